@@ -1,0 +1,1 @@
+// Root view and phase machine live here.

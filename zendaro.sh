@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | bench | deps
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PAQUETS=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qcoro-qt6-dev qtkeychain-qt6-dev
+    nlohmann-json3-dev libboost-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    fonts-dejavu-core xvfb xauth x11-utils imagemagick poppler-utils
+    dbus dbus-x11 gnome-keyring libsecret-tools
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
+)
+
+installer() {
+    local manquants=()
+    for paquet in "${PAQUETS[@]}"; do
+        dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" || manquants+=("$paquet")
+    done
+    [ ${#manquants[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${manquants[@]}"
+}
+
+construire() {
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
+}
+
+case "${1:-}" in
+deps)
+    installer
+    ;;
+run)
+    installer
+    construire dev
+    exec ./outils/demo.sh
+    ;;
+test)
+    installer
+    construire dev
+    ctest --preset dev -j "$(nproc)"
+    # The core library once more under AddressSanitizer + UndefinedBehaviorSanitizer.
+    construire asan
+    ctest --preset asan -j "$(nproc)"
+    ;;
+bench)
+    installer
+    construire bench
+    for programme in build/bench/bench/bench_*; do
+        "$programme" --benchmark_counters_tabular=true
+    done
+    ;;
+*)
+    echo "usage: $0 run | test | bench | deps" >&2
+    exit 2
+    ;;
+esac
