@@ -22,6 +22,11 @@ struct CasCorrection {
     bool attendu;
 };
 
+void PrintTo(const CasCorrection &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
 class Correction : public ::testing::TestWithParam<CasCorrection>
 {
 };

@@ -32,6 +32,11 @@ struct CasTicket {
     QString attendu;
 };
 
+void PrintTo(const CasTicket &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
 class Ticket : public ::testing::TestWithParam<CasTicket>
 {
 };
