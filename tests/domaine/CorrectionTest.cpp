@@ -39,7 +39,7 @@ TEST_P(Correction, FenetreEtDroit)
         c.attendu);
 }
 
-constexpr qint64 heure = 3600 * 1000;
+constexpr qint64 heure = qint64(3600) * 1000;
 const QString vente = u"annuler_vente"_s;
 const QString achat = u"corriger_achats"_s;
 const QSet<QString> aucun;
@@ -81,7 +81,7 @@ TEST(PeutCorriger, LitLHorlogeQuandOnNeLuiDonneRien)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     EXPECT_TRUE(peutCorriger(u"7"_s, now.addSecs(-60), vente, {}, 48, u"7"_s));
-    EXPECT_FALSE(peutCorriger(u"7"_s, now.addSecs(-49 * 3600), vente, {}, 48, u"7"_s));
+    EXPECT_FALSE(peutCorriger(u"7"_s, now.addSecs(-qint64(49) * 3600), vente, {}, 48, u"7"_s));
 }
 
 }
