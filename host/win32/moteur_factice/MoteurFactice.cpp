@@ -108,6 +108,14 @@ void dessinerTrame(ZendaroViewController *vue)
     if (premiere) {
         noter("visible_apres_trame=" + std::to_string(IsWindowVisible(racine) != 0));
         noter("contenu_a_focus=" + std::to_string(GetFocus() == vue->fenetre));
+        // The host keeps its content covering the client area when the window is resized.
+        SetWindowPos(racine, nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
+        RECT client{};
+        RECT contenu{};
+        GetClientRect(racine, &client);
+        GetClientRect(vue->fenetre, &contenu);
+        noter("client_apres_redimension=" + rectangle(client));
+        noter("contenu_apres_redimension=" + rectangle(contenu));
         if (variable(L"ZENDARO_FACTICE_FERMER") == L"1")
             PostMessageW(racine, WM_CLOSE, 0, 0);
     }

@@ -174,6 +174,10 @@ TEST_F(HoteWindows, FenetreCacheeJusquALaPremiereTrameEtFermeeAvecLeCode0)
         std::to_string(int(10 * echelle)) + "," + std::to_string(int(10 * echelle)) + ","
             + std::to_string(int(1366 * echelle)) + "," + std::to_string(int(820 * echelle)));
 
+    EXPECT_EQ(valeur(j, "contenu_apres_redimension"), valeur(j, "client_apres_redimension"));
+    EXPECT_NE(valeur(j, "client_apres_redimension").rfind("0,0,", 0), std::string::npos);
+    EXPECT_NE(valeur(j, "client_apres_redimension"), "0,0,0,0");
+
     EXPECT_EQ(valeur(j, "arguments"), "4");
     std::vector<std::string> attendus;
     for (const auto &argument : arguments)
