@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,11 @@ struct CasEchec {
     const char *message;
 };
 
+void PrintTo(const CasEchec &cas, std::ostream *sortie)
+{
+    *sortie << cas.nom;
+}
+
 class EchecDemarrage : public FenetreHote, public ::testing::WithParamInterface<CasEchec>
 {
 };
@@ -236,6 +242,11 @@ struct CasConsole {
     std::vector<std::string> journal;
     int resynchronisations;
 };
+
+void PrintTo(const CasConsole &cas, std::ostream *sortie)
+{
+    *sortie << cas.nom;
+}
 
 class ConsoleDiagnostic : public FenetreHote, public ::testing::WithParamInterface<CasConsole>
 {

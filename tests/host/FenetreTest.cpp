@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ struct CasDpi {
     hote::Point origine;
     hote::Taille taille;
 };
+
+void PrintTo(const CasDpi &cas, std::ostream *sortie)
+{
+    *sortie << cas.dpi << " dpi";
+}
 
 class FenetreDpi : public FenetreBase, public ::testing::WithParamInterface<CasDpi>
 {
@@ -168,6 +174,11 @@ struct CasQuitter {
     std::vector<int> quitteAttendus;
 };
 
+void PrintTo(const CasQuitter &cas, std::ostream *sortie)
+{
+    *sortie << cas.nom;
+}
+
 class FermetureFenetre : public FenetreBase, public ::testing::WithParamInterface<CasQuitter>
 {
 };
@@ -239,6 +250,11 @@ struct CasTheme {
     std::optional<hote::ValeurRegistre> valeur;
     std::vector<Appel> attendus;
 };
+
+void PrintTo(const CasTheme &cas, std::ostream *sortie)
+{
+    *sortie << cas.nom;
+}
 
 class ThemeBarreTitre : public FenetreBase, public ::testing::WithParamInterface<CasTheme>
 {

@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "Demarrage.h"
@@ -13,6 +15,11 @@ struct CasUtf8 {
     std::u16string entree;
     std::string attendu;
 };
+
+void PrintTo(const CasUtf8 &cas, std::ostream *sortie)
+{
+    *sortie << cas.nom;
+}
 
 class ConversionUtf8 : public ::testing::TestWithParam<CasUtf8>
 {
