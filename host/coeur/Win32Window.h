@@ -57,11 +57,6 @@ protected:
     virtual bool OnCreated();
     virtual void OnDestroyed();
 
-    [[nodiscard]] ApiFenetres &api() const
-    {
-        return m_api;
-    }
-
 private:
     ApiFenetres &m_api;
     bool m_quitterALaFermeture = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ public:
     // Messages the engine claims, with the result it gives.
     std::uint32_t messageTraite = 0;
     std::intptr_t resultatTraite = 0;
+    // Runs while a view goes down, as the system does when it sends the parent a notification.
+    std::function<void()> pendantDestruction;
 
     std::vector<hote::EngineProject> projets;
     std::vector<hote::Taille> taillesVue;
@@ -29,6 +32,7 @@ public:
     int rechargementsPolices = 0;
     int resynchronisations = 0;
     int demandesTrame = 0;
+    int offresPendantDestruction = 0;
 
     ZendaroEngine *createEngine(const hote::EngineProject &projet) override
     {
@@ -57,6 +61,10 @@ public:
             ++destructionsInvalides;
             return;
         }
+        m_enDestruction = true;
+        if (pendantDestruction)
+            pendantDestruction();
+        m_enDestruction = false;
         --vuesVivantes;
         --moteursVivants;
         m_rappel = nullptr;
@@ -98,6 +106,8 @@ public:
         std::intptr_t &resultat) override
     {
         messagesOfferts.push_back(message);
+        if (m_enDestruction)
+            ++offresPendantDestruction;
         if (messageTraite != 0 && message == messageTraite) {
             resultat = resultatTraite;
             return true;
@@ -143,4 +153,5 @@ private:
     char m_registrar = 0;
     ZendaroFrameCallback m_rappel = nullptr;
     void *m_donnee = nullptr;
+    bool m_enDestruction = false;
 };

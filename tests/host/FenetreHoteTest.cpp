@@ -210,6 +210,29 @@ TEST_F(FenetreHote, DetruireLObjetFenetreOuverteLibereLeMoteurUneSeuleFois)
     EXPECT_EQ(api.appelsDe("detruire").size(), 1u);
 }
 
+TEST_F(FenetreHote, MessagesPendantLaFinDeLaVueNeLuiSontPlusOfferts)
+{
+    auto hoteFenetre = fenetre();
+    ASSERT_TRUE(hoteFenetre->Open(u"Zendaro", { 10, 10 }, { 1366, 820 }));
+    const hote::Fenetre h = hoteFenetre->handle();
+    moteur.pendantDestruction = [&] {
+        api.envoyer(h, 0x0210 /* a child's notification */);
+    };
+    api.detruireFenetre(h);
+    EXPECT_EQ(moteur.offresPendantDestruction, 0);
+    EXPECT_EQ(moteur.vuesVivantes, 0);
+
+    // The same when the window object goes with its view still there.
+    auto seconde = fenetre();
+    ASSERT_TRUE(seconde->Open(u"Zendaro", { 10, 10 }, { 1366, 820 }));
+    const hote::Fenetre h2 = seconde->handle();
+    moteur.pendantDestruction = [&] {
+        api.envoyer(h2, 0x0210);
+    };
+    seconde.reset();
+    EXPECT_EQ(moteur.offresPendantDestruction, 0);
+}
+
 TEST_F(FenetreHote, RouvrirRemplaceLaVueSansFuiteNiDoubleDestruction)
 {
     auto hoteFenetre = fenetre();
