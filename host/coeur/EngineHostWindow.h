@@ -4,6 +4,7 @@
 
 #include "EngineProject.h"
 #include "Win32Window.h"
+#include "zendaro_moteur.h"
 
 namespace hote
 {

@@ -4,6 +4,7 @@
 
 #include "EngineProject.h"
 #include "Geometrie.h"
+#include "zendaro_moteur.h"
 
 namespace hote
 {

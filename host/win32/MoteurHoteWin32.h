@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "MoteurHote.h"
+#include "ProjetMoteurC.h"
 
 namespace hote
 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NativePlugins.h"
+#include "SourcePlugins.h"
 
 namespace hote
 {

@@ -6,6 +6,7 @@
 #include "FauxMoteur.h"
 #include "FauxPlugins.h"
 #include "NativePlugins.h"
+#include "ProjetMoteurC.h"
 
 namespace
 {
