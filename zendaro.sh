@@ -2,6 +2,8 @@
 # Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | bench | deps
 set -euo pipefail
 cd "$(dirname "$0")"
+# Cache hits across clones of the repository in other folders.
+export CCACHE_BASEDIR="$PWD"
 
 PAQUETS=(
     build-essential cmake ninja-build ccache pkg-config
