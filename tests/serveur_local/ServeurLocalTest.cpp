@@ -223,7 +223,7 @@ TEST_F(ServeurLocalTest, OperationsDeTousLesTypesAppliqueesALEtat)
     const Json lignesAchat = Json::array({ Json{ { "article_id", D::articleFarine },
         { "conditionnement_id", D::farineSac50 },
         { "quantite", "2" },
-        { "prix_unitaire", 30 },
+        { "prix_unitaire", 3000 },
         { "devise", "USD" } } });
     const auto resultats = pousser(Json::array({
         operation("o1", "client.creer", Json{ { "id", "cl-1" }, { "nom", "Neema" }, { "telephone", nullptr } }),
