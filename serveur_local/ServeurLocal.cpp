@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "EntrepriseDemo.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -67,11 +70,44 @@ std::string cheminComplet(const std::string &chemin)
     return !chemin.empty() && chemin[0] == '/' ? chemin : "/api/v1/" + chemin;
 }
 
+// Open descriptors of the process; the kernel lists them, which is far cheaper than probing every number.
+std::vector<int> descripteurs()
+{
+    std::vector<int> resultat;
+    if (DIR *dossier = ::opendir("/proc/self/fd")) {
+        while (const dirent *entree = ::readdir(dossier)) {
+            char *fin = nullptr;
+            const long fd = std::strtol(entree->d_name, &fin, 10);
+            if (fin && *fin == '\0' && fin != entree->d_name && fd > 2)
+                resultat.push_back(static_cast<int>(fd));
+        }
+        ::closedir(dossier);
+    }
+    return resultat;
+}
+
+// Shuts the server-side sockets of our port down: idle keep-alive connections would otherwise keep the worker
+// threads, and so the destructor, waiting for the keep-alive delay.
+void fermerConnexions(int port)
+{
+    for (const int fd : descripteurs()) {
+        sockaddr_in local{};
+        sockaddr_in pair{};
+        socklen_t taille = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &taille) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != port)
+            continue;
+        taille = sizeof pair;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&pair), &taille) == 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
 // Closes the connection of a request from inside its handler, before any byte of the answer is written.
 // httplib does not expose the socket, so the handler finds it by the peer's port on our listening port.
 void couper(const httplib::Request &requete, int port)
 {
-    for (int fd = 3; fd < 65536; ++fd) {
+    for (const int fd : descripteurs()) {
         sockaddr_in local{};
         sockaddr_in pair{};
         socklen_t taille = sizeof local;
@@ -93,7 +129,6 @@ class ServeurLocal::Etat
 public:
     explicit Etat(int portDemande)
     {
-        serveur.set_keep_alive_timeout(1);
         serveur.set_exception_handler([](const httplib::Request &, httplib::Response &reponse, std::exception_ptr) {
             reponse.status = 500;
             reponse.set_content(R"({"message":"Erreur interne du serveur."})", "application/json");
@@ -137,6 +172,7 @@ public:
                 retenue->liberer();
         }
         serveur.stop();
+        fermerConnexions(port);
         if (fil.joinable())
             fil.join();
     }
@@ -148,8 +184,11 @@ public:
         recue.chemin = requete.path;
         recue.cible = requete.target;
         recue.parametres = parametres(requete.target);
+        // httplib adds the addresses of both ends as headers of its own; they were not sent.
+        static const std::set<std::string> ajoutes{"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
         for (const auto &[nom, valeur] : requete.headers)
-            recue.entetes.emplace_back(nom, valeur);
+            if (!ajoutes.count(nom))
+                recue.entetes.emplace_back(nom, valeur);
         if (lecteur) {
             if (requete.is_multipart_form_data()) {
                 (*lecteur)(

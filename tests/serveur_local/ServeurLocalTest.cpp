@@ -503,6 +503,8 @@ TEST_F(ServeurLocalTest, EnregistreChaqueRequeteTelleQuelle)
     EXPECT_EQ(stats.entete("authorization"), std::string("Bearer ") + D::proprietaireJeton);
     EXPECT_EQ(stats.entete("X-Appareil"), appareil);
     EXPECT_FALSE(stats.entete("Accept-Language"));
+    for (const auto &[nom, valeur] : stats.entetes)
+        EXPECT_EQ(nom.find("REMOTE_"), std::string::npos) << nom; // only what the client sent
     const auto &article = requetes[1];
     ASSERT_EQ(article.parties.size(), 4u);
     EXPECT_EQ(article.parties[0].nom, "nom");
