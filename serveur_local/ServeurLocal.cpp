@@ -1,6 +1,7 @@
 #include "ServeurLocal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
@@ -153,9 +154,12 @@ public:
         if (port <= 0)
             throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
         entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
-        fil = std::thread([this] { serveur.listen_after_bind(); });
+        fil = std::thread([this] {
+            serveur.listen_after_bind();
+            sorti = true;
+        });
         // stop() does nothing before the loop runs, so the destructor could wait forever on a server stopped at once.
-        while (!serveur.is_running())
+        while (!serveur.is_running() && !sorti)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -185,7 +189,7 @@ public:
         recue.cible = requete.target;
         recue.parametres = parametres(requete.target);
         // httplib adds the addresses of both ends as headers of its own; they were not sent.
-        static const std::set<std::string> ajoutes{"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+        static const std::set<std::string> ajoutes{ "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT" };
         for (const auto &[nom, valeur] : requete.headers)
             if (!ajoutes.count(nom))
                 recue.entetes.emplace_back(nom, valeur);
@@ -253,6 +257,7 @@ public:
 
     httplib::Server serveur;
     std::thread fil;
+    std::atomic<bool> sorti = false;
     int port = 0;
     mutable std::mutex mutex;
     std::unique_ptr<EntrepriseDemo> entreprise;
