@@ -218,8 +218,14 @@ public:
             recues.push_back(recue);
             auto file = scripts.find(recue.methode + " " + recue.chemin);
             if (file != scripts.end() && !file->second.empty()) {
-                script = std::move(file->second.front());
-                file->second.pop_front();
+                auto &premiere = file->second.front();
+                if (premiere.fois > 1) {
+                    --premiere.fois;
+                    script = premiere;
+                } else {
+                    script = std::move(premiere);
+                    file->second.pop_front();
+                }
             }
             if (script && script->retenue)
                 retenuesEnCours.push_back(script->retenue);
@@ -311,10 +317,11 @@ ServeurLocal::Reponse ServeurLocal::Reponse::html(int statut, std::string page)
     return r;
 }
 
-ServeurLocal::Reponse ServeurLocal::Reponse::coupure()
+ServeurLocal::Reponse ServeurLocal::Reponse::coupure(int fois)
 {
     Reponse r;
     r.couper = true;
+    r.fois = fois;
     return r;
 }
 

@@ -443,13 +443,17 @@ TEST_F(ServeurLocalTest, ReponsesScripteesPuisReponseNormale)
 
 TEST_F(ServeurLocalTest, ConnexionCoupeeSansReponse)
 {
-    serveur.scripter("POST", "sync/push", ServeurLocal::Reponse::coupure());
-    auto r =
-        post("sync/push", Json{ { "operations", Json::array({ operation("x", "vente.creer", venteAmina("v-x")) }) } });
-    EXPECT_FALSE(r);
+    // Dropped twice in a row (a client that sends again once still gets no answer), then answered normally.
+    serveur.scripter("POST", "sync/push", ServeurLocal::Reponse::coupure(2));
+    const auto corps = Json{ { "operations", Json::array({ operation("x", "vente.creer", venteAmina("v-x")) }) } };
+    EXPECT_FALSE(post("sync/push", corps));
+    EXPECT_FALSE(post("sync/push", corps));
     EXPECT_FALSE(serveur.operationAppliquee("x"));
-    EXPECT_EQ(serveur.requetes("POST", "sync/push").size(), 1u);
-    EXPECT_EQ(get("moi")->status, 200);
+    EXPECT_EQ(serveur.requetes("POST", "sync/push").size(), 2u);
+    auto r = post("sync/push", corps);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_TRUE(serveur.operationAppliquee("x"));
 }
 
 TEST_F(ServeurLocalTest, ReponseRetenueJusquALaLiberation)
