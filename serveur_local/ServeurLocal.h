@@ -98,7 +98,7 @@ public:
         bool m_liberee = false;
     };
 
-    // One scripted answer, used once by the next request of its method and path.
+    // One scripted answer, used by the next request(s) of its method and path (see fois).
     struct Reponse {
         int statut = 200;
         std::optional<Json> json; // a JSON body
