@@ -773,12 +773,14 @@ TEST_F(FormulairesHttp, CompanyFormAndTheLogoFileName)
     }
 }
 
-TEST_F(FormulairesHttp, AnUnreadableFileFailsBeforeAnythingIsSent)
+TEST_F(FormulairesHttp, FormsThatCannotBeBuiltSendNothing)
 {
     connecter();
     const QString absent = dossier.filePath(u"absent.png"_s);
     EXPECT_THROW(attendre(api.modifierEntreprise({}, u"fr"_s, absent, u"B"_s, false)), std::runtime_error);
     EXPECT_THROW(attendre(api.enregistrerArticle(j(R"({"nom": "x"})"), std::nullopt, absent)), std::runtime_error);
+    EXPECT_THROW(
+        attendre(api.enregistrerArticle(j(R"(["nom", "x"])"), std::nullopt, std::nullopt)), std::invalid_argument);
     EXPECT_TRUE(serveur.requetes().empty());
 }
 

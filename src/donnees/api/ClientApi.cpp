@@ -383,6 +383,8 @@ QCoro::Task<Json> ClientApi::enregistrerArticle(
     Json champs, std::optional<QString> id, std::optional<QString> cheminPhoto)
 {
     const QUrl adresse = id ? url(u"articles/" + _segment(*id)) : url(QStringLiteral("articles"));
+    if (!champs.is_object())
+        throw std::invalid_argument("Les champs du produit doivent former un objet.");
     FormulaireMultipart formulaire;
     for (auto it = champs.begin(); it != champs.end(); ++it) {
         const Json &valeur = it.value();
