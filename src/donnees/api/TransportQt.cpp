@@ -39,6 +39,8 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 {
     QNetworkRequest demande(requete.url);
     demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: over HTTP/2 Qt reports no per-request end of the TLS handshake, which ends the connect limit.
+    demande.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[nom, valeur] : std::as_const(requete.entetes))
         demande.setRawHeader(nom, valeur);
 
