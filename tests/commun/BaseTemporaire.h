@@ -1,17 +1,18 @@
 #pragma once
 
-#include "donnees/base/Base.h"
-
-#include <QCoro/QCoroTask>
-
 #include <QString>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "Attendre.h"
+#include "ImpressionQt.h"
+#include "donnees/base/Base.h"
+
+#include <sqlite3.h>
 
 // A database in a fresh temporary folder, and a raw SQLite view of its file to check what was stored.
 class BaseTemporaire
@@ -91,9 +92,3 @@ private:
     QTemporaryDir m_dossier;
     std::unique_ptr<Base> m_base;
 };
-
-template<class T>
-T attendre(QCoro::Task<T> &&tache)
-{
-    return QCoro::waitFor(std::move(tache));
-}
