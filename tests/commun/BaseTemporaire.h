@@ -63,7 +63,8 @@ public:
             }
             if (!instruction)
                 break;
-            while (sqlite3_step(instruction) == SQLITE_ROW) {
+            int code = SQLITE_ROW;
+            while ((code = sqlite3_step(instruction)) == SQLITE_ROW) {
                 std::vector<QString> ligne;
                 for (int i = 0; i < sqlite3_column_count(instruction); ++i) {
                     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(instruction, i));
@@ -73,6 +74,11 @@ public:
             }
             sqlite3_finalize(instruction);
             instruction = nullptr;
+            if (code != SQLITE_DONE) {
+                const std::string erreur = sqlite3_errstr(code);
+                sqlite3_close(db);
+                throw std::runtime_error(erreur);
+            }
         }
         sqlite3_close(db);
         return lignes;
