@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -47,5 +50,28 @@ template <class T> T attendre(QCoro::Task<T> &&tache)
         if (auto issue = QCoro::waitFor(attente::capturer<T>(std::move(tache), &resultat)); issue.erreur)
             std::rethrow_exception(issue.erreur);
         return std::move(*resultat);
+    }
+}
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+template <class F> bool attendreQue(F condition, int millisecondes = 5000)
+{
+    QDeadlineTimer fin(millisecondes);
+    while (!condition()) {
+        if (fin.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Lets queued events run for a while (to show that nothing more arrives).
+inline void laisserTourner(int millisecondes = 100)
+{
+    QDeadlineTimer fin(millisecondes);
+    while (!fin.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
     }
 }
