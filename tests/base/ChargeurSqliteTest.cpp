@@ -1,5 +1,6 @@
 #include "plateforme/coeur/ChargeurSqlite.h"
 
+#include <QStringList>
 #include <map>
 
 #include <gtest/gtest.h>
