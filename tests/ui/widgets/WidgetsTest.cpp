@@ -1,12 +1,18 @@
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include <QCoro/QCoroFuture>
 #include <gtest/gtest.h>
 
+#include "config.h"
 #include "l10n/PorteeL.h"
+#include "plateforme/gui/ChargeurImages.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
@@ -15,6 +21,9 @@
 #include "ui/widgets/BarreTerminer.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/PhotoArticle.h"
+
+#include <httplib.h>
 
 namespace
 {
@@ -177,6 +186,95 @@ TEST(ModeleListeVivante, GardeLesLignesQuandLesClesNeChangentPas)
     EXPECT_EQ(reinitialisations.count(), 2);
     EXPECT_EQ(modele.rowCount(), 1);
     EXPECT_FALSE(modele.data(modele.index(3), Qt::DisplayRole).isValid());
+}
+
+}
+
+namespace
+{
+
+// A picture server on the loopback, as the development origin allows.
+class ServeurPhotos
+{
+public:
+    ServeurPhotos()
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        QBuffer tampon(&m_png);
+        tampon.open(QIODevice::WriteOnly);
+        image.save(&tampon, "PNG");
+        m_serveur.Get("/storage/articles/rouge.png", [this](const httplib::Request &, httplib::Response &reponse) {
+            ++m_requetes;
+            reponse.set_header("Cache-Control", "max-age=3600");
+            reponse.set_content(std::string(m_png.constData(), std::size_t(m_png.size())), "image/png");
+        });
+        m_port = m_serveur.bind_to_any_port("127.0.0.1");
+        m_fil = std::thread([this] { m_serveur.listen_after_bind(); });
+        while (!m_serveur.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~ServeurPhotos()
+    {
+        arreter();
+    }
+    void arreter()
+    {
+        m_serveur.stop();
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+    [[nodiscard]] int port() const
+    {
+        return m_port;
+    }
+    [[nodiscard]] int requetes() const
+    {
+        return m_requetes;
+    }
+
+private:
+    QByteArray m_png;
+    httplib::Server m_serveur;
+    std::thread m_fil;
+    std::atomic<int> m_requetes{ 0 };
+    int m_port = 0;
+};
+
+TEST(PhotoArticle, ChargeMetEnCacheEtMontreLeRemplacantSansTexte)
+{
+    ServeurPhotos serveur;
+    ASSERT_TRUE(Config::definirOrigineLocale(QStringLiteral("http://127.0.0.1:%1").arg(serveur.port())));
+    QTemporaryDir cache;
+    ChargeurImages chargeur(cache.path());
+    QWidget fenetre;
+    fenetre.resize(300, 200);
+    auto *photo =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/rouge.png"), 12, &fenetre);
+    auto *absente =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/absente.png"), 12, &fenetre);
+    photo->setGeometry(0, 0, 100, 100);
+    absente->setGeometry(150, 0, 100, 100);
+    fenetre.show();
+    EXPECT_TRUE(photo->adresse().path().endsWith(QStringLiteral("/storage/articles/rouge.png")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photo->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return absente->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    EXPECT_EQ(photo->etat(), PhotoArticle::Etat::Chargee);
+    EXPECT_EQ(absente->etat(), PhotoArticle::Etat::Echec);
+    EXPECT_EQ(photo->grab().toImage().pixelColor(50, 50), QColor(200, 30, 30));
+    // The corner lies outside the rounded clip.
+    EXPECT_NE(photo->grab().toImage().pixelColor(0, 0), QColor(200, 30, 30));
+    EXPECT_TRUE(absente->findChildren<QLabel *>().isEmpty());
+    EXPECT_EQ(absente->grab().toImage().pixelColor(50, 8), absente->palette().color(QPalette::AlternateBase));
+
+    // Served again from the disk cache once the server is gone.
+    serveur.arreter();
+    auto *encore =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/rouge.png"), 0, &fenetre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encore->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    EXPECT_EQ(encore->etat(), PhotoArticle::Etat::Chargee);
+    EXPECT_EQ(serveur.requetes(), 1);
+    Config::retirerOrigineLocale();
 }
 
 }
