@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "domaine/ArticleVente.h"
+#include "domaine/Decimal.h"
+#include "domaine/LignePanier.h"
+#include "domaine/Paiement.h"
+#include "domaine/Taux.h"
+
+#include <nlohmann/json.hpp>
+
+// The till's cart: lines and payments in one cart currency, priced and counted with one rate. Owned by one screen,
+// used on its thread only. An index outside the list makes an operation do nothing. An operation that throws (a
+// conversion the rate cannot make) leaves the cart as it was.
+class Panier
+{
+public:
+    // An empty cart with a fresh UUID v4 id, which the recorded sale takes.
+    Panier(QString devise, Taux taux);
+
+    [[nodiscard]] const QString &id() const
+    {
+        return m_id;
+    }
+    [[nodiscard]] const QString &devise() const
+    {
+        return m_devise;
+    }
+    [[nodiscard]] const Taux &taux() const
+    {
+        return m_taux;
+    }
+    [[nodiscard]] const QList<LignePanier> &lignes() const
+    {
+        return m_lignes;
+    }
+    [[nodiscard]] const QList<Paiement> &paiements() const
+    {
+        return m_paiements;
+    }
+
+    // Same packaging already in the cart: its quantity grows; otherwise a new line at the catalogue price.
+    void ajouter(const ArticleVente &article, const Decimal &quantite = Decimal(1));
+    // 0 or below removes the line.
+    void changerQuantite(qsizetype index, const Decimal &quantite);
+    // A negative price becomes 0; the line is marked as priced by hand.
+    void changerPrix(qsizetype index, std::int64_t prix);
+    // Moves the line to another packaging, merging with a line that already has it.
+    void changerConditionnement(qsizetype index, const ArticleVente &article);
+    // Replaces the rate and reprices every line not priced by hand.
+    void changerTaux(const Taux &taux);
+    void retirer(qsizetype index);
+    // Ignored when the amount is 0 or below.
+    void ajouterPaiement(std::int64_t montant, const QString &devise, const QString &mode);
+    void retirerPaiement(qsizetype index);
+    // Removes lines and payments; id, currency and rate stay.
+    void vider();
+
+    [[nodiscard]] bool estVide() const;
+    // Quantity times unit price, rounded half away from zero. index must be a valid line index.
+    [[nodiscard]] std::int64_t montantLigne(qsizetype index) const;
+    [[nodiscard]] std::int64_t total() const;
+    // Payments converted into the cart currency one by one.
+    [[nodiscard]] std::int64_t recu() const;
+    [[nodiscard]] std::int64_t paye() const;
+    [[nodiscard]] std::int64_t resteDu() const;
+    [[nodiscard]] std::int64_t rendu() const;
+    // The total converted into the given currency with the cart rate.
+    [[nodiscard]] std::int64_t equivalent(const QString &devise) const;
+
+    // The body of the "vente.creer" operation.
+    [[nodiscard]] nlohmann::ordered_json versPayloadVente(const QString &agence,
+        const std::optional<QString> &client,
+        const QString &numero,
+        const QDateTime &venduLe) const;
+
+private:
+    [[nodiscard]] std::int64_t prixCatalogue(const ArticleVente &article, const Taux &taux) const;
+    [[nodiscard]] qsizetype indexConditionnement(const QString &conditionnementId) const;
+
+    QString m_id;
+    QString m_devise;
+    Taux m_taux;
+    QList<LignePanier> m_lignes;
+    QList<Paiement> m_paiements;
+};
