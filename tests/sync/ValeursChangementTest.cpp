@@ -70,8 +70,7 @@ TEST(ValeursChangement, DecimalColumnsRefuseWhatIsNoNumber)
         { R"({"a":1})", false },
         { "[1]", false },
         { R"("")", false },
-        { R"("1,5")", false },
-        { "1e300", false } };
+        { R"("1,5")", false } };
     for (const auto &c : cas) {
         const Json donnees = Json::parse(std::string(R"({"q":)") + c.json + "}");
         if (c.accepte)

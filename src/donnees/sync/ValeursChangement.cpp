@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "domaine/Decimal.h"
 #include "donnees/sync/ErreurChangement.h"
 
 namespace
@@ -75,30 +76,10 @@ std::string _sansExposant(const std::string &nombre)
     return signe + entiere + (fraction.empty() ? std::string() : "." + fraction);
 }
 
-// A plain decimal number: an optional minus, digits, and a fraction after a point. Bounded so that a huge text
-// cannot stand for a quantity.
+// Decimal columns hold what Decimal reads back; its parser is bounded, so no huge text stands for a quantity.
 bool _estDecimal(const QString &texte)
 {
-    constexpr qsizetype maxChiffres = 60;
-    qsizetype i = 0;
-    if (texte.startsWith(u'-'))
-        ++i;
-    qsizetype chiffres = 0;
-    bool point = false;
-    bool chiffreApresPoint = false;
-    for (; i < texte.size(); ++i) {
-        const QChar c = texte.at(i);
-        if (c >= u'0' && c <= u'9') {
-            ++chiffres;
-            if (point)
-                chiffreApresPoint = true;
-        } else if (c == u'.' && !point && chiffres > 0) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return chiffres > 0 && chiffres <= maxChiffres && (!point || chiffreApresPoint);
+    return Decimal::lire(texte).has_value();
 }
 }
 
