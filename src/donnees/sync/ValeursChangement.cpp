@@ -184,6 +184,14 @@ std::optional<QString> ValeursChangement::formeDecimaleOuNull(const Json &donnee
     return texte;
 }
 
+Decimal ValeursChangement::decimal(const Json &donnees, const char *cle)
+{
+    const auto valeur = Decimal::lire(formeTexte(donnees, cle));
+    if (!valeur)
+        _type(cle, "nombre décimal");
+    return *valeur;
+}
+
 QDateTime ValeursChangement::heureIso(const Json &donnees, const char *cle)
 {
     const QString brut = texte(donnees, cle);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "domaine/Decimal.h"
+
 #include <nlohmann/json.hpp>
 
 // Reads the values of a pulled change's "donnees" object the way each column wants them. Every reader throws
@@ -34,6 +36,8 @@ public:
     // decimal number, so that no word lands where readers expect a number.
     [[nodiscard]] static QString formeDecimale(const Json &donnees, const char *cle);
     [[nodiscard]] static std::optional<QString> formeDecimaleOuNull(const Json &donnees, const char *cle);
+    // The same value read as an exact decimal.
+    [[nodiscard]] static Decimal decimal(const Json &donnees, const char *cle);
     // An ISO-8601 date and time, with or without zone.
     [[nodiscard]] static QDateTime heureIso(const Json &donnees, const char *cle);
 
