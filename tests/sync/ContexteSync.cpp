@@ -1,5 +1,9 @@
 #include "ContexteSync.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUuid>
 
 const QDateTime ContexteSync::maintenant(QDate(2025, 3, 1), QTime(10, 30), Qt::LocalTime);
@@ -117,4 +121,99 @@ void ContexteSync::venteLocale(const QString &id, const QString &devise, qint64 
 nlohmann::ordered_json tauxUsdCdf()
 {
     return { { "devise_base", "USD" }, { "devise_cotee", "CDF" }, { "taux", "2800" } };
+}
+
+bool ContexteSync::attendreQue(const std::function<bool()> &condition, int delaiMs)
+{
+    QDeadlineTimer delai(delaiMs);
+    while (!condition()) {
+        if (delai.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void ContexteSync::achatLocal(const QString &id)
+{
+    tx([=](Transaction &t) {
+        t.inserer(t.schema().achats(),
+            AchatsCompanion::insert(id, QStringLiteral("a1"), 1000, 0, maintenant, QStringLiteral("locale")));
+    });
+}
+
+void ContexteSync::reglementLocal(const QString &id)
+{
+    tx([=](Transaction &t) {
+        t.inserer(t.schema().reglementsClients(),
+            ReglementsClientsCompanion::insert(
+                id, QStringLiteral("d1"), 1000, QStringLiteral("CDF"), maintenant, QStringLiteral("locale")));
+    });
+}
+
+void ContexteSync::lotLocal(const QString &id)
+{
+    tx([=](Transaction &t) {
+        t.inserer(t.schema().lots(),
+            LotsCompanion::insert(id,
+                QStringLiteral("a1"),
+                QStringLiteral("p1"),
+                QStringLiteral("prevision"),
+                QStringLiteral("10"),
+                maintenant,
+                QStringLiteral("locale")));
+    });
+}
+
+QString ContexteSync::etat(const QString &table, const QString &id)
+{
+    return tx([=](Transaction &t) -> QString {
+        const auto &s = t.schema();
+        const auto lire = [&](const auto &tab) {
+            const auto ligne = t.lireUn(Select(tab).where(tab.id.egal(id)));
+            return ligne ? ligne->etat : QString();
+        };
+        if (table == u"ventes")
+            return lire(s.ventes());
+        if (table == u"achats")
+            return lire(s.achats());
+        if (table == u"reglements_clients")
+            return lire(s.reglementsClients());
+        return lire(s.lots());
+    });
+}
+
+namespace
+{
+QMutex journalMutex;
+QStringList journalLignes;
+QtMessageHandler journalPrecedent = nullptr;
+
+void _capturer(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    {
+        QMutexLocker verrou(&journalMutex);
+        journalLignes.append(message);
+    }
+    if (journalPrecedent && type != QtDebugMsg)
+        journalPrecedent(type, contexte, message);
+}
+}
+
+JournalCapture::JournalCapture()
+{
+    QMutexLocker verrou(&journalMutex);
+    journalLignes.clear();
+    journalPrecedent = qInstallMessageHandler(_capturer);
+}
+
+JournalCapture::~JournalCapture()
+{
+    qInstallMessageHandler(journalPrecedent);
+}
+
+QStringList JournalCapture::lignes() const
+{
+    QMutexLocker verrou(&journalMutex);
+    return journalLignes;
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -75,12 +76,29 @@ public:
     // A local sale row (as the local writer leaves it) with the given balance due.
     void venteLocale(const QString &id, const QString &devise, qint64 resteDu, const QString &clientId);
 
+    // Runs the event loop until the condition holds (false when the delay ran out first).
+    static bool attendreQue(const std::function<bool()> &condition, int delaiMs = 5000);
+    // Local records that outbox operations created, in the given sync state.
+    void achatLocal(const QString &id);
+    void reglementLocal(const QString &id);
+    void lotLocal(const QString &id);
+    [[nodiscard]] QString etat(const QString &table, const QString &id);
+
     QTemporaryDir dossier;
     std::unique_ptr<Base> base;
     CoffreMemoire coffre;
     Session session;
     FauxApiSync api;
     std::unique_ptr<MoteurSync> moteur;
+};
+
+// Collects the debug log lines for the life of the object.
+class JournalCapture
+{
+public:
+    JournalCapture();
+    ~JournalCapture();
+    [[nodiscard]] QStringList lignes() const;
 };
 
 // The rate object a payload carries: 1 USD = 2800 CDF.

@@ -243,9 +243,11 @@ QCoro::Task<> MoteurSync::_pousser(std::shared_ptr<Compteurs> compteurs)
         for (const auto &r : resultats)
             reponses.insert_or_assign(r.id, r); // a later answer for the same id wins
 
-        const Verdicts v =
-            co_await m_base.transaction([lot = std::move(lot), reponses = std::move(reponses)](
-                                            Transaction &t) { return _appliquerVerdicts(t, lot, reponses); });
+        // Named rather than built inside the co_await: GCC 12 destroys such temporaries twice.
+        auto marquer = [lot = std::move(lot), reponses = std::move(reponses)](Transaction &t) {
+            return _appliquerVerdicts(t, lot, reponses);
+        };
+        const Verdicts v = co_await m_base.transaction(std::move(marquer));
         compteurs->envoyees += v.envoyees;
         compteurs->refusees += v.refusees;
     }
@@ -253,7 +255,9 @@ QCoro::Task<> MoteurSync::_pousser(std::shared_ptr<Compteurs> compteurs)
 
 QCoro::Task<> MoteurSync::_tirer(std::shared_ptr<Compteurs> compteurs, std::shared_ptr<AppliquerPull> applicateur)
 {
-    QString curseur = (co_await m_base.lireMeta(QStringLiteral("curseur"))).value_or(QStringLiteral("0"));
+    const QString cle = QStringLiteral("curseur");
+    const auto stocke = co_await m_base.lireMeta(cle);
+    QString curseur = stocke.value_or(QStringLiteral("0"));
     for (;;) {
         const Json reponse = co_await m_api.pull(curseur);
         if (!reponse.is_object())
@@ -271,8 +275,10 @@ QCoro::Task<> MoteurSync::_tirer(std::shared_ptr<Compteurs> compteurs, std::shar
         if (const auto s = reponse.find("curseur_suivant"); s != reponse.end())
             suivant = ValeursChangement::formeTexteDe(*s);
 
-        co_await m_base.transaction([applicateur, changements, suivant](
-                                        Transaction &t) { _appliquerPage(t, *applicateur, *changements, suivant); });
+        auto page = [applicateur, changements, suivant](Transaction &t) {
+            _appliquerPage(t, *applicateur, *changements, suivant);
+        };
+        co_await m_base.transaction(std::move(page));
         compteurs->recues += int(changements->size());
 
         const auto fini = reponse.find("fini");
@@ -300,8 +306,10 @@ QCoro::Task<> MoteurSync::_profil(std::shared_ptr<AppliquerPull> applicateur)
         const Json v = valeur(cle);
         return _json(v.is_null() ? Json::array() : v);
     };
-    co_await m_base.ecrireMeta(QStringLiteral("droits"), tableauOuVide("droits"));
-    co_await m_base.ecrireMeta(QStringLiteral("agences"), tableauOuVide("agences"));
+    const QString droits = tableauOuVide("droits");
+    const QString agences = tableauOuVide("agences");
+    co_await m_base.ecrireMeta(QStringLiteral("droits"), droits);
+    co_await m_base.ecrireMeta(QStringLiteral("agences"), agences);
 
     const Json taux = valeur("taux");
     if (!taux.is_null()) {
@@ -310,8 +318,10 @@ QCoro::Task<> MoteurSync::_profil(std::shared_ptr<AppliquerPull> applicateur)
         changement["entite_id"] = "-";
         changement["action"] = "upsert";
         changement["donnees"] = taux;
-        co_await m_base.transaction(
-            [applicateur, changement](Transaction &t) { applicateur->appliquer(t, changement); });
+        auto appliquer = [applicateur, changement](Transaction &t) {
+            applicateur->appliquer(t, changement);
+        };
+        co_await m_base.transaction(std::move(appliquer));
     }
 
     const Json entreprise = valeur("entreprise");
@@ -320,7 +330,8 @@ QCoro::Task<> MoteurSync::_profil(std::shared_ptr<AppliquerPull> applicateur)
 
     const Json serveur = valeur("serveur");
     if (serveur.is_object() && m_domaine) {
-        const auto domaine = serveur.find("domaine");
-        co_await m_domaine->appliquer(domaine == serveur.end() ? Json() : *domaine);
+        const auto trouve = serveur.find("domaine");
+        const Json domaine = trouve == serveur.end() ? Json() : *trouve;
+        co_await m_domaine->appliquer(domaine);
     }
 }
