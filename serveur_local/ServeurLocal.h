@@ -35,40 +35,40 @@ public:
         static constexpr const char *agence1 = "a0000000-0000-4000-8000-000000000001";
         static constexpr const char *agence2 = "a0000000-0000-4000-8000-000000000002";
         // Owner: every right, both agencies.
-        static constexpr const char *proprietaireId = "u0000000-0000-4000-8000-000000000001";
+        static constexpr const char *proprietaireId = "e0000000-0000-4000-8000-000000000001";
         static constexpr const char *proprietaireIdentifiant = "patron@demo.example";
         static constexpr const char *proprietaireMotDePasse = "patron123";
         static constexpr const char *proprietaireJeton = "jeton-patron-demo";
         // Stock keeper: stock, products, purchases and production rights, both agencies.
-        static constexpr const char *gerantId = "u0000000-0000-4000-8000-000000000002";
+        static constexpr const char *gerantId = "e0000000-0000-4000-8000-000000000002";
         static constexpr const char *gerantIdentifiant = "gerant@demo.example";
         static constexpr const char *gerantMotDePasse = "gerant123";
         static constexpr const char *gerantJeton = "jeton-gerant-demo";
         // Cashier: no right beyond selling, first agency only.
-        static constexpr const char *caissierId = "u0000000-0000-4000-8000-000000000003";
+        static constexpr const char *caissierId = "e0000000-0000-4000-8000-000000000003";
         static constexpr const char *caissierIdentifiant = "0990000003";
         static constexpr const char *caissierMotDePasse = "caisse123";
         static constexpr const char *caissierJeton = "jeton-caissier-demo";
         // Articles and packagings.
-        static constexpr const char *articleSoda = "p0000000-0000-4000-8000-000000000001";
+        static constexpr const char *articleSoda = "b0000000-0000-4000-8000-000000000001";
         static constexpr const char *sodaBouteille = "c0000000-0000-4000-8000-000000000011"; // base unit, 1500 CDF
         static constexpr const char *sodaPack6 = "c0000000-0000-4000-8000-000000000012"; // factor 6, 8500 CDF
         static constexpr const char *sodaCasier24 = "c0000000-0000-4000-8000-000000000013"; // factor 24, 12 USD
-        static constexpr const char *articleRiz = "p0000000-0000-4000-8000-000000000002";
+        static constexpr const char *articleRiz = "b0000000-0000-4000-8000-000000000002";
         static constexpr const char *rizKg = "c0000000-0000-4000-8000-000000000021"; // base unit, 2500 CDF
         static constexpr const char *rizSac25 = "c0000000-0000-4000-8000-000000000022"; // factor 25, 22 USD
-        static constexpr const char *articleLivraison = "p0000000-0000-4000-8000-000000000003"; // service
+        static constexpr const char *articleLivraison = "b0000000-0000-4000-8000-000000000003"; // service
         static constexpr const char *livraisonUnite = "c0000000-0000-4000-8000-000000000031";
-        static constexpr const char *articlePain = "p0000000-0000-4000-8000-000000000004"; // workshop product
+        static constexpr const char *articlePain = "b0000000-0000-4000-8000-000000000004"; // workshop product
         static constexpr const char *painPiece = "c0000000-0000-4000-8000-000000000041";
         static constexpr const char *painPanier10 = "c0000000-0000-4000-8000-000000000042"; // factor 10
-        static constexpr const char *articleFarine = "p0000000-0000-4000-8000-000000000005"; // raw material, kg
+        static constexpr const char *articleFarine = "b0000000-0000-4000-8000-000000000005"; // raw material, kg
         static constexpr const char *farineKg = "c0000000-0000-4000-8000-000000000051";
         static constexpr const char *farineSac50 = "c0000000-0000-4000-8000-000000000052"; // factor 50
-        static constexpr const char *articleLevure = "p0000000-0000-4000-8000-000000000006"; // raw material, g
+        static constexpr const char *articleLevure = "b0000000-0000-4000-8000-000000000006"; // raw material, g
         static constexpr const char *levureGramme = "c0000000-0000-4000-8000-000000000061";
-        static constexpr const char *categorieBoissons = "k0000000-0000-4000-8000-000000000001";
-        static constexpr const char *categorieEpicerie = "k0000000-0000-4000-8000-000000000002";
+        static constexpr const char *categorieBoissons = "ca000000-0000-4000-8000-000000000001";
+        static constexpr const char *categorieEpicerie = "ca000000-0000-4000-8000-000000000002";
         static constexpr const char *clientAmina = "d0000000-0000-4000-8000-000000000001"; // owes 12000 CDF
         static constexpr const char *clientBaraka = "d0000000-0000-4000-8000-000000000002"; // owes nothing
         static constexpr const char *fournisseurGros = "f0000000-0000-4000-8000-000000000001";
@@ -98,7 +98,7 @@ public:
         bool m_liberee = false;
     };
 
-    // One scripted answer, used once by the next request of its method and path.
+    // One scripted answer, used by the next request(s) of its method and path (see fois).
     struct Reponse {
         int statut = 200;
         std::optional<Json> json; // a JSON body
@@ -108,10 +108,13 @@ public:
         bool couper = false; // close the connection without sending a byte
         bool normale = false; // answer as the server normally would (after a hold or with extra headers)
         std::shared_ptr<Retenue> retenue; // hold the request until released, then answer
+        int fois = 1; // how many requests in a row get this answer
 
         static Reponse erreur(int statut, Json corps);
         static Reponse html(int statut, std::string page);
-        static Reponse coupure();
+        // Qt sends a request again, once, when its connection closes before any answer (GET and POST alike), so a
+        // test of a Qt client that wants no answer at all drops two requests in a row: coupure(2).
+        static Reponse coupure(int fois = 1);
         static Reponse redirection(int statut, std::string adresse);
         static Reponse octets(std::string contenu, std::string typeContenu);
     };
