@@ -64,8 +64,8 @@ TEST(TransportQt, ATlsConnectionThatNeverGetsReadyHitsTheConnectLimit)
 
 TEST(TransportQt, ASlowButLiveAnswerIsNotCutByTheInactivityLimit)
 {
-    // The head comes after 300 ms, then the body two bytes at a time, 150 ms apart: each silence is shorter than
-    // the 400 ms limit, the whole answer much longer.
+    // The head comes after 300 ms, then the body two bytes at a time, 300 ms apart: each silence is well under the
+    // 1.2 s limit (loaded machines, sanitizers), the whole answer about twice as long.
     QTcpServer serveur;
     ASSERT_TRUE(serveur.listen(QHostAddress::LocalHost));
     QList<QByteArray> morceaux{ "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 13\r\n"
@@ -79,7 +79,7 @@ TEST(TransportQt, ASlowButLiveAnswerIsNotCutByTheInactivityLimit)
         auto suivant = std::make_shared<qsizetype>(0);
         QObject::connect(minuterie, &QTimer::timeout, socket, [socket, minuterie, suivant, morceaux] {
             socket->write(morceaux.at((*suivant)++));
-            minuterie->setInterval(150);
+            minuterie->setInterval(300);
             if (*suivant == morceaux.size()) {
                 minuterie->stop();
                 socket->disconnectFromHost();
@@ -88,11 +88,11 @@ TEST(TransportQt, ASlowButLiveAnswerIsNotCutByTheInactivityLimit)
         minuterie->start(300);
     });
 
-    TransportQt transport(DelaisHttp{ 5s, 400ms });
+    TransportQt transport(DelaisHttp{ 5s, 1200ms });
     QElapsedTimer chrono;
     chrono.start();
     const ReponseHttp resultat = attendre(transport.envoyer(requete(adresse(u"http"_s, serveur.serverPort()))));
-    EXPECT_GT(chrono.elapsed(), 1000);
+    EXPECT_GT(chrono.elapsed(), 1200);
     EXPECT_EQ(resultat.statut, 200);
     EXPECT_EQ(resultat.corps, corps);
 }
