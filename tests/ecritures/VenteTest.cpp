@@ -158,10 +158,16 @@ TEST_F(VenteTest, VenteEnDeuxiemeDeviseConvertitLaDetteAuTauxDuPanier)
     EXPECT_EQ(solde(agence, farine), QStringLiteral("-1.5"));
     EXPECT_EQ(resultat.ruptures, QStringList{ farine });
     verifierOperation(resultat.vente);
+    // The whole body, key by key and in order; the line and payment ids were checked above.
     const ordered_json p = payload(operations().front());
-    EXPECT_EQ(p["devise"], "USD");
-    EXPECT_EQ(p["lignes"][0]["quantite"], "2.5");
-    EXPECT_EQ(p["taux"]["taux"], "2800");
+    EXPECT_EQ(p.dump(),
+        R"({"id":")" + panier.id().toStdString()
+            + R"(","numero":"V7-000001","agence_id":"A1","client_id":"c1","devise":"USD",)"
+              R"("taux":{"devise_base":"USD","devise_cotee":"CDF","taux":"2800"},"vendu_le":"2025-03-01T08:30:00.250Z",)"
+              R"("lignes":[{"article_id":"farine","conditionnement_id":"farine-u","quantite":"2.5","prix_unitaire":150,)"
+              R"("id":)"
+            + p["lignes"][0]["id"].dump() + R"(}],"paiements":[{"montant":100,"devise":"USD","mode":"especes","id":)"
+            + p["paiements"][0]["id"].dump() + "}]}");
 }
 
 TEST_F(VenteTest, LeMemePanierDeuxFoisDonneUneVente)
