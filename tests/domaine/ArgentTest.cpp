@@ -62,6 +62,11 @@ struct CasConversion {
     QString erreur;
 };
 
+void PrintTo(const CasConversion &c, std::ostream *os)
+{
+    *os << c.nom;
+}
+
 class Conversion : public ::testing::TestWithParam<CasConversion>
 {
 };
@@ -202,6 +207,11 @@ struct CasLecture {
     QString devise;
     std::optional<std::int64_t> attendu;
 };
+
+void PrintTo(const CasLecture &c, std::ostream *os)
+{
+    *os << c.texte.toStdString() << ' ' << c.devise.toStdString();
+}
 
 class LectureMontant : public ::testing::TestWithParam<CasLecture>
 {

@@ -25,6 +25,11 @@ struct CasLecture {
     std::optional<QString> attendu; // plain text of the value, or nothing when the text is not a number
 };
 
+void PrintTo(const CasLecture &c, std::ostream *os)
+{
+    *os << c.texte.toStdString();
+}
+
 class DecimalLecture : public ::testing::TestWithParam<CasLecture>
 {
 };

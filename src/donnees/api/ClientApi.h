@@ -83,9 +83,11 @@ public:
     QCoro::Task<nlohmann::ordered_json> annulerVente(QString id);
 
 private:
-    struct Appel;
-
-    [[nodiscard]] QUrl url(const QStringList &segments, const std::optional<QString> &sousDomaine = std::nullopt) const;
+    // The address of a path (already encoded, ids through a percent-encoding helper), on the session's host unless
+    // another sub-domain (and domain) is named.
+    [[nodiscard]] QUrl url(const QString &chemin,
+                           const std::optional<QString> &sousDomaine = std::nullopt,
+                           const std::optional<QString> &surDomaine = std::nullopt) const;
     void intercepter(RequeteHttp &requete) const;
     [[nodiscard]] QCoro::Task<QByteArray> appel(RequeteHttp requete);
     [[nodiscard]] QCoro::Task<nlohmann::ordered_json> appelJson(RequeteHttp requete);
