@@ -254,3 +254,40 @@ INSTANTIATE_TEST_SUITE_P(Ventes,
     [](const auto &info) { return std::string(info.param.nom); });
 
 }
+
+namespace
+{
+
+// The session values are copied into each write; a value the write needs and the session lacks fails it whole.
+TEST_F(VenteTest, UneSessionIncompleteFaitEchouerLEcriture)
+{
+    ajouterClient(QStringLiteral("c1"), 0);
+    poserTaux(QStringLiteral("USD"), QStringLiteral("CDF"), "2800");
+    const auto credit = [] {
+        Panier panier(QStringLiteral("CDF"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), dec("2800")));
+        panier.ajouter(article("farine", "farine-u", "1", 1000, "CDF"));
+        return panier;
+    };
+
+    ouvrirSession(std::nullopt);
+    QString avant = instantane();
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->enregistrerVente(credit(), agence, QStringLiteral("c1"))),
+        QStringLiteral("Devise principale inconnue : synchronisez d'abord."));
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->encaisserClient(
+                  QStringLiteral("c1"), 100, QStringLiteral("CDF"), QStringLiteral("especes"))),
+        QStringLiteral("Devise principale inconnue : synchronisez d'abord."));
+    EXPECT_EQ(instantane(), avant);
+    // Without a balance due, a sale converts nothing and records.
+    Panier comptant = credit();
+    comptant.ajouterPaiement(1000, QStringLiteral("CDF"), QStringLiteral("especes"));
+    EXPECT_EQ(attendre(m_ecritures->enregistrerVente(comptant, agence, QStringLiteral("c1"))).vente.numero,
+        QStringLiteral("V7-000001"));
+
+    attendre(m_session.fermer());
+    avant = instantane();
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->enregistrerVente(credit(), agence, QStringLiteral("c1"))),
+        QStringLiteral("Aucun préfixe de vente : reconnectez-vous."));
+    EXPECT_EQ(instantane(), avant);
+}
+
+}
