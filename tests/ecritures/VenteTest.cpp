@@ -230,6 +230,12 @@ struct CasPanierRefuse {
     const char *message;
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasPanierRefuse &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 class PanierRefuseTest : public VenteTest, public ::testing::WithParamInterface<CasPanierRefuse>
 {
 };
