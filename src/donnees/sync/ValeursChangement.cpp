@@ -238,9 +238,14 @@ std::optional<QDateTime> ValeursChangement::lireIso(const QString &texte)
 
 QString ValeursChangement::pourJournal(const Json &valeur)
 {
+    // A log line names the change; a value of any length from the server must not flood the log.
+    constexpr qsizetype longueurMax = 200;
+    QString texte;
     if (valeur.is_string())
-        return QString::fromStdString(valeur.get_ref<const std::string &>());
-    if (valeur.is_discarded())
-        return {};
-    return QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+        texte = QString::fromStdString(valeur.get_ref<const std::string &>());
+    else if (!valeur.is_discarded())
+        texte = QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (texte.size() > longueurMax)
+        texte = texte.left(longueurMax) + QStringLiteral("…");
+    return texte;
 }
