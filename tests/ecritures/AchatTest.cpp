@@ -105,6 +105,12 @@ struct CasReglementAchat {
     std::int64_t resteAttendu; // -1: refused
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasReglementAchat &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 class ReglementAchatTest : public AchatTest, public ::testing::WithParamInterface<CasReglementAchat>
 {
 };

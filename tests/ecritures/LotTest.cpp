@@ -252,6 +252,12 @@ struct CasRefus {
     const char *message;
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasRefus &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 class RefusLotTest : public LotTest, public ::testing::WithParamInterface<CasRefus>
 {
 protected:

@@ -14,6 +14,12 @@ struct CasPanne {
     Ecriture ecriture;
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasPanne &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 QCoro::Task<> vente(EcrituresLocales *e, QString, QString)
 {
     ArticleVente article;

@@ -11,6 +11,12 @@ struct CasTiers {
     std::optional<QString> telephone;
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasTiers &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 class TiersTest : public BancEcritures, public ::testing::WithParamInterface<CasTiers>
 {
 };

@@ -158,10 +158,16 @@ TEST_F(VenteTest, VenteEnDeuxiemeDeviseConvertitLaDetteAuTauxDuPanier)
     EXPECT_EQ(solde(agence, farine), QStringLiteral("-1.5"));
     EXPECT_EQ(resultat.ruptures, QStringList{ farine });
     verifierOperation(resultat.vente);
+    // The whole body, key by key and in order; the line and payment ids were checked above.
     const ordered_json p = payload(operations().front());
-    EXPECT_EQ(p["devise"], "USD");
-    EXPECT_EQ(p["lignes"][0]["quantite"], "2.5");
-    EXPECT_EQ(p["taux"]["taux"], "2800");
+    EXPECT_EQ(p.dump(),
+        R"({"id":")" + panier.id().toStdString()
+            + R"(","numero":"V7-000001","agence_id":"A1","client_id":"c1","devise":"USD",)"
+              R"("taux":{"devise_base":"USD","devise_cotee":"CDF","taux":"2800"},"vendu_le":"2025-03-01T08:30:00.250Z",)"
+              R"("lignes":[{"article_id":"farine","conditionnement_id":"farine-u","quantite":"2.5","prix_unitaire":150,)"
+              R"("id":)"
+            + p["lignes"][0]["id"].dump() + R"(}],"paiements":[{"montant":100,"devise":"USD","mode":"especes","id":)"
+            + p["paiements"][0]["id"].dump() + "}]}");
 }
 
 TEST_F(VenteTest, LeMemePanierDeuxFoisDonneUneVente)
@@ -224,6 +230,12 @@ struct CasPanierRefuse {
     const char *message;
 };
 
+// Printed by name: the default would dump the padding bytes.
+void PrintTo(const CasPanierRefuse &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
 class PanierRefuseTest : public VenteTest, public ::testing::WithParamInterface<CasPanierRefuse>
 {
 };
@@ -246,5 +258,42 @@ INSTANTIATE_TEST_SUITE_P(Ventes,
     ::testing::Values(CasPanierRefuse{ "paiementsSeuls", false, 1000, "Le panier est vide." },
         CasPanierRefuse{ "creditSansClient", true, 400, "Une vente à crédit demande un client." }),
     [](const auto &info) { return std::string(info.param.nom); });
+
+}
+
+namespace
+{
+
+// The session values are copied into each write; a value the write needs and the session lacks fails it whole.
+TEST_F(VenteTest, UneSessionIncompleteFaitEchouerLEcriture)
+{
+    ajouterClient(QStringLiteral("c1"), 0);
+    poserTaux(QStringLiteral("USD"), QStringLiteral("CDF"), "2800");
+    const auto credit = [] {
+        Panier panier(QStringLiteral("CDF"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), dec("2800")));
+        panier.ajouter(article("farine", "farine-u", "1", 1000, "CDF"));
+        return panier;
+    };
+
+    ouvrirSession(std::nullopt);
+    QString avant = instantane();
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->enregistrerVente(credit(), agence, QStringLiteral("c1"))),
+        QStringLiteral("Devise principale inconnue : synchronisez d'abord."));
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->encaisserClient(
+                  QStringLiteral("c1"), 100, QStringLiteral("CDF"), QStringLiteral("especes"))),
+        QStringLiteral("Devise principale inconnue : synchronisez d'abord."));
+    EXPECT_EQ(instantane(), avant);
+    // Without a balance due, a sale converts nothing and records.
+    Panier comptant = credit();
+    comptant.ajouterPaiement(1000, QStringLiteral("CDF"), QStringLiteral("especes"));
+    EXPECT_EQ(attendre(m_ecritures->enregistrerVente(comptant, agence, QStringLiteral("c1"))).vente.numero,
+        QStringLiteral("V7-000001"));
+
+    attendre(m_session.fermer());
+    avant = instantane();
+    EXPECT_EQ(erreur<ErreurEtat>(m_ecritures->enregistrerVente(credit(), agence, QStringLiteral("c1"))),
+        QStringLiteral("Aucun préfixe de vente : reconnectez-vous."));
+    EXPECT_EQ(instantane(), avant);
+}
 
 }
