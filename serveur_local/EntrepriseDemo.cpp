@@ -356,6 +356,9 @@ void EntrepriseDemo::semer()
     solde(D::agence1, D::articleLevure, "2500");
     solde(D::agence2, D::articleSoda, "48");
     solde(D::agence2, D::articleRiz, "5");
+    publier("alerte_ecart",
+            "ae000000-0000-4000-8000-000000000001",
+            Json{{"agence_id", D::agence2}, {"article_id", D::articleRiz}, {"quantite", "-2"}, {"traitee_le", nullptr}});
     publier("taux",
         "courant",
         Json{ { "devise_base", D::deviseSecondaire },
@@ -679,7 +682,7 @@ EntrepriseDemo::Reponse EntrepriseDemo::connexion(const ServeurLocal::RequeteRec
         erreurs["appareil"] = Json::array({ "L'appareil est obligatoire." });
     if (!erreurs.empty())
         return json(Json{ { "message", erreurs.begin().value()[0] }, { "errors", erreurs } }, 422);
-    if (code != ServeurLocal::Demo::code || requete.entete("X-Entreprise").value_or(code) != code)
+    if (code != ServeurLocal::Demo::code)
         return json(Json{ { "message", "Entreprise introuvable." } }, 404);
     Utilisateur *u = nullptr;
     for (auto &candidat : m_utilisateurs)

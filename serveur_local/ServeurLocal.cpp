@@ -119,6 +119,9 @@ public:
             throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
         entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
         fil = std::thread([this] { serveur.listen_after_bind(); });
+        // stop() does nothing before the loop runs, so the destructor could wait forever on a server stopped at once.
+        while (!serveur.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~Etat()

@@ -73,15 +73,22 @@ QCoro::Task<bool> ServiceDomaine::actualiser(LecteurConfiguration lecteur)
             candidats.append(domaine);
     }
     for (const QString &candidat : std::as_const(candidats)) {
+        // Any failure counts as a candidate that did not answer.
+        std::optional<bool> decision;
         try {
             const nlohmann::ordered_json reponse = co_await lecteur(candidat);
-            if (!reponse.is_object())
-                continue;
-            const auto trouve = reponse.find("domaine");
-            co_return co_await appliquer(trouve != reponse.end() ? *trouve : nlohmann::ordered_json());
+            if (reponse.is_object()) {
+                // Kept out of the awaited expression: GCC 12 mishandles temporaries of a conditional there.
+                nlohmann::ordered_json proposition;
+                if (const auto trouve = reponse.find("domaine"); trouve != reponse.end())
+                    proposition = *trouve;
+                decision = co_await appliquer(std::move(proposition));
+            }
         } catch (...) {
-            // Any failure counts as a candidate that did not answer.
+            decision.reset();
         }
+        if (decision)
+            co_return *decision;
     }
     co_return false;
 }

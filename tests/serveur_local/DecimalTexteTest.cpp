@@ -14,6 +14,11 @@ struct CasConversion {
     std::optional<std::int64_t> attendu;
 };
 
+void PrintTo(const CasConversion &cas, std::ostream *sortie)
+{
+    *sortie << cas.montant << " " << cas.source << " -> " << cas.cible << " at " << cas.taux;
+}
+
 class ConversionServeur : public testing::TestWithParam<CasConversion>
 {
 };

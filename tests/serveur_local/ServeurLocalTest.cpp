@@ -654,4 +654,114 @@ TEST_F(ServeurLocalTest, InscriptionEtSesOptions)
     ASSERT_EQ(erreurs.size(), 2u);
     EXPECT_EQ(erreurs.begin().key(), "code");
 }
+
+TEST_F(ServeurLocalTest, ApparenceEtProfilDeLEntreprise)
+{
+    auto apparence = client().Get("/api/v1/apparence", httplib::Headers{ { "X-Entreprise", D::code } });
+    ASSERT_TRUE(apparence);
+    EXPECT_EQ(Json::parse(apparence->body)["couleurs"].size(), 2u);
+    EXPECT_EQ(client().Get("/api/v1/apparence", httplib::Headers{ { "X-Entreprise", "autre" } })->status, 404);
+    httplib::MultipartFormDataItems form = {
+        { "nom", "Boutique Neuve", "", "" },
+        { "langue", "sw", "", "" },
+        { "couleurs[0]", "#2563EB", "", "" },
+        { "couleurs[1]", "#7C3AED", "", "" },
+        { "couleurs[2]", "#16A34A", "", "" },
+        { "logo", "\x89PNG", "logo.png", "image/png" },
+    };
+    auto r = client().Post("/api/v1/entreprise", entetes(), form);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    const auto entreprise = Json::parse(r->body);
+    EXPECT_EQ(entreprise["nom"], "Boutique Neuve");
+    EXPECT_EQ(entreprise["theme"]["couleurs"].size(), 3u);
+    const auto logo = entreprise["theme"]["logo"].get<std::string>();
+    EXPECT_EQ(client().Get(("/storage/" + logo).c_str())->body, "\x89PNG");
+    EXPECT_EQ(Json::parse(get("moi")->body)["entreprise"]["langue"], "sw");
+    form[2].content = "bleu";
+    EXPECT_EQ(client().Post("/api/v1/entreprise", entetes(), form)->status, 422);
+    EXPECT_EQ(client().Post("/api/v1/entreprise", entetes(D::caissierJeton), form)->status, 403);
+}
+
+TEST_F(ServeurLocalTest, NouvelArticleAvecSesConditionnementsArriveParLePull)
+{
+    const auto curseur = Json::parse(get("sync/pull?curseur=0&limite=1000")->body)["curseur_suivant"].dump();
+    httplib::MultipartFormDataItems form = {
+        { "nom", "Jus de mangue", "", "" },
+        { "reference", "JUS-1", "", "" },
+        { "categorie_id", D::categorieBoissons, "", "" },
+        { "seuil_alerte", "6", "", "" },
+        { "nature", "marchandise", "", "" },
+        { "unite_base", "bouteille", "", "" },
+        { "prix_vente", "2000", "", "" },
+        { "devise_prix", "CDF", "", "" },
+        { "conditionnements[0][nom]", "Carton", "", "" },
+        { "conditionnements[0][facteur]", "12", "", "" },
+    };
+    auto r = client().Post("/api/v1/articles", entetes(D::gerantJeton), form);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 201) << r->body;
+    const auto id = Json::parse(r->body)["id"].get<std::string>();
+    const auto changements = Json::parse(get("sync/pull?curseur=" + curseur + "&limite=500")->body)["changements"];
+    ASSERT_EQ(changements.size(), 3u);
+    EXPECT_EQ(changements[0]["entite"], "article");
+    EXPECT_EQ(changements[0]["entite_id"], id);
+    EXPECT_EQ(changements[1]["donnees"]["est_unite_base"], true);
+    EXPECT_EQ(changements[1]["donnees"]["prix_vente"], 2000);
+    EXPECT_EQ(changements[2]["donnees"]["facteur"], "12");
+    // Changing the price of an existing product needs the right to change prices.
+    httplib::MultipartFormDataItems prix = {
+        { "nom", "Soda 33 cl", "", "" },
+        { "_method", "PUT", "", "" },
+        { "prix[0][conditionnement_id]", D::sodaBouteille, "", "" },
+        { "prix[0][prix_vente]", "1700", "", "" },
+        { "prix[0][devise_prix]", "CDF", "", "" },
+    };
+    const auto adresse = std::string("/api/v1/articles/") + D::articleSoda;
+    EXPECT_EQ(client().Post(adresse.c_str(), entetes(D::gerantJeton), prix)->status, 200);
+    EXPECT_EQ(serveur.etat()["conditionnement"][D::sodaBouteille]["prix_vente"], 1700);
+    EXPECT_EQ(client().Post(adresse.c_str(), entetes(D::caissierJeton), prix)->status, 403);
+}
+
+TEST_F(ServeurLocalTest, AchatModifieEtAnnuleEnLigne)
+{
+    const Json achat{ { "id", "ac-9" },
+        { "agence_id", D::agence1 },
+        { "fournisseur_id", D::fournisseurGros },
+        { "lot_id", nullptr },
+        { "achete_le", "2025-03-01T09:00:00.000Z" },
+        { "taux", taux() },
+        { "lignes",
+            Json::array({ Json{ { "article_id", D::articleRiz },
+                { "conditionnement_id", D::rizSac25 },
+                { "quantite", "2" },
+                { "prix_unitaire", 2000 },
+                { "devise", "USD" } } }) },
+        { "paiements", Json::array({ Json{ { "montant", 56000 }, { "devise", "CDF" }, { "mode", "especes" } } }) } };
+    ASSERT_EQ(
+        pousser(Json::array({ operation("op-a", "achat.creer", achat) }), D::gerantJeton)[0]["statut"], "accepte");
+    EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "125.5");
+    auto lu = get("achats/ac-9", entetes(D::gerantJeton));
+    ASSERT_EQ(lu->status, 200);
+    const auto copie = Json::parse(lu->body);
+    EXPECT_EQ(copie["id"], "ac-9");
+    EXPECT_EQ(copie["lignes"][0]["conditionnement_id"], D::rizSac25);
+    EXPECT_EQ(copie["total_principal"], 112000);
+    EXPECT_EQ(copie["reste_du_principal"], 56000);
+    Json modification{ { "fournisseur_id", nullptr },
+        { "lot_id", nullptr },
+        { "lignes",
+            Json::array({ Json{ { "article_id", D::articleRiz },
+                { "conditionnement_id", nullptr },
+                { "quantite", "10" },
+                { "prix_unitaire", 2500 },
+                { "devise", "CDF" } } }) },
+        { "paiements", Json::array() } };
+    auto r = client().Put("/api/v1/achats/ac-9", entetes(D::gerantJeton), modification.dump(), "application/json");
+    ASSERT_EQ(r->status, 200) << r->body;
+    EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "85.5");
+    EXPECT_EQ(post("achats/ac-9/annulation", Json(), entetes(D::gerantJeton))->status, 200);
+    EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "75.5");
+    EXPECT_EQ(serveur.etat()["achat"]["ac-9"]["statut"], "annulee");
+}
 }

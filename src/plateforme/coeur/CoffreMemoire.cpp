@@ -6,6 +6,7 @@ CoffreMemoire::~CoffreMemoire() = default;
 QCoro::Task<std::optional<QString>> CoffreMemoire::lire(QString cle)
 {
     verifier(u"lire:" + cle);
+    m_journal.append(u"lire:" + cle);
     const auto trouve = m_valeurs.constFind(cle);
     if (trouve == m_valeurs.constEnd())
         co_return std::nullopt;

@@ -6,7 +6,7 @@
 
 #include "plateforme/coeur/CoffreSecurise.h"
 
-// In-memory vault for tests: keeps a journal of the writes and deletions ("ecrire:cle", "supprimer:cle") and can
+// In-memory vault for tests: keeps a journal of its operations ("lire:cle", "ecrire:cle", "supprimer:cle") and can
 // be told to fail an operation on a key.
 class CoffreMemoire final : public CoffreSecurise
 {
