@@ -1,15 +1,19 @@
 #include "ServeurLocal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "EntrepriseDemo.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -67,11 +71,44 @@ std::string cheminComplet(const std::string &chemin)
     return !chemin.empty() && chemin[0] == '/' ? chemin : "/api/v1/" + chemin;
 }
 
+// Open descriptors of the process; the kernel lists them, which is far cheaper than probing every number.
+std::vector<int> descripteurs()
+{
+    std::vector<int> resultat;
+    if (DIR *dossier = ::opendir("/proc/self/fd")) {
+        while (const dirent *entree = ::readdir(dossier)) {
+            char *fin = nullptr;
+            const long fd = std::strtol(entree->d_name, &fin, 10);
+            if (fin && *fin == '\0' && fin != entree->d_name && fd > 2)
+                resultat.push_back(static_cast<int>(fd));
+        }
+        ::closedir(dossier);
+    }
+    return resultat;
+}
+
+// Shuts the server-side sockets of our port down: idle keep-alive connections would otherwise keep the worker
+// threads, and so the destructor, waiting for the keep-alive delay.
+void fermerConnexions(int port)
+{
+    for (const int fd : descripteurs()) {
+        sockaddr_in local{};
+        sockaddr_in pair{};
+        socklen_t taille = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &taille) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != port)
+            continue;
+        taille = sizeof pair;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&pair), &taille) == 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
 // Closes the connection of a request from inside its handler, before any byte of the answer is written.
 // httplib does not expose the socket, so the handler finds it by the peer's port on our listening port.
 void couper(const httplib::Request &requete, int port)
 {
-    for (int fd = 3; fd < 65536; ++fd) {
+    for (const int fd : descripteurs()) {
         sockaddr_in local{};
         sockaddr_in pair{};
         socklen_t taille = sizeof local;
@@ -93,7 +130,6 @@ class ServeurLocal::Etat
 public:
     explicit Etat(int portDemande)
     {
-        serveur.set_keep_alive_timeout(1);
         serveur.set_exception_handler([](const httplib::Request &, httplib::Response &reponse, std::exception_ptr) {
             reponse.status = 500;
             reponse.set_content(R"({"message":"Erreur interne du serveur."})", "application/json");
@@ -118,9 +154,12 @@ public:
         if (port <= 0)
             throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
         entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
-        fil = std::thread([this] { serveur.listen_after_bind(); });
+        fil = std::thread([this] {
+            serveur.listen_after_bind();
+            sorti = true;
+        });
         // stop() does nothing before the loop runs, so the destructor could wait forever on a server stopped at once.
-        while (!serveur.is_running())
+        while (!serveur.is_running() && !sorti)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -137,6 +176,7 @@ public:
                 retenue->liberer();
         }
         serveur.stop();
+        fermerConnexions(port);
         if (fil.joinable())
             fil.join();
     }
@@ -148,8 +188,11 @@ public:
         recue.chemin = requete.path;
         recue.cible = requete.target;
         recue.parametres = parametres(requete.target);
+        // httplib adds the addresses of both ends as headers of its own; they were not sent.
+        static const std::set<std::string> ajoutes{ "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT" };
         for (const auto &[nom, valeur] : requete.headers)
-            recue.entetes.emplace_back(nom, valeur);
+            if (!ajoutes.count(nom))
+                recue.entetes.emplace_back(nom, valeur);
         if (lecteur) {
             if (requete.is_multipart_form_data()) {
                 (*lecteur)(
@@ -175,8 +218,14 @@ public:
             recues.push_back(recue);
             auto file = scripts.find(recue.methode + " " + recue.chemin);
             if (file != scripts.end() && !file->second.empty()) {
-                script = std::move(file->second.front());
-                file->second.pop_front();
+                auto &premiere = file->second.front();
+                if (premiere.fois > 1) {
+                    --premiere.fois;
+                    script = premiere;
+                } else {
+                    script = std::move(premiere);
+                    file->second.pop_front();
+                }
             }
             if (script && script->retenue)
                 retenuesEnCours.push_back(script->retenue);
@@ -214,6 +263,7 @@ public:
 
     httplib::Server serveur;
     std::thread fil;
+    std::atomic<bool> sorti = false;
     int port = 0;
     mutable std::mutex mutex;
     std::unique_ptr<EntrepriseDemo> entreprise;
@@ -267,10 +317,11 @@ ServeurLocal::Reponse ServeurLocal::Reponse::html(int statut, std::string page)
     return r;
 }
 
-ServeurLocal::Reponse ServeurLocal::Reponse::coupure()
+ServeurLocal::Reponse ServeurLocal::Reponse::coupure(int fois)
 {
     Reponse r;
     r.couper = true;
+    r.fois = fois;
     return r;
 }
 
