@@ -112,10 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Connexion,
     RefusLocaux,
     ::testing::Values(RefusAvantEnvoi{ "codeVide", "", "a@b.cd", "secret", remplissez },
         RefusAvantEnvoi{ "codeDeBlancs", "   ", "a@b.cd", "secret", remplissez },
-        RefusAvantEnvoi{ "identifiantVide", "xyz", "  ", "secret", remplissez },
-        RefusAvantEnvoi{ "motDePasseVide", "xyz", "a@b.cd", "", remplissez },
+        RefusAvantEnvoi{ "identifiantVide", "xy", "  ", "secret", remplissez },
+        RefusAvantEnvoi{ "motDePasseVide", "xy", "a@b.cd", "", remplissez },
         RefusAvantEnvoi{ "codeAvecEspace", "ma boutique", "a@b.cd", "secret", invalide },
-        RefusAvantEnvoi{ "codeAccentue", "épicerie", "a@b.cd", "secret", invalide },
+        RefusAvantEnvoi{ "codeSouligne", "mon_shop", "a@b.cd", "secret", invalide },
         RefusAvantEnvoi{ "codeAvecPoint", "evil.example", "a@b.cd", "secret", invalide },
         RefusAvantEnvoi{ "codeAvecBarre", "x/../y", "a@b.cd", "secret", invalide },
         RefusAvantEnvoi{ "tiretEnTete", "-demo", "a@b.cd", "secret", invalide }),
@@ -167,7 +167,8 @@ TEST_F(Connexion, ChangementDEntrepriseRefuseAvecOperationsEnAttente)
     m_serveur.effacerRequetes();
     patron();
     seConnecter();
-    EXPECT_EQ(message(), QStringLiteral("Synchronisez d'abord : 3 opérations en attente pour l'entreprise boutique-a."));
+    EXPECT_EQ(
+        message(), QStringLiteral("Synchronisez d'abord : 3 opérations en attente pour l'entreprise boutique-a."));
     EXPECT_EQ(requetes("POST", "auth/connexion"), 0u);
     EXPECT_EQ(phase(), Phase::connexion);
     EXPECT_EQ(champ(QStringLiteral("motDePasse"))->text(), QString::fromLatin1(Demo::proprietaireMotDePasse));
@@ -225,21 +226,23 @@ TEST_P(AutreUtilisateur, RefuseEtSessionRefermee)
     EXPECT_TRUE(m_session->estOuverte());
 }
 
-INSTANTIATE_TEST_SUITE_P(Connexion,
-    AutreUtilisateur,
-    ::testing::Values(0, 1),
-    [](const auto &info) { return info.param == 0 ? std::string("coffreSain") : std::string("suppressionEchoueUneFois"); });
+INSTANTIATE_TEST_SUITE_P(Connexion, AutreUtilisateur, ::testing::Values(0, 1), [](const auto &info) {
+    return info.param == 0 ? std::string("coffreSain") : std::string("suppressionEchoueUneFois");
+});
 
 TEST_F(Connexion, ErreursDuServeurMontreesTellesQuelles)
 {
     ouvrir();
-    remplir(QString::fromLatin1(Demo::code), QString::fromLatin1(Demo::proprietaireIdentifiant), QStringLiteral("faux"));
+    remplir(
+        QString::fromLatin1(Demo::code), QString::fromLatin1(Demo::proprietaireIdentifiant), QStringLiteral("faux"));
     seConnecter();
     EXPECT_EQ(message(), QStringLiteral("Ces identifiants ne correspondent à aucun compte."));
 
-    m_serveur.scripter("POST", "auth/connexion", ServeurLocal::Reponse::coupure());
+    // Nothing listens there.
+    ASSERT_TRUE(Config::definirOrigineLocale(QStringLiteral("http://127.0.0.1:1")));
     seConnecter();
     EXPECT_EQ(message(), QStringLiteral("Pas de connexion au serveur. Vérifiez internet."));
+    ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(m_serveur.origine())));
 
     m_serveur.suspendre(true, "Compte suspendu pour impayé.");
     patron();
@@ -371,7 +374,8 @@ TEST_F(Connexion, ChoixDeLaLangue)
     }));
     EXPECT_EQ(m_session->utilisateur().value("langue", ""), "sw");
     EXPECT_TRUE(m_coffre->valeurs().value(QStringLiteral("utilisateur")).contains(QStringLiteral("\"sw\"")));
-    EXPECT_EQ(trouver<QLabel>(QStringLiteral("piedDePage"))->text(), QStringLiteral("Zendaro • Hifadhi, mauzo na manunuzi"));
+    EXPECT_EQ(
+        trouver<QLabel>(QStringLiteral("piedDePage"))->text(), QStringLiteral("Zendaro • Hifadhi, mauzo na manunuzi"));
     seConnecter();
     EXPECT_EQ(message(), QStringLiteral("Jaza sehemu zote."));
 

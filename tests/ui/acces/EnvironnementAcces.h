@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +8,9 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
 #include "ServeurLocal.h"
@@ -143,7 +143,9 @@ protected:
         m_api = std::make_unique<ClientApi>(*m_session);
         m_domaine = std::make_unique<ServiceDomaine>(*s.coffre);
         s.phaseDepart = depart;
-        s.synchroniser = [api = m_api.get(), session = m_session] { return synchroniserProfil(api, session); };
+        s.synchroniser = [api = m_api.get(), session = m_session] {
+            return synchroniserProfil(api, session);
+        };
         s.connectivite = std::make_unique<ConnectiviteFactice>(true);
         auto ouvreur = std::make_unique<OuvreurUrlFactice>();
         m_ouvreur = ouvreur.get();
@@ -216,13 +218,14 @@ protected:
     void operationEnAttente(int numero, const QString &statut = QStringLiteral("en_attente"))
     {
         (void)m_base.brut(QStringLiteral("INSERT INTO operations(id, type, payload, cree_le, statut, essais) VALUES("
-                                   "'op-%1', 'client.creer', '{}', 0, '%2', 0)")
-                        .arg(numero)
-                        .arg(statut));
+                                         "'op-%1', 'client.creer', '{}', 0, '%2', 0)")
+                              .arg(numero)
+                              .arg(statut));
     }
     void metaBrute(const QString &cle, const QString &valeur)
     {
-        (void)m_base.brut(QStringLiteral("INSERT OR REPLACE INTO meta(cle, valeur) VALUES('%1', '%2')").arg(cle, valeur));
+        (void)m_base.brut(
+            QStringLiteral("INSERT OR REPLACE INTO meta(cle, valeur) VALUES('%1', '%2')").arg(cle, valeur));
     }
     [[nodiscard]] std::optional<QString> meta(const QString &cle) const
     {
