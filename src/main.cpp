@@ -3,7 +3,9 @@
 #include <QStyleFactory>
 
 #include "app.h"
+#include "config.h"
 #include "donnees/ServiceDomaine.h"
+#include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreTrousseau.h"
 #include "ui/etat/Fournisseurs.h"
@@ -14,6 +16,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("Zendaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zendaro"));
+    // Development setting: a loopback origin (the local company server) instead of the real server domain.
+    if (!qEnvironmentVariableIsEmpty("ZENDARO_ORIGINE_LOCALE") && !Config::lireOrigineLocaleEnvironnement())
+        qWarning("ZENDARO_ORIGINE_LOCALE refusée : seule une adresse http://127.0.0.1:<port> est acceptée.");
 
     // 2. The vault and the session.
     Surcharges surcharges;
@@ -29,6 +34,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 
     // 4. The start phase: a stored session always asks for the PIN.
     surcharges.phaseDepart = co_await phaseDeDepart(*surcharges.session);
+
+    // 5. The local database: returns at once, the file opens on its worker with the first statement.
+    surcharges.base = Base::surAppareil();
 
     // 6. The registry the root view runs in.
     co_return std::make_unique<Fournisseurs>(std::move(surcharges));

@@ -2,7 +2,13 @@
 
 #include <stdexcept>
 
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/api/TransportHttp.h"
+#include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "donnees/sync/EcrituresLocales.h"
+#include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
@@ -29,9 +35,91 @@ Fournisseurs::Fournisseurs(Surcharges surcharges, QObject *parent)
         m_connecte.echouer(std::make_exception_ptr(std::runtime_error(message.toStdString())));
     });
     m_s.connectivite->demarrer();
+    if (m_s.base)
+        suivreBase();
 }
 
-Fournisseurs::~Fournisseurs() = default;
+Fournisseurs::~Fournisseurs()
+{
+    // Live queries go before the database they read.
+    qDeleteAll(findChildren<RequeteVivante *>(Qt::FindDirectChildrenOnly));
+}
+
+namespace
+{
+
+// Follows one live query into a provider: each result is read by `lire`, whose failure becomes the error state.
+template <typename T, typename Q, typename F>
+void relier(Fournisseurs *contexte, Q *requete, FournisseurVivant<T> &fournisseur, F lire)
+{
+    QObject::connect(requete, &RequeteVivante::change, contexte, [requete, &fournisseur, lire] {
+        if (requete->aUneErreur()) {
+            fournisseur.echouer(requete->exception());
+            return;
+        }
+        if (!requete->aUneValeur())
+            return;
+        try {
+            fournisseur.publier(lire(requete->valeur()));
+        } catch (...) {
+            fournisseur.echouer(std::current_exception());
+        }
+    });
+}
+
+std::optional<QString> valeurMeta(const std::optional<MetaData> &ligne)
+{
+    return ligne ? std::optional<QString>(ligne->valeur) : std::nullopt;
+}
+
+}
+
+void Fournisseurs::suivreBase()
+{
+    Base &base = *m_s.base;
+    const auto &o = base.operations();
+    relier(this,
+        base.surveiller(Select(o).where(o.statut.egal(QStringLiteral("en_attente"))), this),
+        m_enAttente,
+        [](const std::vector<Operation> &lignes) { return qint64(lignes.size()); });
+    const auto &m = base.meta();
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("droits"))), this),
+        m_droits,
+        [](const std::optional<MetaData> &ligne) { return lireDroits(valeurMeta(ligne)); });
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("taux"))), this),
+        m_taux,
+        [](const std::optional<MetaData> &ligne) { return lireTaux(valeurMeta(ligne)); });
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agences"))), this),
+        m_agences,
+        [](const std::optional<MetaData> &ligne) { return lireAgences(valeurMeta(ligne)); });
+    connect(&m_agences, &SignalChangement::change, this, &Fournisseurs::suivreAgenceCourante);
+    suivreAgenceCourante();
+}
+
+void Fournisseurs::suivreAgenceCourante()
+{
+    // Made again whenever the agencies change: loading until the new query answers.
+    delete m_requeteAgenceCourante;
+    m_agenceCourante.recharger();
+    const QList<AgenceResumee> agences = m_agences.valeurOu({});
+    Base &base = *m_s.base;
+    const auto &m = base.meta();
+    auto *requete = base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agence_courante"))), this);
+    m_requeteAgenceCourante = requete;
+    relier(this, requete, m_agenceCourante, [agences](const std::optional<MetaData> &ligne) {
+        return choisirAgenceCourante(agences, valeurMeta(ligne));
+    });
+}
+
+Base &Fournisseurs::baseProvider()
+{
+    if (!m_s.base)
+        throw std::logic_error("baseProvider");
+    return *m_s.base;
+}
 
 Session &Fournisseurs::sessionProvider()
 {
@@ -45,12 +133,58 @@ Phase Fournisseurs::phaseDepartProvider() const
     return m_s.phaseDepart.value_or(Phase::connexion);
 }
 
+namespace
+{
+
+QCoro::Task<ControleurApp::FinSynchro> synchroniserParMoteur(Fournisseurs *fournisseurs)
+{
+    // The engine never throws; its result carries the error that ended the run.
+    const BilanSync bilan = co_await fournisseurs->moteurProvider().synchroniser();
+    co_return ControleurApp::FinSynchro{ bilan.erreur() };
+}
+
+}
+
 ControleurApp &Fournisseurs::phaseProvider()
 {
-    if (!m_phase)
+    if (!m_phase) {
+        ControleurApp::Synchroniser synchroniser = m_s.synchroniser;
+        if (!synchroniser)
+            synchroniser = [this] {
+                return synchroniserParMoteur(this);
+            };
         m_phase = std::make_unique<ControleurApp>(
-            sessionProvider(), m_s.synchroniser, m_motifDeconnexion, phaseDepartProvider());
+            sessionProvider(), std::move(synchroniser), m_motifDeconnexion, phaseDepartProvider());
+    }
     return *m_phase;
+}
+
+ClientApi &Fournisseurs::apiProvider()
+{
+    if (!m_api)
+        m_api = std::make_unique<ClientApi>(sessionProvider(), std::move(m_s.transport));
+    return *m_api;
+}
+
+ServiceDomaine &Fournisseurs::domaineProvider()
+{
+    if (!m_domaine)
+        m_domaine = std::make_unique<ServiceDomaine>(sessionProvider().coffre());
+    return *m_domaine;
+}
+
+MoteurSync &Fournisseurs::moteurProvider()
+{
+    if (!m_moteur)
+        m_moteur = std::make_unique<MoteurSync>(&domaineProvider(), baseProvider(), apiProvider(), sessionProvider());
+    return *m_moteur;
+}
+
+EcrituresLocales &Fournisseurs::ecrituresProvider()
+{
+    if (!m_ecritures)
+        m_ecritures = std::make_unique<EcrituresLocales>(baseProvider(), sessionProvider());
+    return *m_ecritures;
 }
 
 FournisseurMutable<std::optional<QString>> &Fournisseurs::motifDeconnexionProvider()
@@ -76,6 +210,21 @@ FournisseurVivant<qint64> &Fournisseurs::enAttenteProvider()
 FournisseurVivant<QSet<QString>> &Fournisseurs::droitsProvider()
 {
     return m_droits;
+}
+
+FournisseurVivant<std::optional<TauxLocal>> &Fournisseurs::tauxLocalProvider()
+{
+    return m_taux;
+}
+
+FournisseurVivant<QList<AgenceResumee>> &Fournisseurs::agencesProvider()
+{
+    return m_agences;
+}
+
+FournisseurVivant<std::optional<QString>> &Fournisseurs::agenceCouranteProvider()
+{
+    return m_agenceCourante;
 }
 
 QCoro::Task<> Fournisseurs::partagerFichier(QByteArray octets, QString nom, QString mime)

@@ -10,27 +10,37 @@
 
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseur.h"
+#include "ui/etat/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
+class Base;
+class ClientApi;
+class EcrituresLocales;
+class MoteurSync;
+class ServiceDomaine;
+class TransportHttp;
 class ChargeurImages;
+class RequeteVivante;
 class CoffreSecurise;
 class Connectivite;
 class OuvreurUrl;
 class Partage;
 class Session;
 
-// What main or a test supplies. Anything left empty gets the real implementation, except the session: without
-// one, reading sessionProvider fails with "sessionProvider".
+// What main or a test supplies. Anything left empty gets the real implementation, except the database and the
+// session: without them, reading baseProvider or sessionProvider fails with the provider's name.
 struct Surcharges {
     Surcharges();
     ~Surcharges();
     Surcharges(Surcharges &&) noexcept;
     Surcharges &operator=(Surcharges &&) noexcept;
 
+    std::unique_ptr<Base> base;
     std::unique_ptr<CoffreSecurise> coffre;
     std::unique_ptr<Session> session; // made over `coffre`
     std::optional<Phase> phaseDepart;
-    ControleurApp::Synchroniser synchroniser;
+    std::unique_ptr<TransportHttp> transport; // for the API client
+    ControleurApp::Synchroniser synchroniser; // the first synchronisation; moteurProvider's unless given
     std::unique_ptr<Connectivite> connectivite;
     std::unique_ptr<Partage> partage;
     std::unique_ptr<OuvreurUrl> ouvreurUrl;
@@ -50,16 +60,26 @@ public:
     explicit Fournisseurs(Surcharges surcharges, QObject *parent = nullptr);
     ~Fournisseurs() override;
 
-    // Throws std::logic_error("sessionProvider") when none was supplied.
+    // Throw std::logic_error("baseProvider") / ("sessionProvider") when none was supplied.
+    [[nodiscard]] Base &baseProvider();
     [[nodiscard]] Session &sessionProvider();
     [[nodiscard]] Phase phaseDepartProvider() const;
     [[nodiscard]] ControleurApp &phaseProvider();
     [[nodiscard]] FournisseurMutable<std::optional<QString>> &motifDeconnexionProvider();
     [[nodiscard]] FournisseurMutable<int> &rafraichirProvider();
 
+    // The services, made on first read and kept. Need the database and the session.
+    [[nodiscard]] ClientApi &apiProvider();
+    [[nodiscard]] ServiceDomaine &domaineProvider();
+    [[nodiscard]] MoteurSync &moteurProvider();
+    [[nodiscard]] EcrituresLocales &ecrituresProvider();
+
     [[nodiscard]] FournisseurVivant<bool> &connecteProvider();
     [[nodiscard]] FournisseurVivant<qint64> &enAttenteProvider();
     [[nodiscard]] FournisseurVivant<QSet<QString>> &droitsProvider();
+    [[nodiscard]] FournisseurVivant<std::optional<TauxLocal>> &tauxLocalProvider();
+    [[nodiscard]] FournisseurVivant<QList<AgenceResumee>> &agencesProvider();
+    [[nodiscard]] FournisseurVivant<std::optional<QString>> &agenceCouranteProvider();
 
     // partagerFichierProvider: writes the file into the temporary folder and hands it to the share sheet.
     QCoro::Task<> partagerFichier(QByteArray octets, QString nom, QString mime);
@@ -69,11 +89,22 @@ public:
     [[nodiscard]] QString versionTexteProvider() const;
 
 private:
+    void suivreBase();
+    void suivreAgenceCourante();
+
     Surcharges m_s;
+    std::unique_ptr<ClientApi> m_api;
+    std::unique_ptr<ServiceDomaine> m_domaine;
+    std::unique_ptr<MoteurSync> m_moteur;
+    std::unique_ptr<EcrituresLocales> m_ecritures;
     std::unique_ptr<ControleurApp> m_phase;
     FournisseurMutable<std::optional<QString>> m_motifDeconnexion;
     FournisseurMutable<int> m_rafraichir;
     FournisseurVivant<bool> m_connecte;
     FournisseurVivant<qint64> m_enAttente;
     FournisseurVivant<QSet<QString>> m_droits;
+    FournisseurVivant<std::optional<TauxLocal>> m_taux;
+    FournisseurVivant<QList<AgenceResumee>> m_agences;
+    FournisseurVivant<std::optional<QString>> m_agenceCourante;
+    RequeteVivante *m_requeteAgenceCourante = nullptr;
 };
