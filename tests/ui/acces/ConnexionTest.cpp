@@ -153,7 +153,7 @@ TEST_F(Connexion, PremiereConnexionVideLaBaseSaufLesCompteurs)
     EXPECT_EQ(meta(QStringLiteral("identifiant_memorise")), QString::fromLatin1(Demo::proprietaireIdentifiant));
     EXPECT_EQ(meta(QStringLiteral("sequence_vente:V9")), QStringLiteral("41"));
     EXPECT_EQ(meta(QStringLiteral("curseur")), std::nullopt);
-    EXPECT_EQ(m_base.valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("0"));
+    EXPECT_EQ(valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("0"));
     EXPECT_EQ(m_fournisseurs->motifDeconnexionProvider().valeur(), std::nullopt);
     EXPECT_EQ(ServiceDomaine::domaineCourant(), QString::fromLatin1(Demo::domaine));
 }
@@ -186,7 +186,7 @@ TEST_F(Connexion, MemeEntrepriseMemeUtilisateurAvecOperationsGardeLaBase)
     seConnecter();
     ASSERT_TRUE(attendre([this] { return phase() == Phase::creationPin; }));
     EXPECT_EQ(meta(QStringLiteral("curseur")), QStringLiteral("812"));
-    EXPECT_EQ(m_base.valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("1"));
+    EXPECT_EQ(valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("1"));
     // The box was not ticked: nothing is remembered.
     EXPECT_EQ(meta(QStringLiteral("identifiant_memorise")), QString());
 }
@@ -216,7 +216,7 @@ TEST_P(AutreUtilisateur, RefuseEtSessionRefermee)
     EXPECT_FALSE(m_coffre->valeurs().contains(QStringLiteral("code")));
     EXPECT_EQ(phase(), Phase::connexion);
     EXPECT_EQ(meta(QStringLiteral("utilisateur_id")), QString::fromLatin1(Demo::caissierId));
-    EXPECT_EQ(m_base.valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("2"));
+    EXPECT_EQ(valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("2"));
 
     // The user of the pending work signs in normally.
     remplir(QString::fromLatin1(Demo::code),

@@ -81,31 +81,6 @@ private:
     QMap<QString, int> m_echecs;
 };
 
-// What a synchronisation ending with the session closed looks like to the phase machine: the profile call of the
-// local server, whose account refusals close the session as the engine does.
-inline QCoro::Task<ControleurApp::FinSynchro> synchroniserProfil(ClientApi *api, Session *session)
-{
-    std::exception_ptr erreur;
-    bool fermer = false;
-    try {
-        co_await api->moi();
-    } catch (const AppareilRevoque &) {
-        erreur = std::current_exception();
-        fermer = true;
-    } catch (const EntrepriseSuspendue &) {
-        erreur = std::current_exception();
-        fermer = true;
-    } catch (const NonMembre &) {
-        erreur = std::current_exception();
-        fermer = true;
-    } catch (...) {
-        erreur = std::current_exception();
-    }
-    if (fermer)
-        co_await session->fermer();
-    co_return ControleurApp::FinSynchro{ erreur };
-}
-
 // The whole application from its root view, with the access screens, over a temporary database, an in-memory vault
 // and the local company server on loopback HTTP.
 class EnvironnementAcces : public ::testing::Test
@@ -116,8 +91,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(m_serveur.origine())));
+        m_baseAvantDemarrage = Base::surFichier(cheminBase());
         // The schema exists before a test writes raw rows.
-        attendre(m_base.base().lireMeta(QStringLiteral("neant")));
+        attendre(m_baseAvantDemarrage->lireMeta(QStringLiteral("neant")));
     }
 
     void TearDown() override
@@ -142,20 +118,17 @@ protected:
         s.coffre = std::move(coffre);
         m_session = s.session.get();
         attendre(m_session->charger());
-        m_api = std::make_unique<ClientApi>(*m_session);
-        m_domaine = std::make_unique<ServiceDomaine>(*s.coffre);
+        s.base = std::move(m_baseAvantDemarrage);
+        m_baseOuverte = s.base.get();
+        // The first synchronisation is the real engine's, against the local server.
         s.phaseDepart = depart;
-        s.synchroniser = [api = m_api.get(), session = m_session] {
-            return synchroniserProfil(api, session);
-        };
         s.connectivite = std::make_unique<ConnectiviteFactice>(true);
         auto ouvreur = std::make_unique<OuvreurUrlFactice>();
         m_ouvreur = ouvreur.get();
         s.ouvreurUrl = std::move(ouvreur);
         s.chargeurImages = std::make_unique<ChargeurImages>(m_cache.path());
         m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
-        OrvaneStockApp::definirFabriqueEcran(
-            fabriqueAcces(ServicesAcces{ *m_fournisseurs, m_base.base(), *m_api, *m_domaine }, nullptr));
+        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces());
         m_racine = std::make_unique<OrvaneStockApp>(*m_fournisseurs);
         m_racine->resize(440, 1100);
         m_racine->show();
@@ -219,19 +192,34 @@ protected:
     // A pending outbox operation, written as the local writer would leave it.
     void operationEnAttente(int numero, const QString &statut = QStringLiteral("en_attente"))
     {
-        (void)m_base.brut(QStringLiteral("INSERT INTO operations(id, type, payload, cree_le, statut, essais) VALUES("
-                                         "'op-%1', 'client.creer', '{}', 0, '%2', 0)")
-                              .arg(numero)
-                              .arg(statut));
+        (void)BaseTemporaire::brut(cheminBase(),
+            QStringLiteral("INSERT INTO operations(id, type, payload, cree_le, statut, essais) VALUES("
+                           "'op-%1', 'client.creer', '{}', 0, '%2', 0)")
+                .arg(numero)
+                .arg(statut));
     }
     void metaBrute(const QString &cle, const QString &valeur)
     {
-        (void)m_base.brut(
+        (void)BaseTemporaire::brut(cheminBase(),
             QStringLiteral("INSERT OR REPLACE INTO meta(cle, valeur) VALUES('%1', '%2')").arg(cle, valeur));
     }
     [[nodiscard]] std::optional<QString> meta(const QString &cle) const
     {
-        return attendre(m_base.base().lireMeta(cle));
+        return attendre(base().lireMeta(cle));
+    }
+
+    [[nodiscard]] QString cheminBase() const
+    {
+        return m_dossierBase.filePath(Base::nomFichier);
+    }
+    [[nodiscard]] Base &base() const
+    {
+        return m_baseOuverte ? *m_baseOuverte : *m_baseAvantDemarrage;
+    }
+    [[nodiscard]] QString valeurBrute(const QString &sql) const
+    {
+        const auto lignes = BaseTemporaire::brut(cheminBase(), sql);
+        return lignes.empty() ? QString() : lignes.front().front();
     }
 
     [[nodiscard]] std::size_t requetes(const char *methode, const char *chemin) const
@@ -240,14 +228,14 @@ protected:
     }
 
     ServeurLocal m_serveur;
-    BaseTemporaire m_base;
+    QTemporaryDir m_dossierBase;
+    std::unique_ptr<Base> m_baseAvantDemarrage;
+    Base *m_baseOuverte = nullptr;
     QTemporaryDir m_cache;
     QMap<QString, QString> m_cles;
     CoffreCapricieux *m_coffre = nullptr;
     Session *m_session = nullptr;
     OuvreurUrlFactice *m_ouvreur = nullptr;
-    std::unique_ptr<ClientApi> m_api;
-    std::unique_ptr<ServiceDomaine> m_domaine;
     std::unique_ptr<Fournisseurs> m_fournisseurs;
     std::unique_ptr<OrvaneStockApp> m_racine;
 };

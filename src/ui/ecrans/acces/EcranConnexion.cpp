@@ -69,11 +69,11 @@ QFrame *trait(QWidget *parent)
 
 }
 
-EcranConnexion::EcranConnexion(ServicesAcces services, QWidget *parent)
+EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     : QWidget(parent)
-    , m_services(services)
+    , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
-    , m_page(new PagePresentation(services.fournisseurs, m_contenu, 480, false, this))
+    , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
     , m_titre(new QLabel(m_contenu))
     , m_sousTitre(new QLabel(m_contenu))
     , m_code(new ChampPresentation(QStringLiteral("code"), IconesAcces::Nom::Boutique, m_contenu))
@@ -161,9 +161,7 @@ EcranConnexion::EcranConnexion(ServicesAcces services, QWidget *parent)
     connect(m_minuterieApparence, &QTimer::timeout, this, [this] { chargerApparence(m_codeDemande); });
     // Only the user's typing: the screen's own fillings do not ask for a look.
     connect(m_code->editeur(), &QLineEdit::textEdited, this, [this](const QString &texte) { codeChange(texte); });
-    connect(&m_services.fournisseurs.motifDeconnexionProvider(), &SignalChangement::change, this, [this] {
-        afficherMessage();
-    });
+    connect(&m_fournisseurs.motifDeconnexionProvider(), &SignalChangement::change, this, [this] { afficherMessage(); });
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);
@@ -223,10 +221,11 @@ PagePresentation *EcranConnexion::page() const
 QCoro::Task<> EcranConnexion::ouvrir()
 {
     QPointer<EcranConnexion> moi(this);
-    ClientApi &api = m_services.api;
-    Base &base = m_services.base;
+    ClientApi &api = m_fournisseurs.apiProvider();
+    Base &base = m_fournisseurs.baseProvider();
     // Not awaited; it never throws.
-    m_services.domaine.actualiser([&api](QString domaine) { return api.configuration(std::move(domaine)); });
+    m_fournisseurs.domaineProvider().actualiser(
+        [&api](QString domaine) { return api.configuration(std::move(domaine)); });
 
     std::optional<QString> memorise;
     std::optional<QString> apparence;
@@ -276,8 +275,8 @@ QCoro::Task<> EcranConnexion::chargerApparence(QString code)
     if (!Config::codeValide(code))
         co_return;
     QPointer<EcranConnexion> moi(this);
-    ClientApi &api = m_services.api;
-    Base &base = m_services.base;
+    ClientApi &api = m_fournisseurs.apiProvider();
+    Base &base = m_fournisseurs.baseProvider();
     nlohmann::ordered_json reponse;
     try {
         reponse = co_await api.apparence(code);
@@ -314,7 +313,7 @@ void EcranConnexion::afficherMessage()
 {
     std::optional<QString> texte = m_texteMessage;
     if (!texte)
-        texte = m_services.fournisseurs.motifDeconnexionProvider().valeur();
+        texte = m_fournisseurs.motifDeconnexionProvider().valeur();
     m_message->setText(texte.value_or(QString()));
     m_message->setVisible(texte.has_value() && !texte->isEmpty());
 }
@@ -347,10 +346,10 @@ QCoro::Task<> EcranConnexion::seConnecter()
     }
 
     QPointer<EcranConnexion> moi(this);
-    Fournisseurs &fournisseurs = m_services.fournisseurs;
-    Base &base = m_services.base;
-    ClientApi &api = m_services.api;
-    ServiceDomaine &domaine = m_services.domaine;
+    Fournisseurs &fournisseurs = m_fournisseurs;
+    Base &base = m_fournisseurs.baseProvider();
+    ClientApi &api = m_fournisseurs.apiProvider();
+    ServiceDomaine &domaine = m_fournisseurs.domaineProvider();
     Session &session = fournisseurs.sessionProvider();
     const bool seSouvenir = m_seSouvenir->isChecked();
     // Set before the first wait, so a second press meanwhile does nothing.
@@ -456,7 +455,7 @@ QCoro::Task<> EcranConnexion::inscrire()
         co_return;
     QPointer<EcranConnexion> moi(this);
     m_inscriptionOuverte = true;
-    const QVariant resultat = co_await navigateur->pousser(new EcranInscription(m_services));
+    const QVariant resultat = co_await navigateur->pousser(new EcranInscription(m_fournisseurs));
     if (!moi)
         co_return;
     m_inscriptionOuverte = false;
@@ -474,7 +473,7 @@ QCoro::Task<> EcranConnexion::inscrire()
 void EcranConnexion::ouvrirAide()
 {
     try {
-        m_services.fournisseurs.ouvreurUrl().ouvrir(Config::urlAide());
+        m_fournisseurs.ouvreurUrl().ouvrir(Config::urlAide());
     } catch (const std::exception &e) {
         qWarning("Page d'aide : %s", e.what());
     }

@@ -5,11 +5,10 @@
 #include <functional>
 #include <optional>
 
-#include "ui/ecrans/acces/ServicesAcces.h"
-
 #include <nlohmann/json.hpp>
 
 class BoutonPresentation;
+class Fournisseurs;
 class ChampPresentation;
 class PagePresentation;
 class QCheckBox;
@@ -29,7 +28,7 @@ class EcranConnexion final : public QWidget
     Q_DISABLE_COPY_MOVE(EcranConnexion)
 
 public:
-    explicit EcranConnexion(ServicesAcces services, QWidget *parent = nullptr);
+    explicit EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranConnexion() override;
 
     // Wait after the last keystroke of the code before the look is asked for.
@@ -62,7 +61,7 @@ private:
     void afficherMessage();
     [[nodiscard]] std::optional<QString> texte(const std::function<QString(const TextesAcces &)> &formule) const;
 
-    ServicesAcces m_services;
+    Fournisseurs &m_fournisseurs;
     QWidget *const m_contenu;
     PagePresentation *const m_page;
     QLabel *const m_titre;

@@ -27,6 +27,7 @@
 #include "ui/ecrans/acces/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/ecrans/acces/TextesAcces.h"
+#include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauAnalyse.h"
 
@@ -124,11 +125,11 @@ const QStringList EcranInscription::clesListes{
     QStringLiteral("type"), QStringLiteral("devise_principale"), QStringLiteral("devise_secondaire")
 };
 
-EcranInscription::EcranInscription(ServicesAcces services, QWidget *parent)
+EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
     : QWidget(parent)
-    , m_services(services)
+    , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
-    , m_page(new PagePresentation(services.fournisseurs, m_contenu, 600, true, this))
+    , m_page(new PagePresentation(fournisseurs, m_contenu, 600, true, this))
     , m_titre(new QLabel(m_contenu))
     , m_sousTitre(new QLabel(m_contenu))
     , m_attente(new QProgressBar(m_contenu))
@@ -310,7 +311,7 @@ QString EcranInscription::texteChamp(const QString &cle) const
 QCoro::Task<> EcranInscription::charger()
 {
     QPointer<EcranInscription> moi(this);
-    ClientApi &api = m_services.api;
+    ClientApi &api = m_fournisseurs.apiProvider();
     m_chargementOptions = true;
     definirMessage(std::nullopt);
     std::optional<QString> message;
@@ -396,7 +397,7 @@ QCoro::Task<> EcranInscription::enregistrer()
     inscription["langue"] = langue.toStdString();
 
     QPointer<EcranInscription> moi(this);
-    ClientApi &api = m_services.api;
+    ClientApi &api = m_fournisseurs.apiProvider();
     std::optional<QString> message;
     QMap<QString, QString> erreurs;
     bool reseau = false;

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "donnees/api/OptionsInscription.h"
-#include "ui/ecrans/acces/ServicesAcces.h"
 
 #include <nlohmann/json.hpp>
 
 class BoutonPresentation;
+class Fournisseurs;
 class ChampPresentation;
 class DecorationChamp;
 class LibelleChamp;
@@ -36,7 +36,7 @@ public:
     // The choice lists.
     static const QStringList clesListes;
 
-    explicit EcranInscription(ServicesAcces services, QWidget *parent = nullptr);
+    explicit EcranInscription(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranInscription() override;
 
     [[nodiscard]] bool envoi() const;
@@ -68,7 +68,7 @@ private:
     void retranslate();
     void restyler();
 
-    ServicesAcces m_services;
+    Fournisseurs &m_fournisseurs;
     QWidget *const m_contenu;
     PagePresentation *const m_page;
     QLabel *const m_titre;

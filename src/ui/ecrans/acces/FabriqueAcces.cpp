@@ -4,12 +4,12 @@
 #include "ui/ecrans/acces/EcranPin.h"
 #include "ui/ecrans/acces/EcranSynchroInitiale.h"
 
-OrvaneStockApp::FabriqueEcran fabriqueAcces(ServicesAcces services, OrvaneStockApp::FabriqueEcran autre)
+OrvaneStockApp::FabriqueEcran fabriqueAcces(OrvaneStockApp::FabriqueEcran autre)
 {
-    return [services, autre = std::move(autre)](Phase phase, Fournisseurs &fournisseurs) -> QWidget * {
+    return [autre = std::move(autre)](Phase phase, Fournisseurs &fournisseurs) -> QWidget * {
         switch (phase) {
         case Phase::connexion:
-            return new EcranConnexion(services);
+            return new EcranConnexion(fournisseurs);
         case Phase::creationPin:
             return new EcranPin(fournisseurs, true);
         case Phase::synchroInitiale:

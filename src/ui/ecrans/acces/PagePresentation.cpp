@@ -18,10 +18,10 @@
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/IconesAcces.h"
-#include "ui/ecrans/acces/Initiales.h"
 #include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/widgets/Initiales.h"
 
 namespace
 {
