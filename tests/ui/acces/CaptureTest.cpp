@@ -100,3 +100,38 @@ INSTANTIATE_TEST_SUITE_P(Acces,
     [](const auto &info) { return std::string(info.param.langue) + std::to_string(info.param.largeur); });
 
 }
+
+namespace
+{
+
+// The sign-up form at a phone width in each language: its cards and button stay inside the column.
+class CaptureInscription : public EnvironnementAcces, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(CaptureInscription, CartesDansLaColonne)
+{
+    m_cles.insert(QStringLiteral("utilisateur"), QStringLiteral("{\"langue\":\"%1\"}").arg(QLatin1String(GetParam())));
+    demarrer(Phase::connexion);
+    m_racine->resize(380, 2000);
+    cliquer(trouver(QStringLiteral("ouvrirInscription")));
+    ASSERT_TRUE(attendre([this] { return trouver(QStringLiteral("formulaire"))->isVisible(); }));
+    QTest::qWait(50);
+    QWidget *page = m_racine->navigateur()->pageCourante();
+    QWidget *colonne = page->findChild<QWidget *>(QStringLiteral("formulaire"))->parentWidget();
+    for (const char *nom : { "carteEntreprise", "carteProprietaire", "envoyerInscription", "dejaUnCompte" }) {
+        auto *w = page->findChild<QWidget *>(QString::fromLatin1(nom));
+        const QRect g(w->mapTo(colonne, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(colonne->rect().contains(g)) << nom;
+    }
+    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
+    if (!dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        m_racine->grab().toImage().save(
+            QDir(dossier).filePath(QStringLiteral("inscription_%1.png").arg(QLatin1String(GetParam()))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Acces, CaptureInscription, ::testing::Values("fr", "en", "sw"));
+
+}
