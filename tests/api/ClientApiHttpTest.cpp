@@ -281,6 +281,8 @@ TEST_F(ClientApiHttp, RequestsOutOfSessionCarryNoCredentials)
     EXPECT_EQ(requete.entete("X-Entreprise"), "demo"); // the method's own header
     EXPECT_FALSE(requete.entete("Authorization"));
     EXPECT_FALSE(requete.entete("X-Appareil"));
+    // No language in the user map: no preference (Qt would otherwise send the system's languages).
+    EXPECT_EQ(requete.entete("Accept-Language"), "*");
 }
 
 TEST_F(ClientApiHttp, RequestsInSessionCarryTokenCompanyDeviceAndLanguage)
@@ -314,7 +316,7 @@ TEST_F(ClientApiHttp, ALanguageWithALineBreakIsNotSent)
     attendre(api.moi());
     const auto requete = seule();
     EXPECT_FALSE(requete.entete("X-Injecte"));
-    EXPECT_NE(requete.entete("Accept-Language"), "fr");
+    EXPECT_EQ(requete.entete("Accept-Language"), "*");
 }
 
 // ---- Login.
@@ -771,12 +773,14 @@ TEST_F(FormulairesHttp, CompanyFormAndTheLogoFileName)
     }
 }
 
-TEST_F(FormulairesHttp, AnUnreadableFileFailsBeforeAnythingIsSent)
+TEST_F(FormulairesHttp, FormsThatCannotBeBuiltSendNothing)
 {
     connecter();
     const QString absent = dossier.filePath(u"absent.png"_s);
     EXPECT_THROW(attendre(api.modifierEntreprise({}, u"fr"_s, absent, u"B"_s, false)), std::runtime_error);
     EXPECT_THROW(attendre(api.enregistrerArticle(j(R"({"nom": "x"})"), std::nullopt, absent)), std::runtime_error);
+    EXPECT_THROW(
+        attendre(api.enregistrerArticle(j(R"(["nom", "x"])"), std::nullopt, std::nullopt)), std::invalid_argument);
     EXPECT_TRUE(serveur.requetes().empty());
 }
 

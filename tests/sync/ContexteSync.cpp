@@ -12,9 +12,9 @@ ContexteSync::ContexteSync(bool sessionOuverte)
     : base(Base::surFichier(dossier.filePath(QStringLiteral("essai.sqlite"))))
     , session(coffre)
 {
-    attendreTache(session.charger());
+    attendre(session.charger());
     if (sessionOuverte) {
-        attendreTache(session.ouvrir(QStringLiteral("demo"),
+        attendre(session.ouvrir(QStringLiteral("demo"),
             Json{ { "token", "jeton" },
                 { "prefixe", "V1" },
                 { "utilisateur", { { "id", "u1" }, { "nom", "Caisse" } } },
@@ -27,7 +27,7 @@ ContexteSync::~ContexteSync() = default;
 
 BilanSync ContexteSync::synchroniser()
 {
-    return attendreTache(moteur->synchroniser());
+    return attendre(moteur->synchroniser());
 }
 
 qint64 ContexteSync::operation(const QString &type, const Json &payload, const QString &id)
@@ -49,12 +49,12 @@ Operation ContexteSync::operationParId(const QString &id)
 
 std::optional<QString> ContexteSync::meta(const QString &cle)
 {
-    return attendreTache(base->lireMeta(cle));
+    return attendre(base->lireMeta(cle));
 }
 
 void ContexteSync::ecrireMeta(const QString &cle, const QString &valeur)
 {
-    attendreTache(base->ecrireMeta(cle, valeur));
+    attendre(base->ecrireMeta(cle, valeur));
 }
 
 std::optional<QString> ContexteSync::stock(const QString &agenceId, const QString &articleId)

@@ -9,40 +9,12 @@
 #include <optional>
 #include <type_traits>
 
+#include "Attendre.h"
 #include "FauxApiSync.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreMemoire.h"
-
-// Waits for a task in a test and rethrows its error (QCoro::waitFor never returns when the task throws).
-template <class T> T attendreTache(QCoro::Task<T> tache)
-{
-    std::exception_ptr erreur;
-    if constexpr (std::is_void_v<T>) {
-        QCoro::waitFor([](QCoro::Task<T> t, std::exception_ptr *e) -> QCoro::Task<> {
-            try {
-                co_await std::move(t);
-            } catch (...) {
-                *e = std::current_exception();
-            }
-        }(std::move(tache), &erreur));
-        if (erreur)
-            std::rethrow_exception(erreur);
-    } else {
-        std::optional<T> resultat;
-        QCoro::waitFor([](QCoro::Task<T> t, std::optional<T> *r, std::exception_ptr *e) -> QCoro::Task<> {
-            try {
-                r->emplace(co_await std::move(t));
-            } catch (...) {
-                *e = std::current_exception();
-            }
-        }(std::move(tache), &resultat, &erreur));
-        if (erreur)
-            std::rethrow_exception(erreur);
-        return std::move(*resultat);
-    }
-}
 
 // A temporary database, an open session with CDF as main currency (USD second, 1 USD = 2800 CDF), a fake server
 // and an engine over them, plus short helpers to seed and read rows.
@@ -58,7 +30,7 @@ public:
 
     template <class F> auto tx(F corps)
     {
-        return attendreTache(base->transaction(std::move(corps)));
+        return attendre(base->transaction(std::move(corps)));
     }
 
     BilanSync synchroniser();

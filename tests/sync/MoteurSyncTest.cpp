@@ -38,7 +38,7 @@ TEST(MoteurSync, WithoutTokenAndCodeEndsAsRevokedWithoutAnyCall)
 {
     ContexteSync c(false);
     c.coffre.poser(QStringLiteral("jeton"), QStringLiteral("t"));
-    attendreTache(c.session.charger());
+    attendre(c.session.charger());
     ASSERT_TRUE(c.session.jeton());
     c.operation(QStringLiteral("client.creer"), { { "id", "d1" }, { "nom", "N" }, { "telephone", nullptr } });
 
@@ -158,7 +158,7 @@ TEST(MoteurSync, OperationQueuedDuringAHeldPushGoesInALaterBatch)
     ASSERT_TRUE(ContexteSync::attendreQue([&] { return c.api.pushs.size() == 1; }));
     c.operation(QStringLiteral("client.creer"), { { "id", "d2" } }, QStringLiteral("o2"));
     retenue->liberer();
-    const BilanSync bilan = attendreTache(std::move(tache));
+    const BilanSync bilan = attendre(std::move(tache));
     EXPECT_EQ(bilan.envoyees(), 2);
     ASSERT_EQ(c.api.pushs.size(), 2);
     EXPECT_EQ(ids(c.api.pushs[1]), QStringList{ QStringLiteral("o2") });
@@ -353,7 +353,7 @@ TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
                 { "saisi_le", "2025-03-01T08:00:00Z" } } },
         { "entreprise", { { "nom", "Boutique" }, { "statut", "active" } } },
         { "serveur", { { "domaine", "autre-serveur.example" } } } });
-    ASSERT_TRUE(attendreTache(moteur.synchroniser()).complete());
+    ASSERT_TRUE(attendre(moteur.synchroniser()).complete());
     EXPECT_EQ(c.meta(QStringLiteral("droits")), QStringLiteral(R"(["vendre","annuler_vente"])"));
     EXPECT_EQ(c.meta(QStringLiteral("agences")), QStringLiteral(R"([{"id":"a1","nom":"Centre","ville":"Goma"}])"));
     EXPECT_EQ(c.meta(QStringLiteral("taux")),
@@ -362,11 +362,11 @@ TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
     EXPECT_EQ(c.session.entreprise().value("nom", ""), "Boutique");
     EXPECT_EQ(c.session.entreprise().value("devise_principale", ""), "CDF"); // merged, not replaced
     EXPECT_EQ(ServiceDomaine::domaineCourant(), QStringLiteral("autre-serveur.example"));
-    attendreTache(domaine.appliquer(domaineAvant.toStdString()));
+    attendre(domaine.appliquer(domaineAvant.toStdString()));
 
     // A second answer without rights, rate or server keeps the stored rate and the domain.
     c.api.ajouterMoi({ { "taux", nullptr } });
-    ASSERT_TRUE(attendreTache(moteur.synchroniser()).complete());
+    ASSERT_TRUE(attendre(moteur.synchroniser()).complete());
     EXPECT_EQ(c.meta(QStringLiteral("droits")), QStringLiteral("[]"));
     EXPECT_EQ(c.meta(QStringLiteral("agences")), QStringLiteral("[]"));
     EXPECT_TRUE(c.meta(QStringLiteral("taux"))->contains(QStringLiteral("2850")));
@@ -435,8 +435,8 @@ TEST(MoteurSync, OneRunAtATime)
     EXPECT_TRUE(c.moteur->enCours());
     auto seconde = c.moteur->synchroniser();
     retenue->liberer();
-    const BilanSync a = attendreTache(std::move(premiere));
-    const BilanSync b = attendreTache(std::move(seconde));
+    const BilanSync a = attendre(std::move(premiere));
+    const BilanSync b = attendre(std::move(seconde));
     EXPECT_EQ(c.api.curseurs.size(), 1);
     EXPECT_EQ(c.api.appelsMoi, 1);
     EXPECT_EQ(a.recues(), 1);

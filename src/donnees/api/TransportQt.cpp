@@ -39,6 +39,8 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 {
     QNetworkRequest demande(requete.url);
     demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: over HTTP/2 Qt reports no per-request end of the TLS handshake, which ends the connect limit.
+    demande.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[nom, valeur] : std::as_const(requete.entetes))
         demande.setRawHeader(nom, valeur);
 
@@ -53,7 +55,7 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     auto expire = std::make_shared<bool>(false);
     auto *delaiConnexion = new QTimer(reponse.get());
     auto *delaiInactivite = new QTimer(reponse.get());
-    for (QTimer *minuterie : {delaiConnexion, delaiInactivite}) {
+    for (QTimer *minuterie : { delaiConnexion, delaiInactivite }) {
         minuterie->setSingleShot(true);
         QObject::connect(minuterie, &QTimer::timeout, reponse.get(), [expire, r = reponse.get()] {
             *expire = true;
@@ -63,10 +65,8 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     delaiConnexion->setInterval(m_delais.connexion);
     delaiInactivite->setInterval(m_delais.inactivite);
     if (requete.url.scheme() == u"https") {
-        QObject::connect(reponse.get(),
-                         &QNetworkReply::socketStartedConnecting,
-                         delaiConnexion,
-                         qOverload<>(&QTimer::start));
+        QObject::connect(
+            reponse.get(), &QNetworkReply::socketStartedConnecting, delaiConnexion, qOverload<>(&QTimer::start));
     }
     const auto activite = [delaiConnexion, delaiInactivite] {
         delaiConnexion->stop();

@@ -79,6 +79,25 @@ std::string _sansExposant(const std::string &nombre)
 // Decimal columns hold what Decimal reads back; its parser is bounded, so no huge text stands for a quantity.
 bool _estDecimal(const QString &texte)
 {
+    // Plain short decimals, by far the usual case, are surely read by Decimal; skip building the rational.
+    constexpr qsizetype courte = 30;
+    if (texte.size() <= courte) {
+        qsizetype i = texte.startsWith(u'-') ? 1 : 0;
+        qsizetype chiffres = 0;
+        bool point = false;
+        bool simple = true;
+        for (; i < texte.size() && simple; ++i) {
+            const QChar c = texte.at(i);
+            if (c >= u'0' && c <= u'9')
+                ++chiffres;
+            else if (c == u'.' && !point && chiffres > 0)
+                point = true;
+            else
+                simple = false;
+        }
+        if (simple && chiffres > 0 && !texte.endsWith(u'.'))
+            return true;
+    }
     return Decimal::lire(texte).has_value();
 }
 }
@@ -238,9 +257,14 @@ std::optional<QDateTime> ValeursChangement::lireIso(const QString &texte)
 
 QString ValeursChangement::pourJournal(const Json &valeur)
 {
+    // A log line names the change; a value of any length from the server must not flood the log.
+    constexpr qsizetype longueurMax = 200;
+    QString texte;
     if (valeur.is_string())
-        return QString::fromStdString(valeur.get_ref<const std::string &>());
-    if (valeur.is_discarded())
-        return {};
-    return QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+        texte = QString::fromStdString(valeur.get_ref<const std::string &>());
+    else if (!valeur.is_discarded())
+        texte = QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (texte.size() > longueurMax)
+        texte = texte.left(longueurMax) + QStringLiteral("…");
+    return texte;
 }

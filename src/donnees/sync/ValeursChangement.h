@@ -44,6 +44,6 @@ public:
     // Helpers shared with the engine: the text form of any value (none for null), an ISO time from text.
     [[nodiscard]] static std::optional<QString> formeTexteDe(const Json &valeur);
     [[nodiscard]] static std::optional<QDateTime> lireIso(const QString &texte);
-    // A value for a log line: a text as is, anything else as compact JSON, nothing for an absent value.
+    // A value for a log line: a text as is, anything else as compact JSON, cut after 200 characters.
     [[nodiscard]] static QString pourJournal(const Json &valeur);
 };

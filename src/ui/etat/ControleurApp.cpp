@@ -2,6 +2,7 @@
 
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
+#include "donnees/sync/BilanSync.h"
 
 ControleurApp::ControleurApp(Session &session,
     Synchroniser synchroniser,
@@ -87,4 +88,9 @@ void ControleurApp::apresSynchro(const std::exception_ptr &erreur)
     }
     m_motifDeconnexion.definir(motif);
     definir(Phase::connexion);
+}
+
+void ControleurApp::apresSynchro(const BilanSync &bilan)
+{
+    apresSynchro(bilan.erreur());
 }

@@ -9,6 +9,7 @@
 #include "ui/etat/Fournisseur.h"
 #include "ui/etat/Phase.h"
 
+class BilanSync;
 class Session;
 
 // The phase machine. Listeners hear of a phase only when it differs from the current one. UI thread.
@@ -46,6 +47,7 @@ public:
     // After any synchronisation, with the error of its result (null for none): when the session was closed, the
     // reason of the log-out is that error's message when it is a server error, and the phase becomes `connexion`.
     void apresSynchro(const std::exception_ptr &erreur = {});
+    void apresSynchro(const BilanSync &bilan);
 
 Q_SIGNALS:
     void phaseChangee(Phase phase);

@@ -11,6 +11,7 @@
 
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
+#include "donnees/sync/BilanSync.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
@@ -269,6 +270,9 @@ TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
     banc.controleur().apresSynchro(std::make_exception_ptr(std::runtime_error("autre")));
     EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
     EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), std::nullopt);
+    // A synchronisation result whose error is a server error gives its message.
+    banc.controleur().apresSynchro(BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())));
+    EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), AppareilRevoque().message());
 }
 
 TEST(Controleur, DeconnecterFermeLaSessionPuisConnexion)
