@@ -8,6 +8,8 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreTrousseau.h"
+#include "ui/OrvaneStockApp.h"
+#include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
 
 QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
@@ -38,6 +40,7 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
     // 5. The local database: returns at once, the file opens on its worker with the first statement.
     surcharges.base = Base::surAppareil();
 
-    // 6. The registry the root view runs in.
+    // 6. The registry the root view runs in, with the screens of the phases before the home screen.
+    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces());
     co_return std::make_unique<Fournisseurs>(std::move(surcharges));
 }
