@@ -1,1 +1,63 @@
-// Root view and phase machine live here.
+#include "app.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "ui/OrvaneStockApp.h"
+#include "ui/etat/Fournisseurs.h"
+
+Application::Application(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("application"));
+    setWindowTitle(QStringLiteral("Zendaro"));
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+}
+
+Application::~Application()
+{
+    // The root view reads the registry until it goes.
+    delete m_racine;
+    m_racine = nullptr;
+}
+
+void Application::demarrer()
+{
+    executer();
+}
+
+bool Application::prete() const
+{
+    return m_racine != nullptr;
+}
+
+OrvaneStockApp *Application::racine() const
+{
+    return m_racine;
+}
+
+QCoro::Task<> Application::executer()
+{
+    QPointer<Application> moi(this);
+    std::unique_ptr<Fournisseurs> fournisseurs;
+    try {
+        fournisseurs = co_await principal();
+    } catch (const std::exception &e) {
+        qCritical("Échec du démarrage : %s", e.what());
+    } catch (...) {
+        qCritical("Échec du démarrage.");
+    }
+    if (!moi)
+        co_return;
+    if (!fournisseurs) {
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    m_fournisseurs = std::move(fournisseurs);
+    m_racine = new OrvaneStockApp(*m_fournisseurs, this);
+    layout()->addWidget(m_racine);
+    Q_EMIT racinePrete();
+}

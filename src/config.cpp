@@ -1,9 +1,25 @@
 #include "config.h"
 
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <stdexcept>
+
 #include "ConfigBuild.h"
+#include "donnees/ServiceDomaine.h"
 
 namespace Config
 {
+
+namespace
+{
+
+std::optional<QUrl> &_origineLocale()
+{
+    static std::optional<QUrl> origine;
+    return origine;
+}
+
+}
 
 QString domaineDefaut()
 {
@@ -28,6 +44,87 @@ QString lienDiscussion()
 QString version()
 {
     return QString::fromUtf8(ConfigBuild::version);
+}
+
+bool codeValide(const QString &code)
+{
+    // The code becomes part of a host name: anything else could send a password to another host.
+    static const QRegularExpression motif(QStringLiteral("\\A[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?\\z"));
+    return motif.match(code).hasMatch();
+}
+
+QUrl adresseApi(const QString &sousDomaine, const std::optional<QString> &surDomaine)
+{
+    if (!codeValide(sousDomaine))
+        throw std::invalid_argument("Code d'entreprise invalide.");
+    const QString domaine = surDomaine.value_or(ServiceDomaine::domaineCourant());
+    if (!ServiceDomaine::valide(domaine))
+        throw std::invalid_argument("Domaine du serveur invalide.");
+    if (const auto &origine = _origineLocale()) {
+        QUrl url = *origine;
+        url.setPath(QStringLiteral("/api/v1"));
+        return url;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(sousDomaine + u'.' + domaine);
+    url.setPath(QStringLiteral("/api/v1"));
+    return url;
+}
+
+QString urlApi(const QString &sousDomaine, const std::optional<QString> &surDomaine)
+{
+    return adresseApi(sousDomaine, surDomaine).toString(QUrl::FullyEncoded);
+}
+
+QString urlPhoto(const QString &code, const QString &chemin)
+{
+    QUrl url = adresseApi(code);
+    url.setPath(u"/storage/" + chemin, QUrl::DecodedMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QUrl urlAide()
+{
+    QUrl url = adresseApi(libelleAdmin());
+    url.setPath(QStringLiteral("/assistance"));
+    url.setFragment(QStringLiteral("mot-de-passe"));
+    return url;
+}
+
+bool definirOrigineLocale(const QString &origine)
+{
+    const QUrl url(origine, QUrl::StrictMode);
+    const QHostAddress adresse(url.host());
+    const bool accepte = url.isValid() && url.scheme() == u"http" && !adresse.isNull() && adresse.isLoopback()
+        && url.port() > 0 && url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == u"/") && !url.hasQuery()
+        && !url.hasFragment();
+    if (!accepte)
+        return false;
+    QUrl propre;
+    propre.setScheme(QStringLiteral("http"));
+    propre.setHost(url.host());
+    propre.setPort(url.port());
+    _origineLocale() = propre;
+    return true;
+}
+
+void retirerOrigineLocale()
+{
+    _origineLocale().reset();
+}
+
+std::optional<QUrl> origineLocale()
+{
+    return _origineLocale();
+}
+
+bool lireOrigineLocaleEnvironnement()
+{
+    const QString valeur = qEnvironmentVariable("ZENDARO_ORIGINE_LOCALE");
+    if (valeur.isEmpty())
+        return true;
+    return definirOrigineLocale(valeur);
 }
 
 }

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <optional>
 
-// Build-time deployment settings. Thread-safe: values are constant.
+// Build-time deployment settings and server addresses. The deployment values are constant; the addresses read the
+// current server domain (ServiceDomaine) and the development origin, both set on the UI thread.
 namespace Config
 {
 QString domaineDefaut();
@@ -11,4 +14,25 @@ QStringList domainesSecours();
 QString libelleAdmin();
 QString lienDiscussion();
 QString version();
+
+// A company code (or the administration label) is one lower-case DNS label: 1 to 63 letters, digits and hyphens,
+// not beginning or ending with a hyphen.
+bool codeValide(const QString &code);
+
+// "https://" + sousDomaine + "." + (surDomaine or the current server domain) + "/api/v1".
+// Throws std::invalid_argument when sousDomaine is not one label or surDomaine not a valid domain.
+QUrl adresseApi(const QString &sousDomaine, const std::optional<QString> &surDomaine = std::nullopt);
+QString urlApi(const QString &sousDomaine, const std::optional<QString> &surDomaine = std::nullopt);
+// The company's host with the path "/storage/" + chemin.
+QString urlPhoto(const QString &code, const QString &chemin);
+// The administration host's help page, fragment "mot-de-passe".
+QUrl urlAide();
+
+// Development setting: every address goes to this loopback origin ("http://127.0.0.1:<port>") instead of
+// "https://<code>.<domain>". Anything but a loopback IP address with a port and nothing else is refused (false).
+bool definirOrigineLocale(const QString &origine);
+void retirerOrigineLocale();
+std::optional<QUrl> origineLocale();
+// Reads the setting from the environment variable ZENDARO_ORIGINE_LOCALE, when set; false when refused.
+bool lireOrigineLocaleEnvironnement();
 }

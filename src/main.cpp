@@ -1,13 +1,35 @@
-// The application's entry point: builds the root view the engine shows.
-#include <QLabel>
-#include <QStringList>
-#include <QWidget>
+// The application's entry point, run by the engine once its window exists.
+#include <QApplication>
+#include <QStyleFactory>
 
-QWidget *zendaroCreerVueRacine(const QStringList &)
+#include "app.h"
+#include "donnees/ServiceDomaine.h"
+#include "donnees/session/Session.h"
+#include "plateforme/coeur/CoffreTrousseau.h"
+#include "ui/etat/Fournisseurs.h"
+
+QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 {
-    auto *racine = new QLabel(QStringLiteral("Zendaro"));
-    racine->setObjectName(QStringLiteral("racine"));
-    racine->setAlignment(Qt::AlignCenter);
-    racine->setWindowTitle(QStringLiteral("Zendaro"));
-    return racine;
+    // 1. The UI binding: style and names, before any use of the protected storage or the database.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zendaro"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zendaro"));
+
+    // 2. The vault and the session.
+    Surcharges surcharges;
+    surcharges.coffre = std::make_unique<CoffreTrousseau>(QStringLiteral("Zendaro"));
+    surcharges.session = std::make_unique<Session>(*surcharges.coffre);
+    co_await surcharges.session->charger();
+
+    // 3. The process's server domain; this instance is dropped, the registry makes its own.
+    {
+        ServiceDomaine domaine(*surcharges.coffre);
+        co_await domaine.charger();
+    }
+
+    // 4. The start phase: a stored session always asks for the PIN.
+    surcharges.phaseDepart = co_await phaseDeDepart(*surcharges.session);
+
+    // 6. The registry the root view runs in.
+    co_return std::make_unique<Fournisseurs>(std::move(surcharges));
 }

@@ -1,4 +1,5 @@
-// Linux launcher: loads the application library beside it and shows its view after the first frame.
+// Linux launcher: loads the application library beside it, opens its window titled "Zendaro" at (10, 10) with a
+// size of 1366 x 820 scaled by the screen's DPI, and shows it once the application has drawn its first frame.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,31 @@ std::string dossierDuProgramme(const char *argv0)
     return barre == std::string::npos ? std::string(".") : chemin.substr(0, barre);
 }
 
+struct Interface {
+    decltype(&ZendaroCreateEngine) creerMoteur;
+    decltype(&ZendaroCreateViewController) creerVue;
+    decltype(&ZendaroDestroyViewController) detruireVue;
+    decltype(&ZendaroEngineOfController) moteurDeVue;
+    decltype(&ZendaroOnNextFrame) surTrame;
+    decltype(&ZendaroRequestFrame) demanderTrame;
+    decltype(&ZendaroMonitorDpi) dpi;
+    decltype(&ZendaroShowView) montrer;
+    decltype(&ZendaroRunLoop) boucle;
+};
+
+struct Fenetre {
+    const Interface *interface;
+    ZendaroViewController *vue;
+    int x;
+    int y;
+};
+
+void montrerApresTrame(void *donnee)
+{
+    auto *fenetre = static_cast<Fenetre *>(donnee);
+    fenetre->interface->montrer(fenetre->vue, fenetre->x, fenetre->y, "Zendaro");
+}
+
 }
 
 int main(int argc, char **argv)
@@ -34,33 +60,48 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Cannot load the application library: %s\n", dlerror());
         return 1;
     }
-    auto creerMoteur = symbole<decltype(&ZendaroCreateEngine)>(bibliotheque, "ZendaroCreateEngine");
-    auto creerVue = symbole<decltype(&ZendaroCreateViewController)>(bibliotheque, "ZendaroCreateViewController");
-    auto detruireVue = symbole<decltype(&ZendaroDestroyViewController)>(bibliotheque, "ZendaroDestroyViewController");
-    auto moteurDeVue = symbole<decltype(&ZendaroEngineOfController)>(bibliotheque, "ZendaroEngineOfController");
-    auto montrer = symbole<decltype(&ZendaroShowView)>(bibliotheque, "ZendaroShowView");
-    auto boucle = symbole<decltype(&ZendaroRunLoop)>(bibliotheque, "ZendaroRunLoop");
-    if (!creerMoteur || !creerVue || !detruireVue || !moteurDeVue || !boucle || !montrer) {
+    Interface api{ symbole<decltype(&ZendaroCreateEngine)>(bibliotheque, "ZendaroCreateEngine"),
+        symbole<decltype(&ZendaroCreateViewController)>(bibliotheque, "ZendaroCreateViewController"),
+        symbole<decltype(&ZendaroDestroyViewController)>(bibliotheque, "ZendaroDestroyViewController"),
+        symbole<decltype(&ZendaroEngineOfController)>(bibliotheque, "ZendaroEngineOfController"),
+        symbole<decltype(&ZendaroOnNextFrame)>(bibliotheque, "ZendaroOnNextFrame"),
+        symbole<decltype(&ZendaroRequestFrame)>(bibliotheque, "ZendaroRequestFrame"),
+        symbole<decltype(&ZendaroMonitorDpi)>(bibliotheque, "ZendaroMonitorDpi"),
+        symbole<decltype(&ZendaroShowView)>(bibliotheque, "ZendaroShowView"),
+        symbole<decltype(&ZendaroRunLoop)>(bibliotheque, "ZendaroRunLoop") };
+    if (!api.creerMoteur || !api.creerVue || !api.detruireVue || !api.moteurDeVue || !api.surTrame || !api.demanderTrame
+        || !api.dpi || !api.montrer || !api.boucle) {
         std::fprintf(stderr, "The application library lacks the engine interface.\n");
         return 1;
     }
 
+    // The arguments after the program path go to the engine; the application's entry point takes none.
     std::vector<const char *> arguments(argv + 1, argv + argc);
     ZendaroEngineProject projet{};
-    projet.assetsPath = "data";
+    const std::string donnees = dossier + "/data";
+    projet.assetsPath = donnees.c_str();
     projet.icuDataPath = "";
     projet.aotLibraryPath = ZENDARO_APP_LIB;
     projet.entryPoint = "";
     projet.entryPointArguments = arguments.data();
     projet.entryPointArgumentCount = int(arguments.size());
 
-    ZendaroViewController *vue = creerVue(1366, 820, creerMoteur(&projet));
+    ZendaroEngine *moteur = api.creerMoteur(&projet);
+    if (!moteur) {
+        std::fprintf(stderr, "Failed to create view controller.\n");
+        return 1;
+    }
+    // Device pixels, truncated, as a Windows host computes them.
+    const double echelle = api.dpi(0) / 96.0;
+    ZendaroViewController *vue = api.creerVue(int(1366 * echelle), int(820 * echelle), moteur);
     if (!vue) {
         std::fprintf(stderr, "Failed to create view controller.\n");
         return 1;
     }
-    montrer(vue, 10, 10, "Zendaro");
-    const int code = boucle(moteurDeVue(vue));
-    detruireVue(vue);
+    Fenetre fenetre{ &api, vue, int(10 * echelle), int(10 * echelle) };
+    api.surTrame(vue, montrerApresTrame, &fenetre);
+    api.demanderTrame(vue);
+    const int code = api.boucle(api.moteurDeVue(vue));
+    api.detruireVue(vue);
     return code == 0 ? 0 : 1;
 }

@@ -1,14 +1,15 @@
-// Qt implementation of the engine interface: the engine owns the QApplication and the root widget.
+// Qt implementation of the engine interface: the engine owns the QApplication, the view owns the application.
 #include <QApplication>
 #include <QEvent>
-#include <QWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app.h"
 #include "moteur/zendaro_moteur.h"
-
-QWidget *zendaroCreerVueRacine(const QStringList &arguments);
 
 struct ZendaroEngine {
     std::vector<std::string> arguments;
@@ -20,41 +21,75 @@ struct ZendaroEngine {
 namespace
 {
 
-class SurTrame final : public QObject
+// Calls back the host after the view's next complete frame. While the window is hidden (the host shows it only
+// after a first frame) the frame is drawn off screen; nothing is drawn before the entry point has finished.
+class Trames final : public QObject
 {
 public:
-    SurTrame(QWidget *vue, ZendaroFrameCallback rappel, void *donnee)
+    explicit Trames(Application *vue)
         : QObject(vue)
-        , m_rappel(rappel)
-        , m_donnee(donnee)
+        , m_vue(vue)
     {
         vue->installEventFilter(this);
+        connect(vue, &Application::racinePrete, this, &Trames::demander);
+    }
+
+    void ajouter(ZendaroFrameCallback rappel, void *donnee)
+    {
+        m_rappels.push_back({ rappel, donnee });
+    }
+
+    void demander()
+    {
+        if (!m_vue->prete() || m_rappels.empty())
+            return;
+        if (m_vue->isVisible()) {
+            m_vue->update();
+            return;
+        }
+        QTimer::singleShot(0, this, [this] {
+            if (!m_vue->prete() || m_vue->isVisible())
+                return;
+            m_vue->ensurePolished();
+            (void)m_vue->grab();
+            appeler();
+        });
     }
 
 protected:
-    bool eventFilter(QObject *objet, QEvent *evenement) override
+    bool eventFilter(QObject *, QEvent *evenement) override
     {
-        if (evenement->type() == QEvent::Paint) {
-            auto rappel = m_rappel;
-            auto donnee = m_donnee;
-            objet->removeEventFilter(this);
-            deleteLater();
-            if (rappel)
-                rappel(donnee);
-        }
+        if (evenement->type() == QEvent::Paint && m_vue->prete())
+            QTimer::singleShot(0, this, [this] { appeler(); });
         return false;
     }
 
 private:
-    ZendaroFrameCallback m_rappel;
-    void *m_donnee;
+    struct Rappel {
+        ZendaroFrameCallback fonction;
+        void *donnee;
+    };
+
+    void appeler()
+    {
+        auto rappels = std::move(m_rappels);
+        m_rappels.clear();
+        for (const auto &rappel : rappels) {
+            if (rappel.fonction)
+                rappel.fonction(rappel.donnee);
+        }
+    }
+
+    Application *m_vue;
+    std::vector<Rappel> m_rappels;
 };
 
 }
 
 struct ZendaroViewController {
     std::unique_ptr<ZendaroEngine> engine;
-    std::unique_ptr<QWidget> vue;
+    std::unique_ptr<Application> vue;
+    Trames *trames = nullptr;
 };
 
 extern "C" {
@@ -71,33 +106,36 @@ ZendaroEngine *ZendaroCreateEngine(const ZendaroEngineProject *project)
         engine->argv.push_back(argument.data());
     engine->argv.push_back(nullptr);
     engine->argc = int(engine->arguments.size());
-    if (!QApplication::instance())
+    if (!QApplication::instance()) {
         engine->application = std::make_unique<QApplication>(engine->argc, engine->argv.data());
+        if (QGuiApplication::screens().isEmpty())
+            return nullptr;
+    }
     return engine.release();
 }
 
 ZendaroViewController *ZendaroCreateViewController(int32_t width, int32_t height, ZendaroEngine *engine)
 {
     std::unique_ptr<ZendaroEngine> possede(engine);
-    if (!possede)
+    if (!possede || width <= 0 || height <= 0)
         return nullptr;
-    QStringList arguments;
-    for (std::size_t i = 1; i < possede->arguments.size(); ++i)
-        arguments << QString::fromStdString(possede->arguments[i]);
-    auto *racine = zendaroCreerVueRacine(arguments);
-    if (!racine)
-        return nullptr;
-    racine->resize(width, height);
-    auto *controleur = new ZendaroViewController;
-    controleur->vue.reset(racine);
+    auto controleur = std::make_unique<ZendaroViewController>();
     controleur->engine = std::move(possede);
-    return controleur;
+    controleur->vue = std::make_unique<Application>();
+    // The host gives device pixels; widgets measure in device-independent ones.
+    const qreal ratio = controleur->vue->devicePixelRatioF();
+    controleur->vue->resize(int(width / ratio), int(height / ratio));
+    controleur->trames = new Trames(controleur->vue.get());
+    // The entry point takes no arguments: the host's reach the engine (QCoreApplication::arguments) only.
+    controleur->vue->demarrer();
+    return controleur.release();
 }
 
 void ZendaroDestroyViewController(ZendaroViewController *controller)
 {
     if (!controller)
         return;
+    // The application goes before the QApplication its engine owns.
     controller->vue.reset();
     delete controller;
 }
@@ -114,18 +152,19 @@ uintptr_t ZendaroChildWindowOfView(ZendaroViewController *controller)
 
 void ZendaroOnNextFrame(ZendaroViewController *controller, ZendaroFrameCallback callback, void *userData)
 {
-    if (controller && controller->vue)
-        new SurTrame(controller->vue.get(), callback, userData);
+    if (controller && controller->trames)
+        controller->trames->ajouter(callback, userData);
 }
 
 void ZendaroRequestFrame(ZendaroViewController *controller)
 {
-    if (controller && controller->vue)
-        controller->vue->update();
+    if (controller && controller->trames)
+        controller->trames->demander();
 }
 
 int32_t ZendaroOfferWindowMessage(ZendaroViewController *, uintptr_t, uint32_t, uintptr_t, intptr_t, intptr_t *)
 {
+    // Qt receives its window's messages itself.
     return 0;
 }
 
@@ -135,19 +174,25 @@ void ZendaroResyncEngineOutput(void) { }
 
 ZendaroRegistrar *ZendaroRegistrarOfPlugin(ZendaroEngine *, const char *)
 {
+    // Platform services are built into the application: no plugin registers.
     return nullptr;
 }
 
 uint32_t ZendaroMonitorDpi(uintptr_t)
 {
-    return 96;
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    if (!ecran)
+        return 96;
+    // Device pixels per inch, as a Windows monitor reports them.
+    return uint32_t(qRound(ecran->logicalDotsPerInch() * ecran->devicePixelRatio()));
 }
 
 void ZendaroShowView(ZendaroViewController *controller, int32_t x, int32_t y, const char *title)
 {
     if (!controller || !controller->vue)
         return;
-    controller->vue->move(x, y);
+    const qreal ratio = controller->vue->devicePixelRatioF();
+    controller->vue->move(int(x / ratio), int(y / ratio));
     controller->vue->setWindowTitle(QString::fromUtf8(title ? title : ""));
     controller->vue->show();
 }

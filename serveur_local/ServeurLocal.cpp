@@ -1,0 +1,521 @@
+#include "ServeurLocal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "EntrepriseDemo.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace
+{
+bool memeNom(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::string decoder(const std::string &texte)
+{
+    std::string resultat;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (texte[i] == '+') {
+            resultat += ' ';
+        } else if (texte[i] == '%' && i + 2 < texte.size() && std::isxdigit(static_cast<unsigned char>(texte[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(texte[i + 2]))) {
+            resultat += static_cast<char>(std::stoi(texte.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            resultat += texte[i];
+        }
+    }
+    return resultat;
+}
+
+std::vector<std::pair<std::string, std::string>> parametres(const std::string &cible)
+{
+    std::vector<std::pair<std::string, std::string>> resultat;
+    const auto question = cible.find('?');
+    if (question == std::string::npos)
+        return resultat;
+    std::size_t debut = question + 1;
+    while (debut <= cible.size()) {
+        auto fin = cible.find('&', debut);
+        if (fin == std::string::npos)
+            fin = cible.size();
+        const auto paire = cible.substr(debut, fin - debut);
+        if (!paire.empty()) {
+            const auto egal = paire.find('=');
+            resultat.emplace_back(decoder(paire.substr(0, egal)),
+                egal == std::string::npos ? std::string() : decoder(paire.substr(egal + 1)));
+        }
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
+// Relative paths are those after "/api/v1/"; a leading slash gives the whole path.
+std::string cheminComplet(const std::string &chemin)
+{
+    return !chemin.empty() && chemin[0] == '/' ? chemin : "/api/v1/" + chemin;
+}
+
+// Open descriptors of the process; the kernel lists them, which is far cheaper than probing every number.
+std::vector<int> descripteurs()
+{
+    std::vector<int> resultat;
+    if (DIR *dossier = ::opendir("/proc/self/fd")) {
+        while (const dirent *entree = ::readdir(dossier)) {
+            char *fin = nullptr;
+            const long fd = std::strtol(entree->d_name, &fin, 10);
+            if (fin && *fin == '\0' && fin != entree->d_name && fd > 2)
+                resultat.push_back(static_cast<int>(fd));
+        }
+        ::closedir(dossier);
+    }
+    return resultat;
+}
+
+// Shuts the server-side sockets of our port down: idle keep-alive connections would otherwise keep the worker
+// threads, and so the destructor, waiting for the keep-alive delay.
+void fermerConnexions(int port)
+{
+    for (const int fd : descripteurs()) {
+        sockaddr_in local{};
+        sockaddr_in pair{};
+        socklen_t taille = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &taille) != 0 || local.sin_family != AF_INET
+            || ntohs(local.sin_port) != port)
+            continue;
+        taille = sizeof pair;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&pair), &taille) == 0)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+// Closes the connection of a request from inside its handler, before any byte of the answer is written.
+// httplib does not expose the socket, so the handler finds it by the peer's port on our listening port.
+void couper(const httplib::Request &requete, int port)
+{
+    for (const int fd : descripteurs()) {
+        sockaddr_in local{};
+        sockaddr_in pair{};
+        socklen_t taille = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &taille) != 0 || local.sin_family != AF_INET)
+            continue;
+        taille = sizeof pair;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&pair), &taille) != 0)
+            continue;
+        if (ntohs(local.sin_port) == port && ntohs(pair.sin_port) == requete.remote_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+}
+
+class ServeurLocal::Etat
+{
+public:
+    explicit Etat(int portDemande)
+    {
+        serveur.set_exception_handler([](const httplib::Request &, httplib::Response &reponse, std::exception_ptr) {
+            reponse.status = 500;
+            reponse.set_content(R"({"message":"Erreur interne du serveur."})", "application/json");
+        });
+        const httplib::Server::Handler simple = [this](const httplib::Request &requete, httplib::Response &reponse) {
+            traiter(requete, reponse, nullptr);
+        };
+        const httplib::Server::HandlerWithContentReader avecCorps =
+            [this](const httplib::Request &requete, httplib::Response &reponse, const httplib::ContentReader &lecteur) {
+                traiter(requete, reponse, &lecteur);
+            };
+        serveur.Get(".*", simple);
+        serveur.Post(".*", avecCorps);
+        serveur.Put(".*", avecCorps);
+        serveur.Patch(".*", avecCorps);
+        serveur.Delete(".*", avecCorps);
+        if (portDemande == 0) {
+            port = serveur.bind_to_any_port("127.0.0.1");
+        } else if (serveur.bind_to_port("127.0.0.1", portDemande)) {
+            port = portDemande;
+        }
+        if (port <= 0)
+            throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
+        entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
+        fil = std::thread([this] { serveur.listen_after_bind(); });
+        // stop() does nothing before the loop runs, so the destructor could wait forever on a server stopped at once.
+        while (!serveur.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~Etat()
+    {
+        {
+            std::lock_guard verrou(mutex);
+            arret = true;
+            for (const auto &[cle, file] : scripts)
+                for (const auto &reponse : file)
+                    if (reponse.retenue)
+                        reponse.retenue->liberer();
+            for (const auto &retenue : retenuesEnCours)
+                retenue->liberer();
+        }
+        serveur.stop();
+        fermerConnexions(port);
+        if (fil.joinable())
+            fil.join();
+    }
+
+    void traiter(const httplib::Request &requete, httplib::Response &reponse, const httplib::ContentReader *lecteur)
+    {
+        RequeteRecue recue;
+        recue.methode = requete.method;
+        recue.chemin = requete.path;
+        recue.cible = requete.target;
+        recue.parametres = parametres(requete.target);
+        // httplib adds the addresses of both ends as headers of its own; they were not sent.
+        static const std::set<std::string> ajoutes{"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+        for (const auto &[nom, valeur] : requete.headers)
+            if (!ajoutes.count(nom))
+                recue.entetes.emplace_back(nom, valeur);
+        if (lecteur) {
+            if (requete.is_multipart_form_data()) {
+                (*lecteur)(
+                    [&recue](const httplib::MultipartFormData &partie) {
+                        recue.parties.push_back({ partie.name, partie.filename, partie.content_type, {} });
+                        return true;
+                    },
+                    [&recue](const char *donnees, std::size_t taille) {
+                        recue.parties.back().contenu.append(donnees, taille);
+                        return true;
+                    });
+            } else {
+                (*lecteur)([&recue](const char *donnees, std::size_t taille) {
+                    recue.corps.append(donnees, taille);
+                    return true;
+                });
+            }
+        }
+
+        std::optional<Reponse> script;
+        {
+            std::lock_guard verrou(mutex);
+            recues.push_back(recue);
+            auto file = scripts.find(recue.methode + " " + recue.chemin);
+            if (file != scripts.end() && !file->second.empty()) {
+                script = std::move(file->second.front());
+                file->second.pop_front();
+            }
+            if (script && script->retenue)
+                retenuesEnCours.push_back(script->retenue);
+            if (arret && script && script->retenue)
+                script->retenue->liberer();
+        }
+        if (script && script->retenue)
+            script->retenue->retenir();
+        if (script && script->couper) {
+            couper(requete, port);
+            return;
+        }
+        for (const auto &[nom, valeur] : script ? script->entetes : decltype(script->entetes){})
+            reponse.set_header(nom, valeur);
+        if (script && !script->normale) {
+            reponse.status = script->statut;
+            if (script->json)
+                reponse.set_content(
+                    script->json->dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+            else if (script->texte)
+                reponse.set_content(*script->texte, script->typeContenu);
+            return;
+        }
+        EntrepriseDemo::Reponse resultat;
+        {
+            std::lock_guard verrou(mutex);
+            resultat = entreprise->traiter(recue);
+        }
+        reponse.status = resultat.statut;
+        if (resultat.octets)
+            reponse.set_content(*resultat.octets, resultat.typeContenu);
+        else
+            reponse.set_content(resultat.json.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+    }
+
+    httplib::Server serveur;
+    std::thread fil;
+    int port = 0;
+    mutable std::mutex mutex;
+    std::unique_ptr<EntrepriseDemo> entreprise;
+    std::map<std::string, std::deque<Reponse>> scripts; // "METHOD /path" -> answers
+    std::vector<std::shared_ptr<Retenue>> retenuesEnCours;
+    std::vector<RequeteRecue> recues;
+    bool arret = false;
+};
+
+void ServeurLocal::Retenue::liberer()
+{
+    std::lock_guard verrou(m_mutex);
+    m_liberee = true;
+    m_condition.notify_all();
+}
+
+bool ServeurLocal::Retenue::attendreArrivee(std::chrono::milliseconds delai)
+{
+    std::unique_lock verrou(m_mutex);
+    return m_condition.wait_for(verrou, delai, [this] { return m_arrivee; });
+}
+
+bool ServeurLocal::Retenue::arrivee() const
+{
+    std::lock_guard verrou(m_mutex);
+    return m_arrivee;
+}
+
+void ServeurLocal::Retenue::retenir()
+{
+    std::unique_lock verrou(m_mutex);
+    m_arrivee = true;
+    m_condition.notify_all();
+    m_condition.wait(verrou, [this] { return m_liberee; });
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::erreur(int statut, Json corps)
+{
+    Reponse r;
+    r.statut = statut;
+    r.json = std::move(corps);
+    return r;
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::html(int statut, std::string page)
+{
+    Reponse r;
+    r.statut = statut;
+    r.texte = std::move(page);
+    r.typeContenu = "text/html; charset=utf-8";
+    return r;
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::coupure()
+{
+    Reponse r;
+    r.couper = true;
+    return r;
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::redirection(int statut, std::string adresse)
+{
+    Reponse r;
+    r.statut = statut;
+    r.entetes.emplace_back("Location", std::move(adresse));
+    return r;
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::octets(std::string contenu, std::string typeContenu)
+{
+    Reponse r;
+    r.texte = std::move(contenu);
+    r.typeContenu = std::move(typeContenu);
+    return r;
+}
+
+ServeurLocal::Verdict ServeurLocal::Verdict::accepte()
+{
+    return {};
+}
+
+ServeurLocal::Verdict ServeurLocal::Verdict::refuse(Json erreur)
+{
+    return { Genre::refuse, std::move(erreur) };
+}
+
+ServeurLocal::Verdict ServeurLocal::Verdict::erreurServeur()
+{
+    return { Genre::erreurServeur, Json{ { "code", "erreur_serveur" }, { "message", "Erreur interne du serveur." } } };
+}
+
+ServeurLocal::Verdict ServeurLocal::Verdict::omis()
+{
+    return { Genre::omis, nullptr };
+}
+
+std::optional<std::string> ServeurLocal::RequeteRecue::entete(const std::string &nom) const
+{
+    for (const auto &[cle, valeur] : entetes)
+        if (memeNom(cle, nom))
+            return valeur;
+    return std::nullopt;
+}
+
+std::vector<std::string> ServeurLocal::RequeteRecue::parametre(const std::string &nom) const
+{
+    std::vector<std::string> valeurs;
+    for (const auto &[cle, valeur] : parametres)
+        if (cle == nom)
+            valeurs.push_back(valeur);
+    return valeurs;
+}
+
+ServeurLocal::Json ServeurLocal::RequeteRecue::json() const
+{
+    return Json::parse(corps, nullptr, false);
+}
+
+ServeurLocal::ServeurLocal(int port)
+    : m_etat(std::make_unique<Etat>(port))
+{
+}
+
+ServeurLocal::~ServeurLocal() = default;
+
+int ServeurLocal::port() const
+{
+    return m_etat->port;
+}
+
+std::string ServeurLocal::origine() const
+{
+    return "http://127.0.0.1:" + std::to_string(port());
+}
+
+void ServeurLocal::scripter(const std::string &methode, const std::string &chemin, Reponse reponse)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->scripts[methode + " " + cheminComplet(chemin)].push_back(std::move(reponse));
+}
+
+std::shared_ptr<ServeurLocal::Retenue> ServeurLocal::retenir(const std::string &methode, const std::string &chemin)
+{
+    Reponse reponse;
+    reponse.normale = true;
+    reponse.retenue = std::make_shared<Retenue>();
+    auto retenue = reponse.retenue;
+    scripter(methode, chemin, std::move(reponse));
+    return retenue;
+}
+
+void ServeurLocal::definirVerdict(const std::string &operationId, Verdict verdict)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->definirVerdict(operationId, std::move(verdict));
+}
+
+void ServeurLocal::effacerScripts()
+{
+    std::lock_guard verrou(m_etat->mutex);
+    for (const auto &[cle, file] : m_etat->scripts)
+        for (const auto &reponse : file)
+            if (reponse.retenue)
+                reponse.retenue->liberer();
+    m_etat->scripts.clear();
+    m_etat->entreprise->effacerVerdicts();
+}
+
+std::vector<ServeurLocal::RequeteRecue> ServeurLocal::requetes() const
+{
+    std::lock_guard verrou(m_etat->mutex);
+    return m_etat->recues;
+}
+
+std::vector<ServeurLocal::RequeteRecue> ServeurLocal::requetes(
+    const std::string &methode, const std::string &chemin) const
+{
+    const auto complet = cheminComplet(chemin);
+    std::lock_guard verrou(m_etat->mutex);
+    std::vector<RequeteRecue> resultat;
+    for (const auto &requete : m_etat->recues)
+        if (requete.methode == methode && requete.chemin == complet)
+            resultat.push_back(requete);
+    return resultat;
+}
+
+std::optional<ServeurLocal::RequeteRecue> ServeurLocal::derniere(
+    const std::string &methode, const std::string &chemin) const
+{
+    auto liste = requetes(methode, chemin);
+    if (liste.empty())
+        return std::nullopt;
+    return liste.back();
+}
+
+void ServeurLocal::effacerRequetes()
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->recues.clear();
+}
+
+void ServeurLocal::ajouterChangement(Json changement)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->ajouterChangement(std::move(changement));
+}
+
+void ServeurLocal::changerPrix(const std::string &conditionnementId, std::int64_t prix, const std::string &devise)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->changerPrix(conditionnementId, prix, devise);
+}
+
+void ServeurLocal::changerTaux(const std::string &taux)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->changerTaux(taux);
+}
+
+void ServeurLocal::utiliserCurseursTexte(bool texte)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->utiliserCurseursTexte(texte);
+}
+
+void ServeurLocal::revoquerAppareil(const std::string &appareilId)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->revoquerAppareil(appareilId);
+}
+
+void ServeurLocal::suspendre(bool suspendue, std::optional<std::string> message)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->suspendre(suspendue, std::move(message));
+}
+
+void ServeurLocal::definirDomaine(const std::string &domaine)
+{
+    std::lock_guard verrou(m_etat->mutex);
+    m_etat->entreprise->definirDomaine(domaine);
+}
+
+std::string ServeurLocal::stock(const std::string &agenceId, const std::string &articleId) const
+{
+    std::lock_guard verrou(m_etat->mutex);
+    return m_etat->entreprise->stock(agenceId, articleId);
+}
+
+std::int64_t ServeurLocal::detteClient(const std::string &clientId) const
+{
+    std::lock_guard verrou(m_etat->mutex);
+    return m_etat->entreprise->detteClient(clientId);
+}
+
+bool ServeurLocal::operationAppliquee(const std::string &operationId) const
+{
+    std::lock_guard verrou(m_etat->mutex);
+    return m_etat->entreprise->operationAppliquee(operationId);
+}
+
+ServeurLocal::Json ServeurLocal::etat() const
+{
+    std::lock_guard verrou(m_etat->mutex);
+    return m_etat->entreprise->etat();
+}

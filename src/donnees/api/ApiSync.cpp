@@ -1,0 +1,3 @@
+#include "ApiSync.h"
+
+ApiSync::~ApiSync() = default;

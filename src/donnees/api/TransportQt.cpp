@@ -1,0 +1,85 @@
+#include "TransportQt.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+#include "donnees/api/ErreurApi.h"
+
+namespace
+{
+
+struct SupprimerPlusTard {
+    void operator()(QNetworkReply *reponse) const
+    {
+        reponse->deleteLater();
+    }
+};
+
+// No HTTP answer at all: connection refused or broken, host not found, time-out, TLS failure, proxy failure.
+bool _sansReponse(QNetworkReply::NetworkError erreur)
+{
+    return erreur != QNetworkReply::NoError && erreur < QNetworkReply::ContentAccessDenied;
+}
+
+}
+
+TransportQt::TransportQt(DelaisHttp delais)
+    : m_delais(delais)
+{
+    // The bearer token must never travel to another host.
+    m_reseau.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+TransportQt::~TransportQt() = default;
+
+QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
+{
+    QNetworkRequest demande(requete.url);
+    demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto &[nom, valeur] : std::as_const(requete.entetes))
+        demande.setRawHeader(nom, valeur);
+
+    // sslErrors() is deliberately left unanswered: a certificate error ends the request.
+    const std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
+        m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
+
+    // Two limits: the time to get connected, then the longest silence. Neither bounds a long but live transfer.
+    auto expire = std::make_shared<bool>(false);
+    auto *delaiConnexion = new QTimer(reponse.get());
+    auto *delaiInactivite = new QTimer(reponse.get());
+    for (QTimer *minuterie : { delaiConnexion, delaiInactivite }) {
+        minuterie->setSingleShot(true);
+        QObject::connect(minuterie, &QTimer::timeout, reponse.get(), [expire, r = reponse.get()] {
+            *expire = true;
+            r->abort();
+        });
+    }
+    delaiConnexion->setInterval(m_delais.connexion);
+    delaiInactivite->setInterval(m_delais.inactivite);
+    const auto activite = [delaiConnexion, delaiInactivite] {
+        delaiConnexion->stop();
+        delaiInactivite->start();
+    };
+    QObject::connect(reponse.get(), &QNetworkReply::requestSent, delaiInactivite, activite);
+    QObject::connect(reponse.get(), &QNetworkReply::metaDataChanged, delaiInactivite, activite);
+    QObject::connect(reponse.get(), &QNetworkReply::uploadProgress, delaiInactivite, activite);
+    QObject::connect(reponse.get(), &QNetworkReply::downloadProgress, delaiInactivite, activite);
+    QObject::connect(reponse.get(), &QNetworkReply::readyRead, delaiInactivite, activite);
+#if QT_CONFIG(ssl)
+    QObject::connect(reponse.get(), &QNetworkReply::encrypted, delaiInactivite, activite);
+#endif
+    delaiConnexion->start();
+
+    if (!reponse->isFinished())
+        co_await qCoro(reponse.get()).waitForFinished(std::chrono::milliseconds(-1));
+    delaiConnexion->stop();
+    delaiInactivite->stop();
+
+    const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*expire || !statut.isValid() || _sansReponse(reponse->error()))
+        throw ErreurReseau();
+    co_return ReponseHttp{ statut.toInt(), reponse->readAll() };
+}

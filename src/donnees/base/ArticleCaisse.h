@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "tables/ArticlesTable.h"
+#include "tables/ConditionnementsTable.h"
+
+// One sellable article with its packagings and its stock at one agency (built by Base::articlesCaisse).
+struct ArticleCaisse {
+    Article article;
+    Conditionnement conditionnementBase;
+    std::vector<Conditionnement> autresConditionnements; // ascending by facteur compared as text
+    std::optional<QString> stock; // decimal text in base units; none without a balance row
+    bool operator==(const ArticleCaisse &) const = default;
+};

@@ -1,0 +1,275 @@
+#include "Base.h"
+
+#include <QDir>
+#include <QThread>
+#include <algorithm>
+#include <map>
+
+#include "Minuscules.h"
+#include "Travailleur.h"
+#include "plateforme/coeur/DossiersPlateforme.h"
+
+#include <sqlite3.h>
+
+const QString Base::nomFichier = QStringLiteral("orvane_stock.sqlite");
+
+namespace
+{
+// SQLite's temporary directory is process-wide: set once, before the first connection.
+void definirDossierTemporaire(const DossiersPlateforme &dossiers)
+{
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    const auto temporaire = dossiers.temporaire();
+    if (!temporaire || temporaire->isEmpty())
+        return;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QDir::toNativeSeparators(*temporaire).toUtf8().constData());
+}
+} // namespace
+
+std::unique_ptr<Base> Base::surAppareil()
+{
+    return surAppareil(std::make_shared<DossiersSysteme>());
+}
+
+std::unique_ptr<Base> Base::surAppareil(std::shared_ptr<const DossiersPlateforme> dossiers)
+{
+    definirDossierTemporaire(*dossiers);
+    const auto documents = dossiers->documents();
+    if (!documents || documents->isEmpty())
+        return std::unique_ptr<Base>(
+            new Base(QString(), QStringLiteral("Aucun dossier de documents sur cet appareil")));
+    return std::unique_ptr<Base>(new Base(QDir(*documents).filePath(nomFichier)));
+}
+
+std::unique_ptr<Base> Base::surFichier(const QString &chemin)
+{
+    return std::unique_ptr<Base>(new Base(chemin));
+}
+
+Base::Base(QString chemin, QString erreurPreparation)
+    : m_chemin(std::move(chemin))
+    , m_fil(new QThread)
+    , m_travailleur(new Travailleur(m_chemin, std::move(erreurPreparation), *this))
+{
+    m_fil->setObjectName(QStringLiteral("base"));
+    m_travailleur->moveToThread(m_fil);
+    m_fil->start();
+}
+
+Base::~Base()
+{
+    m_fil->quit();
+    m_fil->wait();
+    // The thread has ended: the connection closes here, with no job left to run.
+    delete m_travailleur;
+    delete m_fil;
+}
+
+void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::function<void(std::exception_ptr)> fin)
+{
+    Travailleur *travailleur = m_travailleur;
+    Base *base = this;
+    QMetaObject::invokeMethod(
+        m_travailleur,
+        [travailleur, base, corps = std::move(corps), ecriture, fin = std::move(fin)]() {
+            std::exception_ptr erreur;
+            QSet<QString> touchees;
+            try {
+                Connexion &connexion = travailleur->connexion();
+                connexion.executer(ecriture ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+                try {
+                    Transaction transaction(connexion, *base);
+                    corps(transaction);
+                    connexion.executer(QStringLiteral("COMMIT"));
+                    touchees = transaction.tablesTouchees();
+                } catch (...) {
+                    try {
+                        connexion.executer(QStringLiteral("ROLLBACK"));
+                    } catch (...) { // NOLINT(bugprone-empty-catch): the body's error is the one to report
+                    }
+                    throw;
+                }
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                base,
+                [base, touchees = std::move(touchees), erreur, fin]() {
+                    if (!touchees.isEmpty())
+                        base->annoncer(touchees);
+                    fin(erreur);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void Base::annoncer(const QSet<QString> &tables)
+{
+    Q_EMIT tablesModifiees(tables);
+    std::erase_if(m_vivantes, [](const QPointer<RequeteVivante> &v) { return v.isNull(); });
+    const auto vivantes = m_vivantes;
+    for (const auto &vivante : vivantes) {
+        if (vivante && vivante->tables().intersects(tables))
+            vivante->invalider();
+    }
+}
+
+void Base::inscrire(RequeteVivante *requete)
+{
+    m_vivantes.emplace_back(requete);
+    requete->demarrer();
+}
+
+QCoro::Task<int> Base::supprimer(const Table &table, std::optional<Expression> condition)
+{
+    const Table *t = &table;
+    return transaction([t, condition = std::move(condition)](Transaction &tx) { return tx.supprimer(*t, condition); });
+}
+
+QCoro::Task<std::vector<Operation>> Base::operationsEnAttente(qint64 limite, qint64 apresOrdre)
+{
+    const auto &o = operations();
+    return lire(Select(o)
+                    .where(o.statut.egal(QStringLiteral("en_attente")) && o.ordre.superieur(apresOrdre))
+                    .orderBy(o.ordre.asc())
+                    .limit(limite));
+}
+
+QCoro::Task<void> Base::ecrireMeta(QString cle, QString valeur)
+{
+    return transaction(
+        [cle = std::move(cle), valeur = std::move(valeur)](Transaction &t) { t.ecrireMeta(cle, valeur); });
+}
+
+QCoro::Task<std::optional<QString>> Base::lireMeta(QString cle)
+{
+    return executer<std::optional<QString>>([cle = std::move(cle)](Transaction &t) { return t.lireMeta(cle); }, false);
+}
+
+QCoro::Task<void> Base::marquerEntite(QString type, QString id, QString etat)
+{
+    return transaction([type = std::move(type), id = std::move(id), etat = std::move(etat)](
+                           Transaction &t) { t.marquerEntite(type, id, etat); });
+}
+
+QCoro::Task<std::vector<ArticleCaisse>> Base::articlesCaisse(QString agenceId, std::optional<QString> recherche)
+{
+    return executer<std::vector<ArticleCaisse>>([agenceId = std::move(agenceId), recherche = std::move(recherche)](
+                                                    Transaction &t) { return articlesCaisse(t, agenceId, recherche); },
+        false);
+}
+
+std::vector<ArticleCaisse> Base::articlesCaisse(
+    Transaction &t, const QString &agenceId, const std::optional<QString> &recherche)
+{
+    const SchemaBase &s = t.schema();
+    const auto &a = s.articles();
+    const QString texte = recherche.value_or(QString()).trimmed();
+    auto requeteArticles = Select(a).where(a.actif.egal(true));
+    if (!texte.isEmpty()) {
+        // The search text is a pattern as typed: "%" and "_" keep their LIKE meaning.
+        requeteArticles.where(a.nom.minuscules().comme(u'%' + minuscules(texte) + u'%') || a.reference.egal(texte));
+    }
+    const auto articles = t.lire(requeteArticles.orderBy(a.nom.asc()).limit(200));
+    if (articles.empty())
+        return {};
+
+    std::vector<QString> ids;
+    ids.reserve(articles.size());
+    for (const auto &article : articles)
+        ids.push_back(article.id);
+
+    const auto &c = s.conditionnements();
+    std::map<QString, std::vector<Conditionnement>> parArticle;
+    for (auto &conditionnement : t.lire(Select(c).where(c.articleId.dans(ids)).orderBy(c.facteur.asc())))
+        parArticle[conditionnement.articleId].push_back(std::move(conditionnement));
+
+    const auto &so = s.soldes();
+    std::map<QString, QString> stocks;
+    for (auto &solde : t.lire(Select(so).where(so.agenceId.egal(agenceId) && so.articleId.dans(ids))))
+        stocks[solde.articleId] = std::move(solde.quantite);
+
+    std::vector<ArticleCaisse> resultat;
+    resultat.reserve(articles.size());
+    for (const auto &article : articles) {
+        auto trouve = parArticle.find(article.id);
+        if (trouve == parArticle.end())
+            continue;
+        const auto &liste = trouve->second;
+        const auto base =
+            std::find_if(liste.begin(), liste.end(), [](const Conditionnement &x) { return x.estUniteBase; });
+        if (base == liste.end())
+            continue;
+        ArticleCaisse ac{ article, *base, {}, std::nullopt };
+        for (const auto &x : liste) {
+            if (!x.estUniteBase)
+                ac.autresConditionnements.push_back(x);
+        }
+        if (auto stock = stocks.find(article.id); stock != stocks.end())
+            ac.stock = stock->second;
+        resultat.push_back(std::move(ac));
+    }
+    return resultat;
+}
+
+QCoro::Task<void> Base::viderDonnees()
+{
+    return transaction([](Transaction &t) {
+        const SchemaBase &s = t.schema();
+        for (const auto *table : s.allTables()) {
+            if (!(*table == s.meta()))
+                t.supprimer(*table);
+        }
+        // Keep the sale-number counters by an exact prefix test: in LIKE, "_" would match any character.
+        const QString prefixe = QStringLiteral("sequence_vente:");
+        const auto debut = Expression::fonction(QStringLiteral("substr"),
+            { s.meta().cle.expr(), Expression::valeur(qint64(1)), Expression::valeur(qint64(prefixe.size())) });
+        t.supprimer(s.meta(), !Expression::binaire(QStringLiteral("="), debut, Expression::valeur(prefixe)));
+    });
+}
+
+Vivant<std::vector<std::tuple<Article, Solde>>> *Base::soldesAgence(const QString &agenceId, QObject *parent)
+{
+    const auto &a = articles();
+    const auto &s = soldes();
+    auto requete = jointure(a).interne(s, s.articleId.egalColonne(a.id));
+    requete.where(s.agenceId.egal(agenceId)).orderBy(a.nom.asc());
+    return surveiller(std::move(requete), parent);
+}
+
+Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *Base::lignesVenduesDepuis(
+    const QString &agenceId, const QDateTime &depuis, QObject *parent)
+{
+    const auto &v = ventes();
+    const auto &l = venteLignes();
+    const auto &a = articles();
+    auto requete = jointure(v).interne(l, l.venteId.egalColonne(v.id)).interne(a, a.id.egalColonne(l.articleId));
+    requete.where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(depuis)
+        && v.statut.egal(QStringLiteral("validee"))
+        && v.etat.pasDans({ QStringLiteral("refusee"), QStringLiteral("abandonnee") }));
+    return surveiller(std::move(requete), parent);
+}
+
+Vivant<std::vector<Vente>> *Base::ventesDepuis(const QString &agenceId, const QDateTime &depuis, QObject *parent)
+{
+    const auto &v = ventes();
+    return surveiller(Select(v).where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(depuis)), parent);
+}
+
+Vivant<std::vector<Vente>> *Base::ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent)
+{
+    // Calendar days: a day with a clock change is 23 or 25 hours long.
+    const QDate date = jour.toLocalTime().date();
+    const QDateTime debut = date.startOfDay();
+    const QDateTime fin = date.addDays(1).startOfDay();
+    const auto &v = ventes();
+    return surveiller(
+        Select(v)
+            .where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(debut) && v.venduLe.inferieur(fin))
+            .orderBy(v.venduLe.desc()),
+        parent);
+}

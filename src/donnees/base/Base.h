@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include "ArticleCaisse.h"
+#include "SchemaBase.h"
+#include "Transaction.h"
+#include "Vivant.h"
+
+class DossiersPlateforme;
+class QThread;
+class Travailleur;
+
+// The local database: one SQLite connection owned by one worker thread. Every statement is a job
+// posted from the UI thread and awaited there. The file is opened, and its schema created or
+// upgraded to version 4 in one transaction, when the first job arrives; jobs posted earlier wait.
+// If the opening fails, that job and every later one fail with the same error.
+// Public methods are called from the thread that made the Base (the UI thread).
+class Base final : public QObject, public SchemaBase
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Base)
+
+public:
+    // "orvane_stock.sqlite" directly in the user's documents folder. Returns at once.
+    [[nodiscard]] static std::unique_ptr<Base> surAppareil();
+    [[nodiscard]] static std::unique_ptr<Base> surAppareil(std::shared_ptr<const DossiersPlateforme> dossiers);
+    // A database at the given path (tests, tools).
+    [[nodiscard]] static std::unique_ptr<Base> surFichier(const QString &chemin);
+    ~Base() override;
+
+    static const QString nomFichier; // "orvane_stock.sqlite"
+    [[nodiscard]] QString chemin() const
+    {
+        return m_chemin;
+    }
+
+    // One job: the body runs on the worker inside BEGIN IMMEDIATE ... COMMIT; an exception leaving
+    // it rolls everything back and reaches the awaiting caller. Copy what the body needs into it.
+    template <class F> auto transaction(F corps) -> QCoro::Task<std::invoke_result_t<F &, Transaction &>>
+    {
+        using T = std::invoke_result_t<F &, Transaction &>;
+        return executer<T>(std::function<T(Transaction &)>(std::move(corps)), true);
+    }
+
+    // One-shot selects (Select or Jointure).
+    template <class Q> QCoro::Task<std::vector<typename Q::Resultat>> lire(Q requete)
+    {
+        return executer<std::vector<typename Q::Resultat>>(
+            [requete = std::move(requete)](Transaction &t) { return t.lire(requete); }, false);
+    }
+    template <class Q> QCoro::Task<std::optional<typename Q::Resultat>> lireUn(Q requete)
+    {
+        return executer<std::optional<typename Q::Resultat>>(
+            [requete = std::move(requete)](Transaction &t) { return t.lireUn(requete); }, false);
+    }
+
+    // Live selects, owned by parent.
+    template <class Q> Vivant<std::vector<typename Q::Resultat>> *surveiller(Q requete, QObject *parent)
+    {
+        const auto tables = requete.sql().tables;
+        return vivant<std::vector<typename Q::Resultat>>(
+            tables, [requete = std::move(requete)](Transaction &t) { return t.lire(requete); }, parent);
+    }
+    template <class Q> Vivant<std::optional<typename Q::Resultat>> *surveillerUn(Q requete, QObject *parent)
+    {
+        const auto tables = requete.sql().tables;
+        return vivant<std::optional<typename Q::Resultat>>(
+            tables, [requete = std::move(requete)](Transaction &t) { return t.lireUn(requete); }, parent);
+    }
+
+    // One-statement writes, each its own transaction.
+    template <class R> QCoro::Task<qint64> inserer(const TableDe<R> &table, typename R::Compagnon changement)
+    {
+        const TableDe<R> *t = &table;
+        return transaction(
+            [t, changement = std::move(changement)](Transaction &tx) { return tx.inserer(*t, changement); });
+    }
+    template <class R> QCoro::Task<void> upsert(const TableDe<R> &table, typename R::Compagnon changement)
+    {
+        const TableDe<R> *t = &table;
+        return transaction([t, changement = std::move(changement)](Transaction &tx) { tx.upsert(*t, changement); });
+    }
+    template <class R>
+    QCoro::Task<int> mettreAJour(
+        const TableDe<R> &table, typename R::Compagnon changement, std::optional<Expression> condition)
+    {
+        const TableDe<R> *t = &table;
+        return transaction([t, changement = std::move(changement), condition = std::move(condition)](
+                               Transaction &tx) { return tx.mettreAJour(*t, changement, condition); });
+    }
+    QCoro::Task<int> supprimer(const Table &table, std::optional<Expression> condition = std::nullopt);
+
+    // Shared queries.
+    QCoro::Task<std::vector<Operation>> operationsEnAttente(qint64 limite, qint64 apresOrdre = 0);
+    QCoro::Task<void> ecrireMeta(QString cle, QString valeur);
+    QCoro::Task<std::optional<QString>> lireMeta(QString cle);
+    QCoro::Task<void> marquerEntite(QString type, QString id, QString etat);
+    QCoro::Task<std::vector<ArticleCaisse>> articlesCaisse(QString agenceId, std::optional<QString> recherche);
+    // Everything but the sale-number counters, in one transaction.
+    QCoro::Task<void> viderDonnees();
+    // prochainNumero exists only inside a transaction: Transaction::prochainNumero.
+
+    Vivant<std::vector<std::tuple<Article, Solde>>> *soldesAgence(const QString &agenceId, QObject *parent);
+    Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *lignesVenduesDepuis(
+        const QString &agenceId, const QDateTime &depuis, QObject *parent);
+    Vivant<std::vector<Vente>> *ventesDepuis(const QString &agenceId, const QDateTime &depuis, QObject *parent);
+    // From the local midnight starting the day of `jour` to the next local midnight (calendar days).
+    Vivant<std::vector<Vente>> *ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent);
+
+    // The query behind articlesCaisse, for a caller already in a job.
+    static std::vector<ArticleCaisse> articlesCaisse(
+        Transaction &t, const QString &agenceId, const std::optional<QString> &recherche);
+
+Q_SIGNALS:
+    // After each committed job that wrote, with the tables it touched (UI thread).
+    void tablesModifiees(const QSet<QString> &tables);
+
+private:
+    explicit Base(QString chemin, QString erreurPreparation = {});
+
+    template <class T> QCoro::Task<T> executer(std::function<T(Transaction &)> corps, bool ecriture);
+
+    template <class T>
+    Vivant<T> *vivant(QSet<QString> tables, std::function<T(Transaction &)> execution, QObject *parent)
+    {
+        auto *v = new Vivant<T>(this, std::move(tables), std::move(execution), parent);
+        inscrire(v);
+        return v;
+    }
+
+    template <class T> friend class Vivant;
+
+    // Posts a job; corps runs on the worker inside a transaction (or fails with the opening error),
+    // then fin runs on this object's thread, after the touched tables were announced.
+    void lancer(std::function<void(Transaction &)> corps, bool ecriture, std::function<void(std::exception_ptr)> fin);
+    void annoncer(const QSet<QString> &tables);
+    void inscrire(RequeteVivante *requete);
+
+    QString m_chemin;
+    QThread *m_fil = nullptr;
+    Travailleur *m_travailleur = nullptr;
+    std::vector<QPointer<RequeteVivante>> m_vivantes;
+};
+
+template <class T> QCoro::Task<T> Base::executer(std::function<T(Transaction &)> corps, bool ecriture)
+{
+    auto promesse = std::make_shared<QPromise<T>>();
+    QFuture<T> futur = promesse->future();
+    promesse->start();
+    if constexpr (std::is_void_v<T>) {
+        lancer([corps = std::move(corps)](Transaction &t) { corps(t); },
+            ecriture,
+            [promesse](std::exception_ptr erreur) {
+                if (erreur)
+                    promesse->setException(erreur);
+                promesse->finish();
+            });
+        co_await futur;
+    } else {
+        auto resultat = std::make_shared<std::optional<T>>();
+        lancer([corps = std::move(corps), resultat](Transaction &t) { resultat->emplace(corps(t)); },
+            ecriture,
+            [promesse, resultat](std::exception_ptr erreur) {
+                if (erreur)
+                    promesse->setException(erreur);
+                else
+                    promesse->addResult(std::move(**resultat));
+                promesse->finish();
+            });
+        co_return co_await futur;
+    }
+}
+
+template <class T> void Vivant<T>::lancer()
+{
+    auto resultat = std::make_shared<std::optional<T>>();
+    QPointer<Vivant> moi(this);
+    base()->lancer([execution = m_execution, resultat](Transaction &t) { resultat->emplace(execution(t)); },
+        false,
+        [moi, resultat](std::exception_ptr erreur) {
+            if (!moi || !moi->terminer())
+                return;
+            if (erreur) {
+                moi->recevoirErreur(erreur);
+            } else {
+                moi->m_valeur = std::move(*resultat);
+                moi->marquerValeur();
+            }
+        });
+}

@@ -1,0 +1,202 @@
+#include "Connexion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+
+#include "ErreurBase.h"
+#include "Minuscules.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+// minuscules(x): Unicode lower case, the same folding as minuscules() on the C++ side.
+void fonctionMinuscules(sqlite3_context *contexte, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexte);
+        return;
+    }
+    const auto *texte = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const int taille = sqlite3_value_bytes(arguments[0]);
+    if (texte == nullptr) {
+        sqlite3_result_error_nomem(contexte);
+        return;
+    }
+    bool ascii = true;
+    for (int i = 0; i < taille; ++i) {
+        if (static_cast<unsigned char>(texte[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        // Most names are ASCII: fold in place without going through UTF-16.
+        thread_local std::string tampon;
+        tampon.assign(texte, size_t(taille));
+        for (char &c : tampon) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        sqlite3_result_text(contexte, tampon.data(), taille, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray plie = minuscules(QString::fromUtf8(texte, taille)).toUtf8();
+    sqlite3_result_text(contexte, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
+}
+
+// Resets a statement however the use of it ends.
+struct Remise {
+    sqlite3_stmt *instruction;
+    ~Remise()
+    {
+        sqlite3_reset(instruction);
+        sqlite3_clear_bindings(instruction);
+    }
+};
+} // namespace
+
+Connexion::Connexion(const QString &chemin)
+{
+    const QFileInfo fichier(chemin);
+    if (!QDir().mkpath(fichier.absolutePath()))
+        throw ErreurBase(QStringLiteral("Impossible de créer le dossier de la base : ") + fichier.absolutePath());
+    const QByteArray cheminUtf8 = fichier.absoluteFilePath().toUtf8();
+    const int code = sqlite3_open_v2(
+        cheminUtf8.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base %1 : %2").arg(chemin, message), code);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        sqlite3_create_function_v2(m_db,
+            "minuscules",
+            1,
+            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+            nullptr,
+            fonctionMinuscules,
+            nullptr,
+            nullptr,
+            nullptr);
+        // The first read of the header: a file that is not a database fails here.
+        executer(QStringLiteral("PRAGMA journal_mode = WAL"));
+        executer(QStringLiteral("PRAGMA synchronous = FULL"));
+        executer(QStringLiteral("PRAGMA cache_size = -65536"));
+    } catch (...) {
+        for (auto *instruction : std::as_const(m_cache))
+            sqlite3_finalize(instruction);
+        m_cache.clear();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Connexion::~Connexion()
+{
+    for (auto *instruction : std::as_const(m_cache))
+        sqlite3_finalize(instruction);
+    sqlite3_close(m_db);
+}
+
+void Connexion::echouer(int code, const QString &contexte) const
+{
+    throw ErreurBase(QStringLiteral("Erreur de la base (%1) : %2 — %3")
+                         .arg(QString::number(code), QString::fromUtf8(sqlite3_errmsg(m_db)), contexte),
+        code);
+}
+
+sqlite3_stmt *Connexion::preparer(const QString &sql)
+{
+    if (auto *instruction = m_cache.value(sql))
+        return instruction;
+    const QByteArray texte = sql.toUtf8();
+    sqlite3_stmt *instruction = nullptr;
+    const int code = sqlite3_prepare_v3(
+        m_db, texte.constData(), int(texte.size()), SQLITE_PREPARE_PERSISTENT, &instruction, nullptr);
+    if (code != SQLITE_OK)
+        echouer(code, sql);
+    m_cache.insert(sql, instruction);
+    return instruction;
+}
+
+namespace
+{
+void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres)
+{
+    for (size_t i = 0; i < parametres.size(); ++i) {
+        const int position = int(i) + 1;
+        const auto &valeur = parametres[i];
+        if (const auto *entier = std::get_if<qint64>(&valeur)) {
+            sqlite3_bind_int64(instruction, position, *entier);
+        } else if (const auto *texte = std::get_if<QString>(&valeur)) {
+            const QByteArray utf8 = texte->toUtf8();
+            sqlite3_bind_text(instruction, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(instruction, position);
+        }
+    }
+}
+} // namespace
+
+int Connexion::executer(const QString &sql, const std::vector<ValeurSql> &parametres)
+{
+    sqlite3_stmt *instruction = preparer(sql);
+    Remise remise{ instruction };
+    lier(instruction, parametres);
+    int code = SQLITE_ROW;
+    while (code == SQLITE_ROW)
+        code = sqlite3_step(instruction);
+    if (code != SQLITE_DONE)
+        echouer(code, sql);
+    return sqlite3_changes(m_db);
+}
+
+void Connexion::interroger(
+    const QString &sql, const std::vector<ValeurSql> &parametres, const std::function<void(const Ligne &)> &parLigne)
+{
+    sqlite3_stmt *instruction = preparer(sql);
+    Remise remise{ instruction };
+    lier(instruction, parametres);
+    const int nombre = sqlite3_column_count(instruction);
+    auto noms = std::make_shared<std::vector<std::string>>();
+    noms->reserve(size_t(nombre));
+    for (int i = 0; i < nombre; ++i)
+        noms->emplace_back(sqlite3_column_name(instruction, i));
+    for (;;) {
+        const int code = sqlite3_step(instruction);
+        if (code == SQLITE_DONE)
+            break;
+        if (code != SQLITE_ROW)
+            echouer(code, sql);
+        std::vector<ValeurSql> valeurs;
+        valeurs.reserve(size_t(nombre));
+        for (int i = 0; i < nombre; ++i) {
+            switch (sqlite3_column_type(instruction, i)) {
+            case SQLITE_NULL:
+                valeurs.emplace_back();
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                valeurs.emplace_back(qint64(sqlite3_column_int64(instruction, i)));
+                break;
+            default: {
+                const auto *texte = reinterpret_cast<const char *>(sqlite3_column_text(instruction, i));
+                valeurs.emplace_back(QString::fromUtf8(texte, sqlite3_column_bytes(instruction, i)));
+                break;
+            }
+            }
+        }
+        parLigne(Ligne(noms, std::move(valeurs)));
+    }
+}
+
+qint64 Connexion::dernierRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Ligne.h"
+#include "Valeur.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one SQLite connection, owned and used by the database worker thread only.
+// Statements are prepared once per SQL text and kept for the life of the connection.
+class Connexion final
+{
+public:
+    // Opens (creating when missing) the file and registers our SQL functions. Throws ErreurBase.
+    explicit Connexion(const QString &chemin);
+    Connexion(const Connexion &) = delete;
+    Connexion &operator=(const Connexion &) = delete;
+    ~Connexion();
+
+    // Runs one statement with bound values; returns the number of rows it changed.
+    int executer(const QString &sql, const std::vector<ValeurSql> &parametres = {});
+    // Runs a query and hands each row to the callback.
+    void interroger(const QString &sql,
+        const std::vector<ValeurSql> &parametres,
+        const std::function<void(const Ligne &)> &parLigne);
+    [[nodiscard]] qint64 dernierRowid() const;
+    [[nodiscard]] sqlite3 *poignee() const
+    {
+        return m_db;
+    }
+
+private:
+    sqlite3_stmt *preparer(const QString &sql);
+    [[noreturn]] void echouer(int code, const QString &contexte) const;
+
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_cache;
+};

@@ -1,0 +1,6 @@
+#include "Minuscules.h"
+
+QString minuscules(const QString &texte)
+{
+    return texte.toLower();
+}

@@ -1,0 +1,204 @@
+#include "Transaction.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+QString quote(const char *nom)
+{
+    return u'"' + QLatin1String(nom) + u'"';
+}
+
+const QString prefixeCompteur = QStringLiteral("sequence_vente:");
+} // namespace
+
+Transaction::Transaction(Connexion &connexion, const SchemaBase &schema)
+    : m_connexion(connexion)
+    , m_schema(schema)
+    , m_touchees(1)
+{
+}
+
+void Transaction::verifier(
+    const Table &table, const ColonnesEcrites &colonnes, bool insertion, const std::function<QString()> &texte) const
+{
+    auto echecs = table.validateIntegrity(colonnes, insertion);
+    if (!echecs.empty())
+        throw DonneesInvalides(texte(), std::move(echecs));
+}
+
+qint64 Transaction::executerInsertion(
+    const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + requete::nomQuote(table.actualTableName());
+    std::vector<ValeurSql> parametres;
+    if (colonnes.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QString noms;
+        QString marques;
+        for (const auto &c : colonnes) {
+            if (!noms.isEmpty()) {
+                noms += QStringLiteral(", ");
+                marques += QStringLiteral(", ");
+            }
+            noms += quote(c.info->sql);
+            marques += u'?';
+            parametres.push_back(c.valeur);
+        }
+        sql += QStringLiteral(" (") + noms + QStringLiteral(") VALUES (") + marques + u')';
+    }
+    if (upsert) {
+        const auto cle = table.primaryKey();
+        sql += QStringLiteral(" ON CONFLICT (");
+        for (size_t i = 0; i < cle.size(); ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) + quote(cle[i]->info().sql);
+        sql += u')';
+        const auto estCle = [&](const InfoColonne *info) {
+            for (const auto *c : cle) {
+                if (&c->info() == info)
+                    return true;
+            }
+            return false;
+        };
+        QString affectations;
+        if (miseAJour) {
+            for (const auto &c : *miseAJour) {
+                affectations += (affectations.isEmpty() ? QString() : QStringLiteral(", ")) + quote(c.info->sql)
+                    + QStringLiteral(" = ?");
+                parametres.push_back(c.valeur);
+            }
+        } else {
+            // The row the insert proposed is read under the alias "excluded".
+            for (const auto &c : colonnes) {
+                if (estCle(c.info))
+                    continue;
+                affectations += (affectations.isEmpty() ? QString() : QStringLiteral(", ")) + quote(c.info->sql)
+                    + QStringLiteral(" = \"excluded\".") + quote(c.info->sql);
+            }
+        }
+        sql +=
+            affectations.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + affectations;
+    }
+    m_connexion.executer(sql, parametres);
+    toucher(table.actualTableName());
+    return m_connexion.dernierRowid();
+}
+
+int Transaction::executerMiseAJour(
+    const Table &table, const ColonnesEcrites &colonnes, const std::optional<Expression> &condition)
+{
+    if (colonnes.empty())
+        return 0;
+    QString sql = QStringLiteral("UPDATE ") + requete::nomQuote(table.actualTableName()) + QStringLiteral(" SET ");
+    std::vector<ValeurSql> parametres;
+    bool premier = true;
+    for (const auto &c : colonnes) {
+        if (!premier)
+            sql += QStringLiteral(", ");
+        premier = false;
+        sql += quote(c.info->sql) + QStringLiteral(" = ?");
+        parametres.push_back(c.valeur);
+    }
+    if (condition) {
+        sql += QStringLiteral(" WHERE ");
+        condition->ecrire(sql, parametres);
+    }
+    const int changees = m_connexion.executer(sql, parametres);
+    toucher(table.actualTableName());
+    return changees;
+}
+
+int Transaction::supprimer(const Table &table, const std::optional<Expression> &condition)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + requete::nomQuote(table.actualTableName());
+    std::vector<ValeurSql> parametres;
+    if (condition) {
+        sql += QStringLiteral(" WHERE ");
+        condition->ecrire(sql, parametres);
+    }
+    const int changees = m_connexion.executer(sql, parametres);
+    toucher(table.actualTableName());
+    return changees;
+}
+
+void Transaction::ouvrirSavepoint()
+{
+    m_connexion.executer(QStringLiteral("SAVEPOINT niveau%1").arg(m_touchees.size()));
+    m_touchees.emplace_back();
+}
+
+void Transaction::fermerSavepoint(bool valider)
+{
+    const QString nom = QStringLiteral("niveau%1").arg(m_touchees.size() - 1);
+    if (valider) {
+        m_connexion.executer(QStringLiteral("RELEASE ") + nom);
+        const QSet<QString> touchees = std::move(m_touchees.back());
+        m_touchees.pop_back();
+        m_touchees.back().unite(touchees);
+    } else {
+        m_touchees.pop_back();
+        // The outer transaction goes on; the inner changes are undone as if never made.
+        m_connexion.executer(QStringLiteral("ROLLBACK TO ") + nom);
+        m_connexion.executer(QStringLiteral("RELEASE ") + nom);
+    }
+}
+
+void Transaction::toucher(const QString &table)
+{
+    m_touchees.back().insert(table);
+}
+
+QSet<QString> Transaction::tablesTouchees() const
+{
+    QSet<QString> toutes;
+    for (const auto &niveau : m_touchees)
+        toutes.unite(niveau);
+    return toutes;
+}
+
+void Transaction::ecrireMeta(const QString &cle, const QString &valeur)
+{
+    upsert(m_schema.meta(), MetaCompanion::insert(cle, valeur));
+}
+
+std::optional<QString> Transaction::lireMeta(const QString &cle)
+{
+    const auto &meta = m_schema.meta();
+    auto ligne = lireUn(Select(meta).where(meta.cle.egal(cle)));
+    if (!ligne)
+        return std::nullopt;
+    return ligne->valeur;
+}
+
+void Transaction::marquerEntite(const QString &type, const QString &id, const QString &etat)
+{
+    if (type == u"vente.creer") {
+        VentesCompanion c;
+        c.etat = etat;
+        mettreAJour(m_schema.ventes(), c, m_schema.ventes().id.egal(id));
+    } else if (type == u"achat.creer") {
+        AchatsCompanion c;
+        c.etat = etat;
+        mettreAJour(m_schema.achats(), c, m_schema.achats().id.egal(id));
+    } else if (type == u"reglement_client.creer") {
+        ReglementsClientsCompanion c;
+        c.etat = etat;
+        mettreAJour(m_schema.reglementsClients(), c, m_schema.reglementsClients().id.egal(id));
+    }
+}
+
+QString Transaction::prochainNumero(const QString &prefixe)
+{
+    const QString cle = prefixeCompteur + prefixe;
+    const QString stocke = lireMeta(cle).value_or(QStringLiteral("0"));
+    static const QRegularExpression entier(QStringLiteral("^[0-9]+$"));
+    bool ok = entier.match(stocke).hasMatch();
+    const qint64 dernier = ok ? stocke.toLongLong(&ok) : 0;
+    if (!ok || dernier == std::numeric_limits<qint64>::max())
+        throw ErreurFormat(
+            QStringLiteral("Compteur de numéros de vente illisible sous la clé « %1 » : « %2 »").arg(cle, stocke));
+    const qint64 numero = dernier + 1;
+    ecrireMeta(cle, QString::number(numero));
+    return prefixe + u'-' + QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,42 @@
+#include "l10n/PorteeL.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace
+{
+constexpr char proprietePortee[] = "zendaro_porteeL";
+}
+
+PorteeL::PorteeL(QWidget *racine)
+    : QObject(racine)
+    , m_racine(racine)
+    , m_l(std::make_unique<LFr>())
+{
+    racine->setProperty(proprietePortee, QVariant::fromValue(static_cast<QObject *>(this)));
+}
+
+PorteeL::~PorteeL() = default;
+
+const L &PorteeL::l() const
+{
+    return *m_l;
+}
+
+void PorteeL::definirLangue(const QString &code)
+{
+    if (code == m_l->nomLocale())
+        return;
+    m_l = lookupL(QLocale(code));
+    m_racine->setLocale(m_l->locale());
+    QEvent evenement(QEvent::LanguageChange);
+    // QWidget forwards LanguageChange to its children, so the whole tree re-labels.
+    QCoreApplication::sendEvent(m_racine, &evenement);
+    Q_EMIT langueChangee();
+}
+
+PorteeL *PorteeL::de(const QWidget *widget)
+{
+    return qobject_cast<PorteeL *>(widget->property(proprietePortee).value<QObject *>());
+}

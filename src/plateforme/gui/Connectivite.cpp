@@ -1,0 +1,8 @@
+#include "plateforme/gui/Connectivite.h"
+
+Connectivite::Connectivite(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Connectivite::~Connectivite() = default;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// The system's share sheet for one file. UI thread.
+class Partage : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Partage)
+
+public:
+    explicit Partage(QObject *parent = nullptr);
+    ~Partage() override;
+
+    // Completes once the sheet has taken the file; throws std::runtime_error when it cannot be opened.
+    virtual QCoro::Task<void> partager(QString chemin, QString mime, QString sujet) = 0;
+
+    // Where shared files are written; the system's temporary folder unless a test says otherwise.
+    [[nodiscard]] virtual QString dossierTemporaire() const;
+};
+
+// Writes the bytes, flushed, to `nom` in the temporary folder (replacing a file of that name) and hands that file to
+// the share sheet. Only the last path element of `nom` is used, so a name cannot write outside that folder.
+// Throws std::runtime_error when the folder, the file or the sheet fails.
+QCoro::Task<void> partagerFichier(Partage *partage, QByteArray octets, QString nom, QString mime);

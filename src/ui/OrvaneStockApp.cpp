@@ -1,0 +1,219 @@
+#include "ui/OrvaneStockApp.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "donnees/session/Session.h"
+#include "l10n/L.h"
+#include "l10n/PorteeL.h"
+#include "ui/Navigateur.h"
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Couleurs.h"
+#include "ui/widgets/BarreTerminer.h"
+
+namespace
+{
+
+OrvaneStockApp::FabriqueEcran &fabrique()
+{
+    static OrvaneStockApp::FabriqueEcran f = ecranProvisoire;
+    return f;
+}
+
+// No exception may leave a slot: log its kind and text (never a secret: our errors carry none) and go on.
+template <typename F> void sansException(const char *action, F &&corps)
+{
+    try {
+        corps();
+    } catch (const std::exception &e) {
+        qWarning("%s : %s", action, e.what());
+    } catch (...) {
+        qWarning("%s : erreur inconnue", action);
+    }
+}
+
+bool paletteSombre(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+}
+
+OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
+    : QWidget(parent)
+    , m_fournisseurs(fournisseurs)
+    , m_porteeL(new PorteeL(this))
+    , m_navigateur(new Navigateur)
+    , m_minuterieVerrou(new QTimer(this))
+    , m_systemeSombre(paletteSombre(QGuiApplication::palette()))
+{
+    setObjectName(QStringLiteral("racine"));
+    setWindowTitle(QStringLiteral("Zendaro"));
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(new BarreTerminer(m_navigateur));
+
+    ControleurApp &controleur = m_fournisseurs.phaseProvider();
+    connect(&controleur, &ControleurApp::phaseChangee, this, [this](Phase phase) {
+        sansException("Changement de phase", [&] { montrerPhase(phase); });
+    });
+    connect(&m_fournisseurs.rafraichirProvider(), &SignalChangement::change, this, [this] {
+        sansException("Rafraîchissement", [&] { appliquerApparence(); });
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
+        if (etat == Qt::ApplicationActive)
+            verifierVerrou();
+    });
+    m_minuterieVerrou->setInterval(30000);
+    connect(m_minuterieVerrou, &QTimer::timeout, this, &OrvaneStockApp::verifierVerrou);
+    m_minuterieVerrou->start();
+    // Observes every press of the application (pages, sheets, dialogs) and lets it through.
+    qApp->installEventFilter(this);
+
+    appliquerApparence();
+    montrerPhase(controleur.phase());
+}
+
+OrvaneStockApp::~OrvaneStockApp()
+{
+    qApp->removeEventFilter(this);
+}
+
+void OrvaneStockApp::definirFabriqueEcran(FabriqueEcran f)
+{
+    fabrique() = f ? std::move(f) : FabriqueEcran(ecranProvisoire);
+}
+
+Navigateur *OrvaneStockApp::navigateur() const
+{
+    return m_navigateur;
+}
+
+PorteeL *OrvaneStockApp::porteeL() const
+{
+    return m_porteeL;
+}
+
+const ThemeEntreprise &OrvaneStockApp::theme() const
+{
+    return m_theme;
+}
+
+bool OrvaneStockApp::themeSombre() const
+{
+    return m_theme.sombre;
+}
+
+void OrvaneStockApp::verifierVerrou()
+{
+    sansException("Contrôle du verrou", [&] { m_fournisseurs.phaseProvider().verifierVerrou(); });
+}
+
+bool OrvaneStockApp::eventFilter(QObject *objet, QEvent *evenement)
+{
+    const auto type = evenement->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::TouchBegin || type == QEvent::TabletPress)
+        && objet->isWidgetType()) {
+        sansException("Activité", [&] { m_fournisseurs.sessionProvider().noterActivite(); });
+    }
+    return false;
+}
+
+void OrvaneStockApp::appliquerApparence()
+{
+    Session &session = m_fournisseurs.sessionProvider();
+    const QStringList couleurs = couleursEntreprise(session.entreprise());
+    bool sombre = m_systemeSombre;
+    const auto &utilisateur = session.utilisateur();
+    if (auto theme = utilisateur.find("theme"); theme != utilisateur.end() && theme->is_string()) {
+        if (*theme == "clair")
+            sombre = false;
+        else if (*theme == "sombre")
+            sombre = true;
+    }
+    m_theme = themeEntreprise(couleurs, sombre);
+    qApp->setPalette(m_theme.palette);
+    qApp->setStyleSheet(m_theme.feuilleStyle);
+    setAutoFillBackground(true);
+    const QString langue = langueAffichee(utilisateur);
+    QLocale::setDefault(QLocale(langue));
+    m_porteeL->definirLangue(langue);
+}
+
+void OrvaneStockApp::montrerPhase(Phase phase)
+{
+    // Open dialogs, sheets and pushed pages close; the new phase's screen is the first page.
+    m_navigateur->retirerJusquAuPremier();
+    QWidget *ecran = fabrique()(phase, m_fournisseurs);
+    if (!ecran)
+        ecran = ecranProvisoire(phase, m_fournisseurs);
+    m_navigateur->definirPremierePage(ecran);
+}
+
+namespace
+{
+
+class EcranProvisoire final : public QWidget
+{
+public:
+    explicit EcranProvisoire(Phase phase)
+        : m_phase(phase)
+        , m_libelle(new QLabel(this))
+    {
+        setObjectName(nomPhase(phase));
+        m_libelle->setObjectName(QStringLiteral("libelle"));
+        m_libelle->setAlignment(Qt::AlignCenter);
+        QFont police = m_libelle->font();
+        police.setPointSizeF(police.pointSizeF() * 1.6);
+        m_libelle->setFont(police);
+        auto *disposition = new QVBoxLayout(this);
+        disposition->addStretch();
+        disposition->addWidget(m_libelle);
+        if (phase == Phase::synchroInitiale) {
+            auto *progression = new QProgressBar(this);
+            progression->setRange(0, 0);
+            progression->setMaximumWidth(320);
+            progression->setTextVisible(false);
+            disposition->addWidget(progression, 0, Qt::AlignHCenter);
+        }
+        disposition->addStretch();
+    }
+
+protected:
+    void changeEvent(QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::LanguageChange)
+            retranslate();
+        QWidget::changeEvent(evenement);
+    }
+    void showEvent(QShowEvent *evenement) override
+    {
+        retranslate();
+        QWidget::showEvent(evenement);
+    }
+
+private:
+    void retranslate()
+    {
+        const L *l = L::chercher(this);
+        if (!l)
+            return;
+        m_libelle->setText(m_phase == Phase::synchroInitiale ? l->premiereSynchronisation() : nomPhase(m_phase));
+    }
+
+    const Phase m_phase;
+    QLabel *const m_libelle;
+};
+
+}
+
+QWidget *ecranProvisoire(Phase phase, Fournisseurs &)
+{
+    return new EcranProvisoire(phase);
+}

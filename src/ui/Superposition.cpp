@@ -1,0 +1,104 @@
+#include "ui/Superposition.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+Superposition::Superposition(Genre genre, QWidget *contenu, QWidget *parent)
+    : QWidget(parent)
+    , m_genre(genre)
+    , m_panneau(new QFrame(this))
+    , m_contenu(contenu)
+{
+    setObjectName(genre == Genre::Feuille ? QStringLiteral("feuille") : QStringLiteral("dialogue"));
+    m_panneau->setObjectName(QStringLiteral("panneau"));
+    m_panneau->setProperty("role", QStringLiteral("carte"));
+    m_panneau->setAutoFillBackground(true);
+    m_panneau->setBackgroundRole(QPalette::Base);
+    auto *disposition = new QVBoxLayout(m_panneau);
+    disposition->setContentsMargins(20, 20, 20, 20);
+    disposition->addWidget(contenu);
+    m_promesse.start();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+Superposition::~Superposition()
+{
+    completer({});
+}
+
+Superposition::Genre Superposition::genre() const
+{
+    return m_genre;
+}
+
+QWidget *Superposition::contenu() const
+{
+    return m_contenu;
+}
+
+QFuture<QVariant> Superposition::futur()
+{
+    return m_promesse.future();
+}
+
+void Superposition::terminer(const QVariant &resultat)
+{
+    if (!completer(resultat))
+        return;
+    hide();
+    Q_EMIT termine();
+}
+
+bool Superposition::completer(const QVariant &resultat)
+{
+    if (m_termine)
+        return false;
+    m_termine = true;
+    // Always one result, so an awaiting caller reads an empty value instead of a cancelled future.
+    m_promesse.addResult(resultat);
+    m_promesse.finish();
+    return true;
+}
+
+void Superposition::mousePressEvent(QMouseEvent *evenement)
+{
+    // A press on the backdrop dismisses; presses on the panel never reach here.
+    if (!m_panneau->geometry().contains(evenement->position().toPoint()))
+        terminer({});
+}
+
+void Superposition::keyPressEvent(QKeyEvent *evenement)
+{
+    if (evenement->key() == Qt::Key_Escape) {
+        terminer({});
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+void Superposition::paintEvent(QPaintEvent *)
+{
+    QPainter peintre(this);
+    peintre.fillRect(rect(), QColor(0, 0, 0, 110));
+}
+
+void Superposition::resizeEvent(QResizeEvent *)
+{
+    placer();
+}
+
+void Superposition::placer()
+{
+    const QSize ideale = m_panneau->sizeHint();
+    if (m_genre == Genre::Feuille) {
+        const int largeur = qMin(width(), 720);
+        const int hauteur = qMin(qMax(ideale.height(), m_panneau->minimumSizeHint().height()), height() * 9 / 10);
+        m_panneau->setGeometry((width() - largeur) / 2, height() - hauteur, largeur, hauteur);
+    } else {
+        const int largeur = qMin(width() - 48, qMax(ideale.width(), 360));
+        const int hauteur = qMin(height() - 48, ideale.height());
+        m_panneau->setGeometry((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+#include <QVariant>
+#include <QWidget>
+
+class QFrame;
+
+// A sheet or a dialog drawn over the main window: a dimmed backdrop and a panel holding the content.
+// It completes its future when it closes, with the content's result or an empty value when dismissed.
+class Superposition final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Superposition)
+
+public:
+    enum class Genre { Feuille, Dialogue };
+
+    Superposition(Genre genre, QWidget *contenu, QWidget *parent);
+    ~Superposition() override;
+
+    [[nodiscard]] Genre genre() const;
+    [[nodiscard]] QWidget *contenu() const;
+    [[nodiscard]] QFuture<QVariant> futur();
+
+    // Completes the future once and hides; the owner deletes it later.
+    void terminer(const QVariant &resultat);
+
+Q_SIGNALS:
+    void termine();
+
+protected:
+    void mousePressEvent(QMouseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    void paintEvent(QPaintEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
+
+private:
+    void placer();
+    bool completer(const QVariant &resultat);
+
+    const Genre m_genre;
+    QFrame *const m_panneau;
+    QWidget *const m_contenu;
+    QPromise<QVariant> m_promesse;
+    bool m_termine = false;
+};

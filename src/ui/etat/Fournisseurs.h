@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseur.h"
+#include "ui/etat/Phase.h"
+
+class ChargeurImages;
+class CoffreSecurise;
+class Connectivite;
+class OuvreurUrl;
+class Partage;
+class Session;
+
+// What main or a test supplies. Anything left empty gets the real implementation, except the session: without
+// one, reading sessionProvider fails with "sessionProvider".
+struct Surcharges {
+    Surcharges();
+    ~Surcharges();
+    Surcharges(Surcharges &&) noexcept;
+    Surcharges &operator=(Surcharges &&) noexcept;
+
+    std::unique_ptr<CoffreSecurise> coffre;
+    std::unique_ptr<Session> session; // made over `coffre`
+    std::optional<Phase> phaseDepart;
+    ControleurApp::Synchroniser synchroniser;
+    std::unique_ptr<Connectivite> connectivite;
+    std::unique_ptr<Partage> partage;
+    std::unique_ptr<OuvreurUrl> ouvreurUrl;
+    std::unique_ptr<ChargeurImages> chargeurImages;
+    std::optional<QString> versionProduit;
+};
+
+// The registry of shared state, made once in main and handed to every screen. Each provider lives as long as the
+// registry, that is for the whole process. Screens read a value when they act, or connect to a provider's change
+// signal with themselves as context. UI thread.
+class Fournisseurs final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Fournisseurs)
+
+public:
+    explicit Fournisseurs(Surcharges surcharges, QObject *parent = nullptr);
+    ~Fournisseurs() override;
+
+    // Throws std::logic_error("sessionProvider") when none was supplied.
+    [[nodiscard]] Session &sessionProvider();
+    [[nodiscard]] Phase phaseDepartProvider() const;
+    [[nodiscard]] ControleurApp &phaseProvider();
+    [[nodiscard]] FournisseurMutable<std::optional<QString>> &motifDeconnexionProvider();
+    [[nodiscard]] FournisseurMutable<int> &rafraichirProvider();
+
+    [[nodiscard]] FournisseurVivant<bool> &connecteProvider();
+    [[nodiscard]] FournisseurVivant<qint64> &enAttenteProvider();
+    [[nodiscard]] FournisseurVivant<QSet<QString>> &droitsProvider();
+
+    // partagerFichierProvider: writes the file into the temporary folder and hands it to the share sheet.
+    QCoro::Task<> partagerFichier(QByteArray octets, QString nom, QString mime);
+    [[nodiscard]] Partage &partage();
+    [[nodiscard]] OuvreurUrl &ouvreurUrl();
+    [[nodiscard]] ChargeurImages &chargeurImages();
+    [[nodiscard]] QString versionTexteProvider() const;
+
+private:
+    Surcharges m_s;
+    std::unique_ptr<ControleurApp> m_phase;
+    FournisseurMutable<std::optional<QString>> m_motifDeconnexion;
+    FournisseurMutable<int> m_rafraichir;
+    FournisseurVivant<bool> m_connecte;
+    FournisseurVivant<qint64> m_enAttente;
+    FournisseurVivant<QSet<QString>> m_droits;
+};

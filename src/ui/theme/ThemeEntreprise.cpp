@@ -1,0 +1,95 @@
+#include "ui/theme/ThemeEntreprise.h"
+
+#include "ui/theme/Couleurs.h"
+
+namespace
+{
+
+// A tone of the seed's hue: keeps the family of the company colour in the neutral surfaces.
+QColor ton(const QColor &graine, double saturation, double lumiere)
+{
+    const float teinte = graine.hslHueF() < 0 ? 0.0f : graine.hslHueF();
+    return QColor::fromHslF(teinte, float(saturation), float(lumiere));
+}
+
+QString hex(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString rgba(const QColor &c, double opacite)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacite);
+}
+
+}
+
+ThemeEntreprise themeEntreprise(const QStringList &couleurs, bool sombre)
+{
+    const QStringList liste = couleursOuDefaut(couleurs);
+    ThemeEntreprise t;
+    t.sombre = sombre;
+    t.primaire = couleurHex(liste.first());
+    t.surPrimaire = texteSurDegrade({ liste.first() });
+    t.fond = sombre ? QColor(0x11, 0x12, 0x14) : QColor(0xF4, 0xF5, 0xF7);
+    t.surface = sombre ? QColor(0x1C, 0x1D, 0x20) : QColor(Qt::white);
+    t.surfaceConteneurPlusHaute = sombre ? ton(t.primaire, 0.08, 0.22) : ton(t.primaire, 0.16, 0.89);
+    t.texte = sombre ? ton(t.primaire, 0.06, 0.90) : ton(t.primaire, 0.08, 0.11);
+    t.texteSecondaire = sombre ? ton(t.primaire, 0.06, 0.72) : ton(t.primaire, 0.06, 0.32);
+    t.contour = sombre ? ton(t.primaire, 0.06, 0.40) : ton(t.primaire, 0.06, 0.62);
+    t.indicateurNavigation = t.primaire;
+    t.indicateurNavigation.setAlphaF(0.15f);
+
+    QPalette &p = t.palette;
+    for (auto groupe : { QPalette::Active, QPalette::Inactive }) {
+        p.setColor(groupe, QPalette::Window, t.fond);
+        p.setColor(groupe, QPalette::WindowText, t.texte);
+        p.setColor(groupe, QPalette::Base, t.surface);
+        p.setColor(groupe, QPalette::AlternateBase, t.surfaceConteneurPlusHaute);
+        p.setColor(groupe, QPalette::Text, t.texte);
+        p.setColor(groupe, QPalette::PlaceholderText, t.texteSecondaire);
+        p.setColor(groupe, QPalette::Button, t.surface);
+        p.setColor(groupe, QPalette::ButtonText, t.texte);
+        p.setColor(groupe, QPalette::Highlight, t.primaire);
+        p.setColor(groupe, QPalette::HighlightedText, t.surPrimaire);
+        p.setColor(groupe, QPalette::ToolTipBase, t.surface);
+        p.setColor(groupe, QPalette::ToolTipText, t.texte);
+        p.setColor(groupe, QPalette::Link, couleurLisible(t.primaire, t.fond));
+        p.setColor(groupe, QPalette::Mid, t.contour);
+        p.setColor(groupe, QPalette::Light, t.surface.lighter(110));
+        p.setColor(groupe, QPalette::Dark, t.contour.darker(120));
+        p.setColor(groupe, QPalette::BrightText, sombre ? QColor(Qt::black) : QColor(Qt::white));
+    }
+    QColor inactif = t.texte;
+    inactif.setAlphaF(0.38f);
+    p.setColor(QPalette::Disabled, QPalette::Window, t.fond);
+    p.setColor(QPalette::Disabled, QPalette::Base, t.surface);
+    p.setColor(QPalette::Disabled, QPalette::Button, t.surface);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, inactif);
+    p.setColor(QPalette::Disabled, QPalette::Text, inactif);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, inactif);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, t.contour);
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, t.surface);
+
+    // Cards, buttons, fields and the bottom bar, by their class or role property.
+    t.feuilleStyle =
+        QStringLiteral("QFrame[role=\"carte\"] { background: %1; border: none; border-radius: 16px; margin: 0px; }\n"
+                       "QPushButton { min-width: 48px; min-height: 52px; border-radius: 16px; padding: 0 16px;"
+                       " background: %2; color: %3; border: none; }\n"
+                       "QPushButton:disabled { background: %4; color: %5; }\n"
+                       "QPushButton[role=\"contour\"] { background: transparent; color: %6; border: 1px solid %7; }\n"
+                       "QPushButton[role=\"texte\"] { background: transparent; color: %6; min-height: 40px; }\n"
+                       "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {"
+                       " background: %1; border: none; border-radius: 12px; padding: 12px; min-height: 24px; }\n"
+                       "QTabBar[role=\"navigation\"], QWidget[role=\"navigation\"] { background: %1; }\n"
+                       "QWidget[role=\"navigation\"] QToolButton:checked { background: %8; border-radius: 16px; }\n")
+            .arg(hex(t.surface),
+                hex(t.primaire),
+                hex(t.surPrimaire),
+                rgba(t.texte, 0.12),
+                rgba(t.texte, 0.38),
+                hex(couleurLisible(t.primaire, t.fond)),
+                hex(t.contour),
+                rgba(t.primaire, 0.15));
+    return t;
+}

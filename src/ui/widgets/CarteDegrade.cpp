@@ -1,0 +1,42 @@
+#include "ui/widgets/CarteDegrade.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "ui/theme/Couleurs.h"
+#include "ui/theme/Degrade.h"
+
+CarteDegrade::CarteDegrade(QStringList couleurs, QWidget *contenu, QWidget *parent)
+    : QFrame(parent)
+    , m_couleurs(std::move(couleurs))
+{
+    setObjectName(QStringLiteral("carteDegrade"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Children that set no colour of their own inherit this palette.
+    QPalette p = palette();
+    const QColor texte = couleurTexte();
+    for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        p.setColor(role, texte);
+    setPalette(p);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(20, 18, 20, 18);
+    if (contenu)
+        disposition->addWidget(contenu);
+}
+
+CarteDegrade::~CarteDegrade() = default;
+
+QColor CarteDegrade::couleurTexte() const
+{
+    return texteSurDegrade(m_couleurs);
+}
+
+void CarteDegrade::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forme;
+    forme.addRoundedRect(QRectF(rect()), 16, 16);
+    p.fillPath(forme, Degrade::depuis(m_couleurs));
+}
