@@ -70,6 +70,7 @@ OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
         if (etat == Qt::ApplicationActive)
             verifierVerrou();
     });
+    m_minuterieVerrou->setObjectName(QStringLiteral("minuterieVerrou"));
     m_minuterieVerrou->setInterval(30000);
     connect(m_minuterieVerrou, &QTimer::timeout, this, &OrvaneStockApp::verifierVerrou);
     m_minuterieVerrou->start();

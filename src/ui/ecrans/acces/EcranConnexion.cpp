@@ -1,0 +1,537 @@
+#include "ui/ecrans/acces/EcranConnexion.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroFuture>
+
+#include "config.h"
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/api/ErreurApi.h"
+#include "donnees/base/Base.h"
+#include "donnees/session/Session.h"
+#include "l10n/L.h"
+#include "plateforme/gui/OuvreurUrl.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/acces/Apparence.h"
+#include "ui/ecrans/acces/BoutonPresentation.h"
+#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/ecrans/acces/EcranInscription.h"
+#include "ui/ecrans/acces/FermetureSession.h"
+#include "ui/ecrans/acces/PagePresentation.h"
+#include "ui/ecrans/acces/TextesAcces.h"
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseurs.h"
+
+namespace
+{
+
+const QString cleCodeEntreprise = QStringLiteral("code_entreprise");
+const QString cleUtilisateurId = QStringLiteral("utilisateur_id");
+const QString cleIdentifiantMemorise = QStringLiteral("identifiant_memorise");
+const QString cleApparence = QStringLiteral("apparence");
+constexpr qint64 limiteComptage = 1000000;
+
+QString codeNormalise(const QString &texte)
+{
+    return texte.trimmed().toLower();
+}
+
+// The user id of the session's user map, in its text form.
+std::optional<QString> idUtilisateur(const Session &session)
+{
+    const auto &carte = session.utilisateur();
+    const auto id = carte.find("id");
+    if (id == carte.end() || id->is_null())
+        return std::nullopt;
+    if (id->is_string())
+        return QString::fromStdString(id->get<std::string>());
+    return QString::fromStdString(id->dump());
+}
+
+QFrame *trait(QWidget *parent)
+{
+    auto *ligne = new QFrame(parent);
+    ligne->setFrameShape(QFrame::HLine);
+    ligne->setFixedHeight(1);
+    return ligne;
+}
+
+}
+
+EcranConnexion::EcranConnexion(ServicesAcces services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_contenu(new QWidget)
+    , m_page(new PagePresentation(services.fournisseurs, m_contenu, 480, false, this))
+    , m_titre(new QLabel(m_contenu))
+    , m_sousTitre(new QLabel(m_contenu))
+    , m_code(new ChampPresentation(QStringLiteral("code"), IconesAcces::Nom::Boutique, m_contenu))
+    , m_identifiant(new ChampPresentation(QStringLiteral("identifiant"), IconesAcces::Nom::Personne, m_contenu))
+    , m_motDePasse(new ChampPresentation(QStringLiteral("motDePasse"), IconesAcces::Nom::Cadenas, m_contenu))
+    , m_oeil(new QToolButton)
+    , m_seSouvenir(new QCheckBox(m_contenu))
+    , m_oublie(new QPushButton(m_contenu))
+    , m_message(new QLabel(m_contenu))
+    , m_connexion(new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_contenu))
+    , m_nouveau(new QLabel(m_contenu))
+    , m_invitation(new QLabel(m_contenu))
+    , m_inscription(new QPushButton(m_contenu))
+    , m_minuterieApparence(new QTimer(this))
+{
+    setObjectName(QStringLiteral("ecranConnexion"));
+    m_titre->setObjectName(QStringLiteral("titre"));
+    m_sousTitre->setObjectName(QStringLiteral("sousTitre"));
+    m_oeil->setObjectName(QStringLiteral("oeil"));
+    m_seSouvenir->setObjectName(QStringLiteral("seSouvenir"));
+    m_oublie->setObjectName(QStringLiteral("motDePasseOublie"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_connexion->setObjectName(QStringLiteral("seConnecter"));
+    m_nouveau->setObjectName(QStringLiteral("nouveau"));
+    m_invitation->setObjectName(QStringLiteral("invitation"));
+    m_inscription->setObjectName(QStringLiteral("ouvrirInscription"));
+    m_minuterieApparence->setObjectName(QStringLiteral("minuterieApparence"));
+
+    QFont titre = m_titre->font();
+    titre.setPointSizeF(titre.pointSizeF() * 1.75);
+    titre.setWeight(QFont::ExtraBold);
+    m_titre->setFont(titre);
+    for (QLabel *centre : { m_titre, m_sousTitre, m_message, m_invitation }) {
+        centre->setAlignment(Qt::AlignCenter);
+        centre->setWordWrap(true);
+    }
+    QFont demiGras = m_message->font();
+    demiGras.setWeight(QFont::DemiBold);
+    m_message->setFont(demiGras);
+    m_message->hide();
+
+    m_identifiant->editeur()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_code->editeur()->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_motDePasse->definirMasque(true);
+    m_motDePasse->definirSuivant(false);
+    m_motDePasse->definirSurValidation([this](const QString &) { seConnecter(); });
+    m_oeil->setAutoRaise(true);
+    m_oeil->setCursor(Qt::PointingHandCursor);
+    m_oeil->setIconSize(QSize(20, 20));
+    m_oeil->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+    m_motDePasse->definirSuffixe(m_oeil);
+    connect(m_oeil, &QToolButton::clicked, this, [this] {
+        m_motDePasse->definirMasque(!m_motDePasse->masque());
+        retranslate();
+        restyler();
+    });
+
+    m_oublie->setFlat(true);
+    m_oublie->setCursor(Qt::PointingHandCursor);
+    QFont gras = m_oublie->font();
+    gras.setBold(true);
+    m_oublie->setFont(gras);
+    connect(m_oublie, &QPushButton::clicked, this, [this] { ouvrirAide(); });
+
+    QFont separateur = m_nouveau->font();
+    separateur.setPointSizeF(separateur.pointSizeF() * 0.8);
+    separateur.setWeight(QFont::DemiBold);
+    separateur.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    m_nouveau->setFont(separateur);
+    m_nouveau->setAlignment(Qt::AlignCenter);
+    m_nouveau->setWordWrap(true);
+    m_nouveau->setMaximumWidth(230);
+
+    m_inscription->setFixedHeight(54);
+    m_inscription->setCursor(Qt::PointingHandCursor);
+    m_inscription->setFont(gras);
+    m_inscription->setIconSize(QSize(20, 20));
+    connect(m_inscription, &QPushButton::clicked, this, [this] { inscrire(); });
+
+    m_connexion->definirAction([this] { seConnecter(); });
+
+    m_minuterieApparence->setSingleShot(true);
+    m_minuterieApparence->setInterval(delaiApparence);
+    connect(m_minuterieApparence, &QTimer::timeout, this, [this] { chargerApparence(m_codeDemande); });
+    // Only the user's typing: the screen's own fillings do not ask for a look.
+    connect(m_code->editeur(), &QLineEdit::textEdited, this, [this](const QString &texte) { codeChange(texte); });
+    connect(&m_services.fournisseurs.motifDeconnexionProvider(), &SignalChangement::change, this, [this] {
+        afficherMessage();
+    });
+
+    auto *options = new QHBoxLayout;
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(m_seSouvenir);
+    options->addStretch(1);
+    options->addWidget(m_oublie);
+
+    auto *rangeeSeparateur = new QHBoxLayout;
+    rangeeSeparateur->setSpacing(12);
+    rangeeSeparateur->addWidget(trait(m_contenu), 1);
+    rangeeSeparateur->addWidget(m_nouveau);
+    rangeeSeparateur->addWidget(trait(m_contenu), 1);
+
+    auto *colonne = new QVBoxLayout(m_contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(14);
+    colonne->addWidget(m_titre);
+    colonne->addWidget(m_sousTitre);
+    colonne->addSpacing(6);
+    colonne->addWidget(m_code);
+    colonne->addWidget(m_identifiant);
+    colonne->addWidget(m_motDePasse);
+    colonne->addLayout(options);
+    colonne->addWidget(m_message);
+    colonne->addWidget(m_connexion);
+    colonne->addSpacing(6);
+    colonne->addLayout(rangeeSeparateur);
+    colonne->addWidget(m_invitation);
+    colonne->addWidget(m_inscription);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(m_page);
+
+    restyler();
+    // Once the screen exists: the domain refresh and the stored settings.
+    QTimer::singleShot(0, this, [this] { ouvrir(); });
+}
+
+EcranConnexion::~EcranConnexion() = default;
+
+bool EcranConnexion::chargement() const
+{
+    return m_chargement;
+}
+
+const std::optional<nlohmann::ordered_json> &EcranConnexion::apparence() const
+{
+    return m_apparence;
+}
+
+PagePresentation *EcranConnexion::page() const
+{
+    return m_page;
+}
+
+QCoro::Task<> EcranConnexion::ouvrir()
+{
+    QPointer<EcranConnexion> moi(this);
+    ClientApi &api = m_services.api;
+    Base &base = m_services.base;
+    // Not awaited; it never throws.
+    m_services.domaine.actualiser([&api](QString domaine) { return api.configuration(std::move(domaine)); });
+
+    std::optional<QString> memorise;
+    std::optional<QString> apparence;
+    try {
+        memorise = co_await base.lireMeta(cleIdentifiantMemorise);
+        apparence = co_await base.lireMeta(cleApparence);
+    } catch (const std::exception &e) {
+        qWarning("Lecture des réglages de connexion : %s", e.what());
+        co_return;
+    }
+    if (!moi)
+        co_return;
+    const QString identifiant = memorise.value_or(QString());
+    if (!identifiant.isEmpty()) {
+        m_seSouvenir->setChecked(true);
+        if (m_identifiant->editeur()->text().isEmpty())
+            m_identifiant->editeur()->setText(identifiant);
+    }
+    if (apparence) {
+        const QByteArray texte = apparence->toUtf8();
+        auto look = nlohmann::ordered_json::parse(texte.constBegin(), texte.constEnd(), nullptr, false);
+        if (!look.is_discarded()) {
+            if (m_code->editeur()->text().isEmpty()) {
+                const auto code = look.is_object() ? look.find("code") : look.end();
+                m_code->editeur()->setText(code != look.end() && code->is_string()
+                        ? QString::fromStdString(code->get<std::string>())
+                        : QString());
+            }
+            definirApparence(std::move(look));
+        }
+    }
+}
+
+void EcranConnexion::codeChange(const QString &texte)
+{
+    m_minuterieApparence->stop();
+    const QString code = codeNormalise(texte);
+    if (code.size() < 3)
+        return;
+    m_codeDemande = code;
+    m_minuterieApparence->start();
+}
+
+QCoro::Task<> EcranConnexion::chargerApparence(QString code)
+{
+    // Anything but one DNS label would name another host: no request at all.
+    if (!Config::codeValide(code))
+        co_return;
+    QPointer<EcranConnexion> moi(this);
+    ClientApi &api = m_services.api;
+    Base &base = m_services.base;
+    nlohmann::ordered_json reponse;
+    try {
+        reponse = co_await api.apparence(code);
+    } catch (...) {
+        // A missing company, no connection or any other failure keeps the page as it is.
+        co_return;
+    }
+    if (!moi || codeNormalise(moi->m_code->editeur()->text()) != code)
+        co_return;
+    moi->definirApparence(reponse);
+    try {
+        co_await base.ecrireMeta(cleApparence, QString::fromStdString(reponse.dump()));
+    } catch (const std::exception &e) {
+        qWarning("Enregistrement de l'apparence : %s", e.what());
+    }
+}
+
+void EcranConnexion::definirApparence(std::optional<nlohmann::ordered_json> apparence)
+{
+    m_apparence = std::move(apparence);
+    m_page->definirApparence(m_apparence);
+    m_connexion->definirCouleurs(CouleursPresentation::deLApparence(m_apparence));
+    restyler();
+}
+
+void EcranConnexion::definirMessage(std::optional<QString> message)
+{
+    m_texteMessage = std::move(message);
+    afficherMessage();
+}
+
+void EcranConnexion::afficherMessage()
+{
+    std::optional<QString> texte = m_texteMessage;
+    if (!texte)
+        texte = m_services.fournisseurs.motifDeconnexionProvider().valeur();
+    m_message->setText(texte.value_or(QString()));
+    m_message->setVisible(texte.has_value() && !texte->isEmpty());
+}
+
+void EcranConnexion::definirChargement(bool chargement)
+{
+    m_chargement = chargement;
+    m_connexion->definirChargement(chargement);
+    if (chargement)
+        m_connexion->definirAction(nullptr);
+    else
+        m_connexion->definirAction([this] { seConnecter(); });
+    m_inscription->setEnabled(!chargement);
+}
+
+QCoro::Task<> EcranConnexion::seConnecter()
+{
+    if (m_chargement)
+        co_return;
+    const QString code = codeNormalise(m_code->editeur()->text());
+    const QString identifiant = m_identifiant->editeur()->text().trimmed();
+    const QString motDePasse = m_motDePasse->editeur()->text();
+    if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
+        definirMessage(texte([](const TextesAcces &t) { return t.champsVides(); }));
+        co_return;
+    }
+    if (!Config::codeValide(code)) {
+        definirMessage(texte([](const TextesAcces &t) { return t.codeInvalide(); }));
+        co_return;
+    }
+
+    QPointer<EcranConnexion> moi(this);
+    Fournisseurs &fournisseurs = m_services.fournisseurs;
+    Base &base = m_services.base;
+    ClientApi &api = m_services.api;
+    ServiceDomaine &domaine = m_services.domaine;
+    Session &session = fournisseurs.sessionProvider();
+    const bool seSouvenir = m_seSouvenir->isChecked();
+    // Set before the first wait, so a second press meanwhile does nothing.
+    definirChargement(true);
+
+    // Worded once the waits are over, in the language shown then.
+    std::function<QString(const TextesAcces &)> message;
+    bool sessionOuverte = false;
+    bool connecte = false;
+    try {
+        const std::optional<QString> precedent = co_await base.lireMeta(cleCodeEntreprise);
+        if (precedent && *precedent != code) {
+            const auto attente = qint64((co_await base.operationsEnAttente(limiteComptage)).size());
+            if (attente > 0)
+                message = [attente, precedent](const TextesAcces &t) {
+                    return t.refusChangementEntreprise(attente, *precedent);
+                };
+        }
+        if (!message && moi) {
+            moi->definirMessage(std::nullopt);
+            const nlohmann::ordered_json reponse = co_await api.connexion(code, identifiant, motDePasse);
+            sessionOuverte = true;
+            const auto serveur = reponse.find("serveur");
+            if (serveur != reponse.end() && serveur->is_object())
+                co_await domaine.appliquer(serveur->value("domaine", nlohmann::ordered_json()));
+            const std::optional<QString> nouvelId = idUtilisateur(session);
+            const std::optional<QString> precedentId = co_await base.lireMeta(cleUtilisateurId);
+            if (precedent && *precedent == code && precedentId && nouvelId != precedentId) {
+                const auto attente = qint64((co_await base.operationsEnAttente(limiteComptage)).size());
+                if (attente > 0)
+                    message = [attente](const TextesAcces &t) {
+                        return t.refusAutreUtilisateur(attente);
+                    };
+            }
+            if (!message) {
+                if (!precedent || *precedent != code) {
+                    // The counters of sale numbers survive; the next pull starts again from "0".
+                    co_await base.viderDonnees();
+                    co_await base.ecrireMeta(cleCodeEntreprise, code);
+                }
+                if (nouvelId)
+                    co_await base.ecrireMeta(cleUtilisateurId, *nouvelId);
+                co_await base.ecrireMeta(cleIdentifiantMemorise, seSouvenir ? identifiant : QString());
+                fournisseurs.motifDeconnexionProvider().definir(std::nullopt);
+                connecte = true;
+            }
+        }
+    } catch (const ErreurReseau &) {
+        message = [](const TextesAcces &t) {
+            return t.pasDeConnexion();
+        };
+    } catch (const ErreurApi &e) {
+        message = [texteErreur = e.message()](const TextesAcces &) {
+            return texteErreur;
+        };
+    } catch (const std::exception &e) {
+        qWarning("Connexion : %s", e.what());
+        message = [texteErreur = QString::fromUtf8(e.what())](const TextesAcces &) {
+            return texteErreur;
+        };
+    }
+
+    if (connecte) {
+        // The root view replaces this screen.
+        fournisseurs.phaseProvider().connecte();
+    } else if (sessionOuverte) {
+        // Refused after the server accepted the login: no session may stay open behind the login screen.
+        co_await fermerSession(session);
+    }
+    if (!moi)
+        co_return;
+    if (message)
+        moi->definirMessage(moi->texte(message));
+    moi->definirChargement(false);
+}
+
+std::optional<QString> EcranConnexion::texte(const std::function<QString(const TextesAcces &)> &formule) const
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return std::nullopt;
+    return formule(TextesAcces(*l));
+}
+
+QCoro::Task<> EcranConnexion::inscrire()
+{
+    if (m_chargement || m_inscriptionOuverte)
+        co_return;
+    Navigateur *navigateur = Navigateur::de(this);
+    if (!navigateur)
+        co_return;
+    QPointer<EcranConnexion> moi(this);
+    m_inscriptionOuverte = true;
+    const QVariant resultat = co_await navigateur->pousser(new EcranInscription(m_services));
+    if (!moi)
+        co_return;
+    m_inscriptionOuverte = false;
+    const QStringList paire = resultat.toStringList();
+    if (paire.size() != 2)
+        co_return;
+    m_code->editeur()->setText(paire.at(0));
+    m_identifiant->editeur()->setText(paire.at(1));
+    m_motDePasse->editeur()->clear();
+    definirMessage(std::nullopt);
+    definirApparence(std::nullopt);
+    codeChange(paire.at(0));
+}
+
+void EcranConnexion::ouvrirAide()
+{
+    try {
+        m_services.fournisseurs.ouvreurUrl().ouvrir(Config::urlAide());
+    } catch (const std::exception &e) {
+        qWarning("Page d'aide : %s", e.what());
+    }
+}
+
+void EcranConnexion::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (evenement->type() == QEvent::PaletteChange)
+        restyler();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranConnexion::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    restyler();
+    QWidget::showEvent(evenement);
+}
+
+void EcranConnexion::retranslate()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    const TextesAcces t(*l);
+    m_titre->setText(t.titreConnexion());
+    m_sousTitre->setText(t.sousTitreConnexion());
+    m_code->definirLibelle(t.libelleCode());
+    m_code->definirExemple(t.exempleCode());
+    m_identifiant->definirLibelle(t.libelleIdentifiant());
+    m_identifiant->definirExemple(t.exempleIdentifiant());
+    m_motDePasse->definirLibelle(t.libelleMotDePasse());
+    const QString oeil = m_motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    m_oeil->setToolTip(oeil);
+    m_oeil->setAccessibleName(oeil);
+    m_seSouvenir->setText(t.seSouvenir());
+    m_oublie->setText(t.motDePasseOublie());
+    m_connexion->setText(t.boutonConnexion());
+    m_connexion->setAccessibleName(t.boutonConnexion());
+    m_nouveau->setText(t.nouveauSurZendaro().toUpper());
+    m_invitation->setText(t.invitation());
+    m_inscription->setText(t.enregistrerEntreprise());
+    afficherMessage();
+}
+
+void EcranConnexion::restyler()
+{
+    const bool sombre = themeSombre(this);
+    const QString discrete = CouleursPresentation::discrete(sombre).name();
+    const QString primaire = m_page->primaire().name();
+    const QString bordure = CouleursPresentation::bordure(sombre).name();
+    m_sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
+    m_invitation->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
+    m_nouveau->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
+    m_oublie->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 4px;"
+                       " min-height: 0px; min-width: 0px; }")
+            .arg(primaire));
+    m_inscription->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1.5px solid %2;"
+                       " border-radius: 16px; padding: 0 16px; }"
+                       " QPushButton:disabled { color: %3; }")
+            .arg(primaire, bordure, discrete));
+    m_inscription->setIcon(IconesAcces::icone(IconesAcces::Nom::Boutique, m_page->primaire()));
+    for (QFrame *ligne : m_contenu->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+        if (ligne->frameShape() == QFrame::HLine)
+            ligne->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(bordure));
+    }
+    m_oeil->setIcon(IconesAcces::icone(m_motDePasse->masque() ? IconesAcces::Nom::Oeil : IconesAcces::Nom::OeilBarre,
+        CouleursPresentation::discrete(sombre)));
+}

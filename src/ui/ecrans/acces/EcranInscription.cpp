@@ -1,0 +1,669 @@
+#include "ui/ecrans/acces/EcranInscription.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/api/ErreurApi.h"
+#include "l10n/L.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/acces/Apparence.h"
+#include "ui/ecrans/acces/BoutonPresentation.h"
+#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/ecrans/acces/DecorationChamp.h"
+#include "ui/ecrans/acces/IconesAcces.h"
+#include "ui/ecrans/acces/LibelleChamp.h"
+#include "ui/ecrans/acces/PagePresentation.h"
+#include "ui/ecrans/acces/TextesAcces.h"
+#include "ui/theme/Couleurs.h"
+#include "ui/widgets/BandeauAnalyse.h"
+
+namespace
+{
+
+QColor couleurCarte(bool sombre)
+{
+    return sombre ? QColor(0x1A, 0x1C, 0x20) : QColor(Qt::white);
+}
+
+// The titled card of the sign-up form and of its confirmation.
+class Carte final : public QFrame
+{
+public:
+    Carte(IconesAcces::Nom icone, QWidget *parent)
+        : QFrame(parent)
+        , m_icone(icone)
+        , m_pastille(new QLabel(this))
+        , m_titre(new QLabel(this))
+        , m_trait(new QFrame(this))
+        , m_enfants(new QVBoxLayout)
+    {
+        QFont lourd = m_titre->font();
+        lourd.setWeight(QFont::Black);
+        lourd.setPointSizeF(lourd.pointSizeF() * 1.1);
+        m_titre->setFont(lourd);
+        m_pastille->setFixedSize(34, 34);
+        m_pastille->setAlignment(Qt::AlignCenter);
+        m_trait->setFixedHeight(1);
+        auto *entete = new QHBoxLayout;
+        entete->setSpacing(10);
+        entete->addWidget(m_pastille);
+        entete->addWidget(m_titre, 1);
+        m_enfants->setSpacing(14);
+        auto *colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(18, 16, 18, 18);
+        colonne->setSpacing(14);
+        colonne->addLayout(entete);
+        colonne->addWidget(m_trait);
+        colonne->addLayout(m_enfants);
+    }
+
+    void ajouter(QWidget *enfant)
+    {
+        m_enfants->addWidget(enfant);
+    }
+
+    void definirTitre(const QString &titre)
+    {
+        m_titre->setText(titre);
+    }
+
+    void definirCouleur(const QColor &couleur, bool sombre)
+    {
+        QColor teinte = couleur;
+        teinte.setAlphaF(0.12);
+        m_pastille->setPixmap(IconesAcces::dessiner(m_icone, couleur, 20));
+        m_pastille->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
+                                      .arg(teinte.red())
+                                      .arg(teinte.green())
+                                      .arg(teinte.blue())
+                                      .arg(teinte.alphaF()));
+        m_trait->setStyleSheet(
+            QStringLiteral("background: %1; border: none;").arg(CouleursPresentation::bordure(sombre).name()));
+    }
+
+private:
+    const IconesAcces::Nom m_icone;
+    QLabel *const m_pastille;
+    QLabel *const m_titre;
+    QFrame *const m_trait;
+    QVBoxLayout *const m_enfants;
+};
+
+// Without Q_OBJECT the style sheet cannot name the class: the card is styled by its object name.
+void styleCarte(QFrame *carte, const QColor &couleur, bool sombre)
+{
+    static_cast<Carte *>(carte)->definirCouleur(couleur, sombre);
+    const QString bordure = CouleursPresentation::bordure(sombre).name();
+    carte->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 18px; }")
+                             .arg(carte->objectName(), couleurCarte(sombre).name(), bordure));
+}
+
+}
+
+const QStringList EcranInscription::clesChamps{ QStringLiteral("code"),
+    QStringLiteral("nom"),
+    QStringLiteral("proprietaire_nom"),
+    QStringLiteral("proprietaire_email"),
+    QStringLiteral("proprietaire_identifiant"),
+    QStringLiteral("proprietaire_mot_de_passe") };
+
+const QStringList EcranInscription::clesListes{
+    QStringLiteral("type"), QStringLiteral("devise_principale"), QStringLiteral("devise_secondaire")
+};
+
+EcranInscription::EcranInscription(ServicesAcces services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_contenu(new QWidget)
+    , m_page(new PagePresentation(services.fournisseurs, m_contenu, 600, true, this))
+    , m_titre(new QLabel(m_contenu))
+    , m_sousTitre(new QLabel(m_contenu))
+    , m_attente(new QProgressBar(m_contenu))
+    , m_message(new QLabel(m_contenu))
+    , m_reessayer(new QPushButton(m_contenu))
+    , m_formulaire(new QWidget(m_contenu))
+    , m_confirmation(new QWidget(m_contenu))
+    , m_domaine(ServiceDomaine::domaineCourant())
+{
+    setObjectName(QStringLiteral("ecranInscription"));
+    m_titre->setObjectName(QStringLiteral("titre"));
+    m_sousTitre->setObjectName(QStringLiteral("sousTitre"));
+    m_attente->setObjectName(QStringLiteral("attente"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_reessayer->setObjectName(QStringLiteral("reessayer"));
+    m_formulaire->setObjectName(QStringLiteral("formulaire"));
+    m_confirmation->setObjectName(QStringLiteral("confirmation"));
+
+    QFont titre = m_titre->font();
+    titre.setPointSizeF(titre.pointSizeF() * 1.75);
+    titre.setWeight(QFont::ExtraBold);
+    m_titre->setFont(titre);
+    for (QLabel *centre : { m_titre, m_sousTitre, m_message }) {
+        centre->setAlignment(Qt::AlignCenter);
+        centre->setWordWrap(true);
+    }
+    QFont demiGras = m_message->font();
+    demiGras.setWeight(QFont::DemiBold);
+    m_message->setFont(demiGras);
+    m_attente->setRange(0, 0);
+    m_attente->setTextVisible(false);
+    m_attente->setMaximumWidth(200);
+    m_reessayer->setProperty("role", QStringLiteral("contour"));
+    m_reessayer->setCursor(Qt::PointingHandCursor);
+    connect(m_reessayer, &QPushButton::clicked, this, [this] { charger(); });
+
+    construireFormulaire();
+
+    auto *colonne = new QVBoxLayout(m_contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(14);
+    colonne->addWidget(m_titre);
+    colonne->addWidget(m_sousTitre);
+    colonne->addWidget(m_attente, 0, Qt::AlignHCenter);
+    colonne->addWidget(m_formulaire);
+    colonne->addWidget(m_message);
+    colonne->addWidget(m_reessayer, 0, Qt::AlignHCenter);
+    colonne->addWidget(m_envoyer);
+    colonne->addWidget(m_dejaUnCompte, 0, Qt::AlignHCenter);
+    colonne->addWidget(m_confirmation);
+    m_confirmation->hide();
+
+    m_page->definirRetour([this] { fermer(QVariant()); });
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(m_page);
+
+    montrer();
+    restyler();
+    // Right after the first frame, which shows the spinner.
+    m_chargementOptions = true;
+    QTimer::singleShot(0, this, [this] { charger(); });
+}
+
+EcranInscription::~EcranInscription() = default;
+
+bool EcranInscription::envoi() const
+{
+    return m_envoi;
+}
+
+bool EcranInscription::confirme() const
+{
+    return m_resultat.has_value();
+}
+
+PagePresentation *EcranInscription::page() const
+{
+    return m_page;
+}
+
+void EcranInscription::construireFormulaire()
+{
+    auto *entreprise = new Carte(IconesAcces::Nom::Entreprise, m_formulaire);
+    entreprise->setObjectName(QStringLiteral("carteEntreprise"));
+    auto *proprietaire = new Carte(IconesAcces::Nom::Fiche, m_formulaire);
+    proprietaire->setObjectName(QStringLiteral("carteProprietaire"));
+    m_cartes = { entreprise, proprietaire };
+
+    const auto champ = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
+        auto *c = new ChampPresentation(QStringLiteral("inscription_") + cle, icone, carte);
+        m_champs.insert(cle, c);
+        carte->ajouter(c);
+        return c;
+    };
+    const auto liste = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
+        auto *bloc = new QWidget(carte);
+        auto *libelle = new LibelleChamp(bloc);
+        auto *choix = new QComboBox;
+        choix->setObjectName(QStringLiteral("inscription_") + cle);
+        choix->setFrame(false);
+        choix->setMinimumHeight(44);
+        choix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choix->setMinimumContentsLength(8);
+        auto *decoration = new DecorationChamp(choix, icone, bloc);
+        auto *colonne = new QVBoxLayout(bloc);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        colonne->setSpacing(6);
+        colonne->addWidget(libelle);
+        colonne->addWidget(decoration);
+        m_listes.insert(cle, Liste{ libelle, choix, decoration });
+        carte->ajouter(bloc);
+    };
+
+    champ(QStringLiteral("code"), IconesAcces::Nom::Lien, entreprise);
+    champ(QStringLiteral("nom"), IconesAcces::Nom::Boutique, entreprise);
+    liste(QStringLiteral("type"), IconesAcces::Nom::Categorie, entreprise);
+    liste(QStringLiteral("devise_principale"), IconesAcces::Nom::Paiements, entreprise);
+    liste(QStringLiteral("devise_secondaire"), IconesAcces::Nom::Echange, entreprise);
+    m_info = new QLabel(entreprise);
+    m_info->setObjectName(QStringLiteral("infoDeviseSecondaire"));
+    m_info->setWordWrap(true);
+    m_info->setTextFormat(Qt::RichText);
+    entreprise->ajouter(m_info);
+
+    champ(QStringLiteral("proprietaire_nom"), IconesAcces::Nom::Personne, proprietaire);
+    champ(QStringLiteral("proprietaire_email"), IconesAcces::Nom::Mail, proprietaire)
+        ->editeur()
+        ->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    champ(QStringLiteral("proprietaire_identifiant"), IconesAcces::Nom::Telephone, proprietaire)
+        ->editeur()
+        ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    ChampPresentation *motDePasse =
+        champ(QStringLiteral("proprietaire_mot_de_passe"), IconesAcces::Nom::Cadenas, proprietaire);
+    motDePasse->definirMasque(true);
+    // Done does nothing else here.
+    motDePasse->definirSuivant(false);
+    m_oeil = new QToolButton;
+    m_oeil->setObjectName(QStringLiteral("oeil"));
+    m_oeil->setAutoRaise(true);
+    m_oeil->setIconSize(QSize(20, 20));
+    m_oeil->setCursor(Qt::PointingHandCursor);
+    m_oeil->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+    motDePasse->definirSuffixe(m_oeil);
+    connect(m_oeil, &QToolButton::clicked, this, [this, motDePasse] {
+        motDePasse->definirMasque(!motDePasse->masque());
+        retranslate();
+        restyler();
+    });
+
+    auto *colonne = new QVBoxLayout(m_formulaire);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(18);
+    colonne->addWidget(entreprise);
+    colonne->addWidget(proprietaire);
+
+    m_envoyer = new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fusee, true, m_contenu);
+    m_envoyer->setObjectName(QStringLiteral("envoyerInscription"));
+    m_envoyer->definirAction([this] { enregistrer(); });
+    m_dejaUnCompte = new QPushButton(m_contenu);
+    m_dejaUnCompte->setObjectName(QStringLiteral("dejaUnCompte"));
+    m_dejaUnCompte->setFlat(true);
+    m_dejaUnCompte->setCursor(Qt::PointingHandCursor);
+    QFont gras = m_dejaUnCompte->font();
+    gras.setBold(true);
+    m_dejaUnCompte->setFont(gras);
+    connect(m_dejaUnCompte, &QPushButton::clicked, this, [this] { fermer(QVariant()); });
+
+    for (const QString &cle : clesListes) {
+        connect(m_listes.value(cle).choix, &QComboBox::currentIndexChanged, this, [this] { montrer(); });
+    }
+}
+
+QString EcranInscription::texteChamp(const QString &cle) const
+{
+    return m_champs.value(cle)->editeur()->text().trimmed();
+}
+
+QCoro::Task<> EcranInscription::charger()
+{
+    QPointer<EcranInscription> moi(this);
+    ClientApi &api = m_services.api;
+    m_chargementOptions = true;
+    definirMessage(std::nullopt);
+    std::optional<QString> message;
+    try {
+        const OptionsInscription options = co_await api.optionsInscription();
+        if (!moi)
+            co_return;
+        moi->m_domaine = options.domaine;
+        moi->m_devises = options.devises;
+        moi->remplirListes();
+    } catch (const ErreurReseau &) {
+        if (moi)
+            message = TextesAcces(L::of(moi)).pasDeConnexion();
+    } catch (const ErreurApi &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        // An answer of another shape: said as it is, with the retry.
+        qWarning("Options d'inscription : %s", e.what());
+        message = QString::fromUtf8(e.what());
+    }
+    if (!moi)
+        co_return;
+    moi->m_chargementOptions = false;
+    moi->definirMessage(message);
+    moi->retranslate();
+    moi->montrer();
+}
+
+void EcranInscription::remplirListes()
+{
+    for (const QString &cle : { QStringLiteral("devise_principale"), QStringLiteral("devise_secondaire") }) {
+        QComboBox *choix = m_listes.value(cle).choix;
+        const QSignalBlocker bloqueur(choix);
+        choix->clear();
+        if (cle == u"devise_secondaire")
+            choix->addItem(QString(), QVariant());
+        for (const auto &devise : std::as_const(*m_devises))
+            choix->addItem(devise.code + QStringLiteral(" — ") + devise.nom, devise.code);
+        choix->setCurrentIndex(-1);
+    }
+    QComboBox *type = m_listes.value(QStringLiteral("type")).choix;
+    if (type->count() == 0) {
+        const QSignalBlocker bloqueur(type);
+        type->addItem(QString(), QStringLiteral("production"));
+        type->addItem(QString(), QStringLiteral("achat_vente"));
+        type->setCurrentIndex(-1);
+    }
+}
+
+QCoro::Task<> EcranInscription::enregistrer()
+{
+    if (m_envoi || !m_devises)
+        co_return;
+    const QString motDePasse = m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->editeur()->text();
+    const QVariant type = m_listes.value(QStringLiteral("type")).choix->currentData();
+    const QVariant principale = m_listes.value(QStringLiteral("devise_principale")).choix->currentData();
+    const QVariant secondaire = m_listes.value(QStringLiteral("devise_secondaire")).choix->currentData();
+    bool incomplet = !type.isValid() || !principale.isValid();
+    for (const QString &cle : clesChamps)
+        incomplet = incomplet || texteChamp(cle).isEmpty();
+    definirErreurs({});
+    const L *l = L::chercher(this);
+    if (!l)
+        co_return;
+    const QString langue = l->nomLocale();
+    if (incomplet) {
+        definirMessage(TextesAcces(*l).champsVides());
+        co_return;
+    }
+    definirMessage(std::nullopt);
+    m_envoi = true;
+    montrer();
+
+    nlohmann::ordered_json inscription = nlohmann::ordered_json::object();
+    for (const QString &cle : clesChamps)
+        inscription[cle.toStdString()] = texteChamp(cle).toStdString();
+    inscription["code"] = texteChamp(QStringLiteral("code")).toLower().toStdString();
+    inscription["proprietaire_mot_de_passe"] = motDePasse.toStdString();
+    inscription["type"] = type.toString().toStdString();
+    inscription["devise_principale"] = principale.toString().toStdString();
+    inscription["devise_secondaire"] =
+        secondaire.isValid() ? nlohmann::ordered_json(secondaire.toString().toStdString()) : nlohmann::ordered_json();
+    inscription["langue"] = langue.toStdString();
+
+    QPointer<EcranInscription> moi(this);
+    ClientApi &api = m_services.api;
+    std::optional<QString> message;
+    QMap<QString, QString> erreurs;
+    bool reseau = false;
+    try {
+        nlohmann::ordered_json reponse = co_await api.inscrire(std::move(inscription));
+        if (moi)
+            moi->m_resultat = std::move(reponse);
+    } catch (const ErreurReseau &) {
+        reseau = true;
+    } catch (const ErreurServeur &e) {
+        QStringList horsFormulaire;
+        for (const auto &[cle, texte] : e.champs()) {
+            erreurs.insert(cle, texte);
+            if (!clesChamps.contains(cle) && !clesListes.contains(cle))
+                horsFormulaire.append(texte);
+        }
+        if (e.champs().isEmpty())
+            message = e.message();
+        else if (!horsFormulaire.isEmpty())
+            message = horsFormulaire.join(u'\n');
+        else
+            message = QString(); // worded below, in the language shown then
+    } catch (const ErreurApi &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        qWarning("Inscription : %s", e.what());
+        message = QString::fromUtf8(e.what());
+    }
+    if (!moi)
+        co_return;
+    const TextesAcces textes(L::of(moi));
+    if (reseau)
+        message = textes.pasDeConnexion();
+    else if (message && message->isEmpty())
+        message = textes.corrigezChamps();
+    moi->m_envoi = false;
+    moi->definirErreurs(erreurs);
+    moi->definirMessage(message);
+    if (moi->m_resultat)
+        moi->montrerConfirmation();
+    moi->montrer();
+}
+
+void EcranInscription::definirErreurs(QMap<QString, QString> erreurs)
+{
+    m_erreurs = std::move(erreurs);
+    for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) {
+        const auto erreur = m_erreurs.constFind(it.key());
+        it.value()->definirErreur(erreur == m_erreurs.cend() ? std::nullopt : std::optional<QString>(*erreur));
+    }
+    for (auto it = m_listes.cbegin(); it != m_listes.cend(); ++it) {
+        const auto erreur = m_erreurs.constFind(it.key());
+        it.value().decoration->definirErreur(
+            erreur == m_erreurs.cend() ? std::nullopt : std::optional<QString>(*erreur));
+    }
+}
+
+void EcranInscription::definirMessage(std::optional<QString> message)
+{
+    m_texteMessage = std::move(message);
+    m_message->setText(m_texteMessage.value_or(QString()));
+    montrer();
+}
+
+void EcranInscription::montrer()
+{
+    const bool confirme = m_resultat.has_value();
+    const bool charge = m_devises.has_value();
+    m_sousTitre->setVisible(!confirme);
+    m_attente->setVisible(!confirme && !charge && !m_texteMessage);
+    m_reessayer->setVisible(!confirme && !charge && m_texteMessage && !m_chargementOptions);
+    m_formulaire->setVisible(!confirme && charge);
+    m_envoyer->setVisible(!confirme && charge);
+    m_dejaUnCompte->setVisible(!confirme && charge);
+    m_message->setVisible(!confirme && m_texteMessage.has_value() && !m_texteMessage->isEmpty());
+    m_confirmation->setVisible(confirme);
+    m_envoyer->definirChargement(m_envoi);
+    if (m_envoi)
+        m_envoyer->definirAction(nullptr);
+    else
+        m_envoyer->definirAction([this] { enregistrer(); });
+    if (const L *l = L::chercher(this)) {
+        const TextesAcces t(*l);
+        m_titre->setText(confirme ? t.entrepriseEnregistree() : t.enregistrerEntreprise());
+    }
+}
+
+void EcranInscription::montrerConfirmation()
+{
+    const nlohmann::ordered_json &reponse = *m_resultat;
+    const auto texte = [&reponse](const char *cle) -> std::optional<QString> {
+        const auto trouve = reponse.is_object() ? reponse.find(cle) : reponse.end();
+        if (trouve == reponse.end() || !trouve->is_string())
+            return std::nullopt;
+        return QString::fromStdString(trouve->get<std::string>());
+    };
+    // Without a code in the answer, the one that was sent stands in.
+    const QString code = texte("code").value_or(texteChamp(QStringLiteral("code")).toLower());
+    const QString email = texteChamp(QStringLiteral("proprietaire_email"));
+    const bool sombre = themeSombre(this);
+
+    auto *coche = new QLabel(m_confirmation);
+    coche->setObjectName(QStringLiteral("coche"));
+    coche->setPixmap(IconesAcces::dessiner(IconesAcces::Nom::Coche, QColor(0x16, 0xA3, 0x4A), 72));
+    coche->setAlignment(Qt::AlignCenter);
+    auto *nom = new QLabel(texte("nom").value_or(QString()), m_confirmation);
+    nom->setObjectName(QStringLiteral("nomConfirme"));
+    nom->setAlignment(Qt::AlignCenter);
+    nom->setWordWrap(true);
+    QFont gras = nom->font();
+    gras.setBold(true);
+    gras.setPointSizeF(gras.pointSizeF() * 1.2);
+    nom->setFont(gras);
+
+    auto *carte = new Carte(IconesAcces::Nom::Lien, m_confirmation);
+    carte->setObjectName(QStringLiteral("carteCode"));
+    auto *valeur = new QLabel(code, carte);
+    valeur->setObjectName(QStringLiteral("codeConfirme"));
+    valeur->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont lourd = valeur->font();
+    lourd.setPointSizeF(lourd.pointSizeF() * 1.8);
+    lourd.setWeight(QFont::Black);
+    valeur->setFont(lourd);
+    carte->ajouter(valeur);
+    styleCarte(carte, m_page->primaire(), sombre);
+    m_cartes.append(carte);
+
+    auto *explication = new QLabel(m_confirmation);
+    explication->setObjectName(QStringLiteral("explication"));
+    explication->setWordWrap(true);
+    auto *analyse = new BandeauAnalyse(m_confirmation);
+    auto *fin =
+        new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_confirmation);
+    fin->setObjectName(QStringLiteral("finInscription"));
+    fin->definirAction([this, code, email] { fermer(QStringList{ code, email }); });
+
+    auto *colonne = new QVBoxLayout(m_confirmation);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(14);
+    colonne->addWidget(coche);
+    colonne->addWidget(nom);
+    colonne->addWidget(carte);
+    colonne->addWidget(explication);
+    colonne->addWidget(analyse);
+    colonne->addWidget(fin);
+    retranslate();
+}
+
+void EcranInscription::fermer(const QVariant &resultat)
+{
+    if (Navigateur *navigateur = Navigateur::de(this))
+        navigateur->retirer(this, resultat);
+}
+
+void EcranInscription::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (evenement->type() == QEvent::PaletteChange)
+        restyler();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranInscription::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    restyler();
+    QWidget::showEvent(evenement);
+}
+
+void EcranInscription::retranslate()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    const TextesAcces t(*l);
+    m_sousTitre->setText(t.sousTitreInscription());
+    m_reessayer->setText(t.reessayer());
+    static_cast<Carte *>(m_cartes.at(0))->definirTitre(t.carteEntreprise());
+    static_cast<Carte *>(m_cartes.at(1))->definirTitre(t.carteProprietaire());
+    const auto champ = [this](const char *cle) {
+        return m_champs.value(QString::fromLatin1(cle));
+    };
+    champ("code")->definirLibelle(t.libelleCode());
+    champ("code")->definirExemple(t.exempleCode());
+    champ("code")->definirAide(t.aideCode() + m_domaine);
+    champ("nom")->definirLibelle(t.libelleNom());
+    champ("nom")->definirExemple(t.exempleNom());
+    champ("proprietaire_nom")->definirLibelle(t.libelleNomComplet());
+    champ("proprietaire_nom")->definirExemple(t.exempleNomComplet());
+    champ("proprietaire_email")->definirLibelle(t.libelleEmail());
+    champ("proprietaire_email")->definirExemple(t.exempleEmail());
+    champ("proprietaire_identifiant")->definirLibelle(t.libelleTelephone());
+    champ("proprietaire_identifiant")->definirExemple(TextesAcces::exempleTelephone);
+    champ("proprietaire_identifiant")->definirAide(t.aideTelephone());
+    ChampPresentation *motDePasse = champ("proprietaire_mot_de_passe");
+    motDePasse->definirLibelle(t.libelleMotDePasse());
+    motDePasse->definirAide(t.aideMotDePasse());
+    const QString oeil = motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    m_oeil->setToolTip(oeil);
+    m_oeil->setAccessibleName(oeil);
+
+    const Liste type = m_listes.value(QStringLiteral("type"));
+    type.libelle->definir(t.libelleType(), true);
+    if (type.choix->count() == 2) {
+        type.choix->setItemText(0, t.typeProduction());
+        type.choix->setItemText(1, t.typeAchatVente());
+    }
+    const Liste principale = m_listes.value(QStringLiteral("devise_principale"));
+    principale.libelle->definir(t.libelleDevisePrincipale(), true);
+    const Liste secondaire = m_listes.value(QStringLiteral("devise_secondaire"));
+    secondaire.libelle->definir(t.libelleDeviseSecondaire(), false);
+    if (secondaire.choix->count() > 0)
+        secondaire.choix->setItemText(0, t.aucuneDeviseSecondaire());
+    for (const Liste &liste : { type, principale, secondaire }) {
+        liste.choix->setPlaceholderText(t.choisir());
+        liste.choix->setAccessibleName(liste.libelle->texte());
+    }
+    m_info->setText(t.infoDeviseSecondaire().toHtmlEscaped());
+    m_envoyer->setText(t.enregistrerEntreprise());
+    m_envoyer->setAccessibleName(t.enregistrerEntreprise());
+    m_dejaUnCompte->setText(t.dejaUnCompte());
+    if (auto *explication = m_confirmation->findChild<QLabel *>(QStringLiteral("explication")))
+        explication->setText(t.explicationConfirmation());
+    if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
+        static_cast<Carte *>(carteCode)->definirTitre(t.libelleCode());
+    if (auto *fin = m_confirmation->findChild<BoutonPresentation *>(QStringLiteral("finInscription"))) {
+        fin->setText(t.seConnecter());
+        fin->setAccessibleName(t.seConnecter());
+    }
+    montrer();
+}
+
+void EcranInscription::restyler()
+{
+    const bool sombre = themeSombre(this);
+    const QColor primaire = m_page->primaire();
+    const QColor accent = couleurLisible(CouleursPresentation::orange(), m_page->fond());
+    styleCarte(static_cast<QFrame *>(m_cartes.at(0)), primaire, sombre);
+    styleCarte(static_cast<QFrame *>(m_cartes.at(1)), accent, sombre);
+    if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
+        styleCarte(carteCode, primaire, sombre);
+    const QString discrete = CouleursPresentation::discrete(sombre).name();
+    m_sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
+    m_dejaUnCompte->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; min-height: 40px; }")
+            .arg(primaire.name()));
+    QColor teinte = primaire;
+    teinte.setAlphaF(0.08);
+    m_info->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,0.08); border: 1px solid %4;"
+                                         " border-radius: 12px; padding: 10px; }")
+                              .arg(teinte.red())
+                              .arg(teinte.green())
+                              .arg(teinte.blue())
+                              .arg(primaire.name()));
+    const QString texte = sombre ? QStringLiteral("#F1F5F9") : QStringLiteral("#0F172A");
+    for (const Liste &liste : std::as_const(m_listes)) {
+        liste.choix->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; padding: 0px;"
+                                                  " min-height: 0px; color: %1; }")
+                                       .arg(texte));
+        QPalette palette = liste.choix->palette();
+        palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
+        liste.choix->setPalette(palette);
+    }
+    m_oeil->setIcon(IconesAcces::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque()
+            ? IconesAcces::Nom::Oeil
+            : IconesAcces::Nom::OeilBarre,
+        CouleursPresentation::discrete(sombre)));
+}

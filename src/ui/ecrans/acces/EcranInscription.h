@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMap>
+#include <QWidget>
+#include <optional>
+
+#include "donnees/api/OptionsInscription.h"
+#include "ui/ecrans/acces/ServicesAcces.h"
+
+#include <nlohmann/json.hpp>
+
+class BoutonPresentation;
+class ChampPresentation;
+class DecorationChamp;
+class LibelleChamp;
+class PagePresentation;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+// The sign-up of a new business, pushed by the login screen. It loads the currencies the server offers, sends the
+// form to the administration host and shows the new company's code; its last button closes the page with the
+// pair (code, e-mail) as a QStringList. Every other way out gives no result.
+class EcranInscription final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EcranInscription)
+
+public:
+    // The text fields, in the order of the form and of the request.
+    static const QStringList clesChamps;
+    // The choice lists.
+    static const QStringList clesListes;
+
+    explicit EcranInscription(ServicesAcces services, QWidget *parent = nullptr);
+    ~EcranInscription() override;
+
+    [[nodiscard]] bool envoi() const;
+    [[nodiscard]] bool confirme() const;
+    [[nodiscard]] PagePresentation *page() const;
+
+    QCoro::Task<> charger();
+    QCoro::Task<> enregistrer();
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    struct Liste {
+        LibelleChamp *libelle;
+        QComboBox *choix;
+        DecorationChamp *decoration;
+    };
+
+    [[nodiscard]] QString texteChamp(const QString &cle) const;
+    void construireFormulaire();
+    void montrer();
+    void montrerConfirmation();
+    void definirErreurs(QMap<QString, QString> erreurs);
+    void definirMessage(std::optional<QString> message);
+    void remplirListes();
+    void fermer(const QVariant &resultat);
+    void retranslate();
+    void restyler();
+
+    ServicesAcces m_services;
+    QWidget *const m_contenu;
+    PagePresentation *const m_page;
+    QLabel *const m_titre;
+    QLabel *const m_sousTitre;
+    QProgressBar *const m_attente;
+    QLabel *const m_message;
+    QPushButton *const m_reessayer;
+    QWidget *const m_formulaire;
+    QWidget *const m_confirmation;
+    QVBoxLayout *m_colonneFormulaire = nullptr;
+    QMap<QString, ChampPresentation *> m_champs;
+    QMap<QString, Liste> m_listes;
+    QLabel *m_info = nullptr;
+    QToolButton *m_oeil = nullptr;
+    BoutonPresentation *m_envoyer = nullptr;
+    QPushButton *m_dejaUnCompte = nullptr;
+    QList<QWidget *> m_cartes;
+
+    std::optional<QList<OptionsInscription::Devise>> m_devises;
+    QString m_domaine;
+    QMap<QString, QString> m_erreurs;
+    std::optional<QString> m_texteMessage;
+    bool m_chargementOptions = false;
+    bool m_envoi = false;
+    std::optional<nlohmann::ordered_json> m_resultat;
+};

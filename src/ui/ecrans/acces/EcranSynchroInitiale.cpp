@@ -1,0 +1,78 @@
+#include "ui/ecrans/acces/EcranSynchroInitiale.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "l10n/L.h"
+
+class EcranSynchroInitiale::Roue final : public QWidget
+{
+public:
+    explicit Roue(QWidget *parent)
+        : QWidget(parent)
+        , m_minuterie(new QTimer(this))
+    {
+        setObjectName(QStringLiteral("progression"));
+        setFixedSize(44, 44);
+        m_minuterie->setInterval(16);
+        connect(m_minuterie, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 6) % 360;
+            update();
+        });
+        m_minuterie->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(4, 4, 36, 36), -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer *const m_minuterie;
+    int m_angle = 0;
+};
+
+EcranSynchroInitiale::EcranSynchroInitiale(QWidget *parent)
+    : QWidget(parent)
+    , m_roue(new Roue(this))
+    , m_libelle(new QLabel(this))
+{
+    setObjectName(QStringLiteral("synchroInitiale"));
+    m_libelle->setObjectName(QStringLiteral("libelle"));
+    m_libelle->setAlignment(Qt::AlignCenter);
+    m_libelle->setWordWrap(true);
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setSpacing(18);
+    colonne->addStretch(1);
+    colonne->addWidget(m_roue, 0, Qt::AlignHCenter);
+    colonne->addWidget(m_libelle);
+    colonne->addStretch(1);
+}
+
+EcranSynchroInitiale::~EcranSynchroInitiale() = default;
+
+void EcranSynchroInitiale::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranSynchroInitiale::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    QWidget::showEvent(evenement);
+}
+
+void EcranSynchroInitiale::retranslate()
+{
+    if (const L *l = L::chercher(this))
+        m_libelle->setText(l->premiereSynchronisation());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The page shown while the first synchronisation after the PIN creation runs: a spinner and its sentence.
+class EcranSynchroInitiale final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EcranSynchroInitiale)
+
+public:
+    explicit EcranSynchroInitiale(QWidget *parent = nullptr);
+    ~EcranSynchroInitiale() override;
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    class Roue;
+    void retranslate();
+
+    Roue *const m_roue;
+    QLabel *const m_libelle;
+};

@@ -1,0 +1,24 @@
+#include "ui/ecrans/acces/FabriqueAcces.h"
+
+#include "ui/ecrans/acces/EcranConnexion.h"
+#include "ui/ecrans/acces/EcranPin.h"
+#include "ui/ecrans/acces/EcranSynchroInitiale.h"
+
+OrvaneStockApp::FabriqueEcran fabriqueAcces(ServicesAcces services, OrvaneStockApp::FabriqueEcran autre)
+{
+    return [services, autre = std::move(autre)](Phase phase, Fournisseurs &fournisseurs) -> QWidget * {
+        switch (phase) {
+        case Phase::connexion:
+            return new EcranConnexion(services);
+        case Phase::creationPin:
+            return new EcranPin(fournisseurs, true);
+        case Phase::synchroInitiale:
+            return new EcranSynchroInitiale;
+        case Phase::verrouille:
+            return new EcranPin(fournisseurs, false);
+        case Phase::pret:
+            break;
+        }
+        return autre ? autre(phase, fournisseurs) : ecranProvisoire(phase, fournisseurs);
+    };
+}

@@ -1,0 +1,361 @@
+#include <QApplication>
+#include <QCoroTask>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+
+#include <QCoro/QCoroFuture>
+#include <gtest/gtest.h>
+
+#include "donnees/api/ErreurApi.h"
+#include "donnees/session/Session.h"
+#include "l10n/PorteeL.h"
+#include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/gui/ConnectiviteFactice.h"
+#include "ui/Navigateur.h"
+#include "ui/OrvaneStockApp.h"
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/BandeauAnalyse.h"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// A registry over an in-memory vault and a clock the test moves.
+struct Banc {
+    CoffreMemoire *coffre = nullptr;
+    std::chrono::steady_clock::time_point maintenant{ std::chrono::hours(1000) };
+    std::unique_ptr<Fournisseurs> fournisseurs;
+    int synchros = 0;
+    std::exception_ptr erreurSynchro;
+    bool fermerALaSynchro = false;
+
+    explicit Banc(const QMap<QString, QString> &stockees, std::optional<Phase> depart = std::nullopt)
+    {
+        Surcharges s;
+        auto coffreMemoire = std::make_unique<CoffreMemoire>();
+        coffre = coffreMemoire.get();
+        for (auto it = stockees.cbegin(); it != stockees.cend(); ++it)
+            coffre->poser(it.key(), it.value());
+        s.coffre = std::move(coffreMemoire);
+        s.session = std::make_unique<Session>(*s.coffre, [this] { return maintenant; });
+        QCoro::waitFor(s.session->charger());
+        s.phaseDepart = depart ? *depart : QCoro::waitFor(phaseDeDepart(*s.session));
+        s.connectivite = std::make_unique<ConnectiviteFactice>();
+        s.synchroniser = [this]() -> QCoro::Task<ControleurApp::FinSynchro> {
+            return synchroniser(this);
+        };
+        fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+    }
+
+    static QCoro::Task<ControleurApp::FinSynchro> synchroniser(Banc *banc)
+    {
+        ++banc->synchros;
+        if (banc->fermerALaSynchro)
+            co_await banc->session().fermer();
+        co_return ControleurApp::FinSynchro{ banc->erreurSynchro };
+    }
+
+    Session &session()
+    {
+        return fournisseurs->sessionProvider();
+    }
+    ControleurApp &controleur()
+    {
+        return fournisseurs->phaseProvider();
+    }
+};
+
+// QCoro::waitFor never returns when the task throws: the error is caught inside a coroutine instead.
+template <typename E> QCoro::Task<> attraper(QCoro::Task<> tache, bool *leve)
+{
+    try {
+        co_await std::move(tache);
+    } catch (const E &) {
+        *leve = true;
+    }
+}
+
+template <typename E> bool leve(QCoro::Task<> tache)
+{
+    bool resultat = false;
+    QCoro::waitFor(attraper<E>(std::move(tache), &resultat));
+    return resultat;
+}
+
+QMap<QString, QString> ouverte(bool pin)
+{
+    QMap<QString, QString> cles{ { QStringLiteral("code"), QStringLiteral("demo") },
+        { QStringLiteral("jeton"), QStringLiteral("j") },
+        { QStringLiteral("prefixe"), QStringLiteral("P1") } };
+    if (pin)
+        cles.insert(QStringLiteral("pin"), QStringLiteral("c2VsOnNlbA==:Y2xlZg=="));
+    return cles;
+}
+
+struct CasDepart {
+    QMap<QString, QString> cles;
+    Phase attendue;
+};
+
+class PhaseDepart : public ::testing::TestWithParam<CasDepart>
+{
+};
+
+TEST_P(PhaseDepart, SuitLesClesStockees)
+{
+    Banc banc(GetParam().cles);
+    EXPECT_EQ(banc.fournisseurs->phaseDepartProvider(), GetParam().attendue);
+    EXPECT_EQ(banc.controleur().phase(), GetParam().attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    PhaseDepart,
+    ::testing::Values(CasDepart{ {}, Phase::connexion },
+        CasDepart{ { { QStringLiteral("jeton"), QStringLiteral("j") } }, Phase::connexion },
+        CasDepart{ { { QStringLiteral("code"), QStringLiteral("demo") } }, Phase::connexion },
+        CasDepart{
+            { { QStringLiteral("code"), QStringLiteral("demo") }, { QStringLiteral("pin"), QStringLiteral("x:y") } },
+            Phase::connexion },
+        CasDepart{ ouverte(false), Phase::creationPin },
+        CasDepart{ ouverte(true), Phase::verrouille }));
+
+TEST(Fournisseurs, SansSessionLaLectureEchoueAvecLeNomDuFournisseur)
+{
+    Surcharges s;
+    s.connectivite = std::make_unique<ConnectiviteFactice>();
+    Fournisseurs fournisseurs(std::move(s));
+    EXPECT_EQ(fournisseurs.phaseDepartProvider(), Phase::connexion);
+    try {
+        (void)fournisseurs.sessionProvider();
+        FAIL();
+    } catch (const std::logic_error &e) {
+        EXPECT_STREQ(e.what(), "sessionProvider");
+    }
+}
+
+// The inactivity lock: 600 s locks, 599 s does not, only in `pret`, on the timer and on return to the foreground.
+struct CasVerrou {
+    Phase phase;
+    std::chrono::seconds inactivite;
+    bool parPremierPlan;
+    Phase attendue;
+};
+
+class Verrou : public ::testing::TestWithParam<CasVerrou>
+{
+};
+
+TEST_P(Verrou, TombeADixMinutesSeulementPret)
+{
+    const CasVerrou cas = GetParam();
+    Banc banc(ouverte(true), cas.phase);
+    OrvaneStockApp racine(*banc.fournisseurs);
+    banc.session().noterActivite();
+    banc.maintenant += cas.inactivite;
+    if (cas.parPremierPlan) {
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    } else {
+        auto *minuterie = racine.findChild<QTimer *>(QStringLiteral("minuterieVerrou"));
+        ASSERT_NE(minuterie, nullptr);
+        EXPECT_TRUE(minuterie->isActive());
+        EXPECT_EQ(minuterie->interval(), 30000);
+        QMetaObject::invokeMethod(minuterie, "timeout");
+    }
+    EXPECT_EQ(banc.controleur().phase(), cas.attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Verrou,
+    ::testing::Values(CasVerrou{ Phase::pret, 600s, false, Phase::verrouille },
+        CasVerrou{ Phase::pret, 599s, false, Phase::pret },
+        CasVerrou{ Phase::pret, 600s, true, Phase::verrouille },
+        CasVerrou{ Phase::pret, 599s, true, Phase::pret },
+        CasVerrou{ Phase::connexion, 3600s, false, Phase::connexion },
+        CasVerrou{ Phase::creationPin, 3600s, true, Phase::creationPin },
+        CasVerrou{ Phase::synchroInitiale, 3600s, false, Phase::synchroInitiale },
+        CasVerrou{ Phase::verrouille, 3600s, true, Phase::verrouille }));
+
+TEST(Verrou, UnAppuiCompteCommeActiviteMaisPasLaFrappe)
+{
+    Banc banc(ouverte(true), Phase::pret);
+    OrvaneStockApp racine(*banc.fournisseurs);
+    racine.resize(800, 600);
+    racine.show();
+    banc.maintenant += 599s;
+    QTest::mouseClick(racine.navigateur()->pageCourante(), Qt::LeftButton);
+    banc.maintenant += 599s;
+    racine.verifierVerrou();
+    EXPECT_EQ(banc.controleur().phase(), Phase::pret);
+    QTest::keyClicks(racine.navigateur()->pageCourante(), QStringLiteral("1234"));
+    banc.maintenant += 1s;
+    racine.verifierVerrou();
+    EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
+}
+
+TEST(Racine, UnChangementDePhaseRetireLesPagesEtFermeLaFeuille)
+{
+    Banc banc(ouverte(true));
+    OrvaneStockApp racine(*banc.fournisseurs);
+    racine.resize(800, 600);
+    racine.show();
+    Navigateur *nav = racine.navigateur();
+    EXPECT_EQ(nav->premierePage()->objectName(), QStringLiteral("verrouille"));
+
+    QFuture<QVariant> page = nav->pousser(new QLabel(QStringLiteral("page")));
+    QFuture<QVariant> feuille = nav->ouvrirFeuille(new QLabel(QStringLiteral("feuille")));
+    EXPECT_EQ(nav->profondeur(), 2);
+    EXPECT_EQ(nav->superpositionsOuvertes(), 1);
+
+    banc.controleur().deverrouille();
+    EXPECT_EQ(nav->profondeur(), 1);
+    EXPECT_EQ(nav->superpositionsOuvertes(), 0);
+    EXPECT_EQ(nav->premierePage()->objectName(), QStringLiteral("pret"));
+    ASSERT_TRUE(page.isFinished());
+    ASSERT_TRUE(feuille.isFinished());
+    EXPECT_FALSE(page.result().isValid());
+    EXPECT_FALSE(feuille.result().isValid());
+
+    // The same phase again notifies nobody and closes nothing.
+    nav->pousser(new QLabel(QStringLiteral("encore")));
+    banc.controleur().deverrouille();
+    EXPECT_EQ(nav->profondeur(), 2);
+}
+
+TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
+{
+    {
+        Banc banc(ouverte(false));
+        banc.erreurSynchro = std::make_exception_ptr(ErreurReseau());
+        QCoro::waitFor(banc.controleur().pinCree(QStringLiteral("0123")));
+        EXPECT_EQ(banc.synchros, 1);
+        EXPECT_EQ(banc.controleur().phase(), Phase::pret);
+        EXPECT_TRUE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
+        EXPECT_FALSE(banc.session().doitDeverrouiller());
+    }
+    {
+        Banc banc(ouverte(false));
+        banc.fermerALaSynchro = true;
+        banc.erreurSynchro = std::make_exception_ptr(AppareilRevoque());
+        QList<Phase> vues;
+        QObject::connect(
+            &banc.controleur(), &ControleurApp::phaseChangee, &banc.controleur(), [&](Phase p) { vues << p; });
+        QCoro::waitFor(banc.controleur().pinCree(QStringLiteral("0123")));
+        EXPECT_EQ(vues, (QList<Phase>{ Phase::synchroInitiale, Phase::connexion }));
+        EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), AppareilRevoque().message());
+    }
+    {
+        Banc banc(ouverte(false));
+        banc.coffre->echouerSur(QStringLiteral("ecrire:pin"));
+        EXPECT_TRUE(leve<ErreurCoffre>(banc.controleur().pinCree(QStringLiteral("0123"))));
+        EXPECT_EQ(banc.controleur().phase(), Phase::creationPin);
+        EXPECT_EQ(banc.synchros, 0);
+    }
+}
+
+TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
+{
+    Banc banc(ouverte(true), Phase::pret);
+    banc.fournisseurs->motifDeconnexionProvider().definir(QStringLiteral("ancien motif"));
+    banc.controleur().apresSynchro(std::make_exception_ptr(NonMembre()));
+    EXPECT_EQ(banc.controleur().phase(), Phase::pret);
+
+    QCoro::waitFor(banc.session().fermer());
+    // An error that is no server error gives no reason, and clears the older one.
+    banc.controleur().apresSynchro(std::make_exception_ptr(std::runtime_error("autre")));
+    EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
+    EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), std::nullopt);
+}
+
+TEST(Controleur, DeconnecterFermeLaSessionPuisConnexion)
+{
+    Banc banc(ouverte(true), Phase::verrouille);
+    banc.coffre->echouerSur(QStringLiteral("supprimer:jeton"));
+    EXPECT_TRUE(leve<ErreurCoffre>(banc.controleur().deconnecter()));
+    EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
+    banc.coffre->retirerEchec(QStringLiteral("supprimer:jeton"));
+    QCoro::waitFor(banc.controleur().deconnecter());
+    EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
+    EXPECT_FALSE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
+}
+
+struct CasApparence {
+    const char *utilisateur;
+    const char *langue;
+};
+
+class Langue : public ::testing::TestWithParam<CasApparence>
+{
+};
+
+TEST_P(Langue, SuitLaCarteUtilisateur)
+{
+    auto cles = ouverte(true);
+    cles.insert(QStringLiteral("utilisateur"), QString::fromUtf8(GetParam().utilisateur));
+    Banc banc(cles);
+    OrvaneStockApp racine(*banc.fournisseurs);
+    EXPECT_EQ(racine.porteeL()->l().nomLocale(), QString::fromLatin1(GetParam().langue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Langue,
+    ::testing::Values(CasApparence{ R"({"langue":"en"})", "en" },
+        CasApparence{ R"({"langue":"sw"})", "sw" },
+        CasApparence{ R"({"langue":"fr"})", "fr" },
+        CasApparence{ R"({"langue":"de"})", "fr" },
+        CasApparence{ R"({"langue":12})", "fr" },
+        CasApparence{ R"({"langue":"EN"})", "fr" },
+        CasApparence{ R"({})", "fr" }));
+
+TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
+{
+    Banc banc(ouverte(true));
+    OrvaneStockApp racine(*banc.fournisseurs);
+    racine.resize(800, 600);
+    racine.show();
+    auto *nav = racine.navigateur();
+    QWidget *premiere = nav->premierePage();
+    auto *bandeau = new BandeauAnalyse;
+    nav->pousser(bandeau);
+    auto *titre = bandeau->findChild<QLabel *>(QStringLiteral("titre"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_EQ(titre->text(), QStringLiteral("Votre entreprise est en cours d'analyse."));
+
+    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "langue", "en" } }));
+    banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
+    EXPECT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("en"));
+    EXPECT_EQ(titre->text(), QStringLiteral("Your business is under review."));
+    // Same screens, same stack: only the texts changed.
+    EXPECT_EQ(nav->premierePage(), premiere);
+    EXPECT_EQ(nav->pageCourante(), bandeau);
+    EXPECT_EQ(nav->profondeur(), 2);
+
+    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "langue", "sw" } }));
+    banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
+    EXPECT_EQ(titre->text(), QStringLiteral("Biashara yako inakaguliwa."));
+}
+
+TEST(Racine, CouleursEtApparenceDeLaSession)
+{
+    auto cles = ouverte(true);
+    cles.insert(QStringLiteral("entreprise"), QStringLiteral(R"({"theme":{"couleurs":["#FDE68A","pas"]}})"));
+    cles.insert(QStringLiteral("utilisateur"), QStringLiteral(R"({"theme":"sombre"})"));
+    Banc banc(cles);
+    OrvaneStockApp racine(*banc.fournisseurs);
+    EXPECT_TRUE(racine.themeSombre());
+    EXPECT_EQ(racine.theme().primaire, QColor(0xFD, 0xE6, 0x8A));
+    EXPECT_EQ(racine.theme().surPrimaire, QColor(Qt::black));
+
+    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "theme", "clair" } }));
+    QCoro::waitFor(banc.session().mettreAJourEntreprise({ { "theme", "rouge" } }));
+    banc.fournisseurs->rafraichirProvider().definir(1);
+    EXPECT_FALSE(racine.themeSombre());
+    EXPECT_EQ(racine.theme().primaire, QColor(0x25, 0x63, 0xEB));
+    EXPECT_EQ(racine.windowTitle(), QStringLiteral("Zendaro"));
+}
+
+}
