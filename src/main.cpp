@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "donnees/ServiceDomaine.h"
+#include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreTrousseau.h"
 #include "ui/etat/Fournisseurs.h"
@@ -29,6 +30,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 
     // 4. The start phase: a stored session always asks for the PIN.
     surcharges.phaseDepart = co_await phaseDeDepart(*surcharges.session);
+
+    // 5. The local database: returns at once, the file opens on its worker with the first statement.
+    surcharges.base = Base::surAppareil();
 
     // 6. The registry the root view runs in.
     co_return std::make_unique<Fournisseurs>(std::move(surcharges));

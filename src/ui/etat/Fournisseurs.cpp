@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/gui/ChargeurImages.h"
@@ -29,9 +30,91 @@ Fournisseurs::Fournisseurs(Surcharges surcharges, QObject *parent)
         m_connecte.echouer(std::make_exception_ptr(std::runtime_error(message.toStdString())));
     });
     m_s.connectivite->demarrer();
+    if (m_s.base)
+        suivreBase();
 }
 
-Fournisseurs::~Fournisseurs() = default;
+Fournisseurs::~Fournisseurs()
+{
+    // Live queries go before the database they read.
+    qDeleteAll(findChildren<RequeteVivante *>(Qt::FindDirectChildrenOnly));
+}
+
+namespace
+{
+
+// Follows one live query into a provider: each result is read by `lire`, whose failure becomes the error state.
+template <typename T, typename Q, typename F>
+void relier(Fournisseurs *contexte, Q *requete, FournisseurVivant<T> &fournisseur, F lire)
+{
+    QObject::connect(requete, &RequeteVivante::change, contexte, [requete, &fournisseur, lire] {
+        if (requete->aUneErreur()) {
+            fournisseur.echouer(requete->exception());
+            return;
+        }
+        if (!requete->aUneValeur())
+            return;
+        try {
+            fournisseur.publier(lire(requete->valeur()));
+        } catch (...) {
+            fournisseur.echouer(std::current_exception());
+        }
+    });
+}
+
+std::optional<QString> valeurMeta(const std::optional<MetaData> &ligne)
+{
+    return ligne ? std::optional<QString>(ligne->valeur) : std::nullopt;
+}
+
+}
+
+void Fournisseurs::suivreBase()
+{
+    Base &base = *m_s.base;
+    const auto &o = base.operations();
+    relier(this,
+        base.surveiller(Select(o).where(o.statut.egal(QStringLiteral("en_attente"))), this),
+        m_enAttente,
+        [](const std::vector<Operation> &lignes) { return qint64(lignes.size()); });
+    const auto &m = base.meta();
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("droits"))), this),
+        m_droits,
+        [](const std::optional<MetaData> &ligne) { return lireDroits(valeurMeta(ligne)); });
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("taux"))), this),
+        m_taux,
+        [](const std::optional<MetaData> &ligne) { return lireTaux(valeurMeta(ligne)); });
+    relier(this,
+        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agences"))), this),
+        m_agences,
+        [](const std::optional<MetaData> &ligne) { return lireAgences(valeurMeta(ligne)); });
+    connect(&m_agences, &SignalChangement::change, this, &Fournisseurs::suivreAgenceCourante);
+    suivreAgenceCourante();
+}
+
+void Fournisseurs::suivreAgenceCourante()
+{
+    // Made again whenever the agencies change: loading until the new query answers.
+    delete m_requeteAgenceCourante;
+    m_agenceCourante.recharger();
+    const QList<AgenceResumee> agences = m_agences.valeurOu({});
+    Base &base = *m_s.base;
+    const auto &m = base.meta();
+    auto *requete = base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agence_courante"))), this);
+    m_requeteAgenceCourante = requete;
+    relier(this, requete, m_agenceCourante, [agences](const std::optional<MetaData> &ligne) {
+        return choisirAgenceCourante(agences, valeurMeta(ligne));
+    });
+}
+
+Base &Fournisseurs::baseProvider()
+{
+    if (!m_s.base)
+        throw std::logic_error("baseProvider");
+    return *m_s.base;
+}
 
 Session &Fournisseurs::sessionProvider()
 {
@@ -76,6 +159,21 @@ FournisseurVivant<qint64> &Fournisseurs::enAttenteProvider()
 FournisseurVivant<QSet<QString>> &Fournisseurs::droitsProvider()
 {
     return m_droits;
+}
+
+FournisseurVivant<std::optional<TauxLocal>> &Fournisseurs::tauxLocalProvider()
+{
+    return m_taux;
+}
+
+FournisseurVivant<QList<AgenceResumee>> &Fournisseurs::agencesProvider()
+{
+    return m_agences;
+}
+
+FournisseurVivant<std::optional<QString>> &Fournisseurs::agenceCouranteProvider()
+{
+    return m_agenceCourante;
 }
 
 QCoro::Task<> Fournisseurs::partagerFichier(QByteArray octets, QString nom, QString mime)

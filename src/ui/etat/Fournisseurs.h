@@ -10,23 +10,27 @@
 
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseur.h"
+#include "ui/etat/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
+class Base;
 class ChargeurImages;
+class RequeteVivante;
 class CoffreSecurise;
 class Connectivite;
 class OuvreurUrl;
 class Partage;
 class Session;
 
-// What main or a test supplies. Anything left empty gets the real implementation, except the session: without
-// one, reading sessionProvider fails with "sessionProvider".
+// What main or a test supplies. Anything left empty gets the real implementation, except the database and the
+// session: without them, reading baseProvider or sessionProvider fails with the provider's name.
 struct Surcharges {
     Surcharges();
     ~Surcharges();
     Surcharges(Surcharges &&) noexcept;
     Surcharges &operator=(Surcharges &&) noexcept;
 
+    std::unique_ptr<Base> base;
     std::unique_ptr<CoffreSecurise> coffre;
     std::unique_ptr<Session> session; // made over `coffre`
     std::optional<Phase> phaseDepart;
@@ -50,7 +54,8 @@ public:
     explicit Fournisseurs(Surcharges surcharges, QObject *parent = nullptr);
     ~Fournisseurs() override;
 
-    // Throws std::logic_error("sessionProvider") when none was supplied.
+    // Throw std::logic_error("baseProvider") / ("sessionProvider") when none was supplied.
+    [[nodiscard]] Base &baseProvider();
     [[nodiscard]] Session &sessionProvider();
     [[nodiscard]] Phase phaseDepartProvider() const;
     [[nodiscard]] ControleurApp &phaseProvider();
@@ -60,6 +65,9 @@ public:
     [[nodiscard]] FournisseurVivant<bool> &connecteProvider();
     [[nodiscard]] FournisseurVivant<qint64> &enAttenteProvider();
     [[nodiscard]] FournisseurVivant<QSet<QString>> &droitsProvider();
+    [[nodiscard]] FournisseurVivant<std::optional<TauxLocal>> &tauxLocalProvider();
+    [[nodiscard]] FournisseurVivant<QList<AgenceResumee>> &agencesProvider();
+    [[nodiscard]] FournisseurVivant<std::optional<QString>> &agenceCouranteProvider();
 
     // partagerFichierProvider: writes the file into the temporary folder and hands it to the share sheet.
     QCoro::Task<> partagerFichier(QByteArray octets, QString nom, QString mime);
@@ -69,6 +77,9 @@ public:
     [[nodiscard]] QString versionTexteProvider() const;
 
 private:
+    void suivreBase();
+    void suivreAgenceCourante();
+
     Surcharges m_s;
     std::unique_ptr<ControleurApp> m_phase;
     FournisseurMutable<std::optional<QString>> m_motifDeconnexion;
@@ -76,4 +87,8 @@ private:
     FournisseurVivant<bool> m_connecte;
     FournisseurVivant<qint64> m_enAttente;
     FournisseurVivant<QSet<QString>> m_droits;
+    FournisseurVivant<std::optional<TauxLocal>> m_taux;
+    FournisseurVivant<QList<AgenceResumee>> m_agences;
+    FournisseurVivant<std::optional<QString>> m_agenceCourante;
+    RequeteVivante *m_requeteAgenceCourante = nullptr;
 };
