@@ -123,7 +123,8 @@ void BarreNavigation::peindreBoutons()
     const QColor primaire = palette().color(QPalette::Highlight);
     if (m_logo)
         m_logo->setPixmap(IconesAccueil::logo(primaire, 44, devicePixelRatioF()));
-    const QString indicateur = QStringLiteral("rgba(%1,%2,%3,38)").arg(primaire.red()).arg(primaire.green()).arg(primaire.blue());
+    const QString indicateur =
+        QStringLiteral("rgba(%1,%2,%3,38)").arg(primaire.red()).arg(primaire.green()).arg(primaire.blue());
     const bool aCote = m_forme == Forme::Rail && m_etendu;
     setMinimumWidth(m_forme == Forme::Rail ? (aCote ? 210 : 88) : 0);
     setMaximumWidth(m_forme == Forme::Rail ? (aCote ? 260 : 88) : QWIDGETSIZE_MAX);

@@ -36,7 +36,8 @@ public:
     static constexpr std::chrono::milliseconds periode{ 60000 };
     static constexpr std::chrono::seconds reposPeriodique{ 300 };
 
-    EcranAccueil(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    EcranAccueil(
+        Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
     ~EcranAccueil() override;
 
     [[nodiscard]] int onglet() const;

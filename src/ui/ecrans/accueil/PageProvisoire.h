@@ -15,7 +15,8 @@ class PageProvisoire final : public QWidget
     Q_DISABLE_COPY_MOVE(PageProvisoire)
 
 public:
-    PageProvisoire(QString nomEcran, std::function<QString(const L &)> titre, bool avecBarre, QWidget *parent = nullptr);
+    PageProvisoire(
+        QString nomEcran, std::function<QString(const L &)> titre, bool avecBarre, QWidget *parent = nullptr);
     ~PageProvisoire() override;
 
     [[nodiscard]] QString titre() const;

@@ -8,13 +8,9 @@
 #include "ui/ecrans/accueil/Minuteur.h"
 #include "ui/ecrans/accueil/PagesAccueil.h"
 
-class Base;
-
 // What the home screen, the "Plus" page and the synchronisation screen use besides the registry. Shared by the
 // screens that use it (they keep a shared pointer), so a running synchronisation never outlives it.
 struct ServicesAccueil {
-    // The local database; lives as long as the registry.
-    Base *base = nullptr;
     // One synchronisation (MoteurSync::synchroniser): joins a running one, never throws.
     std::function<QCoro::Task<BilanSync>()> synchroniser;
     // Refreshes the server domain from the configuration query; true only when it changed. Never throws.

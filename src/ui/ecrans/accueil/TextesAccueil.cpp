@@ -115,8 +115,7 @@ QString TextesAccueil::categories() const
 
 QString TextesAccueil::categoriesSousTitre() const
 {
-    return m_l.t(
-        s(u"Parfums, lotions, habits…"), s(u"Perfumes, lotions, clothes…"), s(u"Manukato, losheni, nguo…"));
+    return m_l.t(s(u"Parfums, lotions, habits…"), s(u"Perfumes, lotions, clothes…"), s(u"Manukato, losheni, nguo…"));
 }
 
 QString TextesAccueil::clients() const
@@ -136,8 +135,7 @@ QString TextesAccueil::mouvements() const
 
 QString TextesAccueil::mouvementsSousTitre() const
 {
-    return m_l.t(
-        s(u"Entrées et sorties de stock"), s(u"Stock in and out"), s(u"Bidhaa zilizoingia na kutoka"));
+    return m_l.t(s(u"Entrées et sorties de stock"), s(u"Stock in and out"), s(u"Bidhaa zilizoingia na kutoka"));
 }
 
 QString TextesAccueil::statistiques() const
@@ -229,9 +227,8 @@ QString TextesAccueil::profil() const
 
 QString TextesAccueil::profilSousTitre() const
 {
-    return m_l.t(s(u"Langue, apparence, mises à jour"),
-        s(u"Language, appearance, updates"),
-        s(u"Lugha, mwonekano, masasisho"));
+    return m_l.t(
+        s(u"Langue, apparence, mises à jour"), s(u"Language, appearance, updates"), s(u"Lugha, mwonekano, masasisho"));
 }
 
 QString TextesAccueil::enAttente(qint64 n) const
@@ -269,9 +266,8 @@ QString TextesAccueil::operationsRefusees() const
 
 QString TextesAccueil::aucuneOperationRefusee() const
 {
-    return m_l.t(s(u"Aucune opération refusée."),
-        s(u"No rejected operations."),
-        s(u"Hakuna operesheni iliyokataliwa."));
+    return m_l.t(
+        s(u"Aucune opération refusée."), s(u"No rejected operations."), s(u"Hakuna operesheni iliyokataliwa."));
 }
 
 QString TextesAccueil::renvoyer() const
