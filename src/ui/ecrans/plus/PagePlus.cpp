@@ -135,6 +135,7 @@ public:
     void definir(const QString &texte)
     {
         m_texte = texte;
+        setProperty("texte", texte);
         updateGeometry();
         update();
     }
@@ -313,6 +314,8 @@ public:
         if (m_initiales.isEmpty())
             m_initiales = QStringLiteral("?");
         m_couleurInitiales = couleurHex(couleurs.isEmpty() ? QStringLiteral("#2563EB") : couleurs.first());
+        setProperty("initiales", m_initiales);
+        setProperty("couleurInitiales", m_couleurInitiales.name());
         const QColor surDegrade = texteSurDegrade(couleurs);
         auto etiquette = [&](const QString &texte, const char *objet, qreal opacite, qreal echelle, bool gras) {
             auto *label = new QLabel(texte, this);

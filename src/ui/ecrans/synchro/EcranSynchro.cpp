@@ -1,6 +1,7 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 
 #include <QEvent>
+#include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -303,8 +304,8 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
     colonne->addWidget(motif);
     colonne->addWidget(detail);
     colonne->addLayout(boutons);
-    connect(renvoyerBouton, &QPushButton::clicked, this, [this, operation] { renvoyer(operation); });
-    connect(abandonnerBouton, &QPushButton::clicked, this, [this, operation] { abandonner(operation); });
+    connect(renvoyerBouton, &QPushButton::clicked, this, [this, operation] { renvoyer(Operation(operation)); });
+    connect(abandonnerBouton, &QPushButton::clicked, this, [this, operation] { abandonner(Operation(operation)); });
     return carte;
 }
 
@@ -342,7 +343,9 @@ QCoro::Task<> EcranSynchro::synchroniser()
 
 QCoro::Task<> EcranSynchro::renvoyer(Operation operation)
 {
-    co_await changer(std::move(operation), QStringLiteral("en_attente"), QStringLiteral("locale"));
+    // Arguments are made outside the co_await expression: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("en_attente"), QStringLiteral("locale"));
+    co_await std::move(tache);
 }
 
 QCoro::Task<> EcranSynchro::abandonner(Operation operation)
@@ -354,12 +357,15 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
     QPointer<EcranSynchro> moi(this);
     const QString id = operation.id;
     m_changements.insert(id);
-    const QVariant reponse = co_await navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
+    QFuture<QVariant> dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
+    const QVariant reponse = co_await dialogue;
     if (!moi)
         co_return;
     m_changements.remove(id);
-    if (reponse.typeId() == QMetaType::Bool && reponse.toBool())
-        co_await changer(std::move(operation), QStringLiteral("abandonnee"), QStringLiteral("abandonnee"));
+    if (reponse.typeId() == QMetaType::Bool && reponse.toBool()) {
+        QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("abandonnee"), QStringLiteral("abandonnee"));
+        co_await std::move(tache);
+    }
 }
 
 QCoro::Task<> EcranSynchro::changer(Operation operation, QString statut, QString etat)
@@ -371,7 +377,7 @@ QCoro::Task<> EcranSynchro::changer(Operation operation, QString statut, QString
     m_changements.insert(id);
     Base &base = m_fournisseurs.baseProvider();
     try {
-        co_await base.transaction(
+        QCoro::Task<> ecriture = base.transaction(
             [operation = std::move(operation), statut = std::move(statut), etat = std::move(etat)](Transaction &t) {
                 const auto &operations = t.schema().operations();
                 OperationsCompanion changement;
@@ -384,6 +390,7 @@ QCoro::Task<> EcranSynchro::changer(Operation operation, QString statut, QString
                 if (auto cible = payload.find("id"); cible != payload.end() && cible->is_string())
                     t.marquerEntite(operation.type, QString::fromStdString(cible->get<std::string>()), etat);
             });
+        co_await std::move(ecriture);
     } catch (const std::exception &e) {
         qWarning("Changement d'opération : %s", e.what());
     }
