@@ -9,7 +9,7 @@ PAQUETS=(
     nlohmann-json3-dev libboost-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core xvfb xauth x11-utils imagemagick poppler-utils
-    dbus dbus-x11 gnome-keyring libsecret-tools
+    dbus dbus-x11 gnome-keyring libsecret-tools openssl
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
 )
 

@@ -357,8 +357,11 @@ void EntrepriseDemo::semer()
     solde(D::agence2, D::articleSoda, "48");
     solde(D::agence2, D::articleRiz, "5");
     publier("alerte_ecart",
-            "ae000000-0000-4000-8000-000000000001",
-            Json{{"agence_id", D::agence2}, {"article_id", D::articleRiz}, {"quantite", "-2"}, {"traitee_le", nullptr}});
+        "ae000000-0000-4000-8000-000000000001",
+        Json{ { "agence_id", D::agence2 },
+            { "article_id", D::articleRiz },
+            { "quantite", "-2" },
+            { "traitee_le", nullptr } });
     publier("taux",
         "courant",
         Json{ { "devise_base", D::deviseSecondaire },
@@ -926,12 +929,15 @@ void EntrepriseDemo::effetsVente(const Json &vente, int signe)
         const auto article = champ(ligne, "article_id").get<std::string>();
         if (!stockable(article))
             continue;
-        const auto q = *DecimalTexte::lire(champ(ligne, "quantite")) * facteur(champ(ligne, "conditionnement_id").get<std::string>());
+        const auto q = DecimalTexte::lire(champ(ligne, "quantite")).value_or(0)
+            * facteur(champ(ligne, "conditionnement_id").get<std::string>());
         bougerStock(agence, article, -signe * q, signe > 0 ? "vente" : "annulation_vente", date);
     }
     if (champ(vente, "client_id").is_string() && champ(vente, "reste_du").get<std::int64_t>() > 0)
         changerDette(champ(vente, "client_id").get<std::string>(),
-            signe * versPrincipale(champ(vente, "reste_du").get<std::int64_t>(), champ(vente, "devise"), champ(vente, "taux")));
+            signe
+                * versPrincipale(
+                    champ(vente, "reste_du").get<std::int64_t>(), champ(vente, "devise"), champ(vente, "taux")));
 }
 
 void EntrepriseDemo::venteCreer(const Json &p, const Utilisateur &u)
@@ -1057,7 +1063,7 @@ void EntrepriseDemo::effetsAchat(const Json &achat, int signe)
         const std::optional<std::string> conditionnement = champ(ligne, "conditionnement_id").is_string()
             ? std::optional(champ(ligne, "conditionnement_id").get<std::string>())
             : std::nullopt;
-        const auto q = *DecimalTexte::lire(champ(ligne, "quantite")) * facteur(conditionnement);
+        const auto q = DecimalTexte::lire(champ(ligne, "quantite")).value_or(0) * facteur(conditionnement);
         bougerStock(agence,
             champ(ligne, "article_id").get<std::string>(),
             signe * q,
@@ -1484,7 +1490,7 @@ EntrepriseDemo::Reponse EntrepriseDemo::mouvements(const ServeurLocal::RequeteRe
         const bool entree = champ(m, "sens") == "entree";
         if ((type == "entrees" && !entree) || (type == "sorties" && entree))
             continue;
-        (entree ? entrees : sorties) += *DecimalTexte::lire(champ(m, "quantite"));
+        (entree ? entrees : sorties) += DecimalTexte::lire(champ(m, "quantite")).value_or(0);
         choisis.push_back(m);
     }
     if (exporter) {
@@ -1568,8 +1574,8 @@ EntrepriseDemo::Reponse EntrepriseDemo::statistiques(const ServeurLocal::Requete
                 : nullptr;
             parCategorie[categorie ? champ(*categorie, "nom").get<std::string>() : "Sans catégorie"] += montant;
             auto &cumul = parArticle[champ(ligne, "article_id").get<std::string>()];
-            cumul.first +=
-                *DecimalTexte::lire(champ(ligne, "quantite")) * facteur(champ(ligne, "conditionnement_id").get<std::string>());
+            cumul.first += DecimalTexte::lire(champ(ligne, "quantite")).value_or(0)
+                * facteur(champ(ligne, "conditionnement_id").get<std::string>());
             cumul.second += montant;
         }
     }
@@ -1597,8 +1603,8 @@ EntrepriseDemo::Reponse EntrepriseDemo::statistiques(const ServeurLocal::Requete
         for (const auto &[cid, c] : m_entites["conditionnement"])
             if (champ(c, "article_id") == champ(solde, "article_id") && champ(c, "est_unite_base") == true
                 && champ(c, "prix_vente").is_number_integer()) {
-                const auto montant = DecimalTexte::arrondir(
-                    *DecimalTexte::lire(champ(solde, "quantite")) * champ(c, "prix_vente").get<std::int64_t>());
+                const auto montant = DecimalTexte::arrondir(DecimalTexte::lire(champ(solde, "quantite")).value_or(0)
+                    * champ(c, "prix_vente").get<std::int64_t>());
                 valeur += DecimalTexte::convertir(montant,
                     champ(c, "devise_prix").get<std::string>(),
                     m_entreprise["devise_principale"].get<std::string>(),
@@ -1621,8 +1627,10 @@ EntrepriseDemo::Reponse EntrepriseDemo::tableauProprietaire() const
         for (const auto &[id, vente] : ventes->second) {
             if (champ(vente, "statut") != "validee")
                 continue;
-            const auto total = DecimalTexte::convertir(
-                champ(vente, "total").get<std::int64_t>(), champ(vente, "devise").get<std::string>(), principale, champ(vente, "taux"))
+            const auto total = DecimalTexte::convertir(champ(vente, "total").get<std::int64_t>(),
+                champ(vente, "devise").get<std::string>(),
+                principale,
+                champ(vente, "taux"))
                                    .value_or(0);
             const auto le = champ(vente, "vendu_le").get<std::string>();
             if (le.substr(0, 10) == aujourdhui)

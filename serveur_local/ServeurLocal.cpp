@@ -1,6 +1,7 @@
 #include "ServeurLocal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
@@ -153,9 +154,12 @@ public:
         if (port <= 0)
             throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
         entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
-        fil = std::thread([this] { serveur.listen_after_bind(); });
+        fil = std::thread([this] {
+            serveur.listen_after_bind();
+            sorti = true;
+        });
         // stop() does nothing before the loop runs, so the destructor could wait forever on a server stopped at once.
-        while (!serveur.is_running())
+        while (!serveur.is_running() && !sorti)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -185,7 +189,7 @@ public:
         recue.cible = requete.target;
         recue.parametres = parametres(requete.target);
         // httplib adds the addresses of both ends as headers of its own; they were not sent.
-        static const std::set<std::string> ajoutes{"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT"};
+        static const std::set<std::string> ajoutes{ "REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR", "LOCAL_PORT" };
         for (const auto &[nom, valeur] : requete.headers)
             if (!ajoutes.count(nom))
                 recue.entetes.emplace_back(nom, valeur);
@@ -214,8 +218,14 @@ public:
             recues.push_back(recue);
             auto file = scripts.find(recue.methode + " " + recue.chemin);
             if (file != scripts.end() && !file->second.empty()) {
-                script = std::move(file->second.front());
-                file->second.pop_front();
+                auto &premiere = file->second.front();
+                if (premiere.fois > 1) {
+                    --premiere.fois;
+                    script = premiere;
+                } else {
+                    script = std::move(premiere);
+                    file->second.pop_front();
+                }
             }
             if (script && script->retenue)
                 retenuesEnCours.push_back(script->retenue);
@@ -253,6 +263,7 @@ public:
 
     httplib::Server serveur;
     std::thread fil;
+    std::atomic<bool> sorti = false;
     int port = 0;
     mutable std::mutex mutex;
     std::unique_ptr<EntrepriseDemo> entreprise;
@@ -306,10 +317,11 @@ ServeurLocal::Reponse ServeurLocal::Reponse::html(int statut, std::string page)
     return r;
 }
 
-ServeurLocal::Reponse ServeurLocal::Reponse::coupure()
+ServeurLocal::Reponse ServeurLocal::Reponse::coupure(int fois)
 {
     Reponse r;
     r.couper = true;
+    r.fois = fois;
     return r;
 }
 

@@ -98,7 +98,7 @@ public:
         bool m_liberee = false;
     };
 
-    // One scripted answer, used once by the next request of its method and path.
+    // One scripted answer, used by the next request(s) of its method and path (see fois).
     struct Reponse {
         int statut = 200;
         std::optional<Json> json; // a JSON body
@@ -108,10 +108,13 @@ public:
         bool couper = false; // close the connection without sending a byte
         bool normale = false; // answer as the server normally would (after a hold or with extra headers)
         std::shared_ptr<Retenue> retenue; // hold the request until released, then answer
+        int fois = 1; // how many requests in a row get this answer
 
         static Reponse erreur(int statut, Json corps);
         static Reponse html(int statut, std::string page);
-        static Reponse coupure();
+        // Qt sends a request again, once, when its connection closes before any answer (GET and POST alike), so a
+        // test of a Qt client that wants no answer at all drops two requests in a row: coupure(2).
+        static Reponse coupure(int fois = 1);
         static Reponse redirection(int statut, std::string adresse);
         static Reponse octets(std::string contenu, std::string typeContenu);
     };

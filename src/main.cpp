@@ -3,6 +3,7 @@
 #include <QStyleFactory>
 
 #include "app.h"
+#include "config.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
@@ -15,6 +16,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setOrganizationName(QStringLiteral("Zendaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zendaro"));
+    // Development setting: a loopback origin (the local company server) instead of the real server domain.
+    if (!qEnvironmentVariableIsEmpty("ZENDARO_ORIGINE_LOCALE") && !Config::lireOrigineLocaleEnvironnement())
+        qWarning("ZENDARO_ORIGINE_LOCALE refusée : seule une adresse http://127.0.0.1:<port> est acceptée.");
 
     // 2. The vault and the session.
     Surcharges surcharges;

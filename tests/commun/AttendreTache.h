@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
-
 #include <QEventLoop>
-
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -13,16 +11,14 @@
 namespace detail_attendre
 {
 
-template<typename T>
-struct Etat {
+template <typename T> struct Etat {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> resultat;
     std::exception_ptr erreur;
     bool fini = false;
     QEventLoop boucle;
 };
 
-template<typename T>
-QCoro::Task<> executer(QCoro::Task<T> tache, Etat<T> *etat)
+template <typename T> QCoro::Task<> executer(QCoro::Task<T> tache, Etat<T> *etat)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -40,8 +36,7 @@ QCoro::Task<> executer(QCoro::Task<T> tache, Etat<T> *etat)
 
 }
 
-template<typename T>
-T attendre(QCoro::Task<T> tache)
+template <typename T> T attendre(QCoro::Task<T> tache)
 {
     detail_attendre::Etat<T> etat;
     auto enCours = detail_attendre::executer(std::move(tache), &etat);

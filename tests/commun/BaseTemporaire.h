@@ -1,17 +1,18 @@
 #pragma once
 
-#include "donnees/base/Base.h"
-
-#include <QCoro/QCoroTask>
-
 #include <QString>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "Attendre.h"
+#include "ImpressionQt.h"
+#include "donnees/base/Base.h"
+
+#include <sqlite3.h>
 
 // A database in a fresh temporary folder, and a raw SQLite view of its file to check what was stored.
 class BaseTemporaire
@@ -62,7 +63,8 @@ public:
             }
             if (!instruction)
                 break;
-            while (sqlite3_step(instruction) == SQLITE_ROW) {
+            int code = SQLITE_ROW;
+            while ((code = sqlite3_step(instruction)) == SQLITE_ROW) {
                 std::vector<QString> ligne;
                 for (int i = 0; i < sqlite3_column_count(instruction); ++i) {
                     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(instruction, i));
@@ -72,6 +74,11 @@ public:
             }
             sqlite3_finalize(instruction);
             instruction = nullptr;
+            if (code != SQLITE_DONE) {
+                const std::string erreur = sqlite3_errstr(code);
+                sqlite3_close(db);
+                throw std::runtime_error(erreur);
+            }
         }
         sqlite3_close(db);
         return lignes;
@@ -91,9 +98,3 @@ private:
     QTemporaryDir m_dossier;
     std::unique_ptr<Base> m_base;
 };
-
-template<class T>
-T attendre(QCoro::Task<T> &&tache)
-{
-    return QCoro::waitFor(std::move(tache));
-}

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "AttendreTache.h"
+#include "ServeurLocal.h"
 #include "config.h"
+#include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
+#include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 
 using Json = nlohmann::ordered_json;
@@ -219,6 +222,34 @@ TEST_F(ServiceDomaineTest, RefreshSwallowsAStorageFailureAndTriesTheNextCandidat
     EXPECT_FALSE(attendre(service.actualiser(fonction(lecteur))));
     EXPECT_EQ(lecteur.demandes.size(), 2);
     EXPECT_EQ(ServiceDomaine::domaineCourant(), u"neuf.example"_s);
+}
+
+}
+
+namespace
+{
+
+// The application's reader is the client's configuration query; here it reaches the local server through the
+// loopback development origin.
+TEST_F(ServiceDomaineTest, RefreshThroughTheConfigurationQueryOfTheLocalServer)
+{
+    ServeurLocal serveur;
+    ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(serveur.origine())));
+    Session session(coffre);
+    ClientApi api(session);
+
+    const auto lecteur = [&api](QString domaine) {
+        return api.configuration(std::move(domaine));
+    };
+    serveur.definirDomaine(Config::domaineDefaut().toStdString());
+    EXPECT_FALSE(attendre(service.actualiser(lecteur)));
+    serveur.definirDomaine("deplace.example");
+    EXPECT_TRUE(attendre(service.actualiser(lecteur)));
+    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"deplace.example"_s);
+    EXPECT_EQ(coffre.valeurs().value(u"domaine"_s), u"deplace.example"_s);
+    const auto requetes = serveur.requetes("GET", "configuration");
+    EXPECT_EQ(requetes.size(), 2u);
+    Config::retirerOrigineLocale();
 }
 
 }

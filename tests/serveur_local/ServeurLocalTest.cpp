@@ -443,13 +443,17 @@ TEST_F(ServeurLocalTest, ReponsesScripteesPuisReponseNormale)
 
 TEST_F(ServeurLocalTest, ConnexionCoupeeSansReponse)
 {
-    serveur.scripter("POST", "sync/push", ServeurLocal::Reponse::coupure());
-    auto r =
-        post("sync/push", Json{ { "operations", Json::array({ operation("x", "vente.creer", venteAmina("v-x")) }) } });
-    EXPECT_FALSE(r);
+    // Dropped twice in a row (a client that sends again once still gets no answer), then answered normally.
+    serveur.scripter("POST", "sync/push", ServeurLocal::Reponse::coupure(2));
+    const auto corps = Json{ { "operations", Json::array({ operation("x", "vente.creer", venteAmina("v-x")) }) } };
+    EXPECT_FALSE(post("sync/push", corps));
+    EXPECT_FALSE(post("sync/push", corps));
     EXPECT_FALSE(serveur.operationAppliquee("x"));
-    EXPECT_EQ(serveur.requetes("POST", "sync/push").size(), 1u);
-    EXPECT_EQ(get("moi")->status, 200);
+    EXPECT_EQ(serveur.requetes("POST", "sync/push").size(), 2u);
+    auto r = post("sync/push", corps);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    EXPECT_TRUE(serveur.operationAppliquee("x"));
 }
 
 TEST_F(ServeurLocalTest, ReponseRetenueJusquALaLiberation)
@@ -765,5 +769,67 @@ TEST_F(ServeurLocalTest, AchatModifieEtAnnuleEnLigne)
     EXPECT_EQ(post("achats/ac-9/annulation", Json(), entetes(D::gerantJeton))->status, 200);
     EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "75.5");
     EXPECT_EQ(serveur.etat()["achat"]["ac-9"]["statut"], "annulee");
+}
+
+TEST_F(ServeurLocalTest, StatistiquesEtTableauSuiventLesVentes)
+{
+    auto vente = venteAmina("v-s");
+    vente["devise"] = "USD"; // 2 packs at 30 USD, 10 USD paid in CDF: 50 USD owed
+    vente["lignes"][0]["prix_unitaire"] = 3000;
+    vente["paiements"][0]["montant"] = 28000;
+    ASSERT_EQ(pousser(Json::array({ operation("op-s", "vente.creer", vente) }))[0]["statut"], "accepte");
+    EXPECT_EQ(serveur.detteClient(D::clientAmina), 12000 + 140000);
+    const auto stats = Json::parse(get("statistiques?annees[]=2024&annees[]=2025&mois_du=2&mois_au=3")->body);
+    ASSERT_EQ(stats["par_mois"].size(), 4u);
+    EXPECT_EQ(stats["par_mois"][3], (Json{ { "annee", 2025 }, { "mois", 3 }, { "chiffre_affaires", 168000 } }));
+    EXPECT_EQ(stats["par_mois"][0]["chiffre_affaires"], 0);
+    ASSERT_EQ(stats["par_categorie"].size(), 1u);
+    EXPECT_EQ(stats["par_categorie"][0]["categorie"], "Boissons");
+    ASSERT_EQ(stats["meilleurs"].size(), 1u);
+    EXPECT_EQ(stats["meilleurs"][0]["quantite"], "12");
+    EXPECT_TRUE(stats["valeur_stock"].is_number_integer());
+    EXPECT_EQ(get("statistiques?mois_du=1&mois_au=13")->status, 422);
+    const auto tableau = Json::parse(get("proprietaire/tableau-de-bord")->body);
+    ASSERT_EQ(tableau.size(), 1u);
+    EXPECT_EQ(tableau[0]["creances"], 12000 + 140000);
+    EXPECT_EQ(tableau[0]["alertes_ouvertes"], 1);
+}
+
+TEST_F(ServeurLocalTest, EquipeAjouteeModifieeEtRetiree)
+{
+    const Json nouveau{ { "nom", "Rose" },
+        { "email", "rose@demo.example" },
+        { "identifiant", nullptr },
+        { "mot_de_passe", "rose12345" },
+        { "role_id", "caissier" },
+        { "agences", Json::array({ D::agence2 }) } };
+    auto cree = post("utilisateurs", nouveau);
+    ASSERT_EQ(cree->status, 201) << cree->body;
+    const auto id = Json::parse(cree->body)["id"].get<std::string>();
+    EXPECT_EQ(post("utilisateurs", nouveau)->status, 422); // already in the team
+    const auto connexion = post("auth/connexion",
+        Json{ { "code_entreprise", D::code },
+            { "identifiant", "rose@demo.example" },
+            { "mot_de_passe", "rose12345" },
+            { "appareil", Json{ { "id", appareil }, { "nom", "Android" } } } },
+        {});
+    ASSERT_EQ(connexion->status, 200);
+    const auto jeton = Json::parse(connexion->body)["token"].get<std::string>();
+    EXPECT_EQ(Json::parse(get("moi", entetes(jeton))->body)["agences"][0]["id"], D::agence2);
+    auto modifie = client().Put(("/api/v1/utilisateurs/" + id).c_str(),
+        entetes(),
+        Json{ { "role_id", "gerant" }, { "agences", Json::array() } }.dump(),
+        "application/json");
+    ASSERT_EQ(modifie->status, 200);
+    EXPECT_EQ(Json::parse(get("moi", entetes(jeton))->body)["agences"].size(), 2u);
+    const auto liste = Json::parse(get("utilisateurs")->body);
+    EXPECT_EQ(liste["utilisateurs"].size(), 4u);
+    EXPECT_EQ(liste["utilisateurs"][0]["modifiable"], false); // the only owner
+    EXPECT_EQ(liste["utilisateurs"][0]["moi"], true);
+    EXPECT_EQ(liste["roles"].size(), 3u);
+    EXPECT_EQ(client().Delete(("/api/v1/utilisateurs/" + id).c_str(), entetes())->status, 200);
+    auto refuse = get("moi", entetes(jeton));
+    EXPECT_EQ(refuse->status, 403);
+    EXPECT_EQ(Json::parse(refuse->body)["code"], "non_membre");
 }
 }

@@ -125,7 +125,8 @@ Json _corpsNom(const QString &nom)
 }
 
 // Built outside the coroutine: GCC 12 rejects nested brace-initialised JSON inside a coroutine body.
-Json _corpsConnexion(const QString &code, const QString &identifiant, const QString &motDePasse, const QString &appareil)
+Json _corpsConnexion(
+    const QString &code, const QString &identifiant, const QString &motDePasse, const QString &appareil)
 {
     Json appareilJson = Json::object();
     appareilJson["id"] = _std(appareil);
@@ -200,9 +201,8 @@ ClientApi::ClientApi(Session &session, std::unique_ptr<TransportHttp> transport)
 
 ClientApi::~ClientApi() = default;
 
-QUrl ClientApi::url(const QString &chemin,
-                    const std::optional<QString> &sousDomaine,
-                    const std::optional<QString> &surDomaine) const
+QUrl ClientApi::url(
+    const QString &chemin, const std::optional<QString> &sousDomaine, const std::optional<QString> &surDomaine) const
 {
     if (!sousDomaine && !m_session.code())
         throw std::logic_error("Appel au serveur de l'entreprise sans session ouverte.");
@@ -221,12 +221,16 @@ void ClientApi::intercepter(RequeteHttp &requete) const
         requete.poserEntete("X-Entreprise", m_session.code()->toUtf8());
         requete.poserEntete("X-Appareil", m_session.appareilUid().toUtf8());
     }
-    const auto langue = m_session.utilisateur().find("langue");
-    if (langue != m_session.utilisateur().end() && langue->is_string()) {
-        const QByteArray valeur = QByteArray::fromStdString(langue->get<std::string>());
+    // Qt's HTTP stack fills in the system's languages when no "Accept-Language" is set; "*" states no preference,
+    // which is what sending none means, so the server answers in its own default language.
+    QByteArray langue = "*";
+    const auto trouvee = m_session.utilisateur().find("langue");
+    if (trouvee != m_session.utilisateur().end() && trouvee->is_string()) {
+        const QByteArray valeur = QByteArray::fromStdString(trouvee->get<std::string>());
         if (_valeurEnteteSure(valeur))
-            requete.poserEntete("Accept-Language", valeur);
+            langue = valeur;
     }
+    requete.poserEntete("Accept-Language", langue);
 }
 
 QCoro::Task<QByteArray> ClientApi::appel(RequeteHttp requete)
@@ -258,8 +262,7 @@ QCoro::Task<Json> ClientApi::appelObjet(RequeteHttp requete)
 QCoro::Task<Json> ClientApi::connexion(QString code, QString identifiant, QString motDePasse)
 {
     const Json corps = _corpsConnexion(code, identifiant, motDePasse, m_session.appareilUid());
-    Json reponse = co_await appelObjet(
-        _requeteJson("POST", url(QStringLiteral("auth/connexion"), code), corps));
+    Json reponse = co_await appelObjet(_requeteJson("POST", url(QStringLiteral("auth/connexion"), code), corps));
     co_await m_session.ouvrir(code, reponse);
     co_return reponse;
 }
@@ -279,8 +282,7 @@ QCoro::Task<Json> ClientApi::moi()
 QCoro::Task<Json> ClientApi::supprimerCompte(QString motDePasse)
 {
     const Json corps{ { "mot_de_passe", _std(motDePasse) } };
-    co_return co_await appelJson(
-        _requeteJson("POST", url(QStringLiteral("moi/suppression")), corps));
+    co_return co_await appelJson(_requeteJson("POST", url(QStringLiteral("moi/suppression")), corps));
 }
 
 QCoro::Task<QList<ResultatOperation>> ClientApi::push(QList<OperationAEnvoyer> operations)
@@ -295,8 +297,7 @@ QCoro::Task<QList<ResultatOperation>> ClientApi::push(QList<OperationAEnvoyer> o
         });
     }
     const Json corps{ { "operations", std::move(liste) } };
-    const Json reponse =
-        co_await appelObjet(_requeteJson("POST", url(QStringLiteral("sync/push")), corps));
+    const Json reponse = co_await appelObjet(_requeteJson("POST", url(QStringLiteral("sync/push")), corps));
 
     QList<ResultatOperation> resultats;
     for (const Json &element : _tableau(reponse, "resultats")) {
@@ -334,8 +335,8 @@ QCoro::Task<Json> ClientApi::configuration(QString domaine)
 
 QCoro::Task<OptionsInscription> ClientApi::optionsInscription()
 {
-    const Json reponse = co_await appelObjet(
-        _requete("GET", url(QStringLiteral("inscription/options"), Config::libelleAdmin())));
+    const Json reponse =
+        co_await appelObjet(_requete("GET", url(QStringLiteral("inscription/options"), Config::libelleAdmin())));
     OptionsInscription options;
     options.domaine = _texteObligatoire(reponse, "domaine");
     for (const Json &devise : _tableau(reponse, "devises")) {
@@ -382,6 +383,8 @@ QCoro::Task<Json> ClientApi::enregistrerArticle(
     Json champs, std::optional<QString> id, std::optional<QString> cheminPhoto)
 {
     const QUrl adresse = id ? url(u"articles/" + _segment(*id)) : url(QStringLiteral("articles"));
+    if (!champs.is_object())
+        throw std::invalid_argument("Les champs du produit doivent former un objet.");
     FormulaireMultipart formulaire;
     for (auto it = champs.begin(); it != champs.end(); ++it) {
         const Json &valeur = it.value();
@@ -410,8 +413,7 @@ QCoro::Task<Json> ClientApi::ajuster(QString agenceId, QString articleId, QStrin
         { "quantite", _std(quantite) },
         { "motif", _std(motif) },
     };
-    co_return co_await appelJson(
-        _requeteJson("POST", url(QStringLiteral("stock/ajustements")), corps));
+    co_return co_await appelJson(_requeteJson("POST", url(QStringLiteral("stock/ajustements")), corps));
 }
 
 QCoro::Task<PageMouvements> ClientApi::mouvements(FiltreMouvements filtre, int page)
@@ -459,8 +461,7 @@ QCoro::Task<Json> ClientApi::statistiques(QList<int> annees, int moisDu, int moi
 
 QCoro::Task<Json> ClientApi::tableauProprietaire()
 {
-    Json reponse =
-        co_await appelJson(_requete("GET", url(QStringLiteral("proprietaire/tableau-de-bord"))));
+    Json reponse = co_await appelJson(_requete("GET", url(QStringLiteral("proprietaire/tableau-de-bord"))));
     if (!reponse.is_array())
         throw ErreurFormatReponse(QStringLiteral("Réponse inattendue du serveur : une liste était attendue."));
     co_return reponse;
@@ -500,14 +501,12 @@ QCoro::Task<Json> ClientApi::retirerUtilisateur(QString id)
 
 QCoro::Task<Json> ClientApi::creerCategorie(QString nom)
 {
-    co_return co_await appelJson(
-        _requeteJson("POST", url(QStringLiteral("categories")), _corpsNom(nom)));
+    co_return co_await appelJson(_requeteJson("POST", url(QStringLiteral("categories")), _corpsNom(nom)));
 }
 
 QCoro::Task<Json> ClientApi::renommerCategorie(QString id, QString nom)
 {
-    co_return co_await appelJson(
-        _requeteJson("PUT", url(u"categories/" + _segment(id)), _corpsNom(nom)));
+    co_return co_await appelJson(_requeteJson("PUT", url(u"categories/" + _segment(id)), _corpsNom(nom)));
 }
 
 QCoro::Task<Json> ClientApi::supprimerCategorie(QString id)

@@ -17,10 +17,12 @@ class Session;
 // next call. Calls start on the UI thread and may overlap; nothing is retried.
 //
 // Failures: every call throws one ErreurApi subclass when the server does not answer or answers with a status outside
-// 200..299 (a redirect included); ErreurFormatReponse when the answer has the wrong shape; std::invalid_argument
-// before anything is sent when a company code is not one lower-case DNS label or, for calls on the session's host,
-// when no company code is known; std::runtime_error
-// when a file to upload cannot be read (nothing is sent then).
+// 200..299 (a redirect included); ErreurFormatReponse when the answer has the wrong shape. Before anything is sent:
+// std::invalid_argument when a company code is not one lower-case DNS label, std::logic_error for a call on the
+// session's host while no company code is known, std::runtime_error when a file to upload cannot be read.
+//
+// Qt's HTTP stack sends a request once more by itself when a reused keep-alive connection closes before any byte of
+// the answer; the client adds no retry of its own.
 class ClientApi final : public ApiSync
 {
 public:
@@ -86,8 +88,8 @@ private:
     // The address of a path (already encoded, ids through a percent-encoding helper), on the session's host unless
     // another sub-domain (and domain) is named.
     [[nodiscard]] QUrl url(const QString &chemin,
-                           const std::optional<QString> &sousDomaine = std::nullopt,
-                           const std::optional<QString> &surDomaine = std::nullopt) const;
+        const std::optional<QString> &sousDomaine = std::nullopt,
+        const std::optional<QString> &surDomaine = std::nullopt) const;
     void intercepter(RequeteHttp &requete) const;
     [[nodiscard]] QCoro::Task<QByteArray> appel(RequeteHttp requete);
     [[nodiscard]] QCoro::Task<nlohmann::ordered_json> appelJson(RequeteHttp requete);

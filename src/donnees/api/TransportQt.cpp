@@ -39,6 +39,8 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 {
     QNetworkRequest demande(requete.url);
     demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: over HTTP/2 Qt reports no per-request end of the TLS handshake, which ends the connect limit.
+    demande.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     for (const auto &[nom, valeur] : std::as_const(requete.entetes))
         demande.setRawHeader(nom, valeur);
 
@@ -46,7 +48,10 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     const std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
         m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
 
-    // Two limits: the time to get connected, then the longest silence. Neither bounds a long but live transfer.
+    // Two limits, neither of which bounds a long but live transfer: the longest silence, counted from the start and
+    // again after every sign of life; and, while a new TLS connection is being opened, the time to get it ready.
+    // Qt reports no "connected" event for plain HTTP or for a reused connection, so only the TLS handshake (the
+    // production case) can end the connect phase; plain HTTP serves only the loopback development origin.
     auto expire = std::make_shared<bool>(false);
     auto *delaiConnexion = new QTimer(reponse.get());
     auto *delaiInactivite = new QTimer(reponse.get());
@@ -59,6 +64,10 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     }
     delaiConnexion->setInterval(m_delais.connexion);
     delaiInactivite->setInterval(m_delais.inactivite);
+    if (requete.url.scheme() == u"https") {
+        QObject::connect(
+            reponse.get(), &QNetworkReply::socketStartedConnecting, delaiConnexion, qOverload<>(&QTimer::start));
+    }
     const auto activite = [delaiConnexion, delaiInactivite] {
         delaiConnexion->stop();
         delaiInactivite->start();
@@ -71,7 +80,7 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 #if QT_CONFIG(ssl)
     QObject::connect(reponse.get(), &QNetworkReply::encrypted, delaiInactivite, activite);
 #endif
-    delaiConnexion->start();
+    delaiInactivite->start();
 
     if (!reponse->isFinished())
         co_await qCoro(reponse.get()).waitForFinished(std::chrono::milliseconds(-1));

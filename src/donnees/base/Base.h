@@ -161,31 +161,35 @@ private:
 
 template <class T> QCoro::Task<T> Base::executer(std::function<T(Transaction &)> corps, bool ecriture)
 {
-    auto promesse = std::make_shared<QPromise<T>>();
-    QFuture<T> futur = promesse->future();
+    // The error travels as a value: QCoro does not resume on a QFuture that holds an exception.
+    using Valeur = std::conditional_t<std::is_void_v<T>, bool, T>;
+    struct Issue {
+        std::shared_ptr<std::optional<Valeur>> valeur;
+        std::exception_ptr erreur;
+    };
+    auto promesse = std::make_shared<QPromise<Issue>>();
+    QFuture<Issue> futur = promesse->future();
     promesse->start();
-    if constexpr (std::is_void_v<T>) {
-        lancer([corps = std::move(corps)](Transaction &t) { corps(t); },
-            ecriture,
-            [promesse](std::exception_ptr erreur) {
-                if (erreur)
-                    promesse->setException(erreur);
-                promesse->finish();
-            });
-        co_await futur;
-    } else {
-        auto resultat = std::make_shared<std::optional<T>>();
-        lancer([corps = std::move(corps), resultat](Transaction &t) { resultat->emplace(corps(t)); },
-            ecriture,
-            [promesse, resultat](std::exception_ptr erreur) {
-                if (erreur)
-                    promesse->setException(erreur);
-                else
-                    promesse->addResult(std::move(**resultat));
-                promesse->finish();
-            });
-        co_return co_await futur;
-    }
+    auto resultat = std::make_shared<std::optional<Valeur>>();
+    lancer(
+        [corps = std::move(corps), resultat](Transaction &t) {
+            if constexpr (std::is_void_v<T>) {
+                corps(t);
+                resultat->emplace(true);
+            } else {
+                resultat->emplace(corps(t));
+            }
+        },
+        ecriture,
+        [promesse, resultat](std::exception_ptr erreur) {
+            promesse->addResult(Issue{ resultat, erreur });
+            promesse->finish();
+        });
+    const Issue issue = co_await futur;
+    if (issue.erreur)
+        std::rethrow_exception(issue.erreur);
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(**issue.valeur);
 }
 
 template <class T> void Vivant<T>::lancer()

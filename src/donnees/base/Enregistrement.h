@@ -32,17 +32,36 @@ template <class R, class F> void pourChaqueChamp(F &&f)
 // A missing or NULL value for a field that always holds one is an error.
 template <class R> R lire(const Ligne &ligne, std::string_view prefixe = {})
 {
+    // Where each field sits in the row, worked out once per result rather than once per row. Holding
+    // the names keeps their address from being reused by another result.
+    struct Positions {
+        std::shared_ptr<const std::vector<std::string>> noms;
+        std::string prefixe;
+        std::vector<int> indices;
+    };
+    thread_local Positions positions;
+    if (positions.noms != ligne.noms() || positions.prefixe != prefixe) {
+        positions.noms = ligne.noms();
+        positions.prefixe = std::string(prefixe);
+        positions.indices.clear();
+        std::string cle;
+        for (const auto &info : R::colonnes()) {
+            cle.clear();
+            if (!prefixe.empty()) {
+                cle.append(prefixe);
+                cle.push_back('.');
+            }
+            cle.append(info.sql);
+            positions.indices.push_back(ligne.indice(cle));
+        }
+    }
     R r{};
-    std::string cle;
+    size_t rang = 0;
     pourChaqueChamp<R>([&](auto membre, const InfoColonne &info) {
         using T = std::remove_cvref_t<decltype(r.*membre)>;
-        cle.clear();
-        if (!prefixe.empty()) {
-            cle.append(prefixe);
-            cle.push_back('.');
-        }
-        cle.append(info.sql);
-        const ValeurSql *v = ligne.valeur(cle);
+        const int indice = positions.indices[rang++];
+        const ValeurSql *v =
+            indice >= 0 && size_t(indice) < ligne.valeurs().size() ? &ligne.valeurs()[size_t(indice)] : nullptr;
         const bool nul = v == nullptr || std::holds_alternative<std::monostate>(*v);
         if constexpr (conversion::EstOptionnel<T>::value) {
             if (nul) {

@@ -16,3 +16,13 @@ const ValeurSql *Ligne::valeur(std::string_view cle) const
     }
     return nullptr;
 }
+
+int Ligne::indice(std::string_view cle) const
+{
+    const auto &noms = *m_noms;
+    for (size_t i = 0; i < noms.size(); ++i) {
+        if (noms[i] == cle)
+            return int(i);
+    }
+    return -1;
+}

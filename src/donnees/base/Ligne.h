@@ -19,6 +19,13 @@ public:
     {
         return m_valeurs;
     }
+    // The column names, shared by every row of one result.
+    [[nodiscard]] const std::shared_ptr<const std::vector<std::string>> &noms() const
+    {
+        return m_noms;
+    }
+    // Position of the column with that key, or -1.
+    [[nodiscard]] int indice(std::string_view cle) const;
 
 private:
     std::shared_ptr<const std::vector<std::string>> m_noms;

@@ -1,8 +1,8 @@
 #include "donnees/sync/BilanSync.h"
 
-#include "donnees/api/ErreurApi.h"
-
 #include <utility>
+
+#include "donnees/api/ErreurApi.h"
 
 BilanSync::BilanSync(int envoyees, int refusees, int recues, std::exception_ptr erreur)
     : m_envoyees(envoyees)

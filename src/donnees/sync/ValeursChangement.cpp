@@ -184,6 +184,14 @@ std::optional<QString> ValeursChangement::formeDecimaleOuNull(const Json &donnee
     return texte;
 }
 
+Decimal ValeursChangement::decimal(const Json &donnees, const char *cle)
+{
+    const auto valeur = Decimal::lire(formeTexte(donnees, cle));
+    if (!valeur)
+        _type(cle, "nombre décimal");
+    return *valeur;
+}
+
 QDateTime ValeursChangement::heureIso(const Json &donnees, const char *cle)
 {
     const QString brut = texte(donnees, cle);
@@ -230,9 +238,14 @@ std::optional<QDateTime> ValeursChangement::lireIso(const QString &texte)
 
 QString ValeursChangement::pourJournal(const Json &valeur)
 {
+    // A log line names the change; a value of any length from the server must not flood the log.
+    constexpr qsizetype longueurMax = 200;
+    QString texte;
     if (valeur.is_string())
-        return QString::fromStdString(valeur.get_ref<const std::string &>());
-    if (valeur.is_discarded())
-        return {};
-    return QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+        texte = QString::fromStdString(valeur.get_ref<const std::string &>());
+    else if (!valeur.is_discarded())
+        texte = QString::fromStdString(valeur.dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (texte.size() > longueurMax)
+        texte = texte.left(longueurMax) + QStringLiteral("…");
+    return texte;
 }

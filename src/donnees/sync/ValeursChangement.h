@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "domaine/Decimal.h"
+
 #include <nlohmann/json.hpp>
 
 // Reads the values of a pulled change's "donnees" object the way each column wants them. Every reader throws
@@ -34,12 +36,14 @@ public:
     // decimal number, so that no word lands where readers expect a number.
     [[nodiscard]] static QString formeDecimale(const Json &donnees, const char *cle);
     [[nodiscard]] static std::optional<QString> formeDecimaleOuNull(const Json &donnees, const char *cle);
+    // The same value read as an exact decimal.
+    [[nodiscard]] static Decimal decimal(const Json &donnees, const char *cle);
     // An ISO-8601 date and time, with or without zone.
     [[nodiscard]] static QDateTime heureIso(const Json &donnees, const char *cle);
 
     // Helpers shared with the engine: the text form of any value (none for null), an ISO time from text.
     [[nodiscard]] static std::optional<QString> formeTexteDe(const Json &valeur);
     [[nodiscard]] static std::optional<QDateTime> lireIso(const QString &texte);
-    // A value for a log line: a text as is, anything else as compact JSON, nothing for an absent value.
+    // A value for a log line: a text as is, anything else as compact JSON, cut after 200 characters.
     [[nodiscard]] static QString pourJournal(const Json &valeur);
 };

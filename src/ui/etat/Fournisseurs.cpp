@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/api/TransportHttp.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "donnees/sync/EcrituresLocales.h"
+#include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
@@ -128,12 +133,58 @@ Phase Fournisseurs::phaseDepartProvider() const
     return m_s.phaseDepart.value_or(Phase::connexion);
 }
 
+namespace
+{
+
+QCoro::Task<ControleurApp::FinSynchro> synchroniserParMoteur(Fournisseurs *fournisseurs)
+{
+    // The engine never throws; its result carries the error that ended the run.
+    const BilanSync bilan = co_await fournisseurs->moteurProvider().synchroniser();
+    co_return ControleurApp::FinSynchro{ bilan.erreur() };
+}
+
+}
+
 ControleurApp &Fournisseurs::phaseProvider()
 {
-    if (!m_phase)
+    if (!m_phase) {
+        ControleurApp::Synchroniser synchroniser = m_s.synchroniser;
+        if (!synchroniser)
+            synchroniser = [this] {
+                return synchroniserParMoteur(this);
+            };
         m_phase = std::make_unique<ControleurApp>(
-            sessionProvider(), m_s.synchroniser, m_motifDeconnexion, phaseDepartProvider());
+            sessionProvider(), std::move(synchroniser), m_motifDeconnexion, phaseDepartProvider());
+    }
     return *m_phase;
+}
+
+ClientApi &Fournisseurs::apiProvider()
+{
+    if (!m_api)
+        m_api = std::make_unique<ClientApi>(sessionProvider(), std::move(m_s.transport));
+    return *m_api;
+}
+
+ServiceDomaine &Fournisseurs::domaineProvider()
+{
+    if (!m_domaine)
+        m_domaine = std::make_unique<ServiceDomaine>(sessionProvider().coffre());
+    return *m_domaine;
+}
+
+MoteurSync &Fournisseurs::moteurProvider()
+{
+    if (!m_moteur)
+        m_moteur = std::make_unique<MoteurSync>(&domaineProvider(), baseProvider(), apiProvider(), sessionProvider());
+    return *m_moteur;
+}
+
+EcrituresLocales &Fournisseurs::ecrituresProvider()
+{
+    if (!m_ecritures)
+        m_ecritures = std::make_unique<EcrituresLocales>(baseProvider(), sessionProvider());
+    return *m_ecritures;
 }
 
 FournisseurMutable<std::optional<QString>> &Fournisseurs::motifDeconnexionProvider()

@@ -14,6 +14,11 @@
 #include "ui/etat/Phase.h"
 
 class Base;
+class ClientApi;
+class EcrituresLocales;
+class MoteurSync;
+class ServiceDomaine;
+class TransportHttp;
 class ChargeurImages;
 class RequeteVivante;
 class CoffreSecurise;
@@ -34,7 +39,8 @@ struct Surcharges {
     std::unique_ptr<CoffreSecurise> coffre;
     std::unique_ptr<Session> session; // made over `coffre`
     std::optional<Phase> phaseDepart;
-    ControleurApp::Synchroniser synchroniser;
+    std::unique_ptr<TransportHttp> transport; // for the API client
+    ControleurApp::Synchroniser synchroniser; // the first synchronisation; moteurProvider's unless given
     std::unique_ptr<Connectivite> connectivite;
     std::unique_ptr<Partage> partage;
     std::unique_ptr<OuvreurUrl> ouvreurUrl;
@@ -62,6 +68,12 @@ public:
     [[nodiscard]] FournisseurMutable<std::optional<QString>> &motifDeconnexionProvider();
     [[nodiscard]] FournisseurMutable<int> &rafraichirProvider();
 
+    // The services, made on first read and kept. Need the database and the session.
+    [[nodiscard]] ClientApi &apiProvider();
+    [[nodiscard]] ServiceDomaine &domaineProvider();
+    [[nodiscard]] MoteurSync &moteurProvider();
+    [[nodiscard]] EcrituresLocales &ecrituresProvider();
+
     [[nodiscard]] FournisseurVivant<bool> &connecteProvider();
     [[nodiscard]] FournisseurVivant<qint64> &enAttenteProvider();
     [[nodiscard]] FournisseurVivant<QSet<QString>> &droitsProvider();
@@ -81,6 +93,10 @@ private:
     void suivreAgenceCourante();
 
     Surcharges m_s;
+    std::unique_ptr<ClientApi> m_api;
+    std::unique_ptr<ServiceDomaine> m_domaine;
+    std::unique_ptr<MoteurSync> m_moteur;
+    std::unique_ptr<EcrituresLocales> m_ecritures;
     std::unique_ptr<ControleurApp> m_phase;
     FournisseurMutable<std::optional<QString>> m_motifDeconnexion;
     FournisseurMutable<int> m_rafraichir;

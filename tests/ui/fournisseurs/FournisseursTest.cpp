@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
+#include "donnees/api/ErreurApi.h"
+#include "donnees/api/TransportHttp.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreMemoire.h"
@@ -209,6 +211,53 @@ TEST_F(Fournisseurs_, PartagerFichierRemplaceEtGardeLeNomSeul)
         fournisseurs->partagerFichier("x", QStringLiteral("../../etc/evil.pdf"), QStringLiteral("application/pdf")));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).dir(), QDir(partage.dossierTemporaire()));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).fileName(), QStringLiteral("evil.pdf"));
+}
+
+}
+
+namespace
+{
+
+// Every request fails as a lost connection does.
+class TransportCoupe final : public TransportHttp
+{
+public:
+    int *appels;
+    explicit TransportCoupe(int *compteur)
+        : appels(compteur)
+    {
+    }
+    QCoro::Task<ReponseHttp> envoyer(RequeteHttp) override
+    {
+        ++*appels;
+        throw ErreurReseau();
+        co_return ReponseHttp{};
+    }
+};
+
+TEST(Services, LaPremiereSynchronisationPasseParLeMoteurEtMeneAPretSansReseau)
+{
+    QTemporaryDir dossier;
+    int appels = 0;
+    Surcharges s;
+    s.base = Base::surFichier(dossier.filePath(Base::nomFichier));
+    auto coffre = std::make_unique<CoffreMemoire>();
+    coffre->poser(QStringLiteral("code"), QStringLiteral("demo"));
+    coffre->poser(QStringLiteral("jeton"), QStringLiteral("j"));
+    coffre->poser(QStringLiteral("prefixe"), QStringLiteral("P1"));
+    s.coffre = std::move(coffre);
+    s.session = std::make_unique<Session>(*s.coffre);
+    QCoro::waitFor(s.session->charger());
+    s.phaseDepart = Phase::creationPin;
+    s.transport = std::make_unique<TransportCoupe>(&appels);
+    s.connectivite = std::make_unique<ConnectiviteFactice>();
+    Fournisseurs fournisseurs(std::move(s));
+
+    QCoro::waitFor(fournisseurs.phaseProvider().pinCree(QStringLiteral("4321")));
+    EXPECT_GE(appels, 1);
+    EXPECT_EQ(fournisseurs.phaseProvider().phase(), Phase::pret);
+    EXPECT_EQ(&fournisseurs.moteurProvider(), &fournisseurs.moteurProvider());
+    EXPECT_EQ(&fournisseurs.apiProvider(), &fournisseurs.apiProvider());
 }
 
 }

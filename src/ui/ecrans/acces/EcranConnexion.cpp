@@ -288,7 +288,8 @@ QCoro::Task<> EcranConnexion::chargerApparence(QString code)
         co_return;
     moi->definirApparence(reponse);
     try {
-        co_await base.ecrireMeta(cleApparence, QString::fromStdString(reponse.dump()));
+        QString texte = QString::fromStdString(reponse.dump());
+        co_await base.ecrireMeta(cleApparence, std::move(texte));
     } catch (const std::exception &e) {
         qWarning("Enregistrement de l'apparence : %s", e.what());
     }
@@ -361,7 +362,8 @@ QCoro::Task<> EcranConnexion::seConnecter()
     try {
         const std::optional<QString> precedent = co_await base.lireMeta(cleCodeEntreprise);
         if (precedent && *precedent != code) {
-            const auto attente = qint64((co_await base.operationsEnAttente(limiteComptage)).size());
+            const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
+            const auto attente = qint64(enAttente.size());
             if (attente > 0)
                 message = [attente, precedent](const TextesAcces &t) {
                     return t.refusChangementEntreprise(attente, *precedent);
@@ -372,12 +374,18 @@ QCoro::Task<> EcranConnexion::seConnecter()
             const nlohmann::ordered_json reponse = co_await api.connexion(code, identifiant, motDePasse);
             sessionOuverte = true;
             const auto serveur = reponse.find("serveur");
-            if (serveur != reponse.end() && serveur->is_object())
-                co_await domaine.appliquer(serveur->value("domaine", nlohmann::ordered_json()));
+            if (serveur != reponse.end() && serveur->is_object()) {
+                // Kept out of the awaited expression: GCC 12 mishandles some temporaries there.
+                nlohmann::ordered_json proposition;
+                if (const auto d = serveur->find("domaine"); d != serveur->end())
+                    proposition = *d;
+                co_await domaine.appliquer(std::move(proposition));
+            }
             const std::optional<QString> nouvelId = idUtilisateur(session);
             const std::optional<QString> precedentId = co_await base.lireMeta(cleUtilisateurId);
             if (precedent && *precedent == code && precedentId && nouvelId != precedentId) {
-                const auto attente = qint64((co_await base.operationsEnAttente(limiteComptage)).size());
+                const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
+                const auto attente = qint64(enAttente.size());
                 if (attente > 0)
                     message = [attente](const TextesAcces &t) {
                         return t.refusAutreUtilisateur(attente);
@@ -389,9 +397,14 @@ QCoro::Task<> EcranConnexion::seConnecter()
                     co_await base.viderDonnees();
                     co_await base.ecrireMeta(cleCodeEntreprise, code);
                 }
-                if (nouvelId)
-                    co_await base.ecrireMeta(cleUtilisateurId, *nouvelId);
-                co_await base.ecrireMeta(cleIdentifiantMemorise, seSouvenir ? identifiant : QString());
+                if (nouvelId) {
+                    QString id = *nouvelId;
+                    co_await base.ecrireMeta(cleUtilisateurId, std::move(id));
+                }
+                QString memorise;
+                if (seSouvenir)
+                    memorise = identifiant;
+                co_await base.ecrireMeta(cleIdentifiantMemorise, std::move(memorise));
                 fournisseurs.motifDeconnexionProvider().definir(std::nullopt);
                 connecte = true;
             }

@@ -1,0 +1,432 @@
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include "BaseTemporaire.h"
+
+namespace
+{
+const QString ag = QStringLiteral("ag1");
+
+void article(Transaction &t, const char *id, const char *nom, bool actif = true, const char *reference = nullptr)
+{
+    auto c = ArticlesCompanion::insert(
+        QString::fromUtf8(id), QString::fromUtf8(nom), QStringLiteral("marchandise"), QStringLiteral("u"));
+    c.actif = actif;
+    if (reference)
+        c.reference = std::optional<QString>(QString::fromUtf8(reference));
+    t.inserer(t.schema().articles(), c);
+}
+
+void conditionnement(Transaction &t, const char *id, const char *article, const char *facteur, bool base)
+{
+    auto c = ConditionnementsCompanion::insert(
+        QString::fromUtf8(id), QString::fromUtf8(article), QString::fromUtf8(id), QString::fromUtf8(facteur));
+    c.estUniteBase = base;
+    t.inserer(t.schema().conditionnements(), c);
+}
+
+class Caisse : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        attendre(b.base().transaction([](Transaction &t) {
+            article(t, "a1", "Grand ABCD", true, "R1");
+            conditionnement(t, "a1-base", "a1", "1", true);
+            conditionnement(t, "a1-dix", "a1", "10", false);
+            conditionnement(t, "a1-deux", "a1", "2", false);
+            t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("a1"), QStringLiteral("5")));
+            t.inserer(t.schema().soldes(),
+                SoldesCompanion::insert(QStringLiteral("ag2"), QStringLiteral("a2"), QStringLiteral("9")));
+            article(t, "a2", "Éclair au café");
+            conditionnement(t, "a2-base", "a2", "1", true);
+            article(t, "a3", "Inactif", false);
+            conditionnement(t, "a3-base", "a3", "1", true);
+            article(t, "a4", "Sans base");
+            conditionnement(t, "a4-carton", "a4", "12", false);
+            article(t, "a5", "Zèbre", true, "X-1");
+            conditionnement(t, "a5-base", "a5", "1", true);
+        }));
+    }
+
+    QStringList noms(std::optional<QString> recherche)
+    {
+        QStringList n;
+        for (const auto &a : attendre(b.base().articlesCaisse(ag, std::move(recherche))))
+            n << a.article.nom;
+        return n;
+    }
+
+    BaseTemporaire b;
+};
+} // namespace
+
+// Search by lower-cased name (accents included) or by the exact reference; blanks mean no search.
+TEST_F(Caisse, Recherche)
+{
+    const QStringList tous{ QStringLiteral("Grand ABCD"), QStringLiteral("Zèbre"), QStringLiteral("Éclair au café") };
+    const struct {
+        std::optional<QString> recherche;
+        QStringList attendus;
+    } cas[] = {
+        { std::nullopt, tous },
+        { QStringLiteral("   "), tous },
+        { QStringLiteral("abc"), { QStringLiteral("Grand ABCD") } },
+        { QStringLiteral("éclair"), { QStringLiteral("Éclair au café") } },
+        { QStringLiteral("ÉCLAIR AU CAFÉ"), { QStringLiteral("Éclair au café") } },
+        { QStringLiteral("zÈb"), { QStringLiteral("Zèbre") } },
+        { QStringLiteral("  X-1 "), { QStringLiteral("Zèbre") } },
+        { QStringLiteral("x-1"), {} },
+        { QStringLiteral("R1"), { QStringLiteral("Grand ABCD") } },
+        { QStringLiteral("inactif"), {} },
+        { QStringLiteral("sans"), {} },
+        { QStringLiteral("a_d"), { QStringLiteral("Grand ABCD") } }, // "_" stays a wildcard
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(noms(c.recherche), c.attendus) << c.recherche.value_or(QStringLiteral("<none>")).toStdString();
+}
+
+// Base packaging, the others in text order of their factor, stock present or absent.
+TEST_F(Caisse, ConditionnementsEtStock)
+{
+    const auto articles = attendre(b.base().articlesCaisse(ag, std::nullopt));
+    ASSERT_EQ(articles.size(), 3u);
+    const ArticleCaisse &grand = articles[0];
+    EXPECT_EQ(grand.conditionnementBase.id, QStringLiteral("a1-base"));
+    ASSERT_EQ(grand.autresConditionnements.size(), 2u);
+    EXPECT_EQ(grand.autresConditionnements[0].facteur, QStringLiteral("10"));
+    EXPECT_EQ(grand.autresConditionnements[1].facteur, QStringLiteral("2"));
+    EXPECT_EQ(grand.stock, QStringLiteral("5"));
+    // a2 has a balance at another agency only.
+    EXPECT_EQ(articles[2].article.id, QStringLiteral("a2"));
+    EXPECT_FALSE(articles[2].stock.has_value());
+    EXPECT_TRUE(articles[2].autresConditionnements.empty());
+}
+
+// At most 200 articles, counted before those without a base packaging are left out.
+TEST_F(Caisse, Limite)
+{
+    attendre(b.base().transaction([](Transaction &t) {
+        for (int i = 0; i < 210; ++i) {
+            const QByteArray id = "n" + QByteArray::number(1000 + i);
+            const QByteArray nom = QByteArray("Article ") + id;
+            const QByteArray base = id + QByteArray("-b");
+            article(t, id.constData(), nom.constData());
+            conditionnement(t, base.constData(), id.constData(), "1", i != 0);
+        }
+    }));
+    const auto liste = attendre(b.base().articlesCaisse(ag, std::nullopt));
+    EXPECT_EQ(liste.size(), 199u);
+    EXPECT_EQ(liste.front().article.id, QStringLiteral("n1001"));
+}
+
+// Sale numbers: padded to six digits, longer when needed; a bad counter fails the whole transaction.
+TEST(NumeroVente, Compteur)
+{
+    BaseTemporaire b;
+    Base &base = b.base();
+    const auto numero = [&] {
+        return attendre(base.transaction([](Transaction &t) { return t.prochainNumero(QStringLiteral("V7")); }));
+    };
+    EXPECT_EQ(numero(), QStringLiteral("V7-000001"));
+    EXPECT_EQ(attendre(base.lireMeta(QStringLiteral("sequence_vente:V7"))), QStringLiteral("1"));
+    EXPECT_EQ(numero(), QStringLiteral("V7-000002"));
+    attendre(base.ecrireMeta(QStringLiteral("sequence_vente:V7"), QStringLiteral("999999")));
+    EXPECT_EQ(numero(), QStringLiteral("V7-1000000"));
+    EXPECT_EQ(attendre(base.lireMeta(QStringLiteral("sequence_vente:V7"))), QStringLiteral("1000000"));
+
+    for (const char *corrompu :
+        { "abc", "12a", "", " 3", "-3", "1.5", "99999999999999999999", "9223372036854775807" }) {
+        SCOPED_TRACE(corrompu);
+        attendre(base.ecrireMeta(QStringLiteral("sequence_vente:V8"), QString::fromUtf8(corrompu)));
+        EXPECT_THROW(attendre(base.transaction([](Transaction &t) {
+            t.inserer(t.schema().clients(), ClientsCompanion::insert(QStringLiteral("c"), QStringLiteral("C")));
+            return t.prochainNumero(QStringLiteral("V8"));
+        })),
+            ErreurFormat);
+        EXPECT_EQ(attendre(base.lireMeta(QStringLiteral("sequence_vente:V8"))), QString::fromUtf8(corrompu));
+        EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM clients")), QStringLiteral("0"));
+    }
+}
+
+namespace
+{
+void remplir(Transaction &t)
+{
+    const auto &s = t.schema();
+    const auto instant = QDateTime::fromSecsSinceEpoch(1);
+    t.inserer(s.agences(), AgencesCompanion::insert(ag, QStringLiteral("A")));
+    article(t, "a", "A");
+    t.inserer(s.ventes(),
+        VentesCompanion::insert(QStringLiteral("v"),
+            QStringLiteral("V-1"),
+            ag,
+            QStringLiteral("USD"),
+            1,
+            1,
+            0,
+            0,
+            instant,
+            QStringLiteral("locale")));
+    t.inserer(s.operations(),
+        OperationsCompanion::insert(QStringLiteral("o"), QStringLiteral("vente.creer"), QStringLiteral("{}"), instant));
+    for (const char *cle :
+        { "curseur", "droits", "taux", "sequence_vente:V7", "sequence_vente:", "sequenceXvente:V7", "sequence_vente" })
+        t.ecrireMeta(QString::fromUtf8(cle), QStringLiteral("12"));
+}
+} // namespace
+
+// Everything goes but the sale-number counters, recognised by their exact prefix.
+TEST(Vider, GardeSeulementLesCompteurs)
+{
+    BaseTemporaire b;
+    Base &base = b.base();
+    attendre(base.transaction(remplir));
+    attendre(base.viderDonnees());
+    for (const auto *table : base.allTables()) {
+        if (!(*table == base.meta())) {
+            EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table->actualTableName())),
+                QStringLiteral("0"));
+        }
+    }
+    EXPECT_EQ(b.valeurBrute(QStringLiteral(
+                  "SELECT group_concat(cle || '=' || valeur, ' ') FROM (SELECT * FROM meta ORDER BY cle)")),
+        QStringLiteral("sequence_vente:=12 sequence_vente:V7=12"));
+    EXPECT_EQ(b.valeurBrute(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
+}
+
+// All or nothing: a failure part-way keeps every row.
+TEST(Vider, ToutOuRien)
+{
+    BaseTemporaire b;
+    Base &base = b.base();
+    attendre(base.transaction(remplir));
+    (void)b.brut(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON meta BEGIN SELECT RAISE(ABORT, 'refus'); END;"));
+    EXPECT_THROW(attendre(base.viderDonnees()), ErreurBase);
+    EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM ventes")), QStringLiteral("1"));
+    EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("1"));
+    EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM meta")), QStringLiteral("7"));
+}
+
+// Pending operations in queue order after a position; marking the record an operation created.
+TEST(Operations, EnAttenteEtMarquage)
+{
+    BaseTemporaire b;
+    Base &base = b.base();
+    attendre(base.transaction([](Transaction &t) {
+        const auto &s = t.schema();
+        const char *statuts[] = { "en_attente", "envoyee", "en_attente", "refusee", "abandonnee", "en_attente" };
+        for (int i = 0; i < 6; ++i) {
+            auto c = OperationsCompanion::insert(QStringLiteral("o%1").arg(i + 1),
+                QStringLiteral("t"),
+                QStringLiteral("{}"),
+                QDateTime::fromSecsSinceEpoch(i));
+            const qint64 ordre = t.inserer(s.operations(), c);
+            OperationsCompanion statut;
+            statut.statut = QString::fromUtf8(statuts[i]);
+            t.mettreAJour(s.operations(), statut, s.operations().ordre.egal(ordre));
+        }
+        const auto instant = QDateTime::fromSecsSinceEpoch(1);
+        t.inserer(s.ventes(),
+            VentesCompanion::insert(QStringLiteral("id"),
+                QStringLiteral("V-1"),
+                ag,
+                QStringLiteral("USD"),
+                1,
+                1,
+                0,
+                0,
+                instant,
+                QStringLiteral("refusee")));
+        t.inserer(
+            s.achats(), AchatsCompanion::insert(QStringLiteral("id"), ag, 1, 0, instant, QStringLiteral("refusee")));
+        t.inserer(s.reglementsClients(),
+            ReglementsClientsCompanion::insert(QStringLiteral("id"),
+                QStringLiteral("c"),
+                1,
+                QStringLiteral("USD"),
+                instant,
+                QStringLiteral("refusee")));
+    }));
+    const auto ids = [&](qint64 limite, qint64 apres) {
+        QStringList l;
+        for (const auto &o : attendre(base.operationsEnAttente(limite, apres)))
+            l << o.id;
+        return l.join(u',');
+    };
+    EXPECT_EQ(ids(1000000, 0), QStringLiteral("o1,o3,o6"));
+    EXPECT_EQ(ids(1, 0), QStringLiteral("o1"));
+    EXPECT_EQ(ids(100, 3), QStringLiteral("o6"));
+
+    const auto etats = [&] {
+        return b.valeurBrute(QStringLiteral("SELECT (SELECT etat FROM ventes) || ',' || (SELECT etat FROM achats) || "
+                                            "',' || (SELECT etat FROM reglements_clients)"));
+    };
+    for (const char *type : { "lot.creer", "client.creer", "fournisseur.creer" })
+        attendre(base.marquerEntite(QString::fromUtf8(type), QStringLiteral("id"), QStringLiteral("locale")));
+    EXPECT_EQ(etats(), QStringLiteral("refusee,refusee,refusee"));
+    attendre(base.marquerEntite(QStringLiteral("vente.creer"), QStringLiteral("id"), QStringLiteral("locale")));
+    attendre(base.marquerEntite(QStringLiteral("achat.creer"), QStringLiteral("id"), QStringLiteral("abandonnee")));
+    attendre(
+        base.marquerEntite(QStringLiteral("reglement_client.creer"), QStringLiteral("id"), QStringLiteral("envoyee")));
+    EXPECT_EQ(etats(), QStringLiteral("locale,abandonnee,envoyee"));
+}
+
+namespace
+{
+// Local time of the process set to a zone for the time of a test.
+class FuseauHoraire
+{
+public:
+    explicit FuseauHoraire(const char *zone)
+        : m_avant(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~FuseauHoraire()
+    {
+        if (m_avant.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_avant);
+        tzset();
+    }
+
+private:
+    QByteArray m_avant;
+};
+
+QDateTime local(int annee, int mois, int jour, int heure, int minute)
+{
+    return QDateTime(QDate(annee, mois, jour), QTime(heure, minute), Qt::LocalTime);
+}
+
+template <class T> const T &valeurDe(Vivant<T> *v)
+{
+    EXPECT_TRUE(attendreQue([&] { return !v->enChargement(); }));
+    return v->valeur();
+}
+} // namespace
+
+// The day of ventesDu runs from local midnight to the next local midnight, also across a clock change.
+TEST(Ventes, DuJour)
+{
+    FuseauHoraire paris("Europe/Paris");
+    BaseTemporaire b;
+    Base &base = b.base();
+    const struct {
+        const char *id;
+        QDateTime quand;
+    } ventes[] = {
+        { "veille", local(2026, 3, 28, 23, 59) },
+        { "minuit", local(2026, 3, 29, 0, 0) },
+        { "soir", local(2026, 3, 29, 23, 59) },
+        { "lendemain", local(2026, 3, 30, 0, 0) },
+        { "lendemain0030", local(2026, 3, 30, 0, 30) },
+    };
+    attendre(base.transaction([&](Transaction &t) {
+        for (const auto &v : ventes)
+            t.inserer(t.schema().ventes(),
+                VentesCompanion::insert(QString::fromUtf8(v.id),
+                    QStringLiteral("N"),
+                    ag,
+                    QStringLiteral("USD"),
+                    1,
+                    1,
+                    0,
+                    0,
+                    v.quand,
+                    QStringLiteral("locale")));
+        t.inserer(t.schema().ventes(),
+            VentesCompanion::insert(QStringLiteral("autre"),
+                QStringLiteral("N"),
+                QStringLiteral("ag2"),
+                QStringLiteral("USD"),
+                1,
+                1,
+                0,
+                0,
+                local(2026, 3, 29, 12, 0),
+                QStringLiteral("locale")));
+    }));
+    QObject parent;
+    // 29 March 2026 has 23 hours in Paris: "24 hours after midnight" would reach 01:00 on the 30th.
+    const auto &du29 = valeurDe(base.ventesDu(ag, local(2026, 3, 29, 23, 59), &parent));
+    QStringList ids;
+    for (const auto &v : du29)
+        ids << v.id;
+    EXPECT_EQ(ids.join(u','), QStringLiteral("soir,minuit"));
+
+    const auto &depuis = valeurDe(base.ventesDepuis(ag, local(2026, 3, 29, 23, 59), &parent));
+    EXPECT_EQ(depuis.size(), 3u);
+}
+
+// Sold lines leave out cancelled sales and refused or abandoned ones.
+TEST(Ventes, LignesVendues)
+{
+    BaseTemporaire b;
+    Base &base = b.base();
+    const auto debut = QDateTime::fromSecsSinceEpoch(1000);
+    const struct {
+        const char *id;
+        const char *statut;
+        const char *etat;
+        qint64 secondes;
+    } ventes[] = { { "locale", "validee", "locale", 1000 },
+        { "envoyee", "validee", "envoyee", 2000 },
+        { "serveur", "validee", "serveur", 3000 },
+        { "annulee", "annulee", "serveur", 3000 },
+        { "refusee", "validee", "refusee", 3000 },
+        { "abandonnee", "validee", "abandonnee", 3000 },
+        { "avant", "validee", "serveur", 999 } };
+    attendre(base.transaction([&](Transaction &t) {
+        const auto &s = t.schema();
+        article(t, "art", "Article");
+        for (const auto &v : ventes) {
+            auto c = VentesCompanion::insert(QString::fromUtf8(v.id),
+                QStringLiteral("N"),
+                ag,
+                QStringLiteral("USD"),
+                1,
+                1,
+                0,
+                0,
+                QDateTime::fromSecsSinceEpoch(v.secondes),
+                QString::fromUtf8(v.etat));
+            c.statut = QString::fromUtf8(v.statut);
+            t.inserer(s.ventes(), c);
+            t.inserer(s.venteLignes(),
+                VenteLignesCompanion::insert(QStringLiteral("l-") + QString::fromUtf8(v.id),
+                    QString::fromUtf8(v.id),
+                    QStringLiteral("art"),
+                    QStringLiteral("c"),
+                    QStringLiteral("1"),
+                    1,
+                    1));
+        }
+    }));
+    QObject parent;
+    const auto &lignes = valeurDe(base.lignesVenduesDepuis(ag, debut, &parent));
+    QStringList ids;
+    for (const auto &[vente, ligne, article] : lignes) {
+        EXPECT_EQ(ligne.venteId, vente.id);
+        EXPECT_EQ(article.id, QStringLiteral("art"));
+        ids << vente.id;
+    }
+    ids.sort();
+    EXPECT_EQ(ids.join(u','), QStringLiteral("envoyee,locale,serveur"));
+
+    // Stock balances joined with their articles, by name.
+    attendre(base.transaction([](Transaction &t) {
+        article(t, "b", "Beurre", false);
+        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("b"), QStringLiteral("2")));
+        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("art"), QStringLiteral("1")));
+        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("fantome"), QStringLiteral("1")));
+    }));
+    const auto &soldes = valeurDe(base.soldesAgence(ag, &parent));
+    ASSERT_EQ(soldes.size(), 2u);
+    EXPECT_EQ(std::get<0>(soldes[0]).nom, QStringLiteral("Article"));
+    EXPECT_EQ(std::get<1>(soldes[1]).quantite, QStringLiteral("2"));
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
+
+#include "domaine/Decimal.h"
+#include "domaine/Erreurs.h"
+#include "domaine/Taux.h"
+#include "donnees/base/Base.h"
+#include "donnees/session/Session.h"
+#include "donnees/sync/EcrituresLocales.h"
+#include "plateforme/coeur/CoffreMemoire.h"
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+
+// A fresh database file, an open session (prefix "V7", user 7, main currency CDF beside USD) and a writer whose
+// clock stands still at a known instant. Seeding and reading go through the store; the snapshot and the failure
+// triggers go through a second, raw connection to the same file.
+class BancEcritures : public ::testing::Test
+{
+protected:
+    BancEcritures();
+    ~BancEcritures() override;
+
+    void SetUp() override;
+
+    static Decimal dec(const char *texte);
+    // Opens the session with this main currency (none: the company map lacks it).
+    void ouvrirSession(std::optional<QString> devisePrincipale);
+    void poserTaux(const QString &base, const QString &cotee, const char *taux);
+    void ajouterArticle(const QString &id, const QString &nom, const QString &nature = QStringLiteral("marchandise"));
+    void ajouterConditionnement(const QString &id, const QString &articleId, const QString &nom, const char *facteur);
+    void poserSolde(const QString &agenceId, const QString &articleId, const char *quantite);
+    void ajouterClient(const QString &id, qint64 dette);
+
+    [[nodiscard]] std::optional<QString> solde(const QString &agenceId, const QString &articleId);
+    [[nodiscard]] qint64 dette(const QString &clientId);
+    [[nodiscard]] std::vector<Operation> operations();
+    [[nodiscard]] static nlohmann::ordered_json payload(const Operation &operation);
+    [[nodiscard]] std::optional<Lot> lot(const QString &id);
+    [[nodiscard]] std::optional<QString> meta(const QString &cle);
+
+    // Every row of every table, the sequence table included, as text: equal snapshots mean nothing was written.
+    [[nodiscard]] QString instantane() const;
+    // Raw SQL on the second connection (triggers that inject a failure).
+    void executerBrut(const QString &sql) const;
+
+    // Waits for the task and rethrows its error (QCoro::waitFor alone never returns when the task throws).
+    template <class T> T attendre(QCoro::Task<T> tache)
+    {
+        std::exception_ptr erreur;
+        if constexpr (std::is_void_v<T>) {
+            QCoro::waitFor(capturer(std::move(tache), &erreur));
+            if (erreur)
+                std::rethrow_exception(erreur);
+        } else {
+            std::optional<T> resultat;
+            QCoro::waitFor(capturer(std::move(tache), &erreur, &resultat));
+            if (erreur)
+                std::rethrow_exception(erreur);
+            return std::move(*resultat);
+        }
+    }
+
+    // The message of the error of type E that the task ends with; fails the test for anything else.
+    template <class E, class T> QString erreur(QCoro::Task<T> tache)
+    {
+        try {
+            attendre(std::move(tache));
+        } catch (const E &e) {
+            return e.message();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "autre erreur : " << e.what();
+            return {};
+        }
+        ADD_FAILURE() << "aucune erreur";
+        return {};
+    }
+
+    const QDateTime m_maintenant;
+    QTemporaryDir m_dossier;
+    std::unique_ptr<Base> m_base;
+    CoffreMemoire m_coffre;
+    Session m_session;
+    std::unique_ptr<EcrituresLocales> m_ecritures;
+
+private:
+    static QCoro::Task<> capturer(QCoro::Task<> tache, std::exception_ptr *erreur)
+    {
+        try {
+            co_await std::move(tache);
+        } catch (...) {
+            *erreur = std::current_exception();
+        }
+    }
+    template <class T>
+    static QCoro::Task<> capturer(QCoro::Task<T> tache, std::exception_ptr *erreur, std::optional<T> *resultat)
+    {
+        try {
+            resultat->emplace(co_await std::move(tache));
+        } catch (...) {
+            *erreur = std::current_exception();
+        }
+    }
+
+    sqlite3 *m_brut = nullptr;
+};

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include <QCoro/QCoroTask>
+#include <gtest/gtest.h>
+
+#include "BaseTemporaire.h"
+#include "ServeurLocal.h"
+#include "config.h"
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/api/ErreurApi.h"
+#include "donnees/session/Session.h"
+#include "l10n/PorteeL.h"
+#include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/gui/ChargeurImages.h"
+#include "plateforme/gui/ConnectiviteFactice.h"
+#include "plateforme/gui/OuvreurUrlFactice.h"
+#include "ui/Navigateur.h"
+#include "ui/OrvaneStockApp.h"
+#include "ui/ecrans/acces/FabriqueAcces.h"
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseurs.h"
+
+// A vault whose chosen operations fail a given number of times, then work again.
+class CoffreCapricieux final : public CoffreSecurise
+{
+public:
+    CoffreCapricieux() = default;
+    ~CoffreCapricieux() override = default;
+    Q_DISABLE_COPY_MOVE(CoffreCapricieux)
+
+    QCoro::Task<std::optional<QString>> lire(QString cle) override
+    {
+        verifier(u"lire:" + cle);
+        return m_memoire.lire(std::move(cle));
+    }
+    QCoro::Task<> ecrire(QString cle, QString valeur) override
+    {
+        verifier(u"ecrire:" + cle);
+        return m_memoire.ecrire(std::move(cle), std::move(valeur));
+    }
+    QCoro::Task<> supprimer(QString cle) override
+    {
+        verifier(u"supprimer:" + cle);
+        return m_memoire.supprimer(std::move(cle));
+    }
+
+    void echouer(const QString &operation, int fois)
+    {
+        m_echecs[operation] = fois;
+    }
+    [[nodiscard]] const QMap<QString, QString> &valeurs() const
+    {
+        return m_memoire.valeurs();
+    }
+    void poser(const QString &cle, const QString &valeur)
+    {
+        m_memoire.poser(cle, valeur);
+    }
+
+private:
+    void verifier(const QString &operation)
+    {
+        auto reste = m_echecs.find(operation);
+        if (reste != m_echecs.end() && *reste > 0) {
+            --*reste;
+            throw ErreurCoffre(u"Coffre : opération impossible (" + operation + u")");
+        }
+    }
+
+    CoffreMemoire m_memoire;
+    QMap<QString, int> m_echecs;
+};
+
+// What a synchronisation ending with the session closed looks like to the phase machine: the profile call of the
+// local server, whose account refusals close the session as the engine does.
+inline QCoro::Task<ControleurApp::FinSynchro> synchroniserProfil(ClientApi *api, Session *session)
+{
+    std::exception_ptr erreur;
+    bool fermer = false;
+    try {
+        co_await api->moi();
+    } catch (const AppareilRevoque &) {
+        erreur = std::current_exception();
+        fermer = true;
+    } catch (const EntrepriseSuspendue &) {
+        erreur = std::current_exception();
+        fermer = true;
+    } catch (const NonMembre &) {
+        erreur = std::current_exception();
+        fermer = true;
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (fermer)
+        co_await session->fermer();
+    co_return ControleurApp::FinSynchro{ erreur };
+}
+
+// The whole application from its root view, with the access screens, over a temporary database, an in-memory vault
+// and the local company server on loopback HTTP.
+class EnvironnementAcces : public ::testing::Test
+{
+protected:
+    using Demo = ServeurLocal::Demo;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(m_serveur.origine())));
+        // The schema exists before a test writes raw rows.
+        attendre(m_base.base().lireMeta(QStringLiteral("neant")));
+    }
+
+    void TearDown() override
+    {
+        m_racine.reset();
+        m_fournisseurs.reset();
+        OrvaneStockApp::definirFabriqueEcran(nullptr);
+        Config::retirerOrigineLocale();
+    }
+
+    // Starts the application in a phase; the vault may be prepared before.
+    void demarrer(Phase depart = Phase::connexion)
+    {
+        Surcharges s;
+        auto coffre = std::make_unique<CoffreCapricieux>();
+        m_coffre = coffre.get();
+        for (auto it = m_cles.cbegin(); it != m_cles.cend(); ++it)
+            m_coffre->poser(it.key(), it.value());
+        s.session = std::make_unique<Session>(*coffre);
+        s.coffre = std::move(coffre);
+        m_session = s.session.get();
+        attendre(m_session->charger());
+        m_api = std::make_unique<ClientApi>(*m_session);
+        m_domaine = std::make_unique<ServiceDomaine>(*s.coffre);
+        s.phaseDepart = depart;
+        s.synchroniser = [api = m_api.get(), session = m_session] {
+            return synchroniserProfil(api, session);
+        };
+        s.connectivite = std::make_unique<ConnectiviteFactice>(true);
+        auto ouvreur = std::make_unique<OuvreurUrlFactice>();
+        m_ouvreur = ouvreur.get();
+        s.ouvreurUrl = std::move(ouvreur);
+        s.chargeurImages = std::make_unique<ChargeurImages>(m_cache.path());
+        m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+        OrvaneStockApp::definirFabriqueEcran(
+            fabriqueAcces(ServicesAcces{ *m_fournisseurs, m_base.base(), *m_api, *m_domaine }, nullptr));
+        m_racine = std::make_unique<OrvaneStockApp>(*m_fournisseurs);
+        m_racine->resize(440, 1100);
+        m_racine->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_racine.get()));
+    }
+
+    // A stored session as a previous login leaves it (token, code, user map).
+    void sessionStockee(const QString &utilisateurJson = QStringLiteral("{\"id\":\"u1\",\"langue\":\"fr\"}"))
+    {
+        m_cles.insert(QStringLiteral("code"), QString::fromLatin1(Demo::code));
+        m_cles.insert(QStringLiteral("jeton"), QString::fromLatin1(Demo::proprietaireJeton));
+        m_cles.insert(QStringLiteral("prefixe"), QStringLiteral("V1"));
+        m_cles.insert(QStringLiteral("utilisateur"), utilisateurJson);
+        m_cles.insert(QStringLiteral("entreprise"), QStringLiteral("{}"));
+    }
+
+    template <class W = QWidget> W *trouver(const QString &nom) const
+    {
+        auto *w = m_racine->navigateur()->pageCourante()->findChild<W *>(nom);
+        if (!w && m_racine->navigateur()->pageCourante()->objectName() == nom)
+            w = qobject_cast<W *>(m_racine->navigateur()->pageCourante());
+        return w;
+    }
+    QLineEdit *champ(const QString &nom) const
+    {
+        return trouver<QLineEdit>(nom);
+    }
+    [[nodiscard]] Phase phase() const
+    {
+        return m_fournisseurs->phaseProvider().phase();
+    }
+    [[nodiscard]] QString message() const
+    {
+        auto *m = trouver<QLabel>(QStringLiteral("message"));
+        return m && m->isVisible() ? m->text() : QString();
+    }
+
+    static void taper(QLineEdit *champ, const QString &texte)
+    {
+        champ->setFocus();
+        QTest::keyClicks(champ, texte);
+    }
+    static void cliquer(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    static bool attendre(const std::function<bool()> &condition, int ms = 5000)
+    {
+        return QTest::qWaitFor(condition, ms);
+    }
+    template <class T> static T attendre(QCoro::Task<T> &&tache)
+    {
+        return QCoro::waitFor(std::move(tache));
+    }
+    static void attendre(QCoro::Task<> &&tache)
+    {
+        QCoro::waitFor(std::move(tache));
+    }
+
+    // A pending outbox operation, written as the local writer would leave it.
+    void operationEnAttente(int numero, const QString &statut = QStringLiteral("en_attente"))
+    {
+        (void)m_base.brut(QStringLiteral("INSERT INTO operations(id, type, payload, cree_le, statut, essais) VALUES("
+                                         "'op-%1', 'client.creer', '{}', 0, '%2', 0)")
+                              .arg(numero)
+                              .arg(statut));
+    }
+    void metaBrute(const QString &cle, const QString &valeur)
+    {
+        (void)m_base.brut(
+            QStringLiteral("INSERT OR REPLACE INTO meta(cle, valeur) VALUES('%1', '%2')").arg(cle, valeur));
+    }
+    [[nodiscard]] std::optional<QString> meta(const QString &cle) const
+    {
+        return attendre(m_base.base().lireMeta(cle));
+    }
+
+    [[nodiscard]] std::size_t requetes(const char *methode, const char *chemin) const
+    {
+        return m_serveur.requetes(methode, chemin).size();
+    }
+
+    ServeurLocal m_serveur;
+    BaseTemporaire m_base;
+    QTemporaryDir m_cache;
+    QMap<QString, QString> m_cles;
+    CoffreCapricieux *m_coffre = nullptr;
+    Session *m_session = nullptr;
+    OuvreurUrlFactice *m_ouvreur = nullptr;
+    std::unique_ptr<ClientApi> m_api;
+    std::unique_ptr<ServiceDomaine> m_domaine;
+    std::unique_ptr<Fournisseurs> m_fournisseurs;
+    std::unique_ptr<OrvaneStockApp> m_racine;
+};

@@ -1,0 +1,150 @@
+#include "l10n/L.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "l10n/PorteeL.h"
+
+namespace
+{
+
+struct CasLocale {
+    const char *locale;
+    const char *nom;
+};
+
+class Lookup : public ::testing::TestWithParam<CasLocale>
+{
+};
+
+TEST_P(Lookup, DonneLaLangueSansLePays)
+{
+    const QLocale locale(QString::fromLatin1(GetParam().locale));
+    EXPECT_TRUE(langueSupportee(locale));
+    EXPECT_EQ(lookupL(locale)->nomLocale(), QString::fromLatin1(GetParam().nom));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Lookup,
+    ::testing::Values(CasLocale{ "fr", "fr" },
+        CasLocale{ "fr_CA", "fr" },
+        CasLocale{ "en", "en" },
+        CasLocale{ "en_GB", "en" },
+        CasLocale{ "sw", "sw" },
+        CasLocale{ "sw_TZ", "sw" }));
+
+TEST(Lookup, UneAutreLangueEchoueAvecLeMessage)
+{
+    const QLocale allemand(QStringLiteral("de"));
+    EXPECT_FALSE(langueSupportee(allemand));
+    try {
+        (void)lookupL(allemand);
+        FAIL();
+    } catch (const std::invalid_argument &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("L.delegate failed to load unsupported locale \"de\". ")));
+    }
+}
+
+TEST(Texte, ChaqueLangueChoisitSonTexte)
+{
+    const QString fr = QStringLiteral("Bonjour"), en = QStringLiteral("Hello"), sw = QStringLiteral("Habari");
+    EXPECT_EQ(LFr().t(fr, en, sw), fr);
+    EXPECT_EQ(LEn().t(fr, en, sw), en);
+    EXPECT_EQ(LSw().t(fr, en, sw), sw);
+}
+
+struct CasPluriel {
+    const char *langue;
+    qint64 n;
+    bool avecZero;
+    const char *attendu;
+};
+
+class Pluriel : public ::testing::TestWithParam<CasPluriel>
+{
+};
+
+TEST_P(Pluriel, SuitLaRegleDeLaLangue)
+{
+    const auto l = lookupL(QLocale(QString::fromLatin1(GetParam().langue)));
+    const std::optional<QString> zero = GetParam().avecZero ? std::optional(QStringLiteral("zero")) : std::nullopt;
+    EXPECT_EQ(l->pluriel(GetParam().n, zero, QStringLiteral("un"), QStringLiteral("autre")),
+        QString::fromLatin1(GetParam().attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Pluriel,
+    ::testing::Values(CasPluriel{ "fr", 0, true, "zero" },
+        CasPluriel{ "fr", 0, false, "un" }, // French counts 0 as one
+        CasPluriel{ "en", 0, false, "autre" },
+        CasPluriel{ "sw", 0, false, "autre" },
+        CasPluriel{ "en", 0, true, "zero" },
+        CasPluriel{ "fr", 1, false, "un" },
+        CasPluriel{ "sw", 1, false, "un" },
+        CasPluriel{ "fr", 2, true, "autre" },
+        CasPluriel{ "en", 12, false, "autre" },
+        CasPluriel{ "fr", -1, false, "autre" }));
+
+struct CasHorsLigne {
+    const char *langue;
+    qint64 n;
+    const char *texte;
+};
+
+class HorsLigne : public ::testing::TestWithParam<CasHorsLigne>
+{
+};
+
+TEST_P(HorsLigne, TexteCompte)
+{
+    EXPECT_EQ(lookupL(QLocale(QString::fromLatin1(GetParam().langue)))->horsLigne(GetParam().n),
+        QString::fromUtf8(GetParam().texte));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    HorsLigne,
+    ::testing::Values(CasHorsLigne{ "fr", 0, "Hors ligne" },
+        CasHorsLigne{ "fr", 1, "Hors ligne — 1 opération en attente" },
+        CasHorsLigne{ "fr", 12, "Hors ligne — 12 opérations en attente" },
+        CasHorsLigne{ "fr", 1234, "Hors ligne — 1234 opérations en attente" }, // no grouping
+        CasHorsLigne{ "en", 0, "Offline" },
+        CasHorsLigne{ "en", 1, "Offline — 1 operation waiting" },
+        CasHorsLigne{ "en", 2, "Offline — 2 operations waiting" },
+        CasHorsLigne{ "sw", 0, "Nje ya mtandao" },
+        CasHorsLigne{ "sw", 1, "Nje ya mtandao — operesheni 1 inasubiri" },
+        CasHorsLigne{ "sw", 5, "Nje ya mtandao — operesheni 5 zinasubiri" }));
+
+TEST(LangueAffichee, CarteUtilisateur)
+{
+    const struct {
+        const char *json;
+        const char *langue;
+    } cas[] = { { R"({"langue":"en"})", "en" },
+        { R"({"langue":"sw"})", "sw" },
+        { R"({"langue":"de"})", "fr" },
+        { R"({"langue":7})", "fr" },
+        { R"({"langue":null})", "fr" },
+        { R"({})", "fr" },
+        { R"([])", "fr" } };
+    for (const auto &c : cas)
+        EXPECT_EQ(langueAffichee(nlohmann::ordered_json::parse(c.json)), QString::fromLatin1(c.langue)) << c.json;
+}
+
+TEST(Portee, OfTrouveLaPorteeAuDessusEtEchoueSansElle)
+{
+    QWidget racine;
+    auto *portee = new PorteeL(&racine);
+    auto *enfant = new QLabel(new QWidget(&racine));
+    EXPECT_EQ(L::of(enfant).nomLocale(), QStringLiteral("fr"));
+    portee->definirLangue(QStringLiteral("sw"));
+    EXPECT_EQ(L::of(enfant).nomLocale(), QStringLiteral("sw"));
+    QLabel orphelin;
+    EXPECT_THROW((void)L::of(&orphelin), std::logic_error);
+    EXPECT_EQ(L::chercher(&orphelin), nullptr);
+}
+
+}

@@ -1,0 +1,280 @@
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <thread>
+
+#include <QCoro/QCoroFuture>
+#include <gtest/gtest.h>
+
+#include "config.h"
+#include "l10n/PorteeL.h"
+#include "plateforme/gui/ChargeurImages.h"
+#include "ui/ModeleListeVivante.h"
+#include "ui/Navigateur.h"
+#include "ui/Toast.h"
+#include "ui/theme/Couleurs.h"
+#include "ui/widgets/BandeauHorsLigne.h"
+#include "ui/widgets/BarreTerminer.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/PhotoArticle.h"
+
+#include <httplib.h>
+
+namespace
+{
+
+// A localised root holding the widget under test.
+struct Racine {
+    QWidget fenetre;
+    PorteeL *portee = new PorteeL(&fenetre);
+    Racine()
+    {
+        fenetre.resize(600, 400);
+    }
+};
+
+TEST(BandeauHorsLigne, SuitLaConnexionEtLeCompte)
+{
+    Racine r;
+    FournisseurVivant<bool> connecte;
+    FournisseurVivant<qint64> enAttente;
+    enAttente.publier(3);
+    auto *bandeau = new BandeauHorsLigne(&connecte, &enAttente, &r.fenetre);
+    r.fenetre.show();
+    // The monitor has not answered: nothing, even with pending operations.
+    EXPECT_TRUE(bandeau->isHidden());
+    connecte.publier(false);
+    EXPECT_FALSE(bandeau->isHidden());
+    EXPECT_EQ(bandeau->texte(), QStringLiteral("Hors ligne — 3 opérations en attente"));
+    enAttente.publier(1);
+    EXPECT_EQ(bandeau->texte(), QStringLiteral("Hors ligne — 1 opération en attente"));
+    enAttente.recharger(); // a count still loading reads as 0
+    EXPECT_EQ(bandeau->texte(), QStringLiteral("Hors ligne"));
+    r.portee->definirLangue(QStringLiteral("en"));
+    EXPECT_EQ(bandeau->texte(), QStringLiteral("Offline"));
+    connecte.publier(true);
+    EXPECT_TRUE(bandeau->isHidden());
+    connecte.echouer(std::make_exception_ptr(std::runtime_error("moniteur")));
+    EXPECT_TRUE(bandeau->isHidden());
+}
+
+TEST(BoutonDegrade, SansActionInerteEtADemiOpacite)
+{
+    Racine r;
+    int appuis = 0;
+    auto *actif = new BoutonDegrade(
+        {}, QStringLiteral("Valider"), [&] { ++appuis; }, &r.fenetre);
+    auto *inerte = new BoutonDegrade({}, QStringLiteral("Valider"), {}, &r.fenetre);
+    actif->setGeometry(0, 0, 300, 56);
+    inerte->setGeometry(0, 100, 300, 56);
+    r.fenetre.show();
+    QTest::mouseClick(actif, Qt::LeftButton);
+    QTest::mouseClick(inerte, Qt::LeftButton);
+    EXPECT_EQ(appuis, 1);
+    EXPECT_DOUBLE_EQ(actif->opacite(), 1.0);
+    EXPECT_DOUBLE_EQ(inerte->opacite(), 0.5);
+    EXPECT_FALSE(inerte->isEnabled());
+    EXPECT_EQ(actif->sizeHint().height(), 56);
+    // Drawn with the default gradient and white text: the middle of the label is light on blue.
+    const QImage image = actif->grab().toImage();
+    EXPECT_EQ(image.pixelColor(4, 28).blue() > image.pixelColor(4, 28).red(), true);
+}
+
+TEST(CarteDegrade, ListeVideDegradeParDefautEtTexteBlanc)
+{
+    auto *texte = new QLabel(QStringLiteral("Total"));
+    CarteDegrade carte({}, texte);
+    EXPECT_EQ(carte.couleurTexte(), QColor(Qt::white));
+    EXPECT_EQ(texte->palette().color(QPalette::WindowText), QColor(Qt::white));
+    CarteDegrade claire({ QStringLiteral("#FFFFFF") }, nullptr);
+    EXPECT_EQ(claire.couleurTexte(), QColor(Qt::black));
+}
+
+TEST(BarreTerminer, MontreLeContenuSansRienAjouter)
+{
+    auto *contenu = new QLabel(QStringLiteral("page"));
+    BarreTerminer barre(contenu);
+    barre.resize(200, 100);
+    barre.show();
+    EXPECT_EQ(barre.contenu(), contenu);
+    EXPECT_EQ(contenu->geometry(), barre.rect());
+}
+
+TEST(Navigateur, LesPagesEtLesFeuillesRendentLeurResultat)
+{
+    Navigateur nav;
+    nav.resize(600, 400);
+    nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
+    nav.show();
+    auto *page = new QLabel(QStringLiteral("détail"));
+    QFuture<QVariant> futurPage = nav.pousser(page);
+    EXPECT_EQ(nav.pageCourante(), page);
+    EXPECT_EQ(Navigateur::de(page), &nav);
+    nav.retirer(page, 42);
+    ASSERT_TRUE(futurPage.isFinished());
+    EXPECT_EQ(futurPage.result().toInt(), 42);
+    EXPECT_EQ(nav.profondeur(), 1);
+
+    // A sheet closed by its content completes with the content's answer; a press on the backdrop with nothing.
+    auto *contenu = new QPushButton(QStringLiteral("Choisir"));
+    QFuture<QVariant> choix = nav.ouvrirFeuille(contenu);
+    QObject::connect(contenu, &QPushButton::clicked, contenu, [&] { nav.fermer(contenu, QStringLiteral("client-1")); });
+    QTest::mouseClick(contenu, Qt::LeftButton);
+    ASSERT_TRUE(choix.isFinished());
+    EXPECT_EQ(choix.result().toString(), QStringLiteral("client-1"));
+
+    QFuture<QVariant> dialogue = nav.ouvrirDialogue(new QLabel(QStringLiteral("Supprimer ?")));
+    auto *fond = nav.findChild<QWidget *>(QStringLiteral("dialogue"));
+    ASSERT_NE(fond, nullptr);
+    QTest::mouseClick(fond, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(dialogue.isFinished());
+    EXPECT_FALSE(dialogue.result().isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav.superpositionsOuvertes() == 0; }));
+}
+
+TEST(Navigateur, UneAttenteParCoroutineReprendAuRetrait)
+{
+    Navigateur nav;
+    nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
+    auto *page = new QLabel(QStringLiteral("formulaire"));
+    QVariant recu;
+    bool fini = false;
+    auto attendre = [](QFuture<QVariant> futur, QVariant *sortie, bool *drapeau) -> QCoro::Task<> {
+        *sortie = co_await futur;
+        *drapeau = true;
+    };
+    attendre(nav.pousser(page), &recu, &fini);
+    EXPECT_FALSE(fini);
+    nav.retirer(page, QStringLiteral("enregistré"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fini; }));
+    EXPECT_EQ(recu.toString(), QStringLiteral("enregistré"));
+}
+
+TEST(Toast, UnNouveauMessageRemplaceLAncien)
+{
+    Navigateur nav;
+    nav.resize(600, 400);
+    nav.show();
+    nav.montrerMessage(QStringLiteral("Pas de connexion au serveur."));
+    nav.montrerMessage(QStringLiteral("Enregistré."));
+    EXPECT_EQ(nav.toast()->texte(), QStringLiteral("Enregistré."));
+    EXPECT_LE(nav.toast()->geometry().bottom(), nav.height());
+}
+
+TEST(ModeleListeVivante, GardeLesLignesQuandLesClesNeChangentPas)
+{
+    struct Ligne {
+        QString id;
+        int quantite;
+    };
+    ModeleListeVivante<Ligne, QString> modele([](const Ligne &l) { return l.id; },
+        [](const Ligne &l, int role) { return role == Qt::DisplayRole ? QVariant(l.quantite) : QVariant(); });
+    QSignalSpy reinitialisations(&modele, &QAbstractItemModel::modelReset);
+    QSignalSpy changements(&modele, &QAbstractItemModel::dataChanged);
+    modele.remplacer({ { QStringLiteral("a"), 1 }, { QStringLiteral("b"), 2 } });
+    EXPECT_EQ(reinitialisations.count(), 1);
+    modele.remplacer({ { QStringLiteral("a"), 5 }, { QStringLiteral("b"), 2 } });
+    EXPECT_EQ(reinitialisations.count(), 1);
+    EXPECT_EQ(changements.count(), 1);
+    EXPECT_EQ(modele.data(modele.index(0), Qt::DisplayRole).toInt(), 5);
+    modele.remplacer({ { QStringLiteral("b"), 2 } });
+    EXPECT_EQ(reinitialisations.count(), 2);
+    EXPECT_EQ(modele.rowCount(), 1);
+    EXPECT_FALSE(modele.data(modele.index(3), Qt::DisplayRole).isValid());
+}
+
+}
+
+namespace
+{
+
+// A picture server on the loopback, as the development origin allows.
+class ServeurPhotos
+{
+public:
+    ServeurPhotos()
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        QBuffer tampon(&m_png);
+        tampon.open(QIODevice::WriteOnly);
+        image.save(&tampon, "PNG");
+        m_serveur.Get("/storage/articles/rouge.png", [this](const httplib::Request &, httplib::Response &reponse) {
+            ++m_requetes;
+            reponse.set_header("Cache-Control", "max-age=3600");
+            reponse.set_content(std::string(m_png.constData(), std::size_t(m_png.size())), "image/png");
+        });
+        m_port = m_serveur.bind_to_any_port("127.0.0.1");
+        m_fil = std::thread([this] { m_serveur.listen_after_bind(); });
+        while (!m_serveur.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~ServeurPhotos()
+    {
+        arreter();
+    }
+    void arreter()
+    {
+        m_serveur.stop();
+        if (m_fil.joinable())
+            m_fil.join();
+    }
+    [[nodiscard]] int port() const
+    {
+        return m_port;
+    }
+    [[nodiscard]] int requetes() const
+    {
+        return m_requetes;
+    }
+
+private:
+    QByteArray m_png;
+    httplib::Server m_serveur;
+    std::thread m_fil;
+    std::atomic<int> m_requetes{ 0 };
+    int m_port = 0;
+};
+
+TEST(PhotoArticle, ChargeMetEnCacheEtMontreLeRemplacantSansTexte)
+{
+    ServeurPhotos serveur;
+    ASSERT_TRUE(Config::definirOrigineLocale(QStringLiteral("http://127.0.0.1:%1").arg(serveur.port())));
+    QTemporaryDir cache;
+    ChargeurImages chargeur(cache.path());
+    QWidget fenetre;
+    fenetre.resize(300, 200);
+    auto *photo =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/rouge.png"), 12, &fenetre);
+    auto *absente =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/absente.png"), 12, &fenetre);
+    photo->setGeometry(0, 0, 100, 100);
+    absente->setGeometry(150, 0, 100, 100);
+    fenetre.show();
+    EXPECT_TRUE(photo->adresse().path().endsWith(QStringLiteral("/storage/articles/rouge.png")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photo->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return absente->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    EXPECT_EQ(photo->etat(), PhotoArticle::Etat::Chargee);
+    EXPECT_EQ(absente->etat(), PhotoArticle::Etat::Echec);
+    EXPECT_EQ(photo->grab().toImage().pixelColor(50, 50), QColor(200, 30, 30));
+    // The corner lies outside the rounded clip.
+    EXPECT_NE(photo->grab().toImage().pixelColor(0, 0), QColor(200, 30, 30));
+    EXPECT_TRUE(absente->findChildren<QLabel *>().isEmpty());
+    EXPECT_EQ(absente->grab().toImage().pixelColor(50, 8), absente->palette().color(QPalette::AlternateBase));
+
+    // Served again from the disk cache once the server is gone.
+    serveur.arreter();
+    auto *encore =
+        new PhotoArticle(chargeur, QStringLiteral("demo"), QStringLiteral("articles/rouge.png"), 0, &fenetre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encore->etat() != PhotoArticle::Etat::Chargement; }, 10000));
+    EXPECT_EQ(encore->etat(), PhotoArticle::Etat::Chargee);
+    EXPECT_EQ(serveur.requetes(), 1);
+    Config::retirerOrigineLocale();
+}
+
+}
