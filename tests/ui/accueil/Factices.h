@@ -27,6 +27,12 @@
 
 class HorlogeFactice;
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &texte, std::ostream *flux)
+{
+    *flux << '"' << texte.toStdString() << '"';
+}
+
 // A timer that fires only when the fake clock is moved past its due time.
 class MinuteurFactice final : public Minuteur
 {

@@ -3,10 +3,13 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 #include "donnees/sync/BilanSync.h"
 #include "ui/ecrans/accueil/Minuteur.h"
 #include "ui/ecrans/accueil/PagesAccueil.h"
+
+class Fournisseurs;
 
 // What the home screen, the "Plus" page and the synchronisation screen use besides the registry. Shared by the
 // screens that use it (they keep a shared pointer), so a running synchronisation never outlives it.
@@ -24,3 +27,7 @@ struct ServicesAccueil {
     [[nodiscard]] QDateTime maintenant() const;
     [[nodiscard]] Minuteur *minuteur(QObject *parent) const;
 };
+
+// The application's services: the registry's synchronisation engine, and its server-domain service asked through the
+// API client's configuration query. The registry must outlive them.
+std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs);

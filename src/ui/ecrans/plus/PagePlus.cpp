@@ -340,7 +340,7 @@ public:
         auto *ligne = new QHBoxLayout(this);
         ligne->setContentsMargins(18, 18, 18, 18);
         ligne->setSpacing(14);
-        ligne->addSpacing(56);
+        ligne->addSpacing(56 + 14);
         ligne->addLayout(colonne, 1);
     }
 
