@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -56,7 +57,8 @@ QCoro::Task<> Application::executer()
     if (!moi)
         co_return;
     if (!fournisseurs) {
-        QCoreApplication::exit(1);
+        // Queued: a failure met before the event loop runs must still end it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         co_return;
     }
     m_fournisseurs = std::move(fournisseurs);

@@ -8,15 +8,19 @@
 
 using namespace std::chrono_literals;
 
-ContexteHttp::ContexteHttp(ServeurLocal &serveur_, const QString &cheminBase)
-    : serveur(serveur_)
-    , base(Base::surFichier(cheminBase.isEmpty() ? dossier.filePath(QStringLiteral("essai.sqlite")) : cheminBase))
+ContexteHttp::ContexteHttp(ServeurLocal &serveur, const QString &cheminBase)
+    : ContexteHttp(serveur.origine(), cheminBase)
+{
+}
+
+ContexteHttp::ContexteHttp(const std::string &origine, const QString &cheminBase)
+    : base(Base::surFichier(cheminBase.isEmpty() ? dossier.filePath(QStringLiteral("essai.sqlite")) : cheminBase))
     , session(coffre)
     , api(session, std::make_unique<TransportQt>(DelaisHttp{ 5s, 20s }))
     , ecritures(*base, session)
     , moteur(nullptr, *base, api, session)
 {
-    Config::definirOrigineLocale(QString::fromStdString(serveur.origine()));
+    Config::definirOrigineLocale(QString::fromStdString(origine));
     attendre(session.charger());
     attendre(api.connexion(QStringLiteral("demo"),
         QString::fromUtf8(D::proprietaireIdentifiant),

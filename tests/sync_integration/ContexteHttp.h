@@ -23,6 +23,8 @@ public:
 
     // Without a path, a fresh database in a temporary folder.
     explicit ContexteHttp(ServeurLocal &serveur, const QString &cheminBase = {});
+    // The same against a server at the given origin (one run by another process).
+    explicit ContexteHttp(const std::string &origine, const QString &cheminBase = {});
     ~ContexteHttp();
 
     BilanSync synchroniser();
@@ -39,7 +41,6 @@ public:
 
     static bool attendreQue(const std::function<bool()> &condition, int delaiMs = 10000);
 
-    ServeurLocal &serveur;
     QTemporaryDir dossier;
     std::unique_ptr<Base> base;
     CoffreMemoire coffre;

@@ -259,11 +259,12 @@ QCoro::Task<> MoteurSync::_tirer(std::shared_ptr<Compteurs> compteurs, std::shar
     const auto stocke = co_await m_base.lireMeta(cle);
     QString curseur = stocke.value_or(QStringLiteral("0"));
     for (;;) {
-        const Json reponse = co_await m_api.pull(curseur);
+        Json reponse = co_await m_api.pull(curseur);
         if (!reponse.is_object())
             throw ErreurFormatReponse(QStringLiteral("Réponse du pull : objet attendu"));
         const auto it = reponse.find("changements");
-        auto changements = std::make_shared<const Json>(it == reponse.end() ? Json() : *it);
+        // Moved, not copied: a page can be large.
+        auto changements = std::make_shared<const Json>(it == reponse.end() ? Json() : std::move(*it));
         if (!changements->is_array())
             throw ErreurFormatReponse(QStringLiteral("Réponse du pull : « changements » doit être un tableau"));
         for (const auto &c : *changements) {

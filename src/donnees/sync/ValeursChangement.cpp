@@ -79,6 +79,25 @@ std::string _sansExposant(const std::string &nombre)
 // Decimal columns hold what Decimal reads back; its parser is bounded, so no huge text stands for a quantity.
 bool _estDecimal(const QString &texte)
 {
+    // Plain short decimals, by far the usual case, are surely read by Decimal; skip building the rational.
+    constexpr qsizetype courte = 30;
+    if (texte.size() <= courte) {
+        qsizetype i = texte.startsWith(u'-') ? 1 : 0;
+        qsizetype chiffres = 0;
+        bool point = false;
+        bool simple = true;
+        for (; i < texte.size() && simple; ++i) {
+            const QChar c = texte.at(i);
+            if (c >= u'0' && c <= u'9')
+                ++chiffres;
+            else if (c == u'.' && !point && chiffres > 0)
+                point = true;
+            else
+                simple = false;
+        }
+        if (simple && chiffres > 0 && !texte.endsWith(u'.'))
+            return true;
+    }
     return Decimal::lire(texte).has_value();
 }
 }

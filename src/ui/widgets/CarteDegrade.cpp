@@ -19,6 +19,8 @@ CarteDegrade::CarteDegrade(QStringList couleurs, QWidget *contenu, QWidget *pare
     for (auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(role, texte);
     setPalette(p);
+    // Under an application style sheet palettes do not reach the children; a rule does, and a child's own rule wins.
+    setStyleSheet(QStringLiteral("QLabel, QAbstractButton { color: %1; background: transparent; }").arg(texte.name()));
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(20, 18, 20, 18);
     if (contenu)

@@ -63,6 +63,7 @@ TEST_F(Connexion, EtatInitialSansReglages)
     EXPECT_TRUE(bouton->isEnabled());
     EXPECT_EQ(bouton->couleurs(), QStringList({ QStringLiteral("#0F2F7A"), QStringLiteral("#2563EB") }));
     EXPECT_FALSE(ecran()->apparence().has_value());
+    EXPECT_EQ(trouver(QStringLiteral("ouvrirInscription"))->height(), 54);
 }
 
 TEST_F(Connexion, OeilMontreEtMasqueLeMotDePasse)

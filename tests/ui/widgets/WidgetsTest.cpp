@@ -13,6 +13,8 @@
 #include "config.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
+#include "plateforme/gui/OuvreurUrlFactice.h"
+#include "ui/DialogueConfirmation.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
@@ -21,6 +23,7 @@
 #include "ui/widgets/BarreTerminer.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/Initiales.h"
 #include "ui/widgets/PhotoArticle.h"
 
 #include <httplib.h>
@@ -90,6 +93,8 @@ TEST(CarteDegrade, ListeVideDegradeParDefautEtTexteBlanc)
     auto *texte = new QLabel(QStringLiteral("Total"));
     CarteDegrade carte({}, texte);
     EXPECT_EQ(carte.couleurTexte(), QColor(Qt::white));
+    carte.ensurePolished();
+    texte->ensurePolished();
     EXPECT_EQ(texte->palette().color(QPalette::WindowText), QColor(Qt::white));
     CarteDegrade claire({ QStringLiteral("#FFFFFF") }, nullptr);
     EXPECT_EQ(claire.couleurTexte(), QColor(Qt::black));
@@ -275,6 +280,77 @@ TEST(PhotoArticle, ChargeMetEnCacheEtMontreLeRemplacantSansTexte)
     EXPECT_EQ(encore->etat(), PhotoArticle::Etat::Chargee);
     EXPECT_EQ(serveur.requetes(), 1);
     Config::retirerOrigineLocale();
+}
+
+}
+
+namespace
+{
+
+TEST(Initiales, DeuxPremiersMotsEnMajuscules)
+{
+    const struct {
+        const char *nom;
+        const char *attendu;
+    } cas[] = { { "Jean Kabila", "JK" },
+        { "  marie-claire  n'sele mbuyi", "MC" },
+        { "élodie", "É" },
+        { "Zoé", "Z" },
+        { "3 étoiles", "3É" },
+        { "", "" },
+        { "--- !!", "" },
+        { "a_b", "AB" } };
+    for (const auto &c : cas)
+        EXPECT_EQ(initiales(QString::fromUtf8(c.nom)), QString::fromUtf8(c.attendu)) << c.nom;
+}
+
+TEST(OuvreurUrl, NOuvreQueLesAdressesWeb)
+{
+    OuvreurUrlFactice ouvreur;
+    EXPECT_TRUE(ouvreur.ouvrir(QUrl(QStringLiteral("https://wa.me/243990000000?text=Re%C3%A7u"))));
+    EXPECT_TRUE(ouvreur.ouvrir(QUrl(QStringLiteral("http://127.0.0.1:8765/assistance#mot-de-passe"))));
+    for (const char *refusee : { "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "https://" })
+        EXPECT_FALSE(ouvreur.ouvrir(QUrl(QString::fromLatin1(refusee)))) << refusee;
+    EXPECT_EQ(ouvreur.ouvertes().size(), 2);
+}
+
+}
+
+namespace
+{
+
+QCoro::Task<> demanderDans(Navigateur *nav, std::optional<bool> *reponse)
+{
+    *reponse = co_await DialogueConfirmation::demander(nav,
+        QStringLiteral("Supprimer ?"),
+        QStringLiteral("Cette action est définitive."),
+        QStringLiteral("Annuler"),
+        QStringLiteral("Supprimer"));
+}
+
+TEST(DialogueConfirmation, OuiNonEtFermetureCommeNon)
+{
+    Navigateur nav;
+    nav.resize(600, 400);
+    nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
+    nav.show();
+    const struct {
+        const char *bouton; // null: closed by Escape
+        bool attendu;
+    } cas[] = { { "confirmer", true }, { "annuler", false }, { nullptr, false } };
+    for (const auto &c : cas) {
+        std::optional<bool> reponse;
+        demanderDans(&nav, &reponse);
+        auto *dialogue = nav.findChild<DialogueConfirmation *>(QStringLiteral("confirmation"));
+        ASSERT_NE(dialogue, nullptr);
+        if (c.bouton)
+            QTest::mouseClick(dialogue->findChild<QPushButton *>(QString::fromLatin1(c.bouton)), Qt::LeftButton);
+        else
+            QTest::keyClick(nav.findChild<QWidget *>(QStringLiteral("dialogue")), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reponse.has_value(); }));
+        EXPECT_EQ(*reponse, c.attendu) << (c.bouton ? c.bouton : "Escape");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return nav.findChild<DialogueConfirmation *>() == nullptr; }));
+    }
 }
 
 }

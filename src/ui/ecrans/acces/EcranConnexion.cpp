@@ -146,6 +146,7 @@ EcranConnexion::EcranConnexion(ServicesAcces services, QWidget *parent)
     m_nouveau->setAlignment(Qt::AlignCenter);
     m_nouveau->setWordWrap(true);
     m_nouveau->setMaximumWidth(230);
+    m_nouveau->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     m_inscription->setFixedHeight(54);
     m_inscription->setCursor(Qt::PointingHandCursor);
@@ -516,6 +517,8 @@ void EcranConnexion::retranslate()
     m_connexion->setText(t.boutonConnexion());
     m_connexion->setAccessibleName(t.boutonConnexion());
     m_nouveau->setText(t.nouveauSurZendaro().toUpper());
+    // One line when it fits in its 230 pixels.
+    m_nouveau->setMinimumWidth(std::min(230, m_nouveau->fontMetrics().horizontalAdvance(m_nouveau->text()) + 4));
     m_invitation->setText(t.invitation());
     m_inscription->setText(t.enregistrerEntreprise());
     afficherMessage();
@@ -537,7 +540,7 @@ void EcranConnexion::restyler()
             .arg(primaire));
     m_inscription->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1.5px solid %2;"
-                       " border-radius: 16px; padding: 0 16px; }"
+                       " border-radius: 16px; padding: 0 16px; min-height: 50px; max-height: 50px; }"
                        " QPushButton:disabled { color: %3; }")
             .arg(primaire, bordure, discrete));
     m_inscription->setIcon(IconesAcces::icone(IconesAcces::Nom::Boutique, m_page->primaire()));

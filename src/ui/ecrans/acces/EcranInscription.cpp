@@ -486,6 +486,8 @@ void EcranInscription::montrer()
 
 void EcranInscription::montrerConfirmation()
 {
+    // Children added to a shown widget stay hidden: built while hidden, they show with it.
+    m_confirmation->hide();
     const nlohmann::ordered_json &reponse = *m_resultat;
     const auto texte = [&reponse](const char *cle) -> std::optional<QString> {
         const auto trouve = reponse.is_object() ? reponse.find(cle) : reponse.end();

@@ -322,6 +322,7 @@ PagePresentation::PagePresentation(
     m_defilement->setWidgetResizable(true);
     m_defilement->setFrameShape(QFrame::NoFrame);
     m_defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_defilement->viewport()->setObjectName(QStringLiteral("fondPage"));
     m_pied->setObjectName(QStringLiteral("piedDePage"));
     m_pied->setAlignment(Qt::AlignCenter);
     m_pied->setWordWrap(true);
@@ -421,7 +422,8 @@ void PagePresentation::rafraichir()
                        " border-radius: 4px; }"
                        " QCheckBox::indicator { width: 16px; height: 16px; }")
             .arg(nomFond, lisible.name(), CouleursPresentation::discrete(sombre).name()));
-    m_defilement->viewport()->setStyleSheet(QStringLiteral("background: %1;").arg(nomFond));
+    // A selector, so the colour does not cascade onto every view of the page.
+    m_defilement->viewport()->setStyleSheet(QStringLiteral("QWidget#fondPage { background: %1; }").arg(nomFond));
     m_pied->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(CouleursPresentation::discrete(sombre).name()));
     const bool avecRetour = m_bandeau->retour()->property("avecRetour").toBool();

@@ -1,0 +1,6 @@
+#include "ui/widgets/MiseAJour.h"
+
+QCoro::Task<> proposerMiseAJour(QWidget *, Fournisseurs &, bool)
+{
+    co_return;
+}
