@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "ImpressionQt.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "l10n/PorteeL.h"
@@ -26,12 +27,6 @@
 #include "ui/etat/Fournisseurs.h"
 
 class HorlogeFactice;
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &texte, std::ostream *flux)
-{
-    *flux << '"' << texte.toStdString() << '"';
-}
 
 // A timer that fires only when the fake clock is moved past its due time.
 class MinuteurFactice final : public Minuteur

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "ImpressionQt.h"
 #include "ServeurLocal.h"
 #include "config.h"
 #include "donnees/base/Base.h"
@@ -23,11 +24,6 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
-
-inline void PrintTo(const QString &texte, std::ostream *flux)
-{
-    *flux << '"' << texte.toStdString() << '"';
-}
 
 namespace
 {

@@ -20,6 +20,7 @@
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
+#include "ui/widgets/MiseAJour.h"
 
 namespace
 {
@@ -298,8 +299,11 @@ void EcranAccueil::showEvent(QShowEvent *evenement)
     if (m_premiereImage)
         return;
     m_premiereImage = true;
-    // After the first frame: one synchronisation, then the update offer (this system has no update check).
-    QTimer::singleShot(0, this, &EcranAccueil::lancer);
+    // After the first frame: one synchronisation, not awaited, then the update offer.
+    QTimer::singleShot(0, this, [this] {
+        lancer();
+        proposerMiseAJour(this, m_fournisseurs);
+    });
 }
 
 void EcranAccueil::resizeEvent(QResizeEvent *evenement)

@@ -18,7 +18,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/acces/Initiales.h"
+#include "ui/widgets/Initiales.h"
 #include "ui/ecrans/accueil/IconesAccueil.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/PageTitree.h"
