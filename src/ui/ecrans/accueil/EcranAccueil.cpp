@@ -273,7 +273,12 @@ void EcranAccueil::construirePage()
     m_cadre->definirPage(nullptr);
     m_ongletConstruit = onglet;
     m_cadre->limiter(m_large.value_or(false) && onglet != Onglet::caisse ? largeurMaxPage : 0);
-    m_cadre->definirPage(fabriquerPage(onglet));
+    // Reached from taps and change signals: a page that fails to build leaves the area empty.
+    try {
+        m_cadre->definirPage(fabriquerPage(onglet));
+    } catch (const std::exception &e) {
+        qWarning("Page de l'accueil : %s", e.what());
+    }
 }
 
 void EcranAccueil::disposer(bool forcer)

@@ -18,7 +18,6 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
-#include "ui/widgets/Initiales.h"
 #include "ui/ecrans/accueil/IconesAccueil.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/PageTitree.h"
@@ -29,6 +28,7 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/widgets/Initiales.h"
 
 namespace
 {
@@ -447,9 +447,13 @@ void PagePlus::ouvrir(const std::function<QWidget *()> &fabrique)
     Navigateur *navigateur = Navigateur::de(this);
     if (!navigateur || !fabrique)
         return;
-    QWidget *page = fabrique();
-    if (page)
-        navigateur->pousser(page);
+    // Reached from a tap: nothing may leave it.
+    try {
+        if (QWidget *page = fabrique())
+            navigateur->pousser(page);
+    } catch (const std::exception &e) {
+        qWarning("Ouverture d'une page : %s", e.what());
+    }
 }
 
 void PagePlus::changeEvent(QEvent *evenement)
@@ -467,6 +471,16 @@ void PagePlus::showEvent(QShowEvent *evenement)
 }
 
 void PagePlus::reconstruire()
+{
+    // Reached from change signals: nothing may leave it.
+    try {
+        construire();
+    } catch (const std::exception &e) {
+        qWarning("Page Plus : %s", e.what());
+    }
+}
+
+void PagePlus::construire()
 {
     const L *l = L::chercher(this);
     if (!l)

@@ -41,6 +41,7 @@ protected:
 
 private:
     void reconstruire();
+    void construire();
     void actualiserVentes();
     void actualiserAlertes();
     void actualiserDerniereSynchro();
