@@ -7,6 +7,9 @@
 #include <exception>
 
 #include "ui/OrvaneStockApp.h"
+#include "ui/ecrans/acces/FabriqueAcces.h"
+#include "ui/ecrans/accueil/FabriqueAccueil.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 
 Application::Application(QWidget *parent)
@@ -59,6 +62,10 @@ QCoro::Task<> Application::executer()
         co_return;
     }
     m_fournisseurs = std::move(fournisseurs);
+    Fournisseurs &f = *m_fournisseurs;
+    OrvaneStockApp::definirFabriqueEcran(
+        fabriqueAcces(ServicesAcces{ f, f.baseProvider(), f.apiProvider(), f.domaineProvider() },
+            fabriqueAccueil(servicesAccueil(f), nullptr)));
     m_racine = new OrvaneStockApp(*m_fournisseurs, this);
     layout()->addWidget(m_racine);
     Q_EMIT racinePrete();

@@ -1,0 +1,69 @@
+#include "ui/ecrans/accueil/BarreTitre.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include "l10n/L.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/IconesAccueil.h"
+#include "ui/ecrans/accueil/TextesAccueil.h"
+
+BarreTitre::BarreTitre(QWidget *parent)
+    : QFrame(parent)
+    , m_retour(new QToolButton(this))
+    , m_titre(new QLabel(this))
+{
+    setObjectName(QStringLiteral("barreTitre"));
+    m_retour->setObjectName(QStringLiteral("retour"));
+    m_titre->setObjectName(QStringLiteral("titre"));
+    m_retour->setAutoRaise(true);
+    m_retour->setIconSize(QSize(22, 22));
+    m_retour->setFixedSize(44, 44);
+    QFont police = m_titre->font();
+    police.setPointSizeF(police.pointSizeF() * 1.35);
+    police.setWeight(QFont::DemiBold);
+    m_titre->setFont(police);
+    auto *ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(8, 6, 16, 6);
+    ligne->setSpacing(8);
+    ligne->addWidget(m_retour);
+    ligne->addWidget(m_titre, 1);
+    connect(m_retour, &QToolButton::clicked, this, [this] {
+        if (Navigateur *navigateur = Navigateur::de(this))
+            navigateur->retour();
+    });
+}
+
+BarreTitre::~BarreTitre() = default;
+
+void BarreTitre::definirTitre(const QString &titre)
+{
+    m_titre->setText(titre);
+}
+
+QString BarreTitre::titre() const
+{
+    return m_titre->text();
+}
+
+void BarreTitre::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+        retranslate();
+    QFrame::changeEvent(evenement);
+}
+
+void BarreTitre::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    QFrame::showEvent(evenement);
+}
+
+void BarreTitre::retranslate()
+{
+    m_retour->setIcon(IconesAccueil::icone(IconesAccueil::Nom::Retour, palette().color(QPalette::WindowText), 22));
+    if (const L *l = L::chercher(this))
+        m_retour->setToolTip(TextesAccueil(*l).retour());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+// The title bar of a pushed page: a back button that pops the page, then the title.
+class BarreTitre final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BarreTitre)
+
+public:
+    explicit BarreTitre(QWidget *parent = nullptr);
+    ~BarreTitre() override;
+
+    void definirTitre(const QString &titre);
+    [[nodiscard]] QString titre() const;
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    void retranslate();
+
+    QToolButton *const m_retour;
+    QLabel *const m_titre;
+};

@@ -1,0 +1,401 @@
+#include "ui/ecrans/accueil/EcranAccueil.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "donnees/api/ErreurApi.h"
+#include "donnees/session/Session.h"
+#include "l10n/L.h"
+#include "ui/ecrans/accueil/BarreNavigation.h"
+#include "ui/ecrans/accueil/CadrePage.h"
+#include "ui/ecrans/accueil/Minuteur.h"
+#include "ui/ecrans/accueil/PageProvisoire.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/accueil/TextesAccueil.h"
+#include "ui/ecrans/plus/PagePlus.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/BandeauHorsLigne.h"
+#include "ui/widgets/MiseAJour.h"
+
+namespace
+{
+
+using Onglet = EcranAccueil::Onglet;
+
+std::optional<nlohmann::ordered_json> statutEntreprise(const Session &session)
+{
+    const auto &entreprise = session.entreprise();
+    if (auto it = entreprise.find("statut"); it != entreprise.end())
+        return *it;
+    return std::nullopt;
+}
+
+IconesAccueil::Nom iconeDe(Onglet onglet)
+{
+    switch (onglet) {
+    case Onglet::accueil:
+        return IconesAccueil::Nom::Maison;
+    case Onglet::caisse:
+        return IconesAccueil::Nom::Caisse;
+    case Onglet::production:
+        return IconesAccueil::Nom::BrasRobot;
+    case Onglet::produits:
+        return IconesAccueil::Nom::Boite;
+    case Onglet::mouvements:
+        return IconesAccueil::Nom::Fleches;
+    case Onglet::plus:
+        return IconesAccueil::Nom::Points;
+    }
+    return IconesAccueil::Nom::Points;
+}
+
+QString libelleDe(Onglet onglet, const TextesAccueil &t)
+{
+    switch (onglet) {
+    case Onglet::accueil:
+        return t.ongletAccueil();
+    case Onglet::caisse:
+        return t.ongletCaisse();
+    case Onglet::production:
+        return t.ongletProduction();
+    case Onglet::produits:
+        return t.ongletProduits();
+    case Onglet::mouvements:
+        return t.ongletMouvements();
+    case Onglet::plus:
+        return t.ongletPlus();
+    }
+    return {};
+}
+
+QWidget *provisoire(const char *nom, QString (TextesAccueil::*titre)() const)
+{
+    return new PageProvisoire(
+        QString::fromLatin1(nom), [titre](const L &l) { return (TextesAccueil(l).*titre)(); }, false);
+}
+
+}
+
+EcranAccueil::EcranAccueil(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+    : QWidget(parent)
+    , m_fournisseurs(fournisseurs)
+    , m_services(std::move(services))
+    , m_rail(new BarreNavigation(BarreNavigation::Forme::Rail, this))
+    , m_separateur(new QFrame(this))
+    , m_bandeau(new BandeauHorsLigne(&fournisseurs.connecteProvider(), &fournisseurs.enAttenteProvider(), this))
+    , m_cadre(new CadrePage(this))
+    , m_barre(new BarreNavigation(BarreNavigation::Forme::Barre, this))
+    , m_minuteurPeriodique(m_services->minuteur(this))
+{
+    setObjectName(QStringLiteral("accueil"));
+    m_separateur->setObjectName(QStringLiteral("separateurRail"));
+    m_separateur->setFrameShape(QFrame::VLine);
+    m_separateur->setFixedWidth(1);
+    m_separateur->setStyleSheet(QStringLiteral("color: palette(mid); background: palette(mid);"));
+
+    auto *colonne = new QVBoxLayout;
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(m_bandeau);
+    colonne->addWidget(m_cadre, 1);
+    auto *rangee = new QHBoxLayout;
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    rangee->addWidget(m_rail);
+    rangee->addWidget(m_separateur);
+    rangee->addLayout(colonne, 1);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addLayout(rangee, 1);
+    disposition->addWidget(m_barre);
+
+    connect(m_rail, &BarreNavigation::choisie, this, &EcranAccueil::choisirOnglet);
+    connect(m_barre, &BarreNavigation::choisie, this, &EcranAccueil::choisirOnglet);
+
+    // The listeners hear only of changes after this point, not of the values found now.
+    m_connectePrecedent = fournisseurs.connecteProvider().valeur();
+    m_enAttentePrecedent = fournisseurs.enAttenteProvider().valeurOu(0);
+    connect(&fournisseurs.connecteProvider(), &SignalChangement::change, this, &EcranAccueil::surConnecte);
+    connect(&fournisseurs.enAttenteProvider(), &SignalChangement::change, this, &EcranAccueil::surEnAttente);
+    connect(&fournisseurs.droitsProvider(), &SignalChangement::change, this, [this] {
+        calculerOnglets();
+        construirePage();
+    });
+    connect(&fournisseurs.rafraichirProvider(), &SignalChangement::change, this, [this] {
+        calculerOnglets();
+        construirePage();
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &EcranAccueil::surEtatApplication);
+
+    connect(m_minuteurPeriodique, &Minuteur::ecoule, this, &EcranAccueil::surPeriode);
+    m_minuteurPeriodique->demarrer(periode, true);
+
+    calculerOnglets();
+    disposer(true);
+}
+
+EcranAccueil::~EcranAccueil() = default;
+
+int EcranAccueil::onglet() const
+{
+    return m_onglet;
+}
+
+const std::vector<EcranAccueil::Onglet> &EcranAccueil::onglets() const
+{
+    return m_onglets;
+}
+
+QWidget *EcranAccueil::page() const
+{
+    return m_cadre->page();
+}
+
+bool EcranAccueil::railAffiche() const
+{
+    return m_large.value_or(false);
+}
+
+BarreNavigation *EcranAccueil::rail() const
+{
+    return m_rail;
+}
+
+BarreNavigation *EcranAccueil::barre() const
+{
+    return m_barre;
+}
+
+CadrePage *EcranAccueil::cadre() const
+{
+    return m_cadre;
+}
+
+qint64 EcranAccueil::nbEnAttente() const
+{
+    return m_nbEnAttente;
+}
+
+std::optional<QDateTime> EcranAccueil::derniereTentative() const
+{
+    return m_derniereTentative;
+}
+
+void EcranAccueil::choisirOnglet(int index)
+{
+    if (index < 0 || index >= int(m_onglets.size()))
+        return;
+    m_onglet = index;
+    construirePage();
+}
+
+void EcranAccueil::calculerOnglets()
+{
+    std::vector<Onglet> onglets{ Onglet::accueil, Onglet::caisse };
+    bool production = false;
+    try {
+        const auto &entreprise = m_fournisseurs.sessionProvider().entreprise();
+        const auto type = entreprise.find("type");
+        if (type != entreprise.end() && *type == "production")
+            production = m_fournisseurs.droitsProvider().valeurOu({}).contains(QStringLiteral("produire"));
+    } catch (const std::exception &e) {
+        qWarning("Onglets de l'accueil : %s", e.what());
+    }
+    if (production)
+        onglets.push_back(Onglet::production);
+    onglets.push_back(Onglet::produits);
+    if (!production)
+        onglets.push_back(Onglet::mouvements);
+    onglets.push_back(Onglet::plus);
+    m_onglets = std::move(onglets);
+    if (m_onglet >= int(m_onglets.size()))
+        m_onglet = 0;
+    retranslate();
+}
+
+void EcranAccueil::retranslate()
+{
+    const L *l = L::chercher(this);
+    QList<BarreNavigation::Destination> destinations;
+    for (Onglet onglet : m_onglets)
+        destinations.append({ iconeDe(onglet), l ? libelleDe(onglet, TextesAccueil(*l)) : QString() });
+    m_rail->definirDestinations(destinations);
+    m_barre->definirDestinations(destinations);
+    m_rail->definirIndex(m_onglet);
+    m_barre->definirIndex(m_onglet);
+}
+
+QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
+{
+    const PagesAccueil &pages = m_services->pages;
+    switch (onglet) {
+    case Onglet::accueil: {
+        QPointer<EcranAccueil> moi(this);
+        auto versProduits = [moi] {
+            if (!moi)
+                return;
+            const auto &o = moi->m_onglets;
+            const bool production = std::find(o.begin(), o.end(), Onglet::production) != o.end();
+            moi->choisirOnglet(production ? 3 : 2);
+        };
+        if (pages.tableauAccueil)
+            return pages.tableauAccueil(versProduits);
+        return provisoire("TableauAccueil", &TextesAccueil::ongletAccueil);
+    }
+    case Onglet::caisse:
+        return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", &TextesAccueil::ongletCaisse);
+    case Onglet::production:
+        return pages.production ? pages.production() : provisoire("EcranProduction", &TextesAccueil::ongletProduction);
+    case Onglet::produits:
+        return pages.produits ? pages.produits() : provisoire("EcranProduits", &TextesAccueil::ongletProduits);
+    case Onglet::mouvements:
+        return pages.mouvements ? pages.mouvements() : provisoire("EcranMouvements", &TextesAccueil::mouvements);
+    case Onglet::plus:
+        return new PagePlus(m_fournisseurs, m_services);
+    }
+    return nullptr;
+}
+
+void EcranAccueil::construirePage()
+{
+    m_rail->definirIndex(m_onglet);
+    m_barre->definirIndex(m_onglet);
+    const Onglet onglet = m_onglets.at(std::size_t(m_onglet));
+    if (m_ongletConstruit == onglet && m_cadre->page())
+        return;
+    // The page that is left goes with whatever it held; the new one starts afresh.
+    m_cadre->definirPage(nullptr);
+    m_ongletConstruit = onglet;
+    m_cadre->limiter(m_large.value_or(false) && onglet != Onglet::caisse ? largeurMaxPage : 0);
+    // Reached from taps and change signals: a page that fails to build leaves the area empty.
+    try {
+        m_cadre->definirPage(fabriquerPage(onglet));
+    } catch (const std::exception &e) {
+        qWarning("Page de l'accueil : %s", e.what());
+    }
+}
+
+void EcranAccueil::disposer(bool forcer)
+{
+    const bool large = width() >= largeurRail;
+    m_rail->definirEtendu(width() >= largeurRailEtendu);
+    if (!forcer && m_large == large)
+        return;
+    m_large = large;
+    m_rail->setVisible(large);
+    m_separateur->setVisible(large);
+    m_barre->setVisible(!large);
+    // Crossing the threshold makes the selected page anew.
+    m_cadre->definirPage(nullptr);
+    m_ongletConstruit.reset();
+    construirePage();
+}
+
+void EcranAccueil::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    retranslate();
+    if (m_premiereImage)
+        return;
+    m_premiereImage = true;
+    // After the first frame: one synchronisation, not awaited, then the update offer.
+    QTimer::singleShot(0, this, [this] {
+        lancer();
+        proposerMiseAJour(this, m_fournisseurs);
+    });
+}
+
+void EcranAccueil::resizeEvent(QResizeEvent *evenement)
+{
+    QWidget::resizeEvent(evenement);
+    disposer(false);
+}
+
+void EcranAccueil::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranAccueil::surEtatApplication(Qt::ApplicationState etat)
+{
+    if (etat == Qt::ApplicationActive)
+        lancer();
+}
+
+void EcranAccueil::surConnecte()
+{
+    const std::optional<bool> valeur = m_fournisseurs.connecteProvider().valeur();
+    const bool retour = valeur == std::optional<bool>(true) && m_connectePrecedent != std::optional<bool>(true);
+    m_connectePrecedent = valeur;
+    if (retour)
+        lancer();
+}
+
+void EcranAccueil::surEnAttente()
+{
+    const qint64 nombre = m_fournisseurs.enAttenteProvider().valeurOu(0);
+    const qint64 precedent = m_enAttentePrecedent;
+    m_enAttentePrecedent = nombre;
+    m_nbEnAttente = nombre;
+    if (nombre <= precedent)
+        return;
+    // A further rise restarts the delay, so a burst of writes gives one synchronisation.
+    if (!m_minuteurDelai) {
+        m_minuteurDelai = m_services->minuteur(this);
+        connect(m_minuteurDelai, &Minuteur::ecoule, this, &EcranAccueil::lancer);
+    }
+    m_minuteurDelai->demarrer(delaiEnAttente, false);
+}
+
+void EcranAccueil::surPeriode()
+{
+    if (m_nbEnAttente < 1 && m_derniereTentative
+        && m_derniereTentative->secsTo(m_services->maintenant()) < reposPeriodique.count())
+        return;
+    lancer();
+}
+
+void EcranAccueil::lancer()
+{
+    synchroniser();
+}
+
+QCoro::Task<> EcranAccueil::synchroniser()
+{
+    // Everything used after an await is held here: the screen may be gone by then.
+    QPointer<EcranAccueil> moi(this);
+    const std::shared_ptr<const ServicesAccueil> services = m_services;
+    Fournisseurs &fournisseurs = m_fournisseurs;
+    try {
+        if (fournisseurs.connecteProvider().valeur() != std::optional<bool>(true) || !services->synchroniser)
+            co_return;
+        m_derniereTentative = services->maintenant();
+        Session &session = fournisseurs.sessionProvider();
+        const auto statutAvant = statutEntreprise(session);
+        BilanSync bilan = co_await services->synchroniser();
+        if (moi && bilan.erreurEst<ErreurReseau>() && services->actualiserDomaine) {
+            if (co_await services->actualiserDomaine())
+                bilan = co_await services->synchroniser();
+        }
+        if (!moi)
+            co_return;
+        // This may change the phase, which deletes this screen: nothing of it is used afterwards.
+        fournisseurs.phaseProvider().apresSynchro(bilan.erreur());
+        if (session.estOuverte() && statutEntreprise(session) != statutAvant) {
+            auto &rafraichir = fournisseurs.rafraichirProvider();
+            rafraichir.definir(rafraichir.valeur() + 1);
+        }
+    } catch (const std::exception &e) {
+        qWarning("Synchronisation de l'accueil : %s", e.what());
+    } catch (...) {
+        qWarning("Synchronisation de l'accueil : erreur inconnue");
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// Makers of the pages that the home screen's tabs and the "Plus" page show and that later work provides. Each
+// empty maker gives a placeholder page named after its screen. Every call makes a new page.
+struct PagesAccueil {
+    using Fabrique = std::function<QWidget *()>;
+
+    // The home dashboard, given the action that selects the products tab.
+    std::function<QWidget *(std::function<void()> versProduits)> tableauAccueil;
+    Fabrique caisse;
+    Fabrique production;
+    Fabrique produits;
+    Fabrique mouvements; // without an article
+    // Shown inside a titled page by the "Plus" page.
+    Fabrique ventes;
+    Fabrique clients;
+    // These bring their own title bar.
+    Fabrique achats;
+    Fabrique stock;
+    Fabrique categories;
+    Fabrique statistiques;
+    Fabrique tableauProprietaire;
+    Fabrique taux;
+    Fabrique utilisateurs;
+    Fabrique monEntreprise;
+    Fabrique profil;
+};

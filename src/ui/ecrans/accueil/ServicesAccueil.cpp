@@ -1,0 +1,45 @@
+#include "ui/ecrans/accueil/ServicesAccueil.h"
+
+#include "donnees/ServiceDomaine.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/sync/MoteurSync.h"
+#include "ui/ecrans/accueil/MinuteurQt.h"
+#include "ui/etat/Fournisseurs.h"
+
+namespace
+{
+
+QCoro::Task<bool> actualiserDomaine(Fournisseurs *fournisseurs)
+{
+    ClientApi *api = &fournisseurs->apiProvider();
+    ServiceDomaine::LecteurConfiguration lecteur = [api](QString domaine) {
+        return api->configuration(std::move(domaine));
+    };
+    QCoro::Task<bool> tache = fournisseurs->domaineProvider().actualiser(std::move(lecteur));
+    co_return co_await std::move(tache);
+}
+
+}
+
+QDateTime ServicesAccueil::maintenant() const
+{
+    return horloge ? horloge() : QDateTime::currentDateTime();
+}
+
+Minuteur *ServicesAccueil::minuteur(QObject *parent) const
+{
+    return minuteurs ? minuteurs(parent) : new MinuteurQt(parent);
+}
+
+std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
+{
+    auto services = std::make_shared<ServicesAccueil>();
+    Fournisseurs *f = &fournisseurs;
+    services->synchroniser = [f] {
+        return f->moteurProvider().synchroniser();
+    };
+    services->actualiserDomaine = [f] {
+        return actualiserDomaine(f);
+    };
+    return services;
+}

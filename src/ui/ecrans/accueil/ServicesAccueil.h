@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+#include "donnees/sync/BilanSync.h"
+#include "ui/ecrans/accueil/Minuteur.h"
+#include "ui/ecrans/accueil/PagesAccueil.h"
+
+class Fournisseurs;
+
+// What the home screen, the "Plus" page and the synchronisation screen use besides the registry. Shared by the
+// screens that use it (they keep a shared pointer), so a running synchronisation never outlives it.
+struct ServicesAccueil {
+    // One synchronisation (MoteurSync::synchroniser): joins a running one, never throws.
+    std::function<QCoro::Task<BilanSync>()> synchroniser;
+    // Refreshes the server domain from the configuration query; true only when it changed. Never throws.
+    std::function<QCoro::Task<bool>()> actualiserDomaine;
+    // Local time; the system's when empty.
+    std::function<QDateTime()> horloge;
+    // QTimer-based timers when empty.
+    FabriqueMinuteur minuteurs;
+    PagesAccueil pages;
+
+    [[nodiscard]] QDateTime maintenant() const;
+    [[nodiscard]] Minuteur *minuteur(QObject *parent) const;
+};
+
+// The application's services: the registry's synchronisation engine, and its server-domain service asked through the
+// API client's configuration query. The registry must outlive them.
+std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs);

@@ -1,0 +1,399 @@
+#include "ui/ecrans/synchro/EcranSynchro.h"
+
+#include <QEvent>
+#include <QFuture>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "donnees/api/ErreurApi.h"
+#include "donnees/base/Base.h"
+#include "l10n/L.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/ecrans/accueil/IconesAccueil.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/accueil/TextesAccueil.h"
+#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "ui/etat/Fournisseurs.h"
+
+QString motifRefus(const Operation &operation)
+{
+    if (!operation.erreur)
+        return {};
+    const auto valeur = nlohmann::ordered_json::parse(operation.erreur->toStdString(), nullptr, false);
+    if (valeur.is_discarded() || !valeur.is_object())
+        return *operation.erreur;
+    auto it = valeur.find("message");
+    if (it == valeur.end() || it->is_null())
+        it = valeur.find("code");
+    if (it == valeur.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+namespace
+{
+
+const QString styleCarte =
+    QStringLiteral("QFrame#carteStatut, QFrame#carteRefusee { background: palette(base); border-radius: 16px; }");
+
+QString ligneResultat(const BilanSync &bilan, const TextesAccueil &textes)
+{
+    const std::exception_ptr erreur = bilan.erreur();
+    if (!erreur)
+        return textes.synchroTerminee(bilan.envoyees(), bilan.recues());
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ErreurReseau &) {
+        return textes.pasDeConnexionServeur();
+    } catch (const ErreurApi &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erreur inconnue");
+    }
+}
+
+// The confirmation of an abandon: the question, "Annuler" (false) and "Abandonner" (true).
+class DialogueAbandon final : public QWidget
+{
+public:
+    explicit DialogueAbandon(const TextesAccueil &textes)
+        : m_question(new QLabel(textes.questionAbandon(), this))
+        , m_annuler(new QPushButton(textes.annuler(), this))
+        , m_abandonner(new QPushButton(textes.abandonner(), this))
+    {
+        setObjectName(QStringLiteral("dialogueAbandon"));
+        m_annuler->setObjectName(QStringLiteral("annuler"));
+        m_abandonner->setObjectName(QStringLiteral("confirmerAbandon"));
+        m_annuler->setFlat(true);
+        m_abandonner->setDefault(true);
+        m_abandonner->setStyleSheet(QStringLiteral(
+            "QPushButton { background: palette(highlight); color: palette(highlighted-text); border: none;"
+            " border-radius: 16px; padding: 10px 20px; font-weight: 600; }"));
+        m_question->setWordWrap(true);
+        m_question->setMinimumWidth(300);
+        auto *boutons = new QHBoxLayout;
+        boutons->addStretch(1);
+        boutons->addWidget(m_annuler);
+        boutons->addWidget(m_abandonner);
+        auto *colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(24, 24, 24, 16);
+        colonne->setSpacing(20);
+        colonne->addWidget(m_question);
+        colonne->addLayout(boutons);
+        connect(m_annuler, &QPushButton::clicked, this, [this] { repondre(false); });
+        connect(m_abandonner, &QPushButton::clicked, this, [this] { repondre(true); });
+    }
+
+private:
+    void repondre(bool oui)
+    {
+        if (Navigateur *navigateur = Navigateur::de(this))
+            navigateur->fermer(this, oui);
+    }
+
+    QLabel *const m_question;
+    QPushButton *const m_annuler;
+    QPushButton *const m_abandonner;
+};
+
+}
+
+EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+    : QWidget(parent)
+    , m_fournisseurs(fournisseurs)
+    , m_services(std::move(services))
+    , m_barre(new BarreTitre(this))
+    , m_attente(new QLabel(this))
+    , m_derniere(new QLabel(this))
+    , m_bouton(new QPushButton(this))
+    , m_resultat(new QLabel(this))
+    , m_section(new QLabel(this))
+    , m_liste(new QWidget(this))
+    , m_listeDisposition(new QVBoxLayout(m_liste))
+{
+    setObjectName(QStringLiteral("EcranSynchro"));
+    m_attente->setObjectName(QStringLiteral("attente"));
+    m_derniere->setObjectName(QStringLiteral("derniereSynchro"));
+    m_bouton->setObjectName(QStringLiteral("synchroniser"));
+    m_resultat->setObjectName(QStringLiteral("resultat"));
+    m_section->setObjectName(QStringLiteral("sectionRefusees"));
+    m_liste->setObjectName(QStringLiteral("refusees"));
+    m_resultat->setWordWrap(true);
+    m_resultat->hide();
+
+    QFont titre = m_attente->font();
+    titre.setPointSizeF(titre.pointSizeF() * 1.3);
+    titre.setWeight(QFont::DemiBold);
+    m_attente->setFont(titre);
+    m_section->setFont(titre);
+    m_derniere->setForegroundRole(QPalette::PlaceholderText);
+    m_bouton->setMinimumHeight(52);
+    m_bouton->setIconSize(QSize(20, 20));
+    m_bouton->setStyleSheet(
+        QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text); border: none;"
+                       " border-radius: 16px; padding: 0 20px; font-weight: 600; }"
+                       "QPushButton:disabled { background: palette(mid); color: palette(base); }"));
+
+    auto *carte = new QFrame(this);
+    carte->setObjectName(QStringLiteral("carteStatut"));
+    auto *statut = new QVBoxLayout(carte);
+    statut->setContentsMargins(20, 20, 20, 20);
+    statut->setSpacing(10);
+    statut->addWidget(m_attente);
+    statut->addWidget(m_derniere);
+    statut->addSpacing(6);
+    statut->addWidget(m_bouton);
+    statut->addWidget(m_resultat);
+
+    m_listeDisposition->setContentsMargins(0, 0, 0, 0);
+    m_listeDisposition->setSpacing(10);
+
+    auto *contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuSynchro"));
+    contenu->setStyleSheet(styleCarte);
+    auto *colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(16, 16, 16, 24);
+    colonne->setSpacing(14);
+    colonne->addWidget(carte);
+    colonne->addSpacing(6);
+    colonne->addWidget(m_section);
+    colonne->addWidget(m_liste);
+    colonne->addStretch(1);
+    auto *defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(contenu);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(m_barre);
+    disposition->addWidget(defilement, 1);
+
+    connect(m_bouton, &QPushButton::clicked, this, [this] { synchroniser(); });
+    connect(&fournisseurs.enAttenteProvider(), &SignalChangement::change, this, &EcranSynchro::actualiserStatut);
+
+    Base &base = fournisseurs.baseProvider();
+    const auto &operations = base.operations();
+    m_refusees = base.surveiller(Select(operations).where(operations.statut.egal(QStringLiteral("refusee"))), this);
+    connect(m_refusees, &RequeteVivante::change, this, &EcranSynchro::actualiserRefusees);
+    const auto &meta = base.meta();
+    m_derniereSynchro = base.surveillerUn(Select(meta).where(meta.cle.egal(QStringLiteral("derniere_synchro"))), this);
+    connect(m_derniereSynchro, &RequeteVivante::change, this, &EcranSynchro::actualiserStatut);
+}
+
+EcranSynchro::~EcranSynchro() = default;
+
+bool EcranSynchro::occupe() const
+{
+    return m_occupe;
+}
+
+std::optional<QString> EcranSynchro::resultat() const
+{
+    return m_texteResultat;
+}
+
+void EcranSynchro::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranSynchro::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    QWidget::showEvent(evenement);
+}
+
+void EcranSynchro::retranslate()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    const TextesAccueil textes(*l);
+    m_barre->definirTitre(textes.synchronisation());
+    m_bouton->setText(textes.synchroniserMaintenant());
+    m_bouton->setIcon(
+        IconesAccueil::icone(IconesAccueil::Nom::Synchro, palette().color(QPalette::HighlightedText), 20));
+    m_section->setText(textes.operationsRefusees());
+    actualiserStatut();
+    actualiserRefusees();
+}
+
+void EcranSynchro::actualiserStatut()
+{
+    m_bouton->setEnabled(!m_occupe);
+    m_resultat->setVisible(m_texteResultat.has_value());
+    m_resultat->setText(m_texteResultat.value_or(QString()));
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    const TextesAccueil textes(*l);
+    m_attente->setText(textes.enAttente(m_fournisseurs.enAttenteProvider().valeurOu(0)));
+    std::optional<QString> valeur;
+    if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
+        valeur = m_derniereSynchro->valeur()->valeur;
+    m_derniere->setText(texteDerniereSynchro(valeur, textes));
+}
+
+void EcranSynchro::actualiserRefusees()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
+        if (QWidget *w = element->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete element;
+    }
+    const bool vide = !m_refusees || !m_refusees->aUneValeur() || m_refusees->valeur().empty();
+    if (vide) {
+        auto *aucune = new QLabel(TextesAccueil(*l).aucuneOperationRefusee(), m_liste);
+        aucune->setObjectName(QStringLiteral("aucuneRefusee"));
+        aucune->setForegroundRole(QPalette::PlaceholderText);
+        m_listeDisposition->addWidget(aucune);
+        return;
+    }
+    for (const Operation &operation : m_refusees->valeur())
+        m_listeDisposition->addWidget(carteRefusee(operation));
+}
+
+QWidget *EcranSynchro::carteRefusee(const Operation &operation)
+{
+    const TextesAccueil textes(L::of(this));
+    auto *carte = new QFrame(m_liste);
+    carte->setObjectName(QStringLiteral("carteRefusee"));
+    carte->setProperty("operation", operation.id);
+    auto *motif = new QLabel(motifRefus(operation), carte);
+    motif->setObjectName(QStringLiteral("motif"));
+    motif->setWordWrap(true);
+    QFont gras = motif->font();
+    gras.setWeight(QFont::DemiBold);
+    motif->setFont(gras);
+    auto *detail = new QLabel(operation.type + QStringLiteral(" · ") + heureCourte(operation.creeLe), carte);
+    detail->setObjectName(QStringLiteral("detail"));
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    auto *renvoyerBouton = new QPushButton(textes.renvoyer(), carte);
+    renvoyerBouton->setObjectName(QStringLiteral("renvoyer"));
+    renvoyerBouton->setFlat(true);
+    auto *abandonnerBouton = new QPushButton(textes.abandonner(), carte);
+    abandonnerBouton->setObjectName(QStringLiteral("abandonner"));
+    abandonnerBouton->setFlat(true);
+    auto *boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(renvoyerBouton);
+    boutons->addWidget(abandonnerBouton);
+    auto *colonne = new QVBoxLayout(carte);
+    colonne->setContentsMargins(16, 14, 12, 8);
+    colonne->setSpacing(4);
+    colonne->addWidget(motif);
+    colonne->addWidget(detail);
+    colonne->addLayout(boutons);
+    connect(renvoyerBouton, &QPushButton::clicked, this, [this, operation] { renvoyer(Operation(operation)); });
+    connect(abandonnerBouton, &QPushButton::clicked, this, [this, operation] { abandonner(Operation(operation)); });
+    return carte;
+}
+
+QCoro::Task<> EcranSynchro::synchroniser()
+{
+    if (m_occupe || !m_services->synchroniser)
+        co_return;
+    QPointer<EcranSynchro> moi(this);
+    const std::shared_ptr<const ServicesAccueil> services = m_services;
+    Fournisseurs &fournisseurs = m_fournisseurs;
+    // The outcome is written in the language of the moment of the press.
+    const L *l = L::chercher(this);
+    const QString langue = l ? l->nomLocale() : QStringLiteral("fr");
+    m_occupe = true;
+    m_texteResultat.reset();
+    actualiserStatut();
+    BilanSync bilan;
+    try {
+        bilan = co_await services->synchroniser();
+    } catch (...) {
+        bilan = BilanSync(0, 0, 0, std::current_exception());
+    }
+    try {
+        // A closed session takes the application back to the login screen, and this screen with it.
+        fournisseurs.phaseProvider().apresSynchro(bilan.erreur());
+    } catch (const std::exception &e) {
+        qWarning("Synchronisation : %s", e.what());
+    }
+    if (!moi)
+        co_return;
+    m_occupe = false;
+    m_texteResultat = ligneResultat(bilan, TextesAccueil(*lookupL(QLocale(langue))));
+    actualiserStatut();
+}
+
+QCoro::Task<> EcranSynchro::renvoyer(Operation operation)
+{
+    // Arguments are made outside the co_await expression: GCC 12 may destroy such temporaries twice.
+    QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("en_attente"), QStringLiteral("locale"));
+    co_await std::move(tache);
+}
+
+QCoro::Task<> EcranSynchro::abandonner(Operation operation)
+{
+    Navigateur *navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l || m_changements.contains(operation.id))
+        co_return;
+    QPointer<EcranSynchro> moi(this);
+    const QString id = operation.id;
+    m_changements.insert(id);
+    QFuture<QVariant> dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
+    const QVariant reponse = co_await dialogue;
+    if (!moi)
+        co_return;
+    m_changements.remove(id);
+    if (reponse.typeId() == QMetaType::Bool && reponse.toBool()) {
+        QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("abandonnee"), QStringLiteral("abandonnee"));
+        co_await std::move(tache);
+    }
+}
+
+QCoro::Task<> EcranSynchro::changer(Operation operation, QString statut, QString etat)
+{
+    if (m_changements.contains(operation.id))
+        co_return;
+    QPointer<EcranSynchro> moi(this);
+    const QString id = operation.id;
+    m_changements.insert(id);
+    Base &base = m_fournisseurs.baseProvider();
+    try {
+        QCoro::Task<> ecriture = base.transaction(
+            [operation = std::move(operation), statut = std::move(statut), etat = std::move(etat)](Transaction &t) {
+                const auto &operations = t.schema().operations();
+                OperationsCompanion changement;
+                changement.statut = statut;
+                t.mettreAJour(operations, changement, operations.id.egal(operation.id));
+                // A payload that is not an object undoes the status change too.
+                const auto payload = nlohmann::ordered_json::parse(operation.payload.toStdString(), nullptr, false);
+                if (payload.is_discarded() || !payload.is_object())
+                    throw std::invalid_argument("Charge de l'opération illisible");
+                if (auto cible = payload.find("id"); cible != payload.end() && cible->is_string())
+                    t.marquerEntite(operation.type, QString::fromStdString(cible->get<std::string>()), etat);
+            });
+        co_await std::move(ecriture);
+    } catch (const std::exception &e) {
+        qWarning("Changement d'opération : %s", e.what());
+    }
+    if (moi)
+        m_changements.remove(id);
+}

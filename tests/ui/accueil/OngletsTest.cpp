@@ -1,0 +1,185 @@
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "Factices.h"
+#include "ui/ecrans/accueil/BarreNavigation.h"
+#include "ui/ecrans/accueil/CadrePage.h"
+#include "ui/ecrans/accueil/EcranAccueil.h"
+#include "ui/ecrans/accueil/PageProvisoire.h"
+
+namespace
+{
+
+using Onglet = EcranAccueil::Onglet;
+
+// The home screen as the first page of a shown window of the given width.
+struct Fenetre {
+    Fenetre(ContexteAccueil &c, int largeur)
+    {
+        ecran = new EcranAccueil(*c.fournisseurs, c.services);
+        c.navigateur->definirPremierePage(ecran);
+        c.racine->resize(largeur, 760);
+        c.racine->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ecran->width() == largeur; }, 5000));
+    }
+    EcranAccueil *ecran = nullptr;
+};
+
+struct CasLargeur {
+    int largeur;
+    bool rail;
+    bool etendu;
+};
+
+class DispositionParLargeur : public ::testing::TestWithParam<CasLargeur>
+{
+};
+
+TEST_P(DispositionParLargeur, RailOuBarreSelonLaLargeur)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, GetParam().largeur);
+    EXPECT_EQ(f.ecran->railAffiche(), GetParam().rail);
+    EXPECT_EQ(f.ecran->rail()->isVisible(), GetParam().rail);
+    EXPECT_EQ(f.ecran->barre()->isVisible(), !GetParam().rail);
+    EXPECT_EQ(f.ecran->rail()->etendu(), GetParam().etendu);
+    if (GetParam().etendu) {
+        EXPECT_GE(f.ecran->rail()->width(), 210);
+    }
+    EXPECT_EQ(f.ecran->barre()->libelles(),
+        QStringList({ QStringLiteral("Accueil"),
+            QStringLiteral("Caisse"),
+            QStringLiteral("Produits"),
+            QStringLiteral("Mouvements"),
+            QStringLiteral("Plus") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accueil,
+    DispositionParLargeur,
+    ::testing::Values(CasLargeur{ 899, false, false },
+        CasLargeur{ 900, true, false },
+        CasLargeur{ 1199, true, false },
+        CasLargeur{ 1200, true, true }),
+    [](const auto &info) { return std::to_string(info.param.largeur); });
+
+TEST(LargeurDesPages, LaCaisseOccupeToutEtLesAutresPagesSontLimitees)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, 1600);
+    const int zone = f.ecran->cadre()->width();
+    ASSERT_GT(zone, 1100);
+    EXPECT_EQ(f.ecran->page()->width(), 1100);
+    EXPECT_EQ(f.ecran->page()->x(), (zone - 1100) / 2);
+    EXPECT_EQ(f.ecran->page()->y(), 0);
+    EXPECT_EQ(f.ecran->page()->height(), f.ecran->cadre()->height());
+    f.ecran->choisirOnglet(1);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranCaisse"));
+    EXPECT_EQ(f.ecran->page()->width(), zone);
+    f.ecran->choisirOnglet(2);
+    EXPECT_EQ(f.ecran->page()->width(), 1100);
+}
+
+TEST(LargeurDesPages, SansLimiteSurUneFenetreEtroite)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, 800);
+    f.ecran->choisirOnglet(2);
+    EXPECT_EQ(f.ecran->page()->width(), f.ecran->cadre()->width());
+    EXPECT_EQ(f.ecran->cadre()->width(), 800);
+}
+
+TEST(ChangementDeLargeur, FranchirNeufCentsRefaitLaPageMaisPasDouzeCents)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, 1000);
+    f.ecran->choisirOnglet(2);
+    QPointer<QWidget> page = f.ecran->page();
+    c.racine->resize(1300, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->rail()->etendu(); }, 5000));
+    EXPECT_EQ(f.ecran->page(), page.data());
+    c.racine->resize(850, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->barre()->isVisible(); }, 5000));
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(f.ecran->onglet(), 2);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranProduits"));
+}
+
+TEST(ChoixDOnglet, LaPageQuitteeDisparaitEtRevientNeuve)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, 800);
+    QPointer<QWidget> accueil = f.ecran->page();
+    f.ecran->barre()->bouton(3)->click();
+    EXPECT_EQ(f.ecran->onglet(), 3);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranMouvements"));
+    EXPECT_TRUE(accueil.isNull());
+    f.ecran->barre()->bouton(0)->click();
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("TableauAccueil"));
+}
+
+struct CasDroits {
+    const char *nom;
+    nlohmann::ordered_json entreprise;
+    QSet<QString> droits;
+    std::vector<Onglet> onglets;
+    int produits;
+};
+
+class OngletsParDroits : public ::testing::TestWithParam<CasDroits>
+{
+};
+
+TEST_P(OngletsParDroits, CinqOngletsEtLeTableauMeneAuxProduits)
+{
+    ContexteAccueil c(false, GetParam().entreprise);
+    std::function<void()> versProduits;
+    c.services->pages.tableauAccueil = [&versProduits](std::function<void()> action) {
+        versProduits = std::move(action);
+        return new QWidget;
+    };
+    c.fournisseurs->droitsProvider().publier(GetParam().droits);
+    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EXPECT_EQ(ecran.onglets(), GetParam().onglets);
+    ASSERT_TRUE(versProduits);
+    versProduits();
+    EXPECT_EQ(ecran.onglet(), GetParam().produits);
+    EXPECT_EQ(ecran.onglets().at(std::size_t(ecran.onglet())), Onglet::produits);
+}
+
+const std::vector<Onglet> sansProduction{
+    Onglet::accueil, Onglet::caisse, Onglet::produits, Onglet::mouvements, Onglet::plus
+};
+const std::vector<Onglet> avecProduction{
+    Onglet::accueil, Onglet::caisse, Onglet::production, Onglet::produits, Onglet::plus
+};
+
+INSTANTIATE_TEST_SUITE_P(Accueil,
+    OngletsParDroits,
+    ::testing::Values(
+        CasDroits{ "boutique", { { "type", "boutique" } }, { QStringLiteral("produire") }, sansProduction, 2 },
+        CasDroits{ "sansType", nlohmann::ordered_json::object(), {}, sansProduction, 2 },
+        CasDroits{ "atelierSansDroit", { { "type", "production" } }, { QStringLiteral("acheter") }, sansProduction, 2 },
+        CasDroits{
+            "atelierAvecDroit", { { "type", "production" } }, { QStringLiteral("produire") }, avecProduction, 3 }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+TEST(OngletsParDroits_, LesDroitsArrivantApresGardentLIndexQuiMontreAlorsLaProduction)
+{
+    ContexteAccueil c(true, { { "type", "production" } });
+    Fenetre f(c, 800);
+    f.ecran->choisirOnglet(2);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranProduits"));
+    c.fournisseurs->droitsProvider().publier({ QStringLiteral("produire") });
+    EXPECT_EQ(f.ecran->onglet(), 2);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranProduction"));
+    EXPECT_EQ(f.ecran->barre()->libelles().at(2), QStringLiteral("Production"));
+    // Losing the right while the last tab is selected keeps a valid index.
+    f.ecran->choisirOnglet(4);
+    c.fournisseurs->droitsProvider().publier({});
+    EXPECT_EQ(f.ecran->onglet(), 4);
+    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("PagePlus"));
+}
+
+}

@@ -1,0 +1,297 @@
+#include "ui/ecrans/plus/PagePlus.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "Factices.h"
+
+namespace
+{
+
+const nlohmann::ordered_json deuxDevises{ { "nom", "Boutique Amani" },
+    { "devise_principale", "USD" },
+    { "devise_secondaire", "CDF" },
+    { "theme", { { "couleurs", { "#0F766E", "#F59E0B" } } } } };
+
+// The "Plus" page shown as the first page of a window over a real database.
+class PagePlus_ : public ::testing::Test
+{
+protected:
+    explicit PagePlus_(nlohmann::ordered_json entreprise = deuxDevises)
+        : c(true, std::move(entreprise))
+    {
+    }
+
+    PagePlus *montrer()
+    {
+        page = new PagePlus(*c.fournisseurs, c.services);
+        c.navigateur->definirPremierePage(page);
+        c.racine->resize(800, 1400);
+        c.racine->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->entrees().isEmpty(); }, 5000));
+        return page;
+    }
+
+    QWidget *element(const char *nom) const
+    {
+        return page->findChild<QWidget *>(QString::fromLatin1(nom));
+    }
+    QString sousTitre(const char *nom) const
+    {
+        QWidget *e = element(nom);
+        if (!e)
+            return QStringLiteral("<absent>");
+        if (auto *label = e->findChild<QLabel *>(QStringLiteral("sousTitre")))
+            return label->text();
+        QWidget *elide = e->findChild<QWidget *>(QStringLiteral("sousTitre"));
+        return elide ? elide->property("texte").toString() : QString();
+    }
+    // The badge's text and colour, or none when the chevron shows.
+    std::optional<std::pair<QString, QString>> badge(const char *nom) const
+    {
+        auto *b = element(nom)->findChild<QLabel *>(QStringLiteral("badge"));
+        if (b->isHidden())
+            return std::nullopt;
+        return std::make_pair(b->text(), b->property("couleur").toString());
+    }
+    void ecrireMeta(const char *cle, const QString &valeur)
+    {
+        QCoro::waitFor(c.base->ecrireMeta(QString::fromLatin1(cle), valeur));
+    }
+    template <class F> bool attendre(F condition)
+    {
+        return QTest::qWaitFor(condition, 5000);
+    }
+
+    ContexteAccueil c;
+    PagePlus *page = nullptr;
+};
+
+struct CasEntrees {
+    const char *nom;
+    nlohmann::ordered_json entreprise;
+    QSet<QString> droits;
+    QStringList entrees;
+};
+
+class EntreesParDroits : public ::testing::TestWithParam<CasEntrees>
+{
+};
+
+TEST_P(EntreesParDroits, SuiventLesDroitsLeTypeEtLesDevises)
+{
+    ContexteAccueil c(true, GetParam().entreprise);
+    c.fournisseurs->droitsProvider().publier(GetParam().droits);
+    auto *page = new PagePlus(*c.fournisseurs, c.services);
+    c.navigateur->definirPremierePage(page);
+    c.racine->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->entrees().isEmpty(); }, 5000));
+    EXPECT_EQ(page->entrees(), GetParam().entrees);
+}
+
+const QStringList sansDroit{ QStringLiteral("ventes"),
+    QStringLiteral("stock"),
+    QStringLiteral("clients"),
+    QStringLiteral("statistiques"),
+    QStringLiteral("synchronisation"),
+    QStringLiteral("taux"),
+    QStringLiteral("profil") };
+
+INSTANTIATE_TEST_SUITE_P(Plus,
+    EntreesParDroits,
+    ::testing::Values(CasEntrees{ "aucunDroitDeuxDevises", deuxDevises, {}, sansDroit },
+        CasEntrees{ "aucunDroitUneDevise",
+            { { "devise_principale", "USD" } },
+            {},
+            { QStringLiteral("ventes"),
+                QStringLiteral("stock"),
+                QStringLiteral("clients"),
+                QStringLiteral("statistiques"),
+                QStringLiteral("synchronisation"),
+                QStringLiteral("profil") } },
+        CasEntrees{ "tousLesDroitsBoutique",
+            deuxDevises,
+            { QStringLiteral("acheter"),
+                QStringLiteral("gerer_categories"),
+                QStringLiteral("produire"),
+                QStringLiteral("voir_rapports"),
+                QStringLiteral("gerer_utilisateurs") },
+            { QStringLiteral("ventes"),
+                QStringLiteral("achats"),
+                QStringLiteral("stock"),
+                QStringLiteral("categories"),
+                QStringLiteral("clients"),
+                QStringLiteral("statistiques"),
+                QStringLiteral("tableauProprietaire"),
+                QStringLiteral("synchronisation"),
+                QStringLiteral("taux"),
+                QStringLiteral("utilisateurs"),
+                QStringLiteral("monEntreprise"),
+                QStringLiteral("profil") } },
+        CasEntrees{ "atelierQuiProduit",
+            { { "type", "production" } },
+            { QStringLiteral("produire") },
+            { QStringLiteral("ventes"),
+                QStringLiteral("stock"),
+                QStringLiteral("clients"),
+                QStringLiteral("mouvements"),
+                QStringLiteral("statistiques"),
+                QStringLiteral("synchronisation"),
+                QStringLiteral("profil") } },
+        CasEntrees{ "atelierSansDroit",
+            { { "type", "production" } },
+            { QStringLiteral("gerer_utilisateurs") },
+            { QStringLiteral("ventes"),
+                QStringLiteral("stock"),
+                QStringLiteral("clients"),
+                QStringLiteral("statistiques"),
+                QStringLiteral("synchronisation"),
+                QStringLiteral("utilisateurs"),
+                QStringLiteral("monEntreprise"),
+                QStringLiteral("profil") } }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+TEST_F(PagePlus_, SansAgenceAucunTicketNiBadgeNiLigneDAgence)
+{
+    montrer();
+    EXPECT_EQ(sousTitre("ventes"), QStringLiteral("Aucun ticket"));
+    EXPECT_FALSE(badge("stock").has_value());
+    EXPECT_EQ(element("nomAgence"), nullptr);
+    EXPECT_EQ(element("nomUtilisateur")->property("text").toString(), QStringLiteral("Amina Diallo"));
+    EXPECT_EQ(element("nomEntreprise")->property("text").toString(), QStringLiteral("Boutique Amani"));
+    EXPECT_EQ(element("carteProfil")->property("initiales").toString(), QStringLiteral("AD"));
+    EXPECT_EQ(element("carteProfil")->property("couleurInitiales").toString(), QStringLiteral("#0f766e"));
+}
+
+TEST_F(PagePlus_, TicketsDuJourValidesEtAlertesDeStockDeLAgenceCourante)
+{
+    ecrireMeta("agences", QStringLiteral(R"([{"id":"a1","nom":"Gombe"},{"id":"a2","nom":"Limete"}])"));
+    ecrireMeta("agence_courante", QStringLiteral("a2"));
+    ASSERT_TRUE(attendre(
+        [&] { return c.fournisseurs->agenceCouranteProvider().valeurOu(std::nullopt) == QStringLiteral("a2"); }));
+    montrer();
+    EXPECT_EQ(element("nomAgence")->property("text").toString(), QStringLiteral("Limete"));
+
+    const QDateTime maintenant = c.horloge.maintenant();
+    Base &base = *c.base;
+    auto vente = [&](const char *id, const char *agence, const char *statut, QDateTime quand) {
+        QCoro::waitFor(base.inserer(base.ventes(),
+            VentesCompanion::insert(QString::fromLatin1(id),
+                QString::fromLatin1(id),
+                QString::fromLatin1(agence),
+                QStringLiteral("USD"),
+                100,
+                100,
+                0,
+                0,
+                quand,
+                QStringLiteral("locale"),
+                {},
+                QString::fromLatin1(statut))));
+    };
+    vente("v1", "a2", "validee", maintenant);
+    EXPECT_TRUE(attendre([&] { return sousTitre("ventes") == QStringLiteral("1 ticket"); }));
+    vente("v2", "a2", "validee", maintenant.addSecs(-3600));
+    vente("v3", "a2", "annulee", maintenant);
+    vente("v4", "a1", "validee", maintenant);
+    vente("v5", "a2", "validee", maintenant.addDays(-1));
+    EXPECT_TRUE(attendre([&] { return sousTitre("ventes") == QStringLiteral("2 tickets"); }));
+
+    auto article = [&](const char *id, const char *nature, std::optional<QString> seuil, const char *quantite) {
+        QCoro::waitFor(base.inserer(base.articles(),
+            ArticlesCompanion::insert(QString::fromLatin1(id),
+                QString::fromLatin1(id),
+                QString::fromLatin1(nature),
+                QStringLiteral("piece"),
+                {},
+                std::move(seuil))));
+        QCoro::waitFor(base.inserer(base.soldes(),
+            SoldesCompanion::insert(QStringLiteral("a2"), QString::fromLatin1(id), QString::fromLatin1(quantite))));
+    };
+    article("rupture", "produit", std::nullopt, "0");
+    EXPECT_TRUE(attendre(
+        [&] { return badge("stock") == std::make_pair(QStringLiteral("1 alerte"), QStringLiteral("#ea580c")); }));
+    article("faible", "produit", QStringLiteral("5"), "5");
+    article("suffisant", "produit", QStringLiteral("5"), "6");
+    article("service", "service", std::nullopt, "0");
+    EXPECT_TRUE(attendre([&] { return badge("stock") && badge("stock")->first == QStringLiteral("2 alertes"); }));
+}
+
+TEST_F(PagePlus_, BadgeDeSynchronisationEtDerniereSynchro)
+{
+    montrer();
+    EXPECT_EQ(sousTitre("synchronisation"), QStringLiteral("Jamais synchronisé"));
+    EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("À jour"), QStringLiteral("#16a34a")));
+    c.fournisseurs->enAttenteProvider().publier(1);
+    EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("1 en attente"), QStringLiteral("#ea580c")));
+    ecrireMeta("derniere_synchro", QStringLiteral("2024-03-05T14:07:00.000"));
+    EXPECT_TRUE(
+        attendre([&] { return sousTitre("synchronisation") == QStringLiteral("Dernière synchro : 05/03 14:07"); }));
+    ecrireMeta("derniere_synchro", QStringLiteral("hier"));
+    EXPECT_TRUE(attendre([&] { return sousTitre("synchronisation") == QStringLiteral("Jamais synchronisé"); }));
+}
+
+TEST_F(PagePlus_, LigneDuTaux)
+{
+    montrer();
+    EXPECT_EQ(sousTitre("taux"), QStringLiteral("Aucun taux du jour : synchronisez d'abord."));
+    ecrireMeta("taux", QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2850.50"})"));
+    EXPECT_TRUE(attendre([&] { return sousTitre("taux") == QStringLiteral("1 USD = 2850,5 CDF"); }));
+}
+
+TEST_F(PagePlus_, LesEntreesOuvrentLeursPagesPardessusLAccueil)
+{
+    c.fournisseurs->droitsProvider().publier({ QStringLiteral("acheter") });
+    montrer();
+    struct Cas {
+        const char *entree;
+        const char *ecran;
+    };
+    for (const Cas &cas : { Cas{ "achats", "EcranAchats" },
+             Cas{ "stock", "EcranStock" },
+             Cas{ "statistiques", "EcranStatistiques" },
+             Cas{ "profil", "EcranProfil" },
+             Cas{ "synchronisation", "EcranSynchro" } }) {
+        SCOPED_TRACE(cas.entree);
+        QWidget *e = element(cas.entree);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        ASSERT_EQ(c.navigateur->profondeur(), 2);
+        EXPECT_EQ(c.navigateur->pageCourante()->objectName(), QString::fromLatin1(cas.ecran));
+        c.navigateur->retour();
+        ASSERT_TRUE(attendre([&] { return c.navigateur->profondeur() == 1; }));
+    }
+    // Sales and customers come inside a page titled like their entry.
+    QWidget *ventes = element("ventes");
+    QTest::mouseClick(ventes, Qt::LeftButton, {}, ventes->rect().center());
+    ASSERT_EQ(c.navigateur->profondeur(), 2);
+    EXPECT_NE(c.navigateur->pageCourante()->findChild<QWidget *>(QStringLiteral("EcranVentes")), nullptr);
+    c.navigateur->retour();
+    ASSERT_TRUE(attendre([&] { return c.navigateur->profondeur() == 1; }));
+    page->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro"))->click();
+    EXPECT_EQ(c.navigateur->pageCourante()->objectName(), QStringLiteral("EcranSynchro"));
+    EXPECT_EQ(c.moteur.appels, 0);
+}
+
+class PagePlusSansCouleurs : public PagePlus_
+{
+protected:
+    PagePlusSansCouleurs()
+        : PagePlus_({ { "nom", "Atelier" } })
+    {
+    }
+};
+
+TEST_F(PagePlusSansCouleurs, NomVideDonneUnPointDInterrogation)
+{
+    QCoro::waitFor(c.session->mettreAJourUtilisateur({ { "nom", "" } }));
+    montrer();
+    EXPECT_EQ(element("nomUtilisateur")->property("text").toString(), QString());
+    EXPECT_EQ(element("carteProfil")->property("initiales").toString(), QStringLiteral("?"));
+    EXPECT_EQ(element("carteProfil")->property("couleurInitiales").toString(), QStringLiteral("#2563eb"));
+    EXPECT_EQ(element("taux"), nullptr);
+}
+
+}
