@@ -63,9 +63,8 @@ QCoro::Task<> Application::executer()
     }
     m_fournisseurs = std::move(fournisseurs);
     Fournisseurs &f = *m_fournisseurs;
-    OrvaneStockApp::definirFabriqueEcran(
-        fabriqueAcces(ServicesAcces{ f, f.baseProvider(), f.apiProvider(), f.domaineProvider() },
-            fabriqueAccueil(servicesAccueil(f), nullptr)));
+    // The home screen needs the registry's services, so its screens join the access screens here.
+    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
     m_racine = new OrvaneStockApp(*m_fournisseurs, this);
     layout()->addWidget(m_racine);
     Q_EMIT racinePrete();

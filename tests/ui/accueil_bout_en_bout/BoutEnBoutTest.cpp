@@ -47,9 +47,7 @@ protected:
         s.connectivite = std::make_unique<ConnectiviteFactice>(true);
         m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
         Fournisseurs &f = *m_fournisseurs;
-        OrvaneStockApp::definirFabriqueEcran(
-            fabriqueAcces(ServicesAcces{ f, f.baseProvider(), f.apiProvider(), f.domaineProvider() },
-                fabriqueAccueil(servicesAccueil(f), nullptr)));
+        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
         m_racine = std::make_unique<OrvaneStockApp>(f);
         m_racine->resize(1366, 820);
         m_racine->show();
