@@ -534,8 +534,8 @@ EntrepriseDemo::Reponse EntrepriseDemo::traiter(const ServeurLocal::RequeteRecue
                         Json{ { "code", "USD" }, { "nom", "Dollar américain" } },
                         Json{ { "code", "TZS" }, { "nom", "Shilling tanzanien" } } }) },
                 { "types",
-                    Json::array({ Json{ { "code", "commerce" }, { "nom", "Commerce" } },
-                        Json{ { "code", "production" }, { "nom", "Production" } } }) } });
+                    Json::array({ Json{ { "code", "production" }, { "nom", "Production → vente" } },
+                        Json{ { "code", "achat_vente" }, { "nom", "Achat → vente" } } }) } });
         if (m == "POST" && chemin({ "inscription" }))
             return inscrire(corps);
         if (m == "GET" && chemin({ "apparence" })) {
@@ -1249,7 +1249,7 @@ EntrepriseDemo::Reponse EntrepriseDemo::inscrire(const Json &corps)
     if (texteChamp(corps, "proprietaire_mot_de_passe").size() < 8)
         ajouter("proprietaire_mot_de_passe", "Le mot de passe doit compter 8 caractères au moins.");
     const auto type = texteChamp(corps, "type");
-    if (type != "commerce" && type != "production")
+    if (type != "production" && type != "achat_vente")
         ajouter("type", "Le type d'activité est invalide.");
     const auto principale = texteChamp(corps, "devise_principale");
     if (!DecimalTexte::decimales(principale))

@@ -645,7 +645,7 @@ TEST_F(ServeurLocalTest, InscriptionEtSesOptions)
         { "proprietaire_email", "ali@kivu.example" },
         { "proprietaire_identifiant", "" },
         { "proprietaire_mot_de_passe", "motdepasse" },
-        { "type", "commerce" },
+        { "type", "achat_vente" },
         { "devise_principale", "CDF" },
         { "devise_secondaire", nullptr },
         { "langue", "fr" } };
@@ -659,6 +659,50 @@ TEST_F(ServeurLocalTest, InscriptionEtSesOptions)
     const auto erreurs = Json::parse(post("inscription", inscription, {})->body)["errors"];
     ASSERT_EQ(erreurs.size(), 2u);
     EXPECT_EQ(erreurs.begin().key(), "code");
+}
+
+// The two business types of the sign-up form are accepted; anything else is refused on the "type" field alone.
+TEST_F(ServeurLocalTest, InscriptionSelonLeTypeDActivite)
+{
+    const struct {
+        Json type;
+        bool accepte;
+    } cas[] = {
+        { "achat_vente", true },
+        { "production", true },
+        { "commerce", false },
+        { "Achat_vente", false },
+        { "achat-vente", false },
+        { "achat_vente ", false },
+        { "", false },
+        { nullptr, false },
+        { 1, false },
+    };
+    int numero = 0;
+    for (const auto &c : cas) {
+        const auto code = "type-" + std::to_string(++numero);
+        const Json inscription{ { "code", code },
+            { "nom", "Boutique" },
+            { "proprietaire_nom", "Ali" },
+            { "proprietaire_email", "ali@kivu.example" },
+            { "proprietaire_identifiant", "" },
+            { "proprietaire_mot_de_passe", "motdepasse" },
+            { "type", c.type },
+            { "devise_principale", "CDF" },
+            { "devise_secondaire", "USD" },
+            { "langue", "sw" } };
+        const auto r = post("inscription", inscription, {});
+        ASSERT_TRUE(r) << c.type;
+        const auto corps = Json::parse(r->body);
+        if (c.accepte) {
+            EXPECT_EQ(r->status, 201) << c.type << " " << r->body;
+            EXPECT_EQ(corps["code"], code);
+        } else {
+            EXPECT_EQ(r->status, 422) << c.type;
+            EXPECT_EQ(corps["errors"], (Json{ { "type", Json::array({ "Le type d'activité est invalide." }) } }))
+                << c.type;
+        }
+    }
 }
 
 TEST_F(ServeurLocalTest, ApparenceEtProfilDeLEntreprise)
