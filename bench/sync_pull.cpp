@@ -156,6 +156,42 @@ private:
     std::vector<Json> m_pages;
 };
 
+// The client's API with the time spent waiting for each page (request, server, transfer, decoding, parsing).
+class ApiChronometree final : public ApiSync
+{
+public:
+    explicit ApiChronometree(ApiSync &api)
+        : m_api(api)
+    {
+    }
+    QCoro::Task<QList<ResultatOperation>> push(QList<OperationAEnvoyer> operations) override
+    {
+        auto tache = m_api.push(std::move(operations));
+        co_return co_await std::move(tache);
+    }
+    QCoro::Task<Json> pull(QString curseur) override
+    {
+        const auto debut = std::chrono::steady_clock::now();
+        auto tache = m_api.pull(std::move(curseur));
+        Json page = co_await std::move(tache);
+        m_pages += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        co_return page;
+    }
+    QCoro::Task<Json> moi() override
+    {
+        auto tache = m_api.moi();
+        co_return co_await std::move(tache);
+    }
+    [[nodiscard]] double pages() const
+    {
+        return m_pages;
+    }
+
+private:
+    ApiSync &m_api;
+    double m_pages = 0;
+};
+
 std::map<std::string, double> &mesures()
 {
     static std::map<std::string, double> m;
@@ -438,6 +474,7 @@ void applicateur(benchmark::State &state)
         state.ResumeTiming();
     }
     const double moyenne = total / double(state.iterations());
+    mesures()["applicateur"] = moyenne;
     compter(state, "applicateur");
     if (mesures().count("une"))
         state.counters["x_une_transaction"] = moyenne / mesures()["une"];
@@ -448,6 +485,8 @@ void applicateur(benchmark::State &state)
 // The same first synchronisation over HTTP from the local company server.
 void http(benchmark::State &state)
 {
+    double total = 0;
+    double pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ServeurLocal serveur;
@@ -463,9 +502,13 @@ void http(benchmark::State &state)
         QCoro::waitFor(api.connexion(QStringLiteral("demo"),
             QString::fromUtf8(ServeurLocal::Demo::proprietaireIdentifiant),
             QString::fromUtf8(ServeurLocal::Demo::proprietaireMotDePasse)));
-        MoteurSync moteur(nullptr, *base, api, session);
+        ApiChronometree chronometre(api);
+        MoteurSync moteur(nullptr, *base, chronometre, session);
         state.ResumeTiming();
+        const auto debut = std::chrono::steady_clock::now();
         const BilanSync bilan = QCoro::waitFor(moteur.synchroniser());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+        pages += chronometre.pages();
         state.PauseTiming();
         if (!bilan.complete() || bilan.recues() < nombreChangements)
             state.SkipWithError("la synchronisation n'a pas tout reçu");
@@ -474,6 +517,10 @@ void http(benchmark::State &state)
         state.ResumeTiming();
     }
     compter(state, "http");
+    const double n = double(state.iterations());
+    state.counters["s_attente_pages"] = pages / n; // waiting for pages; the rest is the applier's
+    if (mesures().count("applicateur"))
+        state.counters["x_applicateur"] = total / n / mesures()["applicateur"];
 }
 }
 

@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <zlib.h>
 
 namespace
 {
@@ -104,6 +105,78 @@ void fermerConnexions(int port)
     }
 }
 
+// Whether the client takes gzip: "gzip" listed without "q=0".
+bool accepteGzip(const httplib::Request &requete)
+{
+    const auto liste = requete.get_header_value("Accept-Encoding");
+    std::size_t debut = 0;
+    while (debut < liste.size()) {
+        auto fin = liste.find(',', debut);
+        if (fin == std::string::npos)
+            fin = liste.size();
+        std::string element = liste.substr(debut, fin - debut);
+        element.erase(std::remove_if(element.begin(), element.end(), [](unsigned char c) { return std::isspace(c); }),
+            element.end());
+        std::transform(element.begin(), element.end(), element.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto pointVirgule = element.find(';');
+        if (element.substr(0, pointVirgule) == "gzip") {
+            if (pointVirgule == std::string::npos)
+                return true;
+            const auto q = element.find("q=", pointVirgule);
+            return q == std::string::npos || std::strtod(element.c_str() + q + 2, nullptr) > 0;
+        }
+        debut = fin + 1;
+    }
+    return false;
+}
+
+std::optional<std::string> gzip(const std::string &donnees)
+{
+    z_stream flux{};
+    // Level 1: on pages of changes it costs a few milliseconds and still shrinks JSON several times.
+    if (deflateInit2(&flux, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string resultat(deflateBound(&flux, static_cast<uLong>(donnees.size())), '\0');
+    flux.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(donnees.data()));
+    flux.avail_in = static_cast<uInt>(donnees.size());
+    flux.next_out = reinterpret_cast<Bytef *>(resultat.data());
+    flux.avail_out = static_cast<uInt>(resultat.size());
+    const bool fini = deflate(&flux, Z_FINISH) == Z_STREAM_END;
+    resultat.resize(flux.total_out);
+    deflateEnd(&flux);
+    if (!fini)
+        return std::nullopt;
+    return resultat;
+}
+
+// Sets the body as a production server sends it: gzip at a fast level for a text body worth it when the client takes
+// gzip, the body as it stands otherwise. httplib left alone would compress every JSON answer with brotli at its
+// slowest setting, seconds per page of changes; it sends a body given by a provider of known length untouched.
+void definirCorps(const httplib::Request &requete, httplib::Response &reponse, std::string corps, const std::string &type)
+{
+    if (corps.empty()) {
+        reponse.set_content(std::string(), type);
+        return;
+    }
+    constexpr std::size_t tailleMinimale = 1024; // below this the gzip frame costs more than it saves
+    const bool texte = type.rfind("application/json", 0) == 0 || type.rfind("text/", 0) == 0;
+    if (texte && corps.size() >= tailleMinimale) {
+        reponse.set_header("Vary", "Accept-Encoding");
+        if (accepteGzip(requete)) {
+            if (auto compresse = gzip(corps)) {
+                corps = std::move(*compresse);
+                reponse.set_header("Content-Encoding", "gzip");
+            }
+        }
+    }
+    auto donnees = std::make_shared<const std::string>(std::move(corps));
+    reponse.set_content_provider(donnees->size(),
+        type,
+        [donnees](std::size_t debut, std::size_t longueur, httplib::DataSink &puits) {
+            return puits.write(donnees->data() + debut, longueur);
+        });
+}
+
 // Closes the connection of a request from inside its handler, before any byte of the answer is written.
 // httplib does not expose the socket, so the handler finds it by the peer's port on our listening port.
 void couper(const httplib::Request &requete, int port)
@@ -141,6 +214,9 @@ public:
             [this](const httplib::Request &requete, httplib::Response &reponse, const httplib::ContentReader &lecteur) {
                 traiter(requete, reponse, &lecteur);
             };
+        // httplib writes the headers and the body apart: with Nagle's algorithm the body then waits for the ACK of
+        // the headers, which the client delays by up to 40 ms, on every answer.
+        serveur.set_tcp_nodelay(true);
         serveur.Get(".*", simple);
         serveur.Post(".*", avecCorps);
         serveur.Put(".*", avecCorps);
@@ -243,10 +319,12 @@ public:
         if (script && !script->normale) {
             reponse.status = script->statut;
             if (script->json)
-                reponse.set_content(
-                    script->json->dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+                definirCorps(requete,
+                    reponse,
+                    script->json->dump(-1, ' ', false, Json::error_handler_t::replace),
+                    "application/json");
             else if (script->texte)
-                reponse.set_content(*script->texte, script->typeContenu);
+                definirCorps(requete, reponse, *script->texte, script->typeContenu);
             return;
         }
         EntrepriseDemo::Reponse resultat;
@@ -256,9 +334,12 @@ public:
         }
         reponse.status = resultat.statut;
         if (resultat.octets)
-            reponse.set_content(*resultat.octets, resultat.typeContenu);
+            definirCorps(requete, reponse, std::move(*resultat.octets), resultat.typeContenu);
         else
-            reponse.set_content(resultat.json.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+            definirCorps(requete,
+                reponse,
+                resultat.json.dump(-1, ' ', false, Json::error_handler_t::replace),
+                "application/json");
     }
 
     httplib::Server serveur;

@@ -398,6 +398,51 @@ TEST_F(ServeurLocalTest, PullParPagesAvecCurseursCroissants)
     EXPECT_EQ(suite["changements"][0]["donnees"]["prix_vente"], 1600);
 }
 
+// Answers are compressed as a production server would: gzip for a large text answer when the client takes it,
+// nothing otherwise (never brotli, whose slowest setting httplib would use). The decoded body is the same either way.
+TEST_F(ServeurLocalTest, CompressionSelonLAcceptEncodingEtLaTaille)
+{
+    const std::string pull = "/api/v1/sync/pull?curseur=0&limite=1000";
+    const std::string petite = "/api/v1/configuration";
+    const struct {
+        const char *accepte;
+        std::string chemin;
+        const char *encodage;
+    } cas[] = {
+        { "gzip, deflate, br", pull, "gzip" }, // what Qt asks for
+        { "GZip ; q=0.5", pull, "gzip" },
+        { "br", pull, "" },
+        { "deflate, gzip;q=0", pull, "" },
+        { "identity", pull, "" },
+        { "gzip, deflate, br", petite, "" }, // too small to be worth it
+    };
+    const auto demander = [this](const std::string &chemin, const char *accepte, bool decoder) {
+        auto http = client();
+        http.set_decompress(decoder);
+        auto h = entetes();
+        h.emplace("Accept-Encoding", accepte);
+        return http.Get(chemin.c_str(), h);
+    };
+    for (const auto &c : cas) {
+        const auto brute = demander(c.chemin, c.accepte, false);
+        ASSERT_TRUE(brute) << c.accepte;
+        ASSERT_EQ(brute->status, 200) << c.accepte;
+        EXPECT_EQ(brute->get_header_value("Content-Encoding"), c.encodage) << c.accepte << " " << c.chemin;
+        const auto sans = demander(c.chemin, "", false);
+        ASSERT_TRUE(sans);
+        if (c.chemin == pull) {
+            EXPECT_GT(sans->body.size(), 1024u);
+        }
+        if (std::string(c.encodage) == "gzip") {
+            EXPECT_EQ(brute->body.substr(0, 2), "\x1f\x8b") << c.accepte;
+            EXPECT_LT(brute->body.size(), sans->body.size() / 3) << c.accepte;
+        }
+        const auto decodee = demander(c.chemin, c.accepte, true);
+        ASSERT_TRUE(decodee);
+        EXPECT_EQ(decodee->body, sans->body) << c.accepte << " " << c.chemin;
+    }
+}
+
 TEST_F(ServeurLocalTest, PullEnCurseursTexteEtCurseurInvalide)
 {
     serveur.utiliserCurseursTexte(true);
