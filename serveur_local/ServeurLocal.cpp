@@ -217,6 +217,8 @@ public:
         // httplib writes the headers and the body apart: with Nagle's algorithm the body then waits for the ACK of
         // the headers, which the client delays by up to 40 ms, on every answer.
         serveur.set_tcp_nodelay(true);
+        // httplib closes a connection after five requests; a client paging through changes would reconnect often.
+        serveur.set_keep_alive_max_count(1000);
         serveur.Get(".*", simple);
         serveur.Post(".*", avecCorps);
         serveur.Put(".*", avecCorps);
