@@ -28,6 +28,16 @@ void peindre(benchmark::State &etat, QWidget &graphique)
     }
 }
 
+// The image fill alone, the part of each figure below that is not the chart's.
+void fondSeul(benchmark::State &etat)
+{
+    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : etat) {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void barresSeptJours(benchmark::State &etat)
 {
     OptionsBarres options;
@@ -98,6 +108,7 @@ void anneauCategories(benchmark::State &etat)
 
 }
 
+BENCHMARK(fondSeul)->Unit(benchmark::kMicrosecond);
 BENCHMARK(barresSeptJours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(barresMois)->Unit(benchmark::kMicrosecond);
 BENCHMARK(anneauProduits)->Unit(benchmark::kMicrosecond);

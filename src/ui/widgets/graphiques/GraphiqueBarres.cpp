@@ -1,6 +1,7 @@
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include <QLinearGradient>
@@ -15,23 +16,52 @@ qint64 valeurDe(const SerieBarres &serie, qsizetype groupe)
     return groupe < serie.valeurs.size() ? serie.valeurs.at(groupe) : 0;
 }
 
-QPainterPath formeTige(const QRectF &tige, qreal rayon, bool coinsBasArrondis)
+// The rounded end of a rod over `bout` (a full-width strip at its top or bottom), square where it meets the body.
+QPainterPath formeBout(const QRectF &bout, qreal r, bool enHaut)
 {
     QPainterPath forme;
-    if (coinsBasArrondis) {
-        const qreal r = std::clamp(std::min({ rayon, tige.width() / 2, tige.height() / 2 }), 0.0, rayon);
-        forme.addRoundedRect(tige, r, r);
-        return forme;
+    if (enHaut) {
+        forme.moveTo(bout.bottomLeft());
+        forme.lineTo(bout.left(), bout.top() + r);
+        forme.arcTo(QRectF(bout.left(), bout.top(), 2 * r, 2 * r), 180, -90);
+        forme.lineTo(bout.right() - r, bout.top());
+        forme.arcTo(QRectF(bout.right() - 2 * r, bout.top(), 2 * r, 2 * r), 90, -90);
+        forme.lineTo(bout.bottomRight());
+    } else {
+        forme.moveTo(bout.topLeft());
+        forme.lineTo(bout.topRight());
+        forme.lineTo(bout.right(), bout.bottom() - r);
+        forme.arcTo(QRectF(bout.right() - 2 * r, bout.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+        forme.lineTo(bout.left() + r, bout.bottom());
+        forme.arcTo(QRectF(bout.left(), bout.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
     }
-    const qreal r = std::clamp(std::min({ rayon, tige.width() / 2, tige.height() }), 0.0, rayon);
-    forme.moveTo(tige.bottomLeft());
-    forme.lineTo(tige.left(), tige.top() + r);
-    forme.arcTo(QRectF(tige.left(), tige.top(), 2 * r, 2 * r), 180, -90);
-    forme.lineTo(tige.right() - r, tige.top());
-    forme.arcTo(QRectF(tige.right() - 2 * r, tige.top(), 2 * r, 2 * r), 90, -90);
-    forme.lineTo(tige.bottomRight());
     forme.closeSubpath();
     return forme;
+}
+
+// Rounded ends as paths and the straight body as a rectangle: an antialiased path costs a pass per pixel row,
+// which made tall rods the most of a paint. The joins fall on whole pixel rows so that no seam shows.
+void peindreTige(QPainter &p, const QRectF &tige, qreal rayon, bool coinsBasArrondis, const QBrush &brosse)
+{
+    const qreal r = std::clamp(
+        std::min({ rayon, tige.width() / 2, coinsBasArrondis ? tige.height() / 2 : tige.height() }), 0.0, rayon);
+    if (tige.height() < 4 * r + 2) {
+        if (coinsBasArrondis) {
+            QPainterPath forme;
+            forme.addRoundedRect(tige, r, r);
+            p.fillPath(forme, brosse);
+        } else {
+            p.fillPath(formeBout(tige, r, true), brosse);
+        }
+        return;
+    }
+    const qreal joinHaut = std::min(tige.bottom(), std::ceil(tige.top() + r));
+    const qreal joinBas = coinsBasArrondis ? std::max(joinHaut, std::floor(tige.bottom() - r)) : tige.bottom();
+    p.fillPath(formeBout(QRectF(tige.left(), tige.top(), tige.width(), joinHaut - tige.top()), r, true), brosse);
+    if (joinBas > joinHaut)
+        p.fillRect(QRectF(tige.left(), joinHaut, tige.width(), joinBas - joinHaut), brosse);
+    if (coinsBasArrondis && tige.bottom() > joinBas)
+        p.fillPath(formeBout(QRectF(tige.left(), joinBas, tige.width(), tige.bottom() - joinBas), r, false), brosse);
 }
 
 QBrush remplissage(const QList<QColor> &couleurs, const QRectF &tige, const QColor &parDefaut)
@@ -174,7 +204,10 @@ void GraphiqueBarres::paintEvent(QPaintEvent *)
                 const QRectF &tige = tiges.at(s);
                 if (tige.isEmpty())
                     continue;
-                p.fillPath(formeTige(tige, m_options.rayon, m_options.coinsBasArrondis),
+                peindreTige(p,
+                    tige,
+                    m_options.rayon,
+                    m_options.coinsBasArrondis,
                     remplissage(m_donnees.series.at(s).couleurs, tige, parDefaut));
             }
         }
