@@ -1,13 +1,12 @@
-#include <cmath>
-#include <limits>
-
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
 
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
@@ -155,12 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Cas,
             parMois(14),
             QRectF(0, 0, 200, 150),
             600.0,
-            { { tige(50 - 8.5, 14, 300, 600), tige(50 + 8.5, 14, 150, 600) },
-                { tige(150 - 8.5, 14, 600, 600), {} } } },
+            { { tige(50 - 8.5, 14, 300, 600), tige(50 + 8.5, 14, 150, 600) }, { tige(150 - 8.5, 14, 600, 600), {} } } },
         // Twelve months of four years at a phone width: rods narrow so that groups do not overlap.
         CasBarres{ "groupesTropLarges",
             { libelles(2),
-                { { { bleu }, { 1, 1 } }, { { ambre }, { 1, 1 } }, { { sarcelle }, { 1, 1 } }, { { magenta }, { 1, 1 } } } },
+                { { { bleu }, { 1, 1 } },
+                    { { ambre }, { 1, 1 } },
+                    { { sarcelle }, { 1, 1 } },
+                    { { magenta }, { 1, 1 } } } },
             parMois(6),
             QRectF(0, 0, 40, 150),
             1.0,
@@ -282,10 +283,8 @@ class Principales : public ::testing::TestWithParam<CasPrincipales>
 
 TEST_P(Principales, QuatrePremieresPuisAutres)
 {
-    const QList<PartAnneau> parts = partsPrincipales(GetParam().entrees,
-        4,
-        { bleu, ambre, sarcelle, magenta },
-        { QStringLiteral("Autres"), 0, gris });
+    const QList<PartAnneau> parts = partsPrincipales(
+        GetParam().entrees, 4, { bleu, ambre, sarcelle, magenta }, { QStringLiteral("Autres"), 0, gris });
     ASSERT_EQ(parts.size(), GetParam().attendues.size());
     for (qsizetype i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts.at(i).libelle, GetParam().attendues.at(i).libelle) << i;
@@ -305,8 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Cas,
         CasPrincipales{ "rienAuDessusDeZero", { { n("a"), 0 }, { n("b"), -40 } }, {} },
         CasPrincipales{ "exactementQuatre",
             { { n("a"), 10 }, { n("b"), 40 }, { n("c"), 30 }, { n("d"), 20 } },
-            { { n("b"), 40, bleu }, { n("c"), 30, ambre }, { n("d"), 20, sarcelle },
-                { n("a"), 10, magenta } } },
+            { { n("b"), 40, bleu }, { n("c"), 30, ambre }, { n("d"), 20, sarcelle }, { n("a"), 10, magenta } } },
         CasPrincipales{ "cinqEtPlus",
             { { n("a"), 5 }, { n("b"), 50 }, { n("c"), 7 }, { n("d"), 40 }, { n("e"), 30 }, { n("f"), 20 } },
             { { n("b"), 50, bleu },
@@ -316,13 +314,24 @@ INSTANTIATE_TEST_SUITE_P(Cas,
                 { n("Autres"), 12, gris } } },
         // Lines summing to 0 or below are left out before the four are taken, and of the rest too.
         CasPrincipales{ "negatifsEcartes",
-            { { n("a"), -5 }, { n("b"), 9 }, { n("c"), 0 }, { n("d"), 8 }, { n("e"), 7 }, { n("f"), 6 }, { n("g"), -1 } },
+            { { n("a"), -5 },
+                { n("b"), 9 },
+                { n("c"), 0 },
+                { n("d"), 8 },
+                { n("e"), 7 },
+                { n("f"), 6 },
+                { n("g"), -1 } },
             { { n("b"), 9, bleu }, { n("d"), 8, ambre }, { n("e"), 7, sarcelle }, { n("f"), 6, magenta } } },
         CasPrincipales{ "egalitesDansLOrdreDArrivee",
             { { n("x"), 5 }, { n("y"), 5 }, { n("z"), 6 } },
             { { n("z"), 6, bleu }, { n("x"), 5, ambre }, { n("y"), 5, sarcelle } } },
         CasPrincipales{ "resteSature",
-            { { n("a"), maxi }, { n("b"), maxi }, { n("c"), maxi }, { n("d"), maxi }, { n("e"), maxi }, { n("f"), maxi } },
+            { { n("a"), maxi },
+                { n("b"), maxi },
+                { n("c"), maxi },
+                { n("d"), maxi },
+                { n("e"), maxi },
+                { n("f"), maxi } },
             { { n("a"), maxi, bleu },
                 { n("b"), maxi, ambre },
                 { n("c"), maxi, sarcelle },
@@ -384,28 +393,26 @@ INSTANTIATE_TEST_SUITE_P(Cas,
         CasAnneau{ "extremes", { maxi, maxi }, maxi, { 100, 100 }, { { 0, 0, 180 }, { 1, 180, 180 } } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
-OptionsAnneau anneauAccueil()
+OptionsAnneau optionsAnneau(qreal boite, qreal epaisseur, qreal trou, bool legendeCategories)
 {
     OptionsAnneau options;
-    options.boite = 130;
-    options.epaisseur = 22;
-    options.rayonTrou = 40;
+    options.boite = boite;
+    options.epaisseur = epaisseur;
+    options.rayonTrou = trou;
     options.ecart = 2;
-    options.marqueurRond = false;
-    options.partEnColonne = true;
+    options.marqueurRond = legendeCategories;
+    options.partEnColonne = !legendeCategories;
     return options;
+}
+
+OptionsAnneau anneauAccueil()
+{
+    return optionsAnneau(130, 22, 40, false);
 }
 
 OptionsAnneau anneauCategories()
 {
-    OptionsAnneau options;
-    options.boite = 140;
-    options.epaisseur = 30;
-    options.rayonTrou = 38;
-    options.ecart = 2;
-    options.marqueurRond = true;
-    options.partEnColonne = false;
-    return options;
+    return optionsAnneau(140, 30, 38, true);
 }
 
 TEST(GraphiqueAnneau, DessineLesSectionsAvecUnEcartEtUnTrou)

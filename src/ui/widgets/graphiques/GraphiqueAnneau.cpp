@@ -1,13 +1,12 @@
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <numbers>
-
-#include <QPainter>
-#include <QPainterPath>
 
 #include "domaine/Saturation.h"
 
@@ -42,7 +41,8 @@ QRectF carre(const QPointF &centre, double rayon)
 
 // The section between `debut` and `debut + etendue`, trimmed on both sides by half the gap so that the gap
 // between two sections has straight, parallel sides at every radius.
-QPainterPath formeSegment(const QPointF &centre, double interieur, double exterieur, const SegmentAnneau &s, double ecart)
+QPainterPath formeSegment(
+    const QPointF &centre, double interieur, double exterieur, const SegmentAnneau &s, double ecart)
 {
     QPainterPath forme;
     if (s.etendue >= 360.0 - 1e-9) {
@@ -94,8 +94,7 @@ qint64 partEnPourcent(qint64 valeur, qint64 total)
     denominateur = denominateur < 0 ? -denominateur : denominateur;
     const Large arrondi = (2 * numerateur + denominateur) / (2 * denominateur);
     const Large signe = negatif ? -arrondi : arrondi;
-    return qint64(std::clamp<Large>(
-        signe, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+    return qint64(std::clamp<Large>(signe, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
 }
 
 GeometrieAnneau segmentsAnneau(const QList<PartAnneau> &parts)
@@ -263,8 +262,7 @@ void GraphiqueAnneau::dessinerCentre(QPainter &p, const QRectF &boite) const
     const qreal largeur = std::max(1.0, 2 * m_options.rayonTrou - 10);
     QFont grasse = font();
     grasse.setBold(true);
-    // Shrunk, never enlarged, until the amount fits the hole.
-    // Font sizes round, so the first guess may still be a little wide.
+    // Shrunk, never enlarged, until the amount fits the hole; font sizes round, so one guess may stay too wide.
     for (int essai = 0; essai < 8 && grasse.pointSizeF() > 1; ++essai) {
         const qreal naturelle = QFontMetricsF(grasse).horizontalAdvance(m_donnees.texteCentre);
         if (naturelle <= largeur)
@@ -274,27 +272,22 @@ void GraphiqueAnneau::dessinerCentre(QPainter &p, const QRectF &boite) const
     QFont petite = font();
     if (petite.pointSizeF() > 0)
         petite.setPointSizeF(petite.pointSizeF() * 0.85);
-    const QFontMetricsF mesuresGrasse(grasse);
-    const QFontMetricsF mesuresPetite(petite);
-    const qreal hauteurGrasse = m_donnees.texteCentre.isEmpty() ? 0 : mesuresGrasse.height();
-    const qreal hauteurPetite = m_donnees.sousTexteCentre.isEmpty() ? 0 : mesuresPetite.height();
+    const qreal hauteurGrasse = m_donnees.texteCentre.isEmpty() ? 0 : QFontMetricsF(grasse).height();
+    const qreal hauteurPetite = m_donnees.sousTexteCentre.isEmpty() ? 0 : QFontMetricsF(petite).height();
     qreal haut = boite.center().y() - (hauteurGrasse + hauteurPetite) / 2;
     const qreal gauche = boite.center().x() - largeur / 2;
-    if (hauteurGrasse > 0) {
-        p.setFont(grasse);
-        p.setPen(couleurTexte());
-        p.drawText(QRectF(gauche, haut, largeur, hauteurGrasse),
+    const auto ligne = [&](const QString &texte, const QFont &police, const QColor &couleur, qreal hauteur) {
+        if (hauteur <= 0)
+            return;
+        p.setFont(police);
+        p.setPen(couleur);
+        p.drawText(QRectF(gauche, haut, largeur, hauteur),
             Qt::AlignCenter,
-            mesuresGrasse.elidedText(m_donnees.texteCentre, Qt::ElideRight, largeur));
-        haut += hauteurGrasse;
-    }
-    if (hauteurPetite > 0) {
-        p.setFont(petite);
-        p.setPen(couleurTexteSecondaire());
-        p.drawText(QRectF(gauche, haut, largeur, hauteurPetite),
-            Qt::AlignCenter,
-            mesuresPetite.elidedText(m_donnees.sousTexteCentre, Qt::ElideRight, largeur));
-    }
+            QFontMetricsF(police).elidedText(texte, Qt::ElideRight, largeur));
+        haut += hauteur;
+    };
+    ligne(m_donnees.texteCentre, grasse, couleurTexte(), hauteurGrasse);
+    ligne(m_donnees.sousTexteCentre, petite, couleurTexteSecondaire(), hauteurPetite);
 }
 
 void GraphiqueAnneau::dessinerLegende(QPainter &p, const GeometrieAnneau &g, const QRectF &zone) const

@@ -1,12 +1,11 @@
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
 
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace
 {
@@ -78,10 +77,8 @@ QBrush remplissage(const QList<QColor> &couleurs, const QRectF &tige, const QCol
 
 }
 
-GeometrieBarres rectanglesBarres(const DonneesBarres &donnees,
-    const OptionsBarres &options,
-    const QRectF &zone,
-    qreal hauteurLibelles)
+GeometrieBarres rectanglesBarres(
+    const DonneesBarres &donnees, const OptionsBarres &options, const QRectF &zone, qreal hauteurLibelles)
 {
     GeometrieBarres geometrie;
     const qsizetype groupes = donnees.libelles.size();
@@ -100,8 +97,8 @@ GeometrieBarres rectanglesBarres(const DonneesBarres &donnees,
     const qreal bas = zone.bottom() - std::clamp(hauteurLibelles, 0.0, zone.height());
     const qreal hauteurTraces = std::max(0.0, bas - zone.top());
     const qreal part = zone.width() / qreal(groupes);
-    const qreal largeurGroupe
-        = qreal(series) * options.largeurTige + qreal(std::max<qsizetype>(series - 1, 0)) * options.ecartTiges;
+    const qreal largeurGroupe =
+        qreal(series) * options.largeurTige + qreal(std::max<qsizetype>(series - 1, 0)) * options.ecartTiges;
     const qreal echelle = largeurGroupe > part && largeurGroupe > 0 ? part / largeurGroupe : 1.0;
     const qreal largeur = options.largeurTige * echelle;
     const qreal ecart = options.ecartTiges * echelle;
@@ -213,8 +210,8 @@ void GraphiqueBarres::paintEvent(QPaintEvent *)
         }
         const QFont police = policeLibelles();
         p.setFont(police);
-        p.setPen(m_options.couleurLibelles.isValid() ? m_options.couleurLibelles
-                                                     : palette().color(QPalette::WindowText));
+        p.setPen(
+            m_options.couleurLibelles.isValid() ? m_options.couleurLibelles : palette().color(QPalette::WindowText));
         const QFontMetricsF mesures(police);
         for (qsizetype groupe = 0; groupe < g.libelles.size(); ++groupe) {
             const QRectF &cadre = g.libelles.at(groupe);

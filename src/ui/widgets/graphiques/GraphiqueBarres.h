@@ -45,10 +45,8 @@ struct GeometrieBarres {
 
 // Where the rods and labels go in `zone`, the bottom `hauteurLibelles` being kept for the labels. Groups share
 // the width evenly, each centred in its share; rods narrow only when a group would not fit its share.
-GeometrieBarres rectanglesBarres(const DonneesBarres &donnees,
-    const OptionsBarres &options,
-    const QRectF &zone,
-    qreal hauteurLibelles);
+GeometrieBarres rectanglesBarres(
+    const DonneesBarres &donnees, const OptionsBarres &options, const QRectF &zone, qreal hauteurLibelles);
 
 // A bar chart with labels under the groups; no axis, grid, border or tooltip.
 class GraphiqueBarres final : public QWidget
