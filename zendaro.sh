@@ -53,6 +53,8 @@ bench)
     installer
     construire bench
     for programme in build/bench/bench/bench_*; do
+        # The folder also holds CMake's bench_*_autogen folders.
+        [ -f "$programme" ] && [ -x "$programme" ] || continue
         "$programme" --benchmark_counters_tabular=true
     done
     ;;

@@ -1,16 +1,23 @@
 #include "domaine/Decimal.h"
 
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include "domaine/Erreurs.h"
+
+using Entier = boost::multiprecision::cpp_int;
+using Rationnel = boost::multiprecision::cpp_rational;
+
+struct DecimalValeur {
+    Rationnel r;
+};
 
 namespace
 {
-
-using Entier = Decimal::Entier;
-using Rationnel = Decimal::Rationnel;
 
 // Far above any exponent limit: an exponent text longer than this only saturates.
 constexpr std::int64_t _exposantSature = 1'000'000'000;
@@ -37,14 +44,59 @@ Entier _arrondiEntier(const Rationnel &v)
 
 }
 
-Decimal::Decimal(std::int64_t valeur)
-    : m_valeur(valeur)
+static_assert(sizeof(DecimalValeur) <= sizeof(Decimal), "grow Decimal::m_stockage");
+static_assert(alignof(DecimalValeur) <= 16, "align Decimal::m_stockage on the rational");
+
+Decimal::Decimal()
 {
+    new (m_stockage) DecimalValeur{};
 }
 
-Decimal::Decimal(Rationnel valeur)
-    : m_valeur(std::move(valeur))
+Decimal::Decimal(std::int64_t valeur)
 {
+    new (m_stockage) DecimalValeur{ Rationnel(valeur) };
+}
+
+Decimal::Decimal(DecimalValeur &&valeur)
+{
+    new (m_stockage) DecimalValeur(std::move(valeur));
+}
+
+Decimal::Decimal(const Decimal &autre)
+{
+    new (m_stockage) DecimalValeur(autre.v());
+}
+
+Decimal::Decimal(Decimal &&autre) noexcept
+{
+    new (m_stockage) DecimalValeur(std::move(autre.v()));
+}
+
+Decimal &Decimal::operator=(const Decimal &autre)
+{
+    v() = autre.v();
+    return *this;
+}
+
+Decimal &Decimal::operator=(Decimal &&autre) noexcept
+{
+    v() = std::move(autre.v());
+    return *this;
+}
+
+Decimal::~Decimal()
+{
+    v().~DecimalValeur();
+}
+
+DecimalValeur &Decimal::v()
+{
+    return *std::launder(reinterpret_cast<DecimalValeur *>(m_stockage));
+}
+
+const DecimalValeur &Decimal::v() const
+{
+    return *std::launder(reinterpret_cast<const DecimalValeur *>(m_stockage));
 }
 
 std::optional<Decimal> Decimal::lire(QStringView texte)
@@ -125,12 +177,12 @@ std::optional<Decimal> Decimal::lire(QStringView texte)
             absolu = plancher;
         }
     }
-    return Decimal(negatif ? Rationnel(-absolu) : absolu);
+    return Decimal(DecimalValeur{ negatif ? Rationnel(-absolu) : absolu });
 }
 
 QString Decimal::texte() const
 {
-    Entier q = boost::multiprecision::denominator(m_valeur);
+    Entier q = boost::multiprecision::denominator(v().r);
     unsigned deux = 0;
     unsigned cinq = 0;
     while (q % 2 == 0) {
@@ -145,7 +197,7 @@ QString Decimal::texte() const
         return arrondi(decimalesTexteMax).texte();
     }
     const unsigned decimales = std::max(deux, cinq);
-    const Entier echelonne = boost::multiprecision::numerator(m_valeur * Rationnel(_puissanceDe10(decimales)));
+    const Entier echelonne = boost::multiprecision::numerator(v().r * Rationnel(_puissanceDe10(decimales)));
     const bool negatif = echelonne < 0;
     std::string chiffres = (negatif ? Entier(-echelonne) : echelonne).str();
     if (chiffres.size() <= decimales) {
@@ -167,35 +219,30 @@ QString Decimal::texte() const
 
 int Decimal::signe() const
 {
-    return m_valeur.sign();
+    return v().r.sign();
 }
 
 bool Decimal::estNul() const
 {
-    return m_valeur.is_zero();
+    return v().r.is_zero();
 }
 
 Decimal Decimal::echelle(int puissance) const
 {
     if (puissance >= 0) {
-        return Decimal(Rationnel(m_valeur * _puissanceDe10(unsigned(puissance))));
+        return Decimal(DecimalValeur{ Rationnel(v().r * _puissanceDe10(unsigned(puissance))) });
     }
-    return Decimal(Rationnel(m_valeur / _puissanceDe10(unsigned(-std::int64_t(puissance)))));
+    return Decimal(DecimalValeur{ Rationnel(v().r / _puissanceDe10(unsigned(-std::int64_t(puissance)))) });
 }
 
 Decimal Decimal::arrondi(int decimales) const
 {
-    return Decimal(Rationnel(_arrondiEntier(echelle(decimales).m_valeur))).echelle(-decimales);
-}
-
-Decimal::Entier Decimal::entierArrondi() const
-{
-    return _arrondiEntier(m_valeur);
+    return Decimal(DecimalValeur{ Rationnel(_arrondiEntier(echelle(decimales).v().r)) }).echelle(-decimales);
 }
 
 std::int64_t Decimal::versInt64() const
 {
-    const Entier entier = entierArrondi();
+    const Entier entier = _arrondiEntier(v().r);
     if (entier > std::numeric_limits<std::int64_t>::max()) {
         return std::numeric_limits<std::int64_t>::max();
     }
@@ -207,17 +254,17 @@ std::int64_t Decimal::versInt64() const
 
 Decimal operator+(const Decimal &a, const Decimal &b)
 {
-    return Decimal(Decimal::Rationnel(a.m_valeur + b.m_valeur));
+    return Decimal(DecimalValeur{ Rationnel(a.v().r + b.v().r) });
 }
 
 Decimal operator-(const Decimal &a, const Decimal &b)
 {
-    return Decimal(Decimal::Rationnel(a.m_valeur - b.m_valeur));
+    return Decimal(DecimalValeur{ Rationnel(a.v().r - b.v().r) });
 }
 
 Decimal operator*(const Decimal &a, const Decimal &b)
 {
-    return Decimal(Decimal::Rationnel(a.m_valeur * b.m_valeur));
+    return Decimal(DecimalValeur{ Rationnel(a.v().r * b.v().r) });
 }
 
 Decimal operator/(const Decimal &a, const Decimal &b)
@@ -225,31 +272,31 @@ Decimal operator/(const Decimal &a, const Decimal &b)
     if (b.estNul()) {
         throw ErreurArgument(QStringLiteral("Division par zéro."));
     }
-    return Decimal(Decimal::Rationnel(a.m_valeur / b.m_valeur));
+    return Decimal(DecimalValeur{ Rationnel(a.v().r / b.v().r) });
 }
 
 Decimal Decimal::operator-() const
 {
-    return Decimal(Rationnel(-m_valeur));
+    return Decimal(DecimalValeur{ Rationnel(-v().r) });
 }
 
 Decimal &Decimal::operator+=(const Decimal &autre)
 {
-    m_valeur += autre.m_valeur;
+    v().r += autre.v().r;
     return *this;
 }
 
 bool operator==(const Decimal &a, const Decimal &b)
 {
-    return a.m_valeur == b.m_valeur;
+    return a.v().r == b.v().r;
 }
 
 std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
 {
-    if (a.m_valeur < b.m_valeur) {
+    if (a.v().r < b.v().r) {
         return std::strong_ordering::less;
     }
-    if (a.m_valeur == b.m_valeur) {
+    if (a.v().r == b.v().r) {
         return std::strong_ordering::equal;
     }
     return std::strong_ordering::greater;

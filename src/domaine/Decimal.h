@@ -3,26 +3,29 @@
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include <boost/multiprecision/cpp_int.hpp>
+struct DecimalValeur;
 
 // Exact decimal number (a rational underneath) for quantities, packaging factors and rates. Never floating point.
-// A plain value: copyable, any thread.
+// A plain value: copyable, any thread. The Boost rational lives in a fixed buffer that only Decimal.cpp reads, so
+// the many files that include this header do not parse Boost.Multiprecision; a Decimal needs no heap block of its own.
 class Decimal
 {
 public:
-    using Rationnel = boost::multiprecision::cpp_rational;
-    using Entier = boost::multiprecision::cpp_int;
-
     // A parsed value is kept within [10^-limiteExposant, 10^limiteExposant] in magnitude: no exponent in a text can
     // make a huge number. Such values lie far outside any amount, quantity or rate of this system.
     static constexpr int limiteExposant = 100;
 
-    Decimal() = default;
+    Decimal();
     Decimal(std::int64_t valeur); // NOLINT(google-explicit-constructor): integers are decimals
-    explicit Decimal(Rationnel valeur);
+    Decimal(const Decimal &autre);
+    Decimal(Decimal &&autre) noexcept;
+    Decimal &operator=(const Decimal &autre);
+    Decimal &operator=(Decimal &&autre) noexcept;
+    ~Decimal();
 
     // Reads the decimal-text grammar: optional "+" or "-", ASCII digits, optionally "." and ASCII digits, optionally
     // "e"/"E", an optional sign and at least one digit; at least one digit before the exponent. Nothing else is
@@ -35,10 +38,6 @@ public:
     static constexpr int decimalesTexteMax = 20;
     [[nodiscard]] QString texte() const;
 
-    [[nodiscard]] const Rationnel &valeur() const
-    {
-        return m_valeur;
-    }
     [[nodiscard]] int signe() const;
     [[nodiscard]] bool estNul() const;
 
@@ -46,8 +45,6 @@ public:
     [[nodiscard]] Decimal echelle(int puissance) const;
     // Rounded half away from zero to the given number of decimal places (0: an integer).
     [[nodiscard]] Decimal arrondi(int decimales) const;
-    // Rounded half away from zero to an integer.
-    [[nodiscard]] Entier entierArrondi() const;
     // Rounded half away from zero, then clamped to the signed 64-bit range.
     [[nodiscard]] std::int64_t versInt64() const;
 
@@ -63,5 +60,10 @@ public:
     friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b);
 
 private:
-    Rationnel m_valeur;
+    explicit Decimal(DecimalValeur &&valeur);
+    [[nodiscard]] DecimalValeur &v();
+    [[nodiscard]] const DecimalValeur &v() const;
+
+    // Holds one DecimalValeur; Decimal.cpp checks that it fits.
+    alignas(16) std::byte m_stockage[64];
 };

@@ -80,6 +80,5 @@ QString Format::majeur(std::int64_t montant, const QString &devise)
 
 QString Format::dateIso(const QDateTime &date)
 {
-    // QDateTime holds milliseconds, so the microsecond digits never apply.
     return date.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
 }

@@ -20,6 +20,6 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> lireMontant(const QString &texte, const QString &devise);
     // The amount in major units as plain decimal text ("1.5" for 150 USD); lireMontant reads it back.
     [[nodiscard]] static QString majeur(std::int64_t montant, const QString &devise);
-    // The instant in UTC: 2025-03-01T08:30:00.000Z, with three more digits when microseconds are set.
+    // The instant in UTC with its milliseconds: 2025-03-01T08:30:00.000Z (QDateTime holds nothing finer).
     [[nodiscard]] static QString dateIso(const QDateTime &date);
 };

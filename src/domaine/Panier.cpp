@@ -8,6 +8,8 @@
 #include "domaine/Format.h"
 #include "domaine/Saturation.h"
 
+#include <nlohmann/json.hpp>
+
 Panier::Panier(QString devise, Taux taux)
     : m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_devise(std::move(devise))

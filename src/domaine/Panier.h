@@ -12,7 +12,7 @@
 #include "domaine/Paiement.h"
 #include "domaine/Taux.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The till's cart: lines and payments in one cart currency, priced and counted with one rate. Owned by one screen,
 // used on its thread only. An index outside the list makes an operation do nothing. An operation that throws (a

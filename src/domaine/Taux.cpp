@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 Taux::Taux(QString deviseBase, QString deviseCotee, Decimal taux)
     : m_deviseBase(std::move(deviseBase))
     , m_deviseCotee(std::move(deviseCotee))

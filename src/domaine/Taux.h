@@ -4,7 +4,7 @@
 
 #include "domaine/Decimal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // An exchange rate: one unit of deviseBase is worth `taux` units of deviseCotee. Immutable value.
 class Taux

@@ -5,6 +5,8 @@
 #include "config.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 

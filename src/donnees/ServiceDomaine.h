@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class CoffreSecurise;
 

@@ -6,6 +6,8 @@
 
 #include "l10n/PorteeL.h"
 
+#include <nlohmann/json.hpp>
+
 L::L(QString nomLocale)
     : m_nomLocale(std::move(nomLocale))
 {

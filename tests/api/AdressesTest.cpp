@@ -5,6 +5,8 @@
 #include "donnees/ServiceDomaine.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace Qt::StringLiterals;
 
 namespace

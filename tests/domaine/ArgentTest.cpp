@@ -9,6 +9,8 @@
 #include "domaine/Format.h"
 #include "domaine/Taux.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace Qt::StringLiterals;
 
 namespace

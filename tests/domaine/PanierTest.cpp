@@ -8,6 +8,8 @@
 
 #include "Aides.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace Qt::StringLiterals;
 
 namespace

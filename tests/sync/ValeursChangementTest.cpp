@@ -7,6 +7,8 @@
 
 #include "donnees/sync/ErreurChangement.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 using Json = nlohmann::ordered_json;

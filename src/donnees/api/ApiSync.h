@@ -6,7 +6,7 @@
 #include "donnees/api/OperationAEnvoyer.h"
 #include "donnees/api/ResultatOperation.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The three server endpoints the synchronisation engine needs; ClientApi implements them, tests use a fake.
 // Called on the UI thread. Failures: ErreurApi subclasses, or ErreurFormatReponse for an answer of the wrong shape.

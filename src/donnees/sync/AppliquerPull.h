@@ -7,7 +7,7 @@
 
 #include "donnees/sync/EffetsEnAttente.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class Transaction;
 

@@ -9,7 +9,7 @@
 #include "domaine/Decimal.h"
 #include "donnees/sync/ContexteEcriture.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class SchemaBase;
 class Taux;

@@ -6,7 +6,7 @@
 
 #include "domaine/Decimal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class Taux;
 class Transaction;

@@ -9,6 +9,8 @@
 #include "donnees/sync/LigneConsommation.h"
 #include "donnees/sync/LigneLot.h"
 
+#include <nlohmann/json.hpp>
+
 using nlohmann::ordered_json;
 
 ordered_json PayloadsOperations::texte(const QString &valeur)

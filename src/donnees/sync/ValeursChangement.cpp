@@ -7,6 +7,8 @@
 #include "domaine/Decimal.h"
 #include "donnees/sync/ErreurChangement.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 using Json = ValeursChangement::Json;

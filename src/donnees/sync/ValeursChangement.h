@@ -6,7 +6,7 @@
 
 #include "domaine/Decimal.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Reads the values of a pulled change's "donnees" object the way each column wants them. Every reader throws
 // ErreurChangement when the value does not fit, so that the change fails alone. Pure; any thread.

@@ -8,6 +8,8 @@
 
 #include "l10n/PorteeL.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 

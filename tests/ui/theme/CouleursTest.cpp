@@ -7,6 +7,8 @@
 #include "ui/theme/Degrade.h"
 #include "ui/theme/ThemeEntreprise.h"
 
+#include <nlohmann/json.hpp>
+
 namespace
 {
 

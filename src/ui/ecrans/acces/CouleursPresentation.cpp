@@ -1,5 +1,7 @@
 #include "ui/ecrans/acces/CouleursPresentation.h"
 
+#include <nlohmann/json.hpp>
+
 namespace CouleursPresentation
 {
 

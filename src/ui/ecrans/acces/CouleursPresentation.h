@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Colours of the welcome pages.
 namespace CouleursPresentation
