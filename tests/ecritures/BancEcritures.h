@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "domaine/Decimal.h"
 #include "domaine/Erreurs.h"
 #include "domaine/Taux.h"
@@ -61,12 +63,12 @@ protected:
     {
         std::exception_ptr erreur;
         if constexpr (std::is_void_v<T>) {
-            QCoro::waitFor(capturer(std::move(tache), &erreur));
+            attendre(capturer(std::move(tache), &erreur));
             if (erreur)
                 std::rethrow_exception(erreur);
         } else {
             std::optional<T> resultat;
-            QCoro::waitFor(capturer(std::move(tache), &erreur, &resultat));
+            attendre(capturer(std::move(tache), &erreur, &resultat));
             if (erreur)
                 std::rethrow_exception(erreur);
             return std::move(*resultat);
@@ -89,6 +91,7 @@ protected:
     }
 
     const QDateTime m_maintenant;
+    HorlogeFactice m_horloge;
     QTemporaryDir m_dossier;
     std::unique_ptr<Base> m_base;
     CoffreMemoire m_coffre;
