@@ -321,7 +321,7 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     taper(champ(QStringLiteral("code")), QStringLiteral("x"));
     m_horloge->avancer(EcranConnexion::delaiApparence);
     ASSERT_TRUE(attendre([this] { return requetes("GET", "apparence") == 2u; }));
-    QTest::qWait(100);
+    laisserTourner(100);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QString::fromUtf8(Demo::nom));
 }
 
@@ -334,7 +334,7 @@ TEST_F(Connexion, ReponseDApparencePerimeeIgnoree)
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
     QTest::keyClick(champ(QStringLiteral("code")), Qt::Key_Backspace);
     retenue->liberer();
-    QTest::qWait(300);
+    laisserTourner(300);
     EXPECT_FALSE(ecran()->apparence().has_value());
     EXPECT_EQ(meta(QStringLiteral("apparence")), std::nullopt);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QStringLiteral("Zendaro"));

@@ -100,7 +100,7 @@ protected:
     void TearDown() override
     {
         // Requests still in flight (the login's domain refresh is never awaited) end before their client goes.
-        QTest::qWait(150);
+        laisserTourner(150);
         m_racine.reset();
         m_fournisseurs.reset();
         OrvaneStockApp::definirFabriqueEcran(nullptr);
