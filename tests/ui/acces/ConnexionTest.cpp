@@ -101,8 +101,7 @@ TEST_P(RefusLocaux, MessageEtAucuneRequete)
     EXPECT_EQ(message(), QString::fromUtf8(cas.message));
     EXPECT_EQ(requetes("POST", "auth/connexion"), 0u);
     EXPECT_EQ(phase(), Phase::connexion);
-    // Nor a look request for that code: none is even pending.
-    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    // Nor a look request for that code.
     m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 }

@@ -44,7 +44,7 @@ using Banc = TestEcran;
 TEST_F(Banc, TrouveTapeEtCliqueParNomEtEchoueEnNommantCeQuiManque)
 {
     auto *ecran = montrer<EcranEssai>();
-    EXPECT_EQ(trouver<EcranEssai>(QStringLiteral("essai")), ecran);
+    EXPECT_EQ(trouver(QStringLiteral("essai")), ecran);
     QSignalSpy clics(ecran->bouton, &QPushButton::clicked);
     taper(QStringLiteral("nom"), QStringLiteral("Awa"));
     cliquer(QStringLiteral("valider"));
