@@ -7,7 +7,7 @@
 struct Paiement {
     std::int64_t montant = 0;
     QString devise;
-    // "especes", "mobile_money", "banque" or "autre".
+    // A code of modePaiement (domaine/Statuts.h).
     QString mode;
 
     friend bool operator==(const Paiement &, const Paiement &) = default;

@@ -61,6 +61,7 @@ QCoro::Task<bool> DialogueConfirmation::demander(
     if (!navigateur)
         co_return false;
     auto *dialogue = new DialogueConfirmation(titre, message, libelleAnnuler, libelleAction);
-    const QVariant reponse = co_await navigateur->ouvrirDialogue(dialogue);
-    co_return reponse.toBool();
+    auto ouvert = navigateur->ouvrirDialogue(dialogue);
+    const std::optional<bool> reponse = co_await std::move(ouvert);
+    co_return reponse.value_or(false);
 }

@@ -13,6 +13,8 @@ class DialogueConfirmation final : public QWidget
     Q_DISABLE_COPY_MOVE(DialogueConfirmation)
 
 public:
+    using Resultat = bool;
+
     DialogueConfirmation(const QString &titre,
         const QString &message,
         const QString &libelleAnnuler,

@@ -9,7 +9,7 @@
 
 struct Navigateur::PagePoussee {
     QPointer<QWidget> page;
-    QPromise<QVariant> promesse;
+    QPromise<std::any> promesse;
 };
 
 Navigateur::Navigateur(QWidget *parent)
@@ -25,7 +25,7 @@ Navigateur::~Navigateur()
 {
     // Callers awaiting a page get an empty result rather than a cancelled future.
     for (auto &poussee : m_pages) {
-        poussee->promesse.addResult(QVariant());
+        poussee->promesse.addResult(std::any());
         poussee->promesse.finish();
     }
 }
@@ -58,12 +58,12 @@ int Navigateur::profondeur() const
     return m_pile->count();
 }
 
-QFuture<QVariant> Navigateur::pousser(QWidget *page)
+QFuture<std::any> Navigateur::pousserPage(QWidget *page)
 {
     auto poussee = std::make_unique<PagePoussee>();
     poussee->page = page;
     poussee->promesse.start();
-    QFuture<QVariant> futur = poussee->promesse.future();
+    QFuture<std::any> futur = poussee->promesse.future();
     m_pages.push_back(std::move(poussee));
     m_pile->addWidget(page);
     m_pile->setCurrentWidget(page);
@@ -71,11 +71,21 @@ QFuture<QVariant> Navigateur::pousser(QWidget *page)
     return futur;
 }
 
-void Navigateur::retirer(QWidget *page, const QVariant &resultat)
+QCoro::Task<> Navigateur::fin(QFuture<std::any> futur)
+{
+    co_await futur;
+}
+
+void Navigateur::retirer(QWidget *page)
+{
+    retirerPage(page, std::any());
+}
+
+void Navigateur::retirerPage(QWidget *page, std::any valeur)
 {
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         if (m_pages[i]->page == page) {
-            retirerA(int(i), resultat);
+            retirerA(int(i), std::move(valeur));
             return;
         }
     }
@@ -94,7 +104,7 @@ void Navigateur::retirerJusquAuPremier()
         retirerA(0, {});
 }
 
-void Navigateur::retirerA(int index, const QVariant &resultat)
+void Navigateur::retirerA(int index, std::any valeur)
 {
     // Pages above the one popped close first, without result; the popped one gets `resultat`.
     std::vector<std::unique_ptr<PagePoussee>> retirees;
@@ -113,24 +123,15 @@ void Navigateur::retirerA(int index, const QVariant &resultat)
     Q_EMIT pileChangee();
     for (std::size_t i = 0; i < retirees.size(); ++i) {
         const bool cible = i + 1 == retirees.size();
-        retirees[i]->promesse.addResult(cible ? resultat : QVariant());
+        retirees[i]->promesse.addResult(cible ? std::move(valeur) : std::any());
         retirees[i]->promesse.finish();
     }
 }
 
-QFuture<QVariant> Navigateur::ouvrirFeuille(QWidget *contenu)
+QFuture<std::any> Navigateur::ouvrir(int genre, QWidget *contenu)
 {
-    return ouvrir(int(Superposition::Genre::Feuille), contenu);
-}
-
-QFuture<QVariant> Navigateur::ouvrirDialogue(QWidget *contenu)
-{
-    return ouvrir(int(Superposition::Genre::Dialogue), contenu);
-}
-
-QFuture<QVariant> Navigateur::ouvrir(int genre, QWidget *contenu)
-{
-    auto *superposition = new Superposition(Superposition::Genre(genre), contenu, this);
+    const auto sorte = genre == dialogue ? Superposition::Genre::Dialogue : Superposition::Genre::Feuille;
+    auto *superposition = new Superposition(sorte, contenu, this);
     m_superpositions.append(superposition);
     connect(superposition, &Superposition::termine, this, [this, superposition] {
         m_superpositions.removeAll(superposition);
@@ -144,14 +145,19 @@ QFuture<QVariant> Navigateur::ouvrir(int genre, QWidget *contenu)
     return superposition->futur();
 }
 
-void Navigateur::fermer(const QWidget *contenu, const QVariant &resultat)
+void Navigateur::fermer(const QWidget *contenu)
+{
+    fermerContenu(contenu, std::any());
+}
+
+void Navigateur::fermerContenu(const QWidget *contenu, std::any valeur)
 {
     for (const auto &superposition : std::as_const(m_superpositions)) {
         if (!superposition)
             continue;
         for (const QWidget *w = contenu; w; w = w->parentWidget()) {
             if (w == superposition->contenu()) {
-                superposition->terminer(resultat);
+                superposition->terminer(std::move(valeur));
                 return;
             }
         }

@@ -38,26 +38,26 @@ QWidget *Superposition::contenu() const
     return m_contenu;
 }
 
-QFuture<QVariant> Superposition::futur()
+QFuture<std::any> Superposition::futur()
 {
     return m_promesse.future();
 }
 
-void Superposition::terminer(const QVariant &resultat)
+void Superposition::terminer(std::any resultat)
 {
-    if (!completer(resultat))
+    if (!completer(std::move(resultat)))
         return;
     hide();
     Q_EMIT termine();
 }
 
-bool Superposition::completer(const QVariant &resultat)
+bool Superposition::completer(std::any resultat)
 {
     if (m_termine)
         return false;
     m_termine = true;
     // Always one result, so an awaiting caller reads an empty value instead of a cancelled future.
-    m_promesse.addResult(resultat);
+    m_promesse.addResult(std::move(resultat));
     m_promesse.finish();
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QVariant>
 #include <QWidget>
+#include <any>
 
 class QFrame;
 
@@ -22,10 +22,10 @@ public:
 
     [[nodiscard]] Genre genre() const;
     [[nodiscard]] QWidget *contenu() const;
-    [[nodiscard]] QFuture<QVariant> futur();
+    [[nodiscard]] QFuture<std::any> futur();
 
     // Completes the future once and hides; the owner deletes it later.
-    void terminer(const QVariant &resultat);
+    void terminer(std::any resultat);
 
 Q_SIGNALS:
     void termine();
@@ -38,11 +38,11 @@ protected:
 
 private:
     void placer();
-    bool completer(const QVariant &resultat);
+    bool completer(std::any resultat);
 
     const Genre m_genre;
     QFrame *const m_panneau;
     QWidget *const m_contenu;
-    QPromise<QVariant> m_promesse;
+    QPromise<std::any> m_promesse;
     bool m_termine = false;
 };

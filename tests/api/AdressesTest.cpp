@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AttendreTache.h"
+#include "Attendre.h"
 #include "config.h"
 #include "donnees/ServiceDomaine.h"
 #include "plateforme/coeur/CoffreMemoire.h"

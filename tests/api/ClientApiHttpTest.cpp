@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AttendreTache.h"
+#include "Attendre.h"
 #include "ServeurLocal.h"
 #include "config.h"
 #include "donnees/api/ClientApi.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AttendreTache.h"
+#include "Attendre.h"
 #include "donnees/api/ErreurApi.h"
 
 using namespace Qt::StringLiterals;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AttendreTache.h"
+#include "Attendre.h"
 #include "donnees/session/Session.h"
 
 using Json = nlohmann::ordered_json;

@@ -2,55 +2,74 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include <QCoro/QCoroTask>
 
-// Waits for a task in a test and rethrows its exception. QCoro::waitFor (0.8) never returns when the
-// awaited task throws, so tests must not use it on a task that can fail.
+// The one way tests wait for a task: runs the event loop until the task ends, then returns its result or rethrows
+// its exception. QCoro::waitFor (0.8) never returns when the awaited task throws, and never returns at all when the
+// task hangs: this one gives up after `delai` with a clear error.
 namespace attente
 {
-// Task<std::exception_ptr> itself is not allowed by QCoro: wrap it.
-struct Issue {
+using namespace std::chrono_literals;
+
+inline constexpr std::chrono::milliseconds delaiParDefaut = 60s;
+
+template <class T> struct Etat {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> resultat;
     std::exception_ptr erreur;
+    bool fini = false;
+    QEventLoop boucle;
 };
 
-template <class T> QCoro::Task<Issue> capturer(QCoro::Task<T> tache, std::optional<T> *resultat)
+// Parameters by value: the task and the state pointer must live in the coroutine frame.
+template <class T> QCoro::Task<> executer(QCoro::Task<T> tache, Etat<T> *etat)
 {
     try {
-        resultat->emplace(co_await std::move(tache));
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(tache);
+            etat->resultat = true;
+        } else {
+            etat->resultat.emplace(co_await std::move(tache));
+        }
     } catch (...) {
-        co_return Issue{ std::current_exception() };
+        etat->erreur = std::current_exception();
     }
-    co_return Issue{};
-}
-
-inline QCoro::Task<Issue> capturer(QCoro::Task<void> tache)
-{
-    try {
-        co_await std::move(tache);
-    } catch (...) {
-        co_return Issue{ std::current_exception() };
-    }
-    co_return Issue{};
+    etat->fini = true;
+    etat->boucle.quit();
 }
 } // namespace attente
 
-template <class T> T attendre(QCoro::Task<T> &&tache)
+template <class T> T attendre(QCoro::Task<T> tache, std::chrono::milliseconds delai = attente::delaiParDefaut)
 {
-    if constexpr (std::is_void_v<T>) {
-        if (auto issue = QCoro::waitFor(attente::capturer(std::move(tache))); issue.erreur)
-            std::rethrow_exception(issue.erreur);
-    } else {
-        std::optional<T> resultat;
-        if (auto issue = QCoro::waitFor(attente::capturer<T>(std::move(tache), &resultat)); issue.erreur)
-            std::rethrow_exception(issue.erreur);
-        return std::move(*resultat);
+    attente::Etat<T> etat;
+    auto enCours = attente::executer(std::move(tache), &etat);
+    if (!etat.fini) {
+        QTimer::singleShot(delai, &etat.boucle, [&etat] { etat.boucle.quit(); });
+        etat.boucle.exec();
     }
+    if (!etat.fini)
+        throw std::runtime_error("attendre: the task did not end within " + std::to_string(delai.count()) + " ms");
+    if (etat.erreur)
+        std::rethrow_exception(etat.erreur);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*etat.resultat);
+}
+
+// Lets a task run in the background while the test drives the screen; its value lands in `sortie` when it ends
+// (wait for that with attendreQue). The task's exception, if any, is rethrown by nobody: use attendre for those.
+template <class T> QCoro::Task<> recevoir(QCoro::Task<T> tache, std::optional<T> *sortie)
+{
+    sortie->emplace(co_await std::move(tache));
 }
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
@@ -66,7 +85,7 @@ template <class F> bool attendreQue(F condition, int millisecondes = 5000)
     return true;
 }
 
-// Lets queued events run for a while (to show that nothing more arrives).
+// Lets queued events run for a while, to show that nothing more arrives. Only for such negative checks.
 inline void laisserTourner(int millisecondes = 100)
 {
     QDeadlineTimer fin(millisecondes);

@@ -8,6 +8,7 @@ using nlohmann::ordered_json;
 
 BancEcritures::BancEcritures()
     : m_maintenant(QDate(2025, 3, 1), QTime(8, 30, 0, 250), QTimeZone::utc())
+    , m_horloge(m_maintenant)
     , m_session(m_coffre)
 {
 }
@@ -22,8 +23,7 @@ void BancEcritures::SetUp()
     ASSERT_TRUE(m_dossier.isValid());
     m_base = Base::surFichier(m_dossier.filePath(QStringLiteral("ecritures.sqlite")));
     ouvrirSession(QStringLiteral("CDF"));
-    const QDateTime instant = m_maintenant;
-    m_ecritures = std::make_unique<EcrituresLocales>(*m_base, m_session, [instant] { return instant; });
+    m_ecritures = std::make_unique<EcrituresLocales>(*m_base, m_session, m_horloge);
     // The store opens the file on its first job; the raw connection comes after it.
     attendre(m_base->lireMeta(QStringLiteral("rien")));
     ASSERT_EQ(

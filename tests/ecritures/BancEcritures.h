@@ -12,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "domaine/Decimal.h"
 #include "domaine/Erreurs.h"
 #include "domaine/Taux.h"
@@ -56,21 +58,10 @@ protected:
     // Raw SQL on the second connection (triggers that inject a failure).
     void executerBrut(const QString &sql) const;
 
-    // Waits for the task and rethrows its error (QCoro::waitFor alone never returns when the task throws).
+    // The shared wait helper, reachable from the fixture's tests.
     template <class T> T attendre(QCoro::Task<T> tache)
     {
-        std::exception_ptr erreur;
-        if constexpr (std::is_void_v<T>) {
-            QCoro::waitFor(capturer(std::move(tache), &erreur));
-            if (erreur)
-                std::rethrow_exception(erreur);
-        } else {
-            std::optional<T> resultat;
-            QCoro::waitFor(capturer(std::move(tache), &erreur, &resultat));
-            if (erreur)
-                std::rethrow_exception(erreur);
-            return std::move(*resultat);
-        }
+        return ::attendre(std::move(tache));
     }
 
     // The message of the error of type E that the task ends with; fails the test for anything else.
@@ -89,6 +80,7 @@ protected:
     }
 
     const QDateTime m_maintenant;
+    HorlogeFactice m_horloge;
     QTemporaryDir m_dossier;
     std::unique_ptr<Base> m_base;
     CoffreMemoire m_coffre;
@@ -96,23 +88,5 @@ protected:
     std::unique_ptr<EcrituresLocales> m_ecritures;
 
 private:
-    static QCoro::Task<> capturer(QCoro::Task<> tache, std::exception_ptr *erreur)
-    {
-        try {
-            co_await std::move(tache);
-        } catch (...) {
-            *erreur = std::current_exception();
-        }
-    }
-    template <class T>
-    static QCoro::Task<> capturer(QCoro::Task<T> tache, std::exception_ptr *erreur, std::optional<T> *resultat)
-    {
-        try {
-            resultat->emplace(co_await std::move(tache));
-        } catch (...) {
-            *erreur = std::current_exception();
-        }
-    }
-
     sqlite3 *m_brut = nullptr;
 };

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AttendreTache.h"
+#include "Attendre.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 
 using Json = nlohmann::ordered_json;

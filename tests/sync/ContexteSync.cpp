@@ -20,7 +20,7 @@ ContexteSync::ContexteSync(bool sessionOuverte)
                 { "utilisateur", { { "id", "u1" }, { "nom", "Caisse" } } },
                 { "entreprise", { { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } } } }));
     }
-    moteur = std::make_unique<MoteurSync>(nullptr, *base, api, session, [] { return maintenant; });
+    moteur = std::make_unique<MoteurSync>(nullptr, *base, api, session, horloge);
 }
 
 ContexteSync::~ContexteSync() = default;

@@ -11,6 +11,7 @@
 
 #include "Attendre.h"
 #include "FauxApiSync.h"
+#include "HorlogeFactice.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
@@ -61,6 +62,7 @@ public:
     CoffreMemoire coffre;
     Session session;
     FauxApiSync api;
+    HorlogeFactice horloge{ maintenant };
     std::unique_ptr<MoteurSync> moteur;
 };
 

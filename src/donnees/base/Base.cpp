@@ -1,4 +1,5 @@
 #include "Base.h"
+#include "domaine/Statuts.h"
 
 #include <QDir>
 #include <QThread>
@@ -134,7 +135,7 @@ QCoro::Task<std::vector<Operation>> Base::operationsEnAttente(qint64 limite, qin
 {
     const auto &o = operations();
     return lire(Select(o)
-                    .where(o.statut.egal(QStringLiteral("en_attente")) && o.ordre.superieur(apresOrdre))
+                    .where(o.statut.egal(statutOperation::enAttente) && o.ordre.superieur(apresOrdre))
                     .orderBy(o.ordre.asc())
                     .limit(limite));
 }
@@ -249,8 +250,8 @@ Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *Base::lignesVendues
     const auto &a = articles();
     auto requete = jointure(v).interne(l, l.venteId.egalColonne(v.id)).interne(a, a.id.egalColonne(l.articleId));
     requete.where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(depuis)
-        && v.statut.egal(QStringLiteral("validee"))
-        && v.etat.pasDans({ QStringLiteral("refusee"), QStringLiteral("abandonnee") }));
+        && v.statut.egal(statutVente::validee)
+        && v.etat.pasDans({ etatSync::refusee, etatSync::abandonnee }));
     return surveiller(std::move(requete), parent);
 }
 

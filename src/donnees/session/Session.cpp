@@ -83,9 +83,9 @@ nlohmann::ordered_json _objetObligatoire(const nlohmann::ordered_json &reponse, 
 
 }
 
-Session::Session(CoffreSecurise &coffre, Horloge horloge)
+Session::Session(CoffreSecurise &coffre, const Horloge &horloge)
     : m_coffre(coffre)
-    , m_horloge(horloge ? std::move(horloge) : Horloge([] { return std::chrono::steady_clock::now(); }))
+    , m_horloge(horloge)
 {
 }
 
@@ -274,10 +274,10 @@ QCoro::Task<bool> Session::verifierPin(QString pin) const
 
 void Session::noterActivite()
 {
-    m_derniereActivite = m_horloge();
+    m_derniereActivite = m_horloge.monotone();
 }
 
 bool Session::doitDeverrouiller() const
 {
-    return !m_derniereActivite || m_horloge() - *m_derniereActivite >= delaiVerrou;
+    return !m_derniereActivite || m_horloge.monotone() - *m_derniereActivite >= delaiVerrou;
 }

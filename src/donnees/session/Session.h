@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plateforme/coeur/Horloge.h"
+
 class CoffreSecurise;
 
 // The signed-in state of this device, kept in the protected storage: device id, company code, bearer token,
@@ -18,13 +20,11 @@ class CoffreSecurise;
 class Session final
 {
 public:
-    using Horloge = std::function<std::chrono::steady_clock::time_point()>;
-
     // Inactivity after which the application locks.
     static constexpr std::chrono::seconds delaiVerrou{ 600 };
 
-    // Without a clock, std::chrono::steady_clock.
-    explicit Session(CoffreSecurise &coffre, Horloge horloge = {});
+    // Inactivity is measured on `horloge`'s monotonic time; the clock must outlive the session.
+    explicit Session(CoffreSecurise &coffre, const Horloge &horloge = Horloge::systeme());
     ~Session();
     Q_DISABLE_COPY_MOVE(Session)
 
@@ -69,7 +69,7 @@ private:
     QCoro::Task<> mettreAJourCarte(QString cle, nlohmann::ordered_json valeurs);
 
     CoffreSecurise &m_coffre;
-    Horloge m_horloge;
+    const Horloge &m_horloge;
     QString m_appareilUid;
     std::optional<QString> m_code;
     std::optional<QString> m_jeton;

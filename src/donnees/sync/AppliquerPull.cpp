@@ -1,4 +1,5 @@
 #include "donnees/sync/AppliquerPull.h"
+#include "domaine/Statuts.h"
 
 #include <utility>
 
@@ -12,8 +13,6 @@ namespace
 using Json = AppliquerPull::Json;
 using V = ValeursChangement;
 
-const QString serveur = QStringLiteral("serveur");
-const QString validee = QStringLiteral("validee");
 
 const Json &_objet(const Json &parent, const char *cle)
 {
@@ -43,9 +42,9 @@ const Json *_tableau(const Json &donnees, const char *cle)
 }
 }
 
-AppliquerPull::AppliquerPull(std::optional<QString> devisePrincipale, Horloge horloge)
+AppliquerPull::AppliquerPull(std::optional<QString> devisePrincipale, const Horloge &horloge)
     : m_devisePrincipale(std::move(devisePrincipale))
-    , m_horloge(horloge ? std::move(horloge) : Horloge([] { return QDateTime::currentDateTime(); }))
+    , m_horloge(horloge)
 {
 }
 
@@ -118,10 +117,10 @@ void AppliquerPull::_upsert(Transaction &t, const QString &entite, const QString
                 V::entier(d, "total_principal"),
                 V::entier(d, "reste_du_principal"),
                 V::heureIso(d, "achete_le"),
-                serveur,
+                etatSync::serveur,
                 V::texteOuNull(d, "numero"),
                 V::texteOuNull(d, "fournisseur_id"),
-                V::texteOuNull(d, "statut").value_or(validee),
+                V::texteOuNull(d, "statut").value_or(statutVente::validee),
                 V::texteOuNull(d, "achete_par")));
     } else if (entite == u"reglement_client") {
         t.upsert(s.reglementsClients(),
@@ -130,7 +129,7 @@ void AppliquerPull::_upsert(Transaction &t, const QString &entite, const QString
                 V::entier(d, "montant"),
                 V::texte(d, "devise"),
                 V::heureIso(d, "regle_le"),
-                serveur));
+                etatSync::serveur));
     } else if (entite == u"alerte_ecart") {
         const auto traitee = d.find("traitee_le");
         if (traitee != d.end() && !traitee->is_null()) {
@@ -190,9 +189,9 @@ void AppliquerPull::_vente(Transaction &t, const QString &id, const Json &d)
             V::entier(d, "rendu"),
             V::entier(d, "reste_du"),
             V::heureIso(d, "vendu_le"),
-            serveur,
+            etatSync::serveur,
             V::texteOuNull(d, "client_id"),
-            V::texteOuNull(d, "statut").value_or(validee),
+            V::texteOuNull(d, "statut").value_or(statutVente::validee),
             V::texteOuNull(d, "vendu_par")));
     if (const Json *lignes = _tableau(d, "lignes")) {
         t.supprimer(s.venteLignes(), s.venteLignes().venteId.egal(id));
@@ -248,7 +247,7 @@ void AppliquerPull::_lot(Transaction &t, const QString &id, const Json &d)
     const auto &s = t.schema();
     const auto &operations = s.operations();
     const auto enAttente = t.lireUn(Select(operations)
-                                        .where(operations.statut.egal(QStringLiteral("en_attente")))
+                                        .where(operations.statut.egal(statutOperation::enAttente))
                                         .where(operations.type.comme(QStringLiteral("lot.%")))
                                         .where(operations.payload.comme(u'%' + id + u'%'))
                                         .limit(1));
@@ -262,8 +261,8 @@ void AppliquerPull::_lot(Transaction &t, const QString &id, const Json &d)
             V::texte(produit, "id"),
             V::texte(d, "statut"),
             V::formeDecimale(d, "quantite_visee"),
-            creeLe ? *creeLe : m_horloge(),
-            serveur,
+            creeLe ? *creeLe : m_horloge.maintenant(),
+            etatSync::serveur,
             V::texteOuNull(d, "numero"),
             V::texteOuNull(d, "conditionnement_id"),
             V::formeDecimaleOuNull(d, "quantite_obtenue"),

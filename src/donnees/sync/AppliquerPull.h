@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "plateforme/coeur/Horloge.h"
 #include "donnees/sync/EffetsEnAttente.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,9 +23,8 @@ class AppliquerPull final
 {
 public:
     using Json = nlohmann::ordered_json;
-    using Horloge = std::function<QDateTime()>;
-
-    explicit AppliquerPull(std::optional<QString> devisePrincipale, Horloge horloge = {});
+    // `horloge` dates the records that come without a date; it must outlive this object.
+    explicit AppliquerPull(std::optional<QString> devisePrincipale, const Horloge &horloge = Horloge::systeme());
 
     [[nodiscard]] const std::optional<QString> &devisePrincipale() const
     {
@@ -49,6 +49,6 @@ private:
     void _soldeStock(Transaction &t, const Json &donnees);
 
     std::optional<QString> m_devisePrincipale;
-    Horloge m_horloge;
+    const Horloge &m_horloge;
     EffetsEnAttente m_effets;
 };

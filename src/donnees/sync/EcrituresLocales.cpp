@@ -1,4 +1,5 @@
 #include "donnees/sync/EcrituresLocales.h"
+#include "domaine/Statuts.h"
 
 #include <QHash>
 
@@ -17,7 +18,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-const QString locale = QStringLiteral("locale");
 
 QString type(const char *texte)
 {
@@ -71,7 +71,7 @@ VenteLocale ecrireVente(
             panier.rendu(),
             resteDu,
             e.maintenant(),
-            locale,
+            etatSync::locale,
             clientId,
             {},
             e.contexte().utilisateurId));
@@ -146,7 +146,7 @@ QString ecrireAchat(EcritureEnCours &e,
     const auto &s = e.schema();
     e.transaction().inserer(s.achats(),
         AchatsCompanion::insert(
-            id, agenceId, total, resteDu, e.maintenant(), locale, {}, fournisseurId, {}, e.contexte().utilisateurId));
+            id, agenceId, total, resteDu, e.maintenant(), etatSync::locale, {}, fournisseurId, {}, e.contexte().utilisateurId));
     // Whatever the article's nature: what was bought is in the agency.
     for (const LigneAchat &ligne : lignes)
         e.bougerStock(agenceId, ligne.articleId, ligne.quantite * e.facteur(ligne.conditionnementId));
@@ -204,10 +204,10 @@ QString ecrireLot(EcritureEnCours &e,
         LotsCompanion::insert(id,
             agenceId,
             produitId,
-            QStringLiteral("prevision"),
+            statutLot::prevision,
             quantiteVisee.texte(),
             e.maintenant(),
-            locale,
+            etatSync::locale,
             {},
             conditionnementId,
             {},
@@ -234,7 +234,7 @@ void ecrireConsommation(EcritureEnCours &e, const QString &id, const QList<Ligne
     // Status and details are read here, in the transaction that writes the details back: two consumptions in a
     // row both land, and a cancel cannot slip in between.
     const Lot lot = e.lotAuStatut(
-        id, { QStringLiteral("en_cours") }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
+        id, { statutLot::enCours }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
     ordered_json details = detailsStockes(lot);
     ordered_json liste = consommations(details);
     const std::string date = Format::dateIso(e.maintenant()).toStdString();
@@ -267,7 +267,7 @@ void ecrireCloture(EcritureEnCours &e,
     const Decimal &obtenu)
 {
     const Lot lot =
-        e.lotAuStatut(id, { QStringLiteral("en_cours") }, QStringLiteral("Seul un lot en cours peut être clôturé."));
+        e.lotAuStatut(id, { statutLot::enCours }, QStringLiteral("Seul un lot en cours peut être clôturé."));
     const Taux taux = e.tauxLocal();
     const std::optional<QString> conditionnement = conditionnementId ? conditionnementId : lot.conditionnementId;
     e.bougerStock(lot.agenceId, lot.produitId, obtenu * e.facteur(conditionnement));
@@ -281,7 +281,7 @@ void ecrireCloture(EcritureEnCours &e,
 
     const auto &lots = e.schema().lots();
     LotsCompanion changement;
-    changement.statut = QStringLiteral("cloture");
+    changement.statut = statutLot::cloture;
     changement.quantiteObtenue = std::optional<QString>(obtenu.texte());
     changement.details = QString::fromStdString(details.dump());
     e.transaction().mettreAJour(lots, changement, lots.id.egal(id));
@@ -294,11 +294,11 @@ void ecrireAnnulation(EcritureEnCours &e, const QString &id)
 {
     // Checked in the same transaction as the cancel: a consumption recorded just before is seen.
     const Lot lot = e.lotAuStatut(id,
-        { QStringLiteral("prevision"), QStringLiteral("en_cours") },
+        { statutLot::prevision, statutLot::enCours },
         QStringLiteral("Ce lot est déjà clôturé ou annulé."));
     if (!consommations(detailsStockes(lot)).empty())
         throw ErreurEtat(QStringLiteral("Des matières ont déjà été consommées : clôturez le lot."));
-    changerStatutLot(e, id, QStringLiteral("annule"));
+    changerStatutLot(e, id, statutLot::annule);
     e.operation(type(TypeOperation::lotAnnuler), PayloadsOperations::lotSeul(id));
 }
 
@@ -306,21 +306,21 @@ void ecrireAnnulation(EcritureEnCours &e, const QString &id)
 // the captures of a lambda written inside a co_await expression twice.
 // One job on the database worker: the session values and the clock are copied on the calling thread, the body
 // runs inside the transaction with its EcritureEnCours.
-template <class F> auto job(Base &base, const Session &session, const EcrituresLocales::Horloge &horloge, F corps)
+template <class F> auto job(Base &base, const Session &session, const Horloge &horloge, F corps)
 {
     return base.transaction(
-        [contexte = ContexteEcriture::depuis(session), horloge, corps = std::move(corps)](Transaction &t) {
-            EcritureEnCours e(t, contexte, horloge());
+        [contexte = ContexteEcriture::depuis(session), horloge = &horloge, corps = std::move(corps)](Transaction &t) {
+            EcritureEnCours e(t, contexte, horloge->maintenant());
             return corps(e);
         });
 }
 
 }
 
-EcrituresLocales::EcrituresLocales(Base &base, Session &session, Horloge horloge)
+EcrituresLocales::EcrituresLocales(Base &base, Session &session, const Horloge &horloge)
     : m_base(base)
     , m_session(session)
-    , m_horloge(horloge ? std::move(horloge) : Horloge([] { return QDateTime::currentDateTime(); }))
+    , m_horloge(horloge)
 {
 }
 
@@ -374,7 +374,7 @@ QCoro::Task<QString> EcrituresLocales::encaisserClient(
         const Taux taux = e.tauxLocal();
         const QString id = EcritureEnCours::nouvelId();
         e.transaction().inserer(e.schema().reglementsClients(),
-            ReglementsClientsCompanion::insert(id, clientId, montant, devise, e.maintenant(), locale));
+            ReglementsClientsCompanion::insert(id, clientId, montant, devise, e.maintenant(), etatSync::locale));
         // A payment above the debt leaves money in the customer's favour (a negative debt).
         e.changerDette(clientId, differenceSaturee(0, e.versPrincipale(montant, devise, taux)));
         e.operation(type(TypeOperation::reglementClientCreer),
@@ -421,8 +421,8 @@ QCoro::Task<> EcrituresLocales::demarrerLot(QString id)
 {
     auto tache = job(m_base, m_session, m_horloge, [id](EcritureEnCours &e) {
         (void)e.lotAuStatut(
-            id, { QStringLiteral("prevision") }, QStringLiteral("Ce lot est déjà démarré, clôturé ou annulé."));
-        changerStatutLot(e, id, QStringLiteral("en_cours"));
+            id, { statutLot::prevision }, QStringLiteral("Ce lot est déjà démarré, clôturé ou annulé."));
+        changerStatutLot(e, id, statutLot::enCours);
         e.operation(type(TypeOperation::lotDemarrer), PayloadsOperations::lotSeul(id));
     });
     co_await std::move(tache);

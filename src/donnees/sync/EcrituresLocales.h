@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "plateforme/coeur/Horloge.h"
 #include "domaine/Decimal.h"
 #include "domaine/Paiement.h"
 #include "domaine/Panier.h"
@@ -31,10 +32,8 @@ class Session;
 class EcrituresLocales final
 {
 public:
-    // Gives the write's instant; called on the database worker. Without one, the current local time.
-    using Horloge = std::function<QDateTime()>;
-
-    EcrituresLocales(Base &base, Session &session, Horloge horloge = {});
+    // `horloge` gives each write's instant (read on the database worker); it must outlive this object.
+    EcrituresLocales(Base &base, Session &session, const Horloge &horloge = Horloge::systeme());
     ~EcrituresLocales();
     Q_DISABLE_COPY_MOVE(EcrituresLocales)
 
@@ -76,5 +75,5 @@ private:
 
     Base &m_base;
     Session &m_session;
-    Horloge m_horloge;
+    const Horloge &m_horloge;
 };

@@ -1,4 +1,5 @@
 #include "donnees/sync/EffetsEnAttente.h"
+#include "domaine/Statuts.h"
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Saturation.h"
@@ -12,7 +13,6 @@ namespace
 using Json = EffetsEnAttente::Json;
 using V = ValeursChangement;
 
-const QString enAttente = QStringLiteral("en_attente");
 }
 
 void EffetsEnAttente::vider()
@@ -43,7 +43,7 @@ void EffetsEnAttente::recalculer(Transaction &t, const std::optional<QString> &d
 {
     vider();
     const auto &operations = t.schema().operations();
-    const auto enCours = t.lire(Select(operations).where(operations.statut.egal(enAttente)));
+    const auto enCours = t.lire(Select(operations).where(operations.statut.egal(statutOperation::enAttente)));
     for (const auto &operation : enCours) {
         try {
             const Json payload = Json::parse(operation.payload.toStdString());

@@ -1,4 +1,5 @@
 #include "donnees/sync/MoteurSync.h"
+#include "domaine/Statuts.h"
 
 #include <QCoroFuture>
 #include <QDebug>
@@ -18,9 +19,6 @@ namespace
 {
 using Json = nlohmann::ordered_json;
 
-const QString enAttente = QStringLiteral("en_attente");
-const QString envoyee = QStringLiteral("envoyee");
-const QString refusee = QStringLiteral("refusee");
 
 // One operation of a batch, with the id of the record it created (the payload's "id"), read when it was sent.
 struct OperationDuLot {
@@ -74,7 +72,7 @@ Verdicts _appliquerVerdicts(
         const qint64 essais = (courante ? courante->essais : op.ligne.essais) + 1;
         if (r.statut != u"rejete") {
             ++v.envoyees;
-            _marquer(t, op, envoyee, std::nullopt, essais);
+            _marquer(t, op, statutOperation::envoyee, std::nullopt, essais);
         } else if (_erreurServeur(r.erreur)) {
             OperationsCompanion changement;
             changement.erreur = std::optional<QString>(_json(*r.erreur));
@@ -82,7 +80,7 @@ Verdicts _appliquerVerdicts(
             t.mettreAJour(operations, changement, operations.id.egal(op.ligne.id));
         } else {
             ++v.refusees;
-            _marquer(t, op, refusee, r.erreur ? _json(*r.erreur) : QStringLiteral("null"), essais);
+            _marquer(t, op, statutOperation::refusee, r.erreur ? _json(*r.erreur) : QStringLiteral("null"), essais);
         }
     }
     return v;
@@ -145,12 +143,12 @@ bool _fermeLaSession(const std::exception_ptr &erreur)
 }
 }
 
-MoteurSync::MoteurSync(ServiceDomaine *domaine, Base &base, ApiSync &api, Session &session, Horloge horloge)
+MoteurSync::MoteurSync(ServiceDomaine *domaine, Base &base, ApiSync &api, Session &session, const Horloge &horloge)
     : m_domaine(domaine)
     , m_base(base)
     , m_api(api)
     , m_session(session)
-    , m_horloge(horloge ? std::move(horloge) : Horloge([] { return QDateTime::currentDateTime(); }))
+    , m_horloge(horloge)
 {
 }
 
@@ -195,7 +193,7 @@ QCoro::Task<BilanSync> MoteurSync::_executer()
         auto applicateur = std::make_shared<AppliquerPull>(devisePrincipale, m_horloge);
         co_await _tirer(compteurs, applicateur);
         co_await _profil(applicateur);
-        const QString maintenant = m_horloge().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
+        const QString maintenant = m_horloge.maintenant().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
         co_await m_base.ecrireMeta(QStringLiteral("derniere_synchro"), maintenant);
     } catch (...) {
         erreur = std::current_exception();

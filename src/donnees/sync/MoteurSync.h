@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "plateforme/coeur/Horloge.h"
 #include "donnees/sync/BilanSync.h"
 
 class ApiSync;
@@ -31,12 +32,14 @@ class MoteurSync final : public QObject
     Q_DISABLE_COPY_MOVE(MoteurSync)
 
 public:
-    using Horloge = std::function<QDateTime()>;
-
     static constexpr int tailleLot = 100;
 
-    // domaine may be null (no server-domain refresh). Without a clock, the system's local time.
-    MoteurSync(ServiceDomaine *domaine, Base &base, ApiSync &api, Session &session, Horloge horloge = {});
+    // domaine may be null (no server-domain refresh). `horloge` must outlive the engine.
+    MoteurSync(ServiceDomaine *domaine,
+        Base &base,
+        ApiSync &api,
+        Session &session,
+        const Horloge &horloge = Horloge::systeme());
     ~MoteurSync() override;
 
     QCoro::Task<BilanSync> synchroniser();
@@ -62,6 +65,6 @@ private:
     Base &m_base;
     ApiSync &m_api;
     Session &m_session;
-    Horloge m_horloge;
+    const Horloge &m_horloge;
     std::optional<QFuture<BilanSync>> m_enCours;
 };

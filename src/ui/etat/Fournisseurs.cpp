@@ -1,4 +1,5 @@
 #include "ui/etat/Fournisseurs.h"
+#include "domaine/Statuts.h"
 
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreSecurise.h"
+#include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
 #include "plateforme/gui/OuvreurUrlSysteme.h"
@@ -79,7 +81,7 @@ void Fournisseurs::suivreBase()
     Base &base = *m_s.base;
     const auto &o = base.operations();
     relier(this,
-        base.surveiller(Select(o).where(o.statut.egal(QStringLiteral("en_attente"))), this),
+        base.surveiller(Select(o).where(o.statut.egal(statutOperation::enAttente)), this),
         m_enAttente,
         [](const std::vector<Operation> &lignes) { return qint64(lignes.size()); });
     const auto &m = base.meta();
@@ -176,14 +178,15 @@ ServiceDomaine &Fournisseurs::domaineProvider()
 MoteurSync &Fournisseurs::moteurProvider()
 {
     if (!m_moteur)
-        m_moteur = std::make_unique<MoteurSync>(&domaineProvider(), baseProvider(), apiProvider(), sessionProvider());
+        m_moteur = std::make_unique<MoteurSync>(
+            &domaineProvider(), baseProvider(), apiProvider(), sessionProvider(), horlogeProvider());
     return *m_moteur;
 }
 
 EcrituresLocales &Fournisseurs::ecrituresProvider()
 {
     if (!m_ecritures)
-        m_ecritures = std::make_unique<EcrituresLocales>(baseProvider(), sessionProvider());
+        m_ecritures = std::make_unique<EcrituresLocales>(baseProvider(), sessionProvider(), horlogeProvider());
     return *m_ecritures;
 }
 
@@ -256,4 +259,9 @@ ChargeurImages &Fournisseurs::chargeurImages()
 QString Fournisseurs::versionTexteProvider() const
 {
     return texteVersion(m_s.versionProduit.value_or(versionProduit()));
+}
+
+const Horloge &Fournisseurs::horlogeProvider() const
+{
+    return m_s.horloge ? *m_s.horloge : Horloge::systeme();
 }

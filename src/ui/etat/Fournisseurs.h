@@ -26,6 +26,7 @@ class Connectivite;
 class OuvreurUrl;
 class Partage;
 class Session;
+class Horloge;
 
 // What main or a test supplies. Anything left empty gets the real implementation, except the database and the
 // session: without them, reading baseProvider or sessionProvider fails with the provider's name.
@@ -46,6 +47,8 @@ struct Surcharges {
     std::unique_ptr<OuvreurUrl> ouvreurUrl;
     std::unique_ptr<ChargeurImages> chargeurImages;
     std::optional<QString> versionProduit;
+    // The clock and timers of every screen and service; shared so that the session can be made over it first.
+    std::shared_ptr<const Horloge> horloge;
 };
 
 // The registry of shared state, made once in main and handed to every screen. Each provider lives as long as the
@@ -87,6 +90,8 @@ public:
     [[nodiscard]] OuvreurUrl &ouvreurUrl();
     [[nodiscard]] ChargeurImages &chargeurImages();
     [[nodiscard]] QString versionTexteProvider() const;
+    // The given clock, or the system's.
+    [[nodiscard]] const Horloge &horlogeProvider() const;
 
 private:
     void suivreBase();

@@ -32,7 +32,9 @@ TEST_P(CaptureConnexion, RienNeSeChevaucheNiNEstCoupe)
     m_racine->resize(cadre.largeur, cadre.hauteur);
     QWidget *page = m_racine->navigateur()->premierePage();
     ASSERT_TRUE(attendre([this] { return requetes("GET", "configuration") >= 1; }));
-    QTest::qWait(50);
+    // Layouts settle through posted events: run them all, nothing more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 
     const QStringList ordre{ QStringLiteral("titre"),
         QStringLiteral("sousTitre"),
@@ -116,7 +118,9 @@ TEST_P(CaptureInscription, CartesDansLaColonne)
     m_racine->resize(380, 2000);
     cliquer(trouver(QStringLiteral("ouvrirInscription")));
     ASSERT_TRUE(attendre([this] { return trouver(QStringLiteral("formulaire"))->isVisible(); }));
-    QTest::qWait(50);
+    // Layouts settle through posted events: run them all, nothing more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QWidget *page = m_racine->navigateur()->pageCourante();
     QWidget *colonne = page->findChild<QWidget *>(QStringLiteral("formulaire"))->parentWidget();
     for (const char *nom : { "carteEntreprise", "carteProprietaire", "envoyerInscription", "dejaUnCompte" }) {

@@ -102,7 +102,7 @@ TEST_P(RefusLocaux, MessageEtAucuneRequete)
     EXPECT_EQ(requetes("POST", "auth/connexion"), 0u);
     EXPECT_EQ(phase(), Phase::connexion);
     // Nor a look request for that code.
-    QTest::qWait(EcranConnexion::delaiApparence + 200);
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 }
 
@@ -295,13 +295,17 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     ouvrir();
     m_serveur.effacerRequetes();
     taper(champ(QStringLiteral("code")), QStringLiteral("de"));
-    QTest::qWait(EcranConnexion::delaiApparence + 200);
+    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 
     taper(champ(QStringLiteral("code")), QStringLiteral("m"));
-    QTest::qWait(EcranConnexion::delaiApparence / 2);
+    m_horloge->avancer(EcranConnexion::delaiApparence / 2);
     // Typing on cancels the pending request.
     taper(champ(QStringLiteral("code")), QStringLiteral("o"));
+    m_horloge->avancer(EcranConnexion::delaiApparence - 1);
+    EXPECT_EQ(requetes("GET", "apparence"), 0u);
+    m_horloge->avancer(1);
     ASSERT_TRUE(attendre([this] { return ecran()->apparence().has_value(); }));
     const auto demandes = m_serveur.requetes("GET", "apparence");
     ASSERT_EQ(demandes.size(), 1u);
@@ -314,8 +318,9 @@ TEST_F(Connexion, ApparenceDuCodeTape)
 
     // An unknown company keeps the page as it is.
     taper(champ(QStringLiteral("code")), QStringLiteral("x"));
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     ASSERT_TRUE(attendre([this] { return requetes("GET", "apparence") == 2u; }));
-    QTest::qWait(100);
+    laisserTourner(100);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QString::fromUtf8(Demo::nom));
 }
 
@@ -324,10 +329,11 @@ TEST_F(Connexion, ReponseDApparencePerimeeIgnoree)
     ouvrir();
     auto retenue = m_serveur.retenir("GET", "apparence");
     taper(champ(QStringLiteral("code")), QStringLiteral("demo"));
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
     QTest::keyClick(champ(QStringLiteral("code")), Qt::Key_Backspace);
     retenue->liberer();
-    QTest::qWait(300);
+    laisserTourner(300);
     EXPECT_FALSE(ecran()->apparence().has_value());
     EXPECT_EQ(meta(QStringLiteral("apparence")), std::nullopt);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QStringLiteral("Zendaro"));
@@ -342,8 +348,9 @@ TEST_F(Connexion, ApparenceStockeeAppliqueeALOuverture)
     EXPECT_EQ(champ(QStringLiteral("code"))->text(), QStringLiteral("demo"));
     EXPECT_EQ(trouver<BoutonPresentation>(QStringLiteral("seConnecter"))->couleurs(),
         QStringList({ QStringLiteral("#16A34A") }));
-    // Filling the field is not typing: no look request.
-    QTest::qWait(EcranConnexion::delaiApparence + 200);
+    // Filling the field is not typing: no look request, none pending.
+    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
+#include "HorlogeFactice.h"
 #include "ServeurLocal.h"
 #include "config.h"
 #include "donnees/ServiceDomaine.h"
@@ -99,7 +100,7 @@ protected:
     void TearDown() override
     {
         // Requests still in flight (the login's domain refresh is never awaited) end before their client goes.
-        QTest::qWait(150);
+        laisserTourner(150);
         m_racine.reset();
         m_fournisseurs.reset();
         OrvaneStockApp::definirFabriqueEcran(nullptr);
@@ -114,7 +115,8 @@ protected:
         m_coffre = coffre.get();
         for (auto it = m_cles.cbegin(); it != m_cles.cend(); ++it)
             m_coffre->poser(it.key(), it.value());
-        s.session = std::make_unique<Session>(*coffre);
+        s.session = std::make_unique<Session>(*coffre, *m_horloge);
+        s.horloge = m_horloge;
         s.coffre = std::move(coffre);
         m_session = s.session.get();
         attendre(m_session->charger());
@@ -182,11 +184,7 @@ protected:
     }
     template <class T> static T attendre(QCoro::Task<T> &&tache)
     {
-        return QCoro::waitFor(std::move(tache));
-    }
-    static void attendre(QCoro::Task<> &&tache)
-    {
-        QCoro::waitFor(std::move(tache));
+        return ::attendre(std::move(tache));
     }
 
     // A pending outbox operation, written as the local writer would leave it.
@@ -228,6 +226,8 @@ protected:
     }
 
     ServeurLocal m_serveur;
+    // The screens' clock: the look request's delay passes only when a test moves it.
+    std::shared_ptr<HorlogeFactice> m_horloge = std::make_shared<HorlogeFactice>();
     QTemporaryDir m_dossierBase;
     std::unique_ptr<Base> m_baseAvantDemarrage;
     Base *m_baseOuverte = nullptr;

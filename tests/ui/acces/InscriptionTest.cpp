@@ -113,6 +113,8 @@ TEST_F(Inscription, ParcoursCompletJusquAuRetourALaConnexion)
     EXPECT_EQ(champ(QStringLiteral("identifiant"))->text(), QStringLiteral("awa@ma-boutique.example"));
     EXPECT_TRUE(champ(QStringLiteral("motDePasse"))->text().isEmpty());
     // The new company's look is asked for after the usual wait.
+    EXPECT_EQ(requetes("GET", "apparence"), 0u);
+    m_horloge->avancer(EcranConnexion::delaiApparence);
     ASSERT_TRUE(attendre([this] { return requetes("GET", "apparence") == 1u; }));
     EXPECT_EQ(m_serveur.derniere("GET", "apparence")->entete("X-Entreprise"), "ma-boutique");
 }

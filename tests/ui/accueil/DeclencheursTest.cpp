@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "Factices.h"
 #include "donnees/api/ErreurApi.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
@@ -254,7 +255,7 @@ TEST_F(SynchronisationAccueil, ResultatQuiArriveApresLaFermetureNeVaNullePart)
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())) };
     c.moniteur->signaler(true);
     ASSERT_EQ(c.moteur.appels, 1);
-    QCoro::waitFor(session->fermer());
+    ::attendre(session->fermer());
     ecran.reset();
     c.moteur.liberer();
     EXPECT_EQ(c.fournisseurs->phaseProvider().phase(), Phase::pret);

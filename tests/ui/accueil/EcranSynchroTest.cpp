@@ -92,7 +92,7 @@ protected:
     }
     void operation(const char *id, const char *type, const QString &payload, const char *statut, const char *erreur)
     {
-        QCoro::waitFor(c.base->inserer(c.base->operations(),
+        ::attendre(c.base->inserer(c.base->operations(),
             OperationsCompanion::insert(QString::fromLatin1(id),
                 QString::fromLatin1(type),
                 payload,
@@ -209,7 +209,7 @@ TEST_F(EcranSynchro_, SessionFermeeParLaSynchroRameneALaConnexion)
 
 TEST_F(EcranSynchro_, DerniereSynchroEnHeureLocale)
 {
-    QCoro::waitFor(c.base->ecrireMeta(QStringLiteral("derniere_synchro"), QStringLiteral("2024-03-05T14:07:00.000")));
+    ::attendre(c.base->ecrireMeta(QStringLiteral("derniere_synchro"), QStringLiteral("2024-03-05T14:07:00.000")));
     montrer();
     EXPECT_TRUE(attendre([&] { return texte("derniereSynchro") == QStringLiteral("Dernière synchro : 05/03 14:07"); }));
 }
@@ -221,7 +221,7 @@ protected:
     void SetUp() override
     {
         Base &base = *c.base;
-        QCoro::waitFor(base.inserer(base.ventes(),
+        ::attendre(base.inserer(base.ventes(),
             VentesCompanion::insert(QStringLiteral("v1"),
                 QStringLiteral("V1-000001"),
                 QStringLiteral("a1"),
@@ -232,7 +232,7 @@ protected:
                 0,
                 QDateTime::currentDateTime(),
                 QStringLiteral("refusee"))));
-        QCoro::waitFor(base.inserer(base.achats(),
+        ::attendre(base.inserer(base.achats(),
             AchatsCompanion::insert(QStringLiteral("h1"),
                 QStringLiteral("a1"),
                 100,
@@ -340,7 +340,7 @@ TEST_F(OperationsRefusees, UneChargeIlisibleAnnuleToutLeChangement)
     ASSERT_TRUE(attendre([&] { return carteDe("o5") != nullptr; }));
     boutonDe("o5", "renvoyer")->click();
     // The write fails on the worker; the row is unchanged once the job has ended.
-    QCoro::waitFor(c.base->lireMeta(QStringLiteral("x")));
+    ::attendre(c.base->lireMeta(QStringLiteral("x")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ligneOperation("o5").startsWith(QStringLiteral("refusee|")));
     EXPECT_NE(carteDe("o5"), nullptr);

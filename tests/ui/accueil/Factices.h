@@ -15,6 +15,9 @@
 
 #include <QCoro/QCoroFuture>
 
+#include "Attendre.h"
+#include "BancEcran.h"
+#include "HorlogeFactice.h"
 #include "ImpressionQt.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
@@ -22,100 +25,8 @@
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/Minuteur.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
-
-class HorlogeFactice;
-
-// A timer that fires only when the fake clock is moved past its due time.
-class MinuteurFactice final : public Minuteur
-{
-public:
-    MinuteurFactice(HorlogeFactice &horloge, QObject *parent);
-    ~MinuteurFactice() override;
-
-    void demarrer(std::chrono::milliseconds intervalle, bool periodique) override;
-    void arreter() override
-    {
-        m_actif = false;
-    }
-    [[nodiscard]] bool actif() const override
-    {
-        return m_actif;
-    }
-
-    HorlogeFactice &m_horloge;
-    qint64 m_echeance = 0;
-    qint64 m_intervalle = 0;
-    bool m_periodique = false;
-    bool m_actif = false;
-};
-
-// Local time that moves only when told, firing the due fake timers in order on the way.
-class HorlogeFactice
-{
-public:
-    QDateTime maintenant() const
-    {
-        return m_origine.addMSecs(m_ms);
-    }
-    qint64 ms() const
-    {
-        return m_ms;
-    }
-
-    void avancer(qint64 duree)
-    {
-        const qint64 cible = m_ms + duree;
-        for (;;) {
-            MinuteurFactice *prochain = nullptr;
-            for (const auto &m : m_minuteurs) {
-                if (m && m->m_actif && m->m_echeance <= cible && (!prochain || m->m_echeance < prochain->m_echeance))
-                    prochain = m;
-            }
-            if (!prochain)
-                break;
-            m_ms = prochain->m_echeance;
-            if (prochain->m_periodique)
-                prochain->m_echeance += prochain->m_intervalle;
-            else
-                prochain->m_actif = false;
-            Q_EMIT prochain->ecoule();
-        }
-        m_ms = cible;
-    }
-
-    FabriqueMinuteur fabrique()
-    {
-        return [this](QObject *parent) -> Minuteur * {
-            auto *m = new MinuteurFactice(*this, parent);
-            m_minuteurs.emplace_back(m);
-            return m;
-        };
-    }
-
-private:
-    QDateTime m_origine = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-    qint64 m_ms = 0;
-    std::vector<QPointer<MinuteurFactice>> m_minuteurs;
-};
-
-inline MinuteurFactice::MinuteurFactice(HorlogeFactice &horloge, QObject *parent)
-    : Minuteur(parent)
-    , m_horloge(horloge)
-{
-}
-
-inline MinuteurFactice::~MinuteurFactice() = default;
-
-inline void MinuteurFactice::demarrer(std::chrono::milliseconds intervalle, bool periodique)
-{
-    m_intervalle = intervalle.count();
-    m_periodique = periodique;
-    m_echeance = m_horloge.ms() + m_intervalle;
-    m_actif = true;
-}
 
 // The synchronisation engine as the screens see it: counts the runs, answers with the queued results (a completed
 // run when none is queued), each run after an optional action; or holds the runs until released.
@@ -188,62 +99,48 @@ private:
     std::vector<std::shared_ptr<QPromise<BilanSync>>> m_attente;
 };
 
-// A registry with an open session, a silent connectivity monitor, optionally a database, and a window root under a
-// French localisation scope holding a navigator.
+// The screen bench with an open session, a connectivity monitor that has not reported yet, optionally a database,
+// and the home services over a fake engine and the bench's clock.
 class ContexteAccueil
 {
 public:
     explicit ContexteAccueil(bool avecBase, nlohmann::ordered_json entreprise = nlohmann::ordered_json::object())
+        : horloge(banc.horloge())
     {
-        Surcharges s;
-        if (avecBase) {
-            s.base = Base::surFichier(m_dossier.filePath(Base::nomFichier));
-            base = s.base.get();
-        }
-        s.coffre = std::make_unique<CoffreMemoire>();
-        s.session = std::make_unique<Session>(*s.coffre);
-        session = s.session.get();
-        auto connectivite = std::make_unique<ConnectiviteFactice>();
-        moniteur = connectivite.get();
-        s.connectivite = std::move(connectivite);
-        s.phaseDepart = Phase::pret;
-        QCoro::waitFor(session->ouvrir(QStringLiteral("demo"),
-            { { "token", "jeton" },
-                { "prefixe", "V1" },
-                { "utilisateur", { { "id", "u1" }, { "nom", "Amina Diallo" } } },
-                { "entreprise", entreprise } }));
-        fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+        if (avecBase)
+            base = &banc.base();
+        else
+            banc.sansBase();
+        banc.connectiviteInitiale(std::nullopt);
+        moniteur = &banc.connectivite();
+        session = &banc.session();
+        banc.sessionOuverte(std::move(entreprise));
+        fournisseurs = &banc.fournisseurs();
 
         services = std::make_shared<ServicesAccueil>();
         services->synchroniser = moteur.synchroniser();
         services->actualiserDomaine = moteur.actualiserDomaine();
-        services->horloge = [this] {
-            return horloge.maintenant();
-        };
-        services->minuteurs = horloge.fabrique();
+        services->horloge = &horloge;
 
-        racine = std::make_unique<QWidget>();
-        portee = new PorteeL(racine.get());
-        navigateur = new Navigateur;
-        auto *disposition = new QVBoxLayout(racine.get());
-        disposition->setContentsMargins(0, 0, 0, 0);
-        disposition->addWidget(navigateur);
+        racine = &banc.racine();
+        portee = &banc.portee();
+        navigateur = &banc.navigateur();
     }
-
     ~ContexteAccueil()
     {
-        racine.reset();
+        // The screens use the fake engine and the services.
+        banc.fermerFenetre();
     }
 
-    QTemporaryDir m_dossier;
+    BancEcran banc;
+    HorlogeFactice &horloge;
     Base *base = nullptr;
     Session *session = nullptr;
     ConnectiviteFactice *moniteur = nullptr;
-    std::unique_ptr<Fournisseurs> fournisseurs;
-    HorlogeFactice horloge;
+    Fournisseurs *fournisseurs = nullptr;
     MoteurFactice moteur;
     std::shared_ptr<ServicesAccueil> services;
-    std::unique_ptr<QWidget> racine;
+    QWidget *racine = nullptr;
     PorteeL *portee = nullptr;
     Navigateur *navigateur = nullptr;
 };

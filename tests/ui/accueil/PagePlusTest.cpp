@@ -1,3 +1,4 @@
+#include "Attendre.h"
 #include "ui/ecrans/plus/PagePlus.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ protected:
     }
     void ecrireMeta(const char *cle, const QString &valeur)
     {
-        QCoro::waitFor(c.base->ecrireMeta(QString::fromLatin1(cle), valeur));
+        ::attendre(c.base->ecrireMeta(QString::fromLatin1(cle), valeur));
     }
     template <class F> bool attendre(F condition)
     {
@@ -178,7 +179,7 @@ TEST_F(PagePlus_, TicketsDuJourValidesEtAlertesDeStockDeLAgenceCourante)
     const QDateTime maintenant = c.horloge.maintenant();
     Base &base = *c.base;
     auto vente = [&](const char *id, const char *agence, const char *statut, QDateTime quand) {
-        QCoro::waitFor(base.inserer(base.ventes(),
+        ::attendre(base.inserer(base.ventes(),
             VentesCompanion::insert(QString::fromLatin1(id),
                 QString::fromLatin1(id),
                 QString::fromLatin1(agence),
@@ -201,14 +202,14 @@ TEST_F(PagePlus_, TicketsDuJourValidesEtAlertesDeStockDeLAgenceCourante)
     EXPECT_TRUE(attendre([&] { return sousTitre("ventes") == QStringLiteral("2 tickets"); }));
 
     auto article = [&](const char *id, const char *nature, std::optional<QString> seuil, const char *quantite) {
-        QCoro::waitFor(base.inserer(base.articles(),
+        ::attendre(base.inserer(base.articles(),
             ArticlesCompanion::insert(QString::fromLatin1(id),
                 QString::fromLatin1(id),
                 QString::fromLatin1(nature),
                 QStringLiteral("piece"),
                 {},
                 std::move(seuil))));
-        QCoro::waitFor(base.inserer(base.soldes(),
+        ::attendre(base.inserer(base.soldes(),
             SoldesCompanion::insert(QStringLiteral("a2"), QString::fromLatin1(id), QString::fromLatin1(quantite))));
     };
     article("rupture", "produit", std::nullopt, "0");
@@ -286,7 +287,7 @@ protected:
 
 TEST_F(PagePlusSansCouleurs, NomVideDonneUnPointDInterrogation)
 {
-    QCoro::waitFor(c.session->mettreAJourUtilisateur({ { "nom", "" } }));
+    ::attendre(c.session->mettreAJourUtilisateur({ { "nom", "" } }));
     montrer();
     EXPECT_EQ(element("nomUtilisateur")->property("text").toString(), QString());
     EXPECT_EQ(element("carteProfil")->property("initiales").toString(), QStringLiteral("?"));

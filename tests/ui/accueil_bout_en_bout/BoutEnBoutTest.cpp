@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "ImpressionQt.h"
 #include "ServeurLocal.h"
 #include "config.h"
@@ -42,7 +43,7 @@ protected:
         s.base = Base::surFichier(m_dossier.filePath(Base::nomFichier));
         s.coffre = std::make_unique<CoffreMemoire>();
         s.session = std::make_unique<Session>(*s.coffre);
-        QCoro::waitFor(s.session->charger());
+        ::attendre(s.session->charger());
         s.phaseDepart = Phase::connexion;
         s.connectivite = std::make_unique<ConnectiviteFactice>(true);
         m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
@@ -123,7 +124,7 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
             QStringLiteral("Plus") }));
     // The first synchronisation brought the profile: rights, agencies and the rate.
     Base &base = m_fournisseurs->baseProvider();
-    EXPECT_TRUE(QCoro::waitFor(base.lireMeta(QStringLiteral("derniere_synchro"))).has_value());
+    EXPECT_TRUE(::attendre(base.lireMeta(QStringLiteral("derniere_synchro"))).has_value());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_fournisseurs->agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }, 10000));
     // The home screen's own first-frame synchronisation ran too.

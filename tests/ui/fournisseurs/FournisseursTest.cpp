@@ -44,7 +44,7 @@ protected:
 
     void ecrire(const char *cle, const QString &valeur)
     {
-        QCoro::waitFor(base->ecrireMeta(QString::fromLatin1(cle), valeur));
+        ::attendre(base->ecrireMeta(QString::fromLatin1(cle), valeur));
     }
 
     // Waits until the provider shows `attendu` (live queries re-run after each commit).
@@ -109,7 +109,7 @@ TEST_F(Fournisseurs_, AgenceCouranteRetombeSurLaPremiereSansEcrire)
     ecrire("agence_courante", QStringLiteral("a-partie"));
     ecrire("agences", QStringLiteral(R"([{"id":"a1","nom":"Centre"},{"id":"a2","nom":"Port"}])"));
     EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a1"_qs)));
-    EXPECT_EQ(QCoro::waitFor(base->lireMeta(QStringLiteral("agence_courante"))), u"a-partie"_qs);
+    EXPECT_EQ(::attendre(base->lireMeta(QStringLiteral("agence_courante"))), u"a-partie"_qs);
 
     ecrire("agence_courante", QStringLiteral("a2"));
     EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a2"_qs)));
@@ -118,7 +118,7 @@ TEST_F(Fournisseurs_, AgenceCouranteRetombeSurLaPremiereSansEcrire)
     // The latest agencies drop a2: the first one becomes current, the stored choice stays.
     ecrire("agences", QStringLiteral(R"([{"id":"a3","nom":"Marché"}])"));
     EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a3"_qs)));
-    EXPECT_EQ(QCoro::waitFor(base->lireMeta(QStringLiteral("agence_courante"))), u"a2"_qs);
+    EXPECT_EQ(::attendre(base->lireMeta(QStringLiteral("agence_courante"))), u"a2"_qs);
 }
 
 struct CasIlllisible {
@@ -164,7 +164,7 @@ TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
 {
     attendreValeur(fournisseurs->enAttenteProvider());
     auto ajouter = [&](const char *id, const char *statut) {
-        QCoro::waitFor(base->inserer(base->operations(),
+        ::attendre(base->inserer(base->operations(),
             OperationsCompanion::insert(QString::fromLatin1(id),
                 QStringLiteral("vente.creer"),
                 QStringLiteral("{}"),
@@ -178,7 +178,7 @@ TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
     ajouter("op3", "envoyee");
     EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(2)));
     const auto &o = base->operations();
-    QCoro::waitFor(base->supprimer(o, o.id.egal(QStringLiteral("op1"))));
+    ::attendre(base->supprimer(o, o.id.egal(QStringLiteral("op1"))));
     EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(1)));
 }
 
@@ -195,9 +195,9 @@ TEST_F(Fournisseurs_, ConnecteSuitLeMoniteur)
 TEST_F(Fournisseurs_, PartagerFichierRemplaceEtGardeLeNomSeul)
 {
     auto &partage = static_cast<PartageFactice &>(fournisseurs->partage());
-    QCoro::waitFor(
+    ::attendre(
         fournisseurs->partagerFichier("un", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
-    QCoro::waitFor(
+    ::attendre(
         fournisseurs->partagerFichier("deux", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
     ASSERT_EQ(partage.appels().size(), 2);
     QFile fichier(partage.appels().last().chemin);
@@ -207,7 +207,7 @@ TEST_F(Fournisseurs_, PartagerFichierRemplaceEtGardeLeNomSeul)
     EXPECT_EQ(partage.appels().last().mime, QStringLiteral("application/pdf"));
 
     // A name with folders cannot write outside the temporary folder.
-    QCoro::waitFor(
+    ::attendre(
         fournisseurs->partagerFichier("x", QStringLiteral("../../etc/evil.pdf"), QStringLiteral("application/pdf")));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).dir(), QDir(partage.dossierTemporaire()));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).fileName(), QStringLiteral("evil.pdf"));
@@ -247,13 +247,13 @@ TEST(Services, LaPremiereSynchronisationPasseParLeMoteurEtMeneAPretSansReseau)
     coffre->poser(QStringLiteral("prefixe"), QStringLiteral("P1"));
     s.coffre = std::move(coffre);
     s.session = std::make_unique<Session>(*s.coffre);
-    QCoro::waitFor(s.session->charger());
+    ::attendre(s.session->charger());
     s.phaseDepart = Phase::creationPin;
     s.transport = std::make_unique<TransportCoupe>(&appels);
     s.connectivite = std::make_unique<ConnectiviteFactice>();
     Fournisseurs fournisseurs(std::move(s));
 
-    QCoro::waitFor(fournisseurs.phaseProvider().pinCree(QStringLiteral("4321")));
+    ::attendre(fournisseurs.phaseProvider().pinCree(QStringLiteral("4321")));
     EXPECT_GE(appels, 1);
     EXPECT_EQ(fournisseurs.phaseProvider().phase(), Phase::pret);
     EXPECT_EQ(&fournisseurs.moteurProvider(), &fournisseurs.moteurProvider());

@@ -9,6 +9,8 @@
 #include <QCoro/QCoroFuture>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/BilanSync.h"
@@ -29,7 +31,7 @@ namespace
 // A registry over an in-memory vault and a clock the test moves.
 struct Banc {
     CoffreMemoire *coffre = nullptr;
-    std::chrono::steady_clock::time_point maintenant{ std::chrono::hours(1000) };
+    std::shared_ptr<HorlogeFactice> horloge = std::make_shared<HorlogeFactice>();
     std::unique_ptr<Fournisseurs> fournisseurs;
     int synchros = 0;
     std::exception_ptr erreurSynchro;
@@ -43,9 +45,10 @@ struct Banc {
         for (auto it = stockees.cbegin(); it != stockees.cend(); ++it)
             coffre->poser(it.key(), it.value());
         s.coffre = std::move(coffreMemoire);
-        s.session = std::make_unique<Session>(*s.coffre, [this] { return maintenant; });
-        QCoro::waitFor(s.session->charger());
-        s.phaseDepart = depart ? *depart : QCoro::waitFor(phaseDeDepart(*s.session));
+        s.session = std::make_unique<Session>(*s.coffre, *horloge);
+        s.horloge = horloge;
+        attendre(s.session->charger());
+        s.phaseDepart = depart ? *depart : attendre(phaseDeDepart(*s.session));
         s.connectivite = std::make_unique<ConnectiviteFactice>();
         s.synchroniser = [this]() -> QCoro::Task<ControleurApp::FinSynchro> {
             return synchroniser(this);
@@ -71,22 +74,13 @@ struct Banc {
     }
 };
 
-// QCoro::waitFor never returns when the task throws: the error is caught inside a coroutine instead.
-template <typename E> QCoro::Task<> attraper(QCoro::Task<> tache, bool *leve)
+// A page that would close with a text.
+class LabelTexte final : public QLabel
 {
-    try {
-        co_await std::move(tache);
-    } catch (const E &) {
-        *leve = true;
-    }
-}
-
-template <typename E> bool leve(QCoro::Task<> tache)
-{
-    bool resultat = false;
-    QCoro::waitFor(attraper<E>(std::move(tache), &resultat));
-    return resultat;
-}
+public:
+    using Resultat = QString;
+    using QLabel::QLabel;
+};
 
 QMap<QString, QString> ouverte(bool pin)
 {
@@ -157,7 +151,7 @@ TEST_P(Verrou, TombeADixMinutesSeulementPret)
     Banc banc(ouverte(true), cas.phase);
     OrvaneStockApp racine(*banc.fournisseurs);
     banc.session().noterActivite();
-    banc.maintenant += cas.inactivite;
+    banc.horloge->avancer(cas.inactivite);
     if (cas.parPremierPlan) {
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     } else {
@@ -187,13 +181,13 @@ TEST(Verrou, UnAppuiCompteCommeActiviteMaisPasLaFrappe)
     OrvaneStockApp racine(*banc.fournisseurs);
     racine.resize(800, 600);
     racine.show();
-    banc.maintenant += 599s;
+    banc.horloge->avancer(599s);
     QTest::mouseClick(racine.navigateur()->pageCourante(), Qt::LeftButton);
-    banc.maintenant += 599s;
+    banc.horloge->avancer(599s);
     racine.verifierVerrou();
     EXPECT_EQ(banc.controleur().phase(), Phase::pret);
     QTest::keyClicks(racine.navigateur()->pageCourante(), QStringLiteral("1234"));
-    banc.maintenant += 1s;
+    banc.horloge->avancer(1s);
     racine.verifierVerrou();
     EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
 }
@@ -207,8 +201,10 @@ TEST(Racine, UnChangementDePhaseRetireLesPagesEtFermeLaFeuille)
     Navigateur *nav = racine.navigateur();
     EXPECT_EQ(nav->premierePage()->objectName(), QStringLiteral("verrouille"));
 
-    QFuture<QVariant> page = nav->pousser(new QLabel(QStringLiteral("page")));
-    QFuture<QVariant> feuille = nav->ouvrirFeuille(new QLabel(QStringLiteral("feuille")));
+    std::optional<std::optional<QString>> page;
+    std::optional<std::optional<QString>> feuille;
+    recevoir(nav->pousser(new LabelTexte(QStringLiteral("page"))), &page);
+    recevoir(nav->ouvrirFeuille(new LabelTexte(QStringLiteral("feuille"))), &feuille);
     EXPECT_EQ(nav->profondeur(), 2);
     EXPECT_EQ(nav->superpositionsOuvertes(), 1);
 
@@ -216,10 +212,9 @@ TEST(Racine, UnChangementDePhaseRetireLesPagesEtFermeLaFeuille)
     EXPECT_EQ(nav->profondeur(), 1);
     EXPECT_EQ(nav->superpositionsOuvertes(), 0);
     EXPECT_EQ(nav->premierePage()->objectName(), QStringLiteral("pret"));
-    ASSERT_TRUE(page.isFinished());
-    ASSERT_TRUE(feuille.isFinished());
-    EXPECT_FALSE(page.result().isValid());
-    EXPECT_FALSE(feuille.result().isValid());
+    ASSERT_TRUE(attendreQue([&] { return page.has_value() && feuille.has_value(); }));
+    EXPECT_FALSE(page->has_value());
+    EXPECT_FALSE(feuille->has_value());
 
     // The same phase again notifies nobody and closes nothing.
     nav->pousser(new QLabel(QStringLiteral("encore")));
@@ -232,7 +227,7 @@ TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
     {
         Banc banc(ouverte(false));
         banc.erreurSynchro = std::make_exception_ptr(ErreurReseau());
-        QCoro::waitFor(banc.controleur().pinCree(QStringLiteral("0123")));
+        ::attendre(banc.controleur().pinCree(QStringLiteral("0123")));
         EXPECT_EQ(banc.synchros, 1);
         EXPECT_EQ(banc.controleur().phase(), Phase::pret);
         EXPECT_TRUE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
@@ -245,14 +240,14 @@ TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
         QList<Phase> vues;
         QObject::connect(
             &banc.controleur(), &ControleurApp::phaseChangee, &banc.controleur(), [&](Phase p) { vues << p; });
-        QCoro::waitFor(banc.controleur().pinCree(QStringLiteral("0123")));
+        ::attendre(banc.controleur().pinCree(QStringLiteral("0123")));
         EXPECT_EQ(vues, (QList<Phase>{ Phase::synchroInitiale, Phase::connexion }));
         EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), AppareilRevoque().message());
     }
     {
         Banc banc(ouverte(false));
         banc.coffre->echouerSur(QStringLiteral("ecrire:pin"));
-        EXPECT_TRUE(leve<ErreurCoffre>(banc.controleur().pinCree(QStringLiteral("0123"))));
+        EXPECT_THROW(attendre(banc.controleur().pinCree(QStringLiteral("0123"))), ErreurCoffre);
         EXPECT_EQ(banc.controleur().phase(), Phase::creationPin);
         EXPECT_EQ(banc.synchros, 0);
     }
@@ -265,7 +260,7 @@ TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
     banc.controleur().apresSynchro(std::make_exception_ptr(NonMembre()));
     EXPECT_EQ(banc.controleur().phase(), Phase::pret);
 
-    QCoro::waitFor(banc.session().fermer());
+    ::attendre(banc.session().fermer());
     // An error that is no server error gives no reason, and clears the older one.
     banc.controleur().apresSynchro(std::make_exception_ptr(std::runtime_error("autre")));
     EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
@@ -279,10 +274,10 @@ TEST(Controleur, DeconnecterFermeLaSessionPuisConnexion)
 {
     Banc banc(ouverte(true), Phase::verrouille);
     banc.coffre->echouerSur(QStringLiteral("supprimer:jeton"));
-    EXPECT_TRUE(leve<ErreurCoffre>(banc.controleur().deconnecter()));
+    EXPECT_THROW(attendre(banc.controleur().deconnecter()), ErreurCoffre);
     EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
     banc.coffre->retirerEchec(QStringLiteral("supprimer:jeton"));
-    QCoro::waitFor(banc.controleur().deconnecter());
+    ::attendre(banc.controleur().deconnecter());
     EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
     EXPECT_FALSE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
 }
@@ -329,7 +324,7 @@ TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
     ASSERT_NE(titre, nullptr);
     EXPECT_EQ(titre->text(), QStringLiteral("Votre entreprise est en cours d'analyse."));
 
-    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "langue", "en" } }));
+    ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "en" } }));
     banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
     EXPECT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("en"));
     EXPECT_EQ(titre->text(), QStringLiteral("Your business is under review."));
@@ -338,7 +333,7 @@ TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
     EXPECT_EQ(nav->pageCourante(), bandeau);
     EXPECT_EQ(nav->profondeur(), 2);
 
-    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "langue", "sw" } }));
+    ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "sw" } }));
     banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
     EXPECT_EQ(titre->text(), QStringLiteral("Biashara yako inakaguliwa."));
 }
@@ -354,8 +349,8 @@ TEST(Racine, CouleursEtApparenceDeLaSession)
     EXPECT_EQ(racine.theme().primaire, QColor(0xFD, 0xE6, 0x8A));
     EXPECT_EQ(racine.theme().surPrimaire, QColor(Qt::black));
 
-    QCoro::waitFor(banc.session().mettreAJourUtilisateur({ { "theme", "clair" } }));
-    QCoro::waitFor(banc.session().mettreAJourEntreprise({ { "theme", "rouge" } }));
+    ::attendre(banc.session().mettreAJourUtilisateur({ { "theme", "clair" } }));
+    ::attendre(banc.session().mettreAJourEntreprise({ { "theme", "rouge" } }));
     banc.fournisseurs->rafraichirProvider().definir(1);
     EXPECT_FALSE(racine.themeSombre());
     EXPECT_EQ(racine.theme().primaire, QColor(0x25, 0x63, 0xEB));

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroFuture>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "config.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
@@ -110,54 +111,92 @@ TEST(BarreTerminer, MontreLeContenuSansRienAjouter)
     EXPECT_EQ(contenu->geometry(), barre.rect());
 }
 
+// Pages and overlay contents that close with a typed value.
+class PageNombre final : public QLabel
+{
+public:
+    using Resultat = int;
+    using QLabel::QLabel;
+};
+class FeuilleClient final : public QPushButton
+{
+public:
+    using Resultat = QString;
+    using QPushButton::QPushButton;
+};
+
 TEST(Navigateur, LesPagesEtLesFeuillesRendentLeurResultat)
 {
     Navigateur nav;
     nav.resize(600, 400);
     nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
     nav.show();
-    auto *page = new QLabel(QStringLiteral("détail"));
-    QFuture<QVariant> futurPage = nav.pousser(page);
+    auto *page = new PageNombre(QStringLiteral("détail"));
+    std::optional<std::optional<int>> recuPage;
+    recevoir(nav.pousser(page), &recuPage);
     EXPECT_EQ(nav.pageCourante(), page);
     EXPECT_EQ(Navigateur::de(page), &nav);
     nav.retirer(page, 42);
-    ASSERT_TRUE(futurPage.isFinished());
-    EXPECT_EQ(futurPage.result().toInt(), 42);
+    ASSERT_TRUE(attendreQue([&] { return recuPage.has_value(); }));
+    EXPECT_EQ(*recuPage, std::optional<int>(42));
     EXPECT_EQ(nav.profondeur(), 1);
 
     // A sheet closed by its content completes with the content's answer; a press on the backdrop with nothing.
-    auto *contenu = new QPushButton(QStringLiteral("Choisir"));
-    QFuture<QVariant> choix = nav.ouvrirFeuille(contenu);
+    auto *contenu = new FeuilleClient(QStringLiteral("Choisir"));
+    std::optional<std::optional<QString>> choix;
+    recevoir(nav.ouvrirFeuille(contenu), &choix);
     QObject::connect(contenu, &QPushButton::clicked, contenu, [&] { nav.fermer(contenu, QStringLiteral("client-1")); });
     QTest::mouseClick(contenu, Qt::LeftButton);
-    ASSERT_TRUE(choix.isFinished());
-    EXPECT_EQ(choix.result().toString(), QStringLiteral("client-1"));
+    ASSERT_TRUE(attendreQue([&] { return choix.has_value(); }));
+    EXPECT_EQ(*choix, std::optional<QString>(QStringLiteral("client-1")));
 
-    QFuture<QVariant> dialogue = nav.ouvrirDialogue(new QLabel(QStringLiteral("Supprimer ?")));
+    auto *question = new DialogueConfirmation(
+        QStringLiteral("Supprimer ?"), QString(), QStringLiteral("Non"), QStringLiteral("Oui"));
+    std::optional<std::optional<bool>> dialogue;
+    recevoir(nav.ouvrirDialogue(question), &dialogue);
     auto *fond = nav.findChild<QWidget *>(QStringLiteral("dialogue"));
     ASSERT_NE(fond, nullptr);
     QTest::mouseClick(fond, Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_TRUE(dialogue.isFinished());
-    EXPECT_FALSE(dialogue.result().isValid());
+    ASSERT_TRUE(attendreQue([&] { return dialogue.has_value(); }));
+    EXPECT_FALSE(dialogue->has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return nav.superpositionsOuvertes() == 0; }));
+}
+
+TEST(Navigateur, UnePageSansResultatFinitAuRetourEtUnePageTypeeSansValeur)
+{
+    Navigateur nav;
+    nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
+    bool finie = false;
+    auto attendreFin = [](QCoro::Task<> tache, bool *drapeau) -> QCoro::Task<> {
+        co_await std::move(tache);
+        *drapeau = true;
+    };
+    attendreFin(nav.pousser(new QLabel(QStringLiteral("aide"))), &finie);
+    EXPECT_FALSE(finie);
+    auto *formulaire = new PageNombre(QStringLiteral("formulaire"));
+    std::optional<std::optional<int>> recu;
+    recevoir(nav.pousser(formulaire), &recu);
+    // Back pops the typed page without a value; back again the plain one.
+    nav.retour();
+    ASSERT_TRUE(attendreQue([&] { return recu.has_value(); }));
+    EXPECT_FALSE(recu->has_value());
+    EXPECT_FALSE(finie);
+    nav.retour();
+    EXPECT_TRUE(attendreQue([&] { return finie; }));
+    EXPECT_EQ(nav.profondeur(), 1);
 }
 
 TEST(Navigateur, UneAttenteParCoroutineReprendAuRetrait)
 {
     Navigateur nav;
     nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
-    auto *page = new QLabel(QStringLiteral("formulaire"));
-    QVariant recu;
-    bool fini = false;
-    auto attendre = [](QFuture<QVariant> futur, QVariant *sortie, bool *drapeau) -> QCoro::Task<> {
-        *sortie = co_await futur;
-        *drapeau = true;
-    };
-    attendre(nav.pousser(page), &recu, &fini);
-    EXPECT_FALSE(fini);
+    auto *page = new FeuilleClient(QStringLiteral("formulaire"));
+    std::optional<std::optional<QString>> recu;
+    recevoir(nav.pousser(page), &recu);
+    EXPECT_FALSE(recu.has_value());
     nav.retirer(page, QStringLiteral("enregistré"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fini; }));
-    EXPECT_EQ(recu.toString(), QStringLiteral("enregistré"));
+    EXPECT_TRUE(attendreQue([&] { return recu.has_value(); }));
+    EXPECT_EQ(*recu, std::optional<QString>(QStringLiteral("enregistré")));
 }
 
 TEST(Toast, UnNouveauMessageRemplaceLAncien)

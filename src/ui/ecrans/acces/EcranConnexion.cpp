@@ -1,3 +1,4 @@
+#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/ControleurApp.h"
+#include "plateforme/coeur/Horloge.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace
@@ -87,7 +89,7 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     , m_nouveau(new QLabel(m_contenu))
     , m_invitation(new QLabel(m_contenu))
     , m_inscription(new QPushButton(m_contenu))
-    , m_minuterieApparence(new QTimer(this))
+    , m_minuterieApparence(fournisseurs.horlogeProvider().minuteur(this))
 {
     setObjectName(QStringLiteral("ecranConnexion"));
     m_titre->setObjectName(QStringLiteral("titre"));
@@ -156,9 +158,7 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
 
     m_connexion->definirAction([this] { seConnecter(); });
 
-    m_minuterieApparence->setSingleShot(true);
-    m_minuterieApparence->setInterval(delaiApparence);
-    connect(m_minuterieApparence, &QTimer::timeout, this, [this] { chargerApparence(m_codeDemande); });
+    connect(m_minuterieApparence, &Minuteur::ecoule, this, [this] { chargerApparence(m_codeDemande); });
     // Only the user's typing: the screen's own fillings do not ask for a look.
     connect(m_code->editeur(), &QLineEdit::textEdited, this, [this](const QString &texte) { codeChange(texte); });
     connect(&m_fournisseurs.motifDeconnexionProvider(), &SignalChangement::change, this, [this] { afficherMessage(); });
@@ -261,12 +261,12 @@ QCoro::Task<> EcranConnexion::ouvrir()
 
 void EcranConnexion::codeChange(const QString &texte)
 {
-    m_minuterieApparence->stop();
+    m_minuterieApparence->arreter();
     const QString code = codeNormalise(texte);
     if (code.size() < 3)
         return;
     m_codeDemande = code;
-    m_minuterieApparence->start();
+    m_minuterieApparence->demarrer(std::chrono::milliseconds(delaiApparence), false);
 }
 
 QCoro::Task<> EcranConnexion::chargerApparence(QString code)
@@ -409,18 +409,9 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 connecte = true;
             }
         }
-    } catch (const ErreurReseau &) {
-        message = [](const TextesAcces &t) {
-            return t.pasDeConnexion();
-        };
-    } catch (const ErreurApi &e) {
-        message = [texteErreur = e.message()](const TextesAcces &) {
-            return texteErreur;
-        };
-    } catch (const std::exception &e) {
-        qWarning("Connexion : %s", e.what());
-        message = [texteErreur = QString::fromUtf8(e.what())](const TextesAcces &) {
-            return texteErreur;
+    } catch (...) {
+        message = [erreur = std::current_exception()](const TextesAcces &t) {
+            return messageErreur(erreur, t.pasDeConnexion(), "Connexion");
         };
     }
 
@@ -455,19 +446,19 @@ QCoro::Task<> EcranConnexion::inscrire()
         co_return;
     QPointer<EcranConnexion> moi(this);
     m_inscriptionOuverte = true;
-    const QVariant resultat = co_await navigateur->pousser(new EcranInscription(m_fournisseurs));
+    auto inscription = navigateur->pousser(new EcranInscription(m_fournisseurs));
+    const std::optional<EcranInscription::Resultat> compte = co_await std::move(inscription);
     if (!moi)
         co_return;
     m_inscriptionOuverte = false;
-    const QStringList paire = resultat.toStringList();
-    if (paire.size() != 2)
+    if (!compte)
         co_return;
-    m_code->editeur()->setText(paire.at(0));
-    m_identifiant->editeur()->setText(paire.at(1));
+    m_code->editeur()->setText(compte->code);
+    m_identifiant->editeur()->setText(compte->identifiant);
     m_motDePasse->editeur()->clear();
     definirMessage(std::nullopt);
     definirApparence(std::nullopt);
-    codeChange(paire.at(0));
+    codeChange(compte->code);
 }
 
 void EcranConnexion::ouvrirAide()

@@ -14,7 +14,7 @@ class PagePresentation;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTimer;
+class Minuteur;
 class QToolButton;
 class Session;
 class TextesAcces;
@@ -77,7 +77,7 @@ private:
     QLabel *const m_nouveau;
     QLabel *const m_invitation;
     QPushButton *const m_inscription;
-    QTimer *const m_minuterieApparence;
+    Minuteur *const m_minuterieApparence;
 
     std::optional<QString> m_texteMessage;
     std::optional<nlohmann::ordered_json> m_apparence;

@@ -1,3 +1,4 @@
+#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 
 #include <QComboBox>
@@ -182,7 +183,7 @@ EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
     colonne->addWidget(m_confirmation);
     m_confirmation->hide();
 
-    m_page->definirRetour([this] { fermer(QVariant()); });
+    m_page->definirRetour([this] { fermer(std::nullopt); });
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_page);
@@ -296,7 +297,7 @@ void EcranInscription::construireFormulaire()
     QFont gras = m_dejaUnCompte->font();
     gras.setBold(true);
     m_dejaUnCompte->setFont(gras);
-    connect(m_dejaUnCompte, &QPushButton::clicked, this, [this] { fermer(QVariant()); });
+    connect(m_dejaUnCompte, &QPushButton::clicked, this, [this] { fermer(std::nullopt); });
 
     for (const QString &cle : clesListes) {
         connect(m_listes.value(cle).choix, &QComboBox::currentIndexChanged, this, [this] { montrer(); });
@@ -314,7 +315,7 @@ QCoro::Task<> EcranInscription::charger()
     ClientApi &api = m_fournisseurs.apiProvider();
     m_chargementOptions = true;
     definirMessage(std::nullopt);
-    std::optional<QString> message;
+    std::exception_ptr erreur;
     try {
         const OptionsInscription options = co_await api.optionsInscription();
         if (!moi)
@@ -322,19 +323,16 @@ QCoro::Task<> EcranInscription::charger()
         moi->m_domaine = options.domaine;
         moi->m_devises = options.devises;
         moi->remplirListes();
-    } catch (const ErreurReseau &) {
-        if (moi)
-            message = TextesAcces(L::of(moi)).pasDeConnexion();
-    } catch (const ErreurApi &e) {
-        message = e.message();
-    } catch (const std::exception &e) {
-        // An answer of another shape: said as it is, with the retry.
-        qWarning("Options d'inscription : %s", e.what());
-        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        // An answer of another shape too: said as it is, with the retry.
+        erreur = std::current_exception();
     }
     if (!moi)
         co_return;
     moi->m_chargementOptions = false;
+    std::optional<QString> message;
+    if (erreur)
+        message = messageErreur(erreur, TextesAcces(L::of(moi)).pasDeConnexion(), "Options d'inscription");
     moi->definirMessage(message);
     moi->retranslate();
     moi->montrer();
@@ -400,13 +398,11 @@ QCoro::Task<> EcranInscription::enregistrer()
     ClientApi &api = m_fournisseurs.apiProvider();
     std::optional<QString> message;
     QMap<QString, QString> erreurs;
-    bool reseau = false;
+    std::exception_ptr erreur;
     try {
         nlohmann::ordered_json reponse = co_await api.inscrire(std::move(inscription));
         if (moi)
             moi->m_resultat = std::move(reponse);
-    } catch (const ErreurReseau &) {
-        reseau = true;
     } catch (const ErreurServeur &e) {
         QStringList horsFormulaire;
         for (const auto &[cle, texte] : e.champs()) {
@@ -420,17 +416,14 @@ QCoro::Task<> EcranInscription::enregistrer()
             message = horsFormulaire.join(u'\n');
         else
             message = QString(); // worded below, in the language shown then
-    } catch (const ErreurApi &e) {
-        message = e.message();
-    } catch (const std::exception &e) {
-        qWarning("Inscription : %s", e.what());
-        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        erreur = std::current_exception();
     }
     if (!moi)
         co_return;
     const TextesAcces textes(L::of(moi));
-    if (reseau)
-        message = textes.pasDeConnexion();
+    if (erreur)
+        message = messageErreur(erreur, textes.pasDeConnexion(), "Inscription");
     else if (message && message->isEmpty())
         message = textes.corrigezChamps();
     moi->m_envoi = false;
@@ -534,7 +527,7 @@ void EcranInscription::montrerConfirmation()
     auto *fin =
         new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_confirmation);
     fin->setObjectName(QStringLiteral("finInscription"));
-    fin->definirAction([this, code, email] { fermer(QStringList{ code, email }); });
+    fin->definirAction([this, code, email] { fermer(Resultat{ code, email }); });
 
     auto *colonne = new QVBoxLayout(m_confirmation);
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -548,10 +541,15 @@ void EcranInscription::montrerConfirmation()
     retranslate();
 }
 
-void EcranInscription::fermer(const QVariant &resultat)
+void EcranInscription::fermer(std::optional<Resultat> compte)
 {
-    if (Navigateur *navigateur = Navigateur::de(this))
-        navigateur->retirer(this, resultat);
+    Navigateur *navigateur = Navigateur::de(this);
+    if (!navigateur)
+        return;
+    if (compte)
+        navigateur->retirer(this, std::move(*compte));
+    else
+        navigateur->retirer(this);
 }
 
 void EcranInscription::changeEvent(QEvent *evenement)

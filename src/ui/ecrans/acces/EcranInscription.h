@@ -31,6 +31,12 @@ class EcranInscription final : public QWidget
     Q_DISABLE_COPY_MOVE(EcranInscription)
 
 public:
+    // The new account, for the login form to fill in.
+    struct Resultat {
+        QString code;
+        QString identifiant;
+    };
+
     // The text fields, in the order of the form and of the request.
     static const QStringList clesChamps;
     // The choice lists.
@@ -64,7 +70,7 @@ private:
     void definirErreurs(QMap<QString, QString> erreurs);
     void definirMessage(std::optional<QString> message);
     void remplirListes();
-    void fermer(const QVariant &resultat);
+    void fermer(std::optional<Resultat> compte);
     void retranslate();
     void restyler();
 

@@ -13,7 +13,7 @@
 #include "l10n/L.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/CadrePage.h"
-#include "ui/ecrans/accueil/Minuteur.h"
+#include "plateforme/coeur/Horloge.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/accueil/TextesAccueil.h"

@@ -3,7 +3,7 @@
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/sync/MoteurSync.h"
-#include "ui/ecrans/accueil/MinuteurQt.h"
+#include "plateforme/coeur/Horloge.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace
@@ -23,17 +23,18 @@ QCoro::Task<bool> actualiserDomaine(Fournisseurs *fournisseurs)
 
 QDateTime ServicesAccueil::maintenant() const
 {
-    return horloge ? horloge() : QDateTime::currentDateTime();
+    return (horloge ? *horloge : Horloge::systeme()).maintenant();
 }
 
 Minuteur *ServicesAccueil::minuteur(QObject *parent) const
 {
-    return minuteurs ? minuteurs(parent) : new MinuteurQt(parent);
+    return (horloge ? *horloge : Horloge::systeme()).minuteur(parent);
 }
 
 std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
 {
     auto services = std::make_shared<ServicesAccueil>();
+    services->horloge = &fournisseurs.horlogeProvider();
     Fournisseurs *f = &fournisseurs;
     services->synchroniser = [f] {
         return f->moteurProvider().synchroniser();

@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "donnees/sync/BilanSync.h"
-#include "ui/ecrans/accueil/Minuteur.h"
 #include "ui/ecrans/accueil/PagesAccueil.h"
 
 class Fournisseurs;
+class Horloge;
+class Minuteur;
+class QObject;
 
 // What the home screen, the "Plus" page and the synchronisation screen use besides the registry. Shared by the
 // screens that use it (they keep a shared pointer), so a running synchronisation never outlives it.
@@ -18,10 +20,8 @@ struct ServicesAccueil {
     std::function<QCoro::Task<BilanSync>()> synchroniser;
     // Refreshes the server domain from the configuration query; true only when it changed. Never throws.
     std::function<QCoro::Task<bool>()> actualiserDomaine;
-    // Local time; the system's when empty.
-    std::function<QDateTime()> horloge;
-    // QTimer-based timers when empty.
-    FabriqueMinuteur minuteurs;
+    // The registry's clock (it outlives the services), or the system's when null.
+    const Horloge *horloge = nullptr;
     PagesAccueil pages;
 
     [[nodiscard]] QDateTime maintenant() const;

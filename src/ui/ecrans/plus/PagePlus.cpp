@@ -1,4 +1,5 @@
 #include "ui/ecrans/plus/PagePlus.h"
+#include "domaine/Statuts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -723,7 +724,7 @@ void PagePlus::actualiserVentes()
     qint64 nombre = 0;
     if (m_ventes && m_ventes->aUneValeur()) {
         for (const Vente &vente : m_ventes->valeur()) {
-            if (vente.statut == QStringLiteral("validee"))
+            if (vente.statut == statutVente::validee)
                 ++nombre;
         }
     }

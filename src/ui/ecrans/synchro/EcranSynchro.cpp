@@ -1,4 +1,6 @@
+#include "ui/MessageErreur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
+#include "domaine/Statuts.h"
 
 #include <QEvent>
 #include <QFuture>
@@ -49,23 +51,15 @@ QString ligneResultat(const BilanSync &bilan, const TextesAccueil &textes)
     const std::exception_ptr erreur = bilan.erreur();
     if (!erreur)
         return textes.synchroTerminee(bilan.envoyees(), bilan.recues());
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const ErreurReseau &) {
-        return textes.pasDeConnexionServeur();
-    } catch (const ErreurApi &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Erreur inconnue");
-    }
+    return messageErreur(erreur, textes.pasDeConnexionServeur(), "Synchronisation");
 }
 
 // The confirmation of an abandon: the question, "Annuler" (false) and "Abandonner" (true).
 class DialogueAbandon final : public QWidget
 {
 public:
+    using Resultat = bool;
+
     explicit DialogueAbandon(const TextesAccueil &textes)
         : m_question(new QLabel(textes.questionAbandon(), this))
         , m_annuler(new QPushButton(textes.annuler(), this))
@@ -185,7 +179,7 @@ EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const Ser
 
     Base &base = fournisseurs.baseProvider();
     const auto &operations = base.operations();
-    m_refusees = base.surveiller(Select(operations).where(operations.statut.egal(QStringLiteral("refusee"))), this);
+    m_refusees = base.surveiller(Select(operations).where(operations.statut.egal(statutOperation::refusee)), this);
     connect(m_refusees, &RequeteVivante::change, this, &EcranSynchro::actualiserRefusees);
     const auto &meta = base.meta();
     m_derniereSynchro = base.surveillerUn(Select(meta).where(meta.cle.egal(QStringLiteral("derniere_synchro"))), this);
@@ -344,7 +338,7 @@ QCoro::Task<> EcranSynchro::synchroniser()
 QCoro::Task<> EcranSynchro::renvoyer(Operation operation)
 {
     // Arguments are made outside the co_await expression: GCC 12 may destroy such temporaries twice.
-    QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("en_attente"), QStringLiteral("locale"));
+    QCoro::Task<> tache = changer(std::move(operation), statutOperation::enAttente, etatSync::locale);
     co_await std::move(tache);
 }
 
@@ -357,13 +351,13 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
     QPointer<EcranSynchro> moi(this);
     const QString id = operation.id;
     m_changements.insert(id);
-    QFuture<QVariant> dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
-    const QVariant reponse = co_await dialogue;
+    auto dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
+    const std::optional<bool> reponse = co_await std::move(dialogue);
     if (!moi)
         co_return;
     m_changements.remove(id);
-    if (reponse.typeId() == QMetaType::Bool && reponse.toBool()) {
-        QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("abandonnee"), QStringLiteral("abandonnee"));
+    if (reponse.value_or(false)) {
+        QCoro::Task<> tache = changer(std::move(operation), statutOperation::abandonnee, etatSync::abandonnee);
         co_await std::move(tache);
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The sentence a screen shows for a failure caught at the edge of a user action:
+// - no connection (ErreurReseau): `pasDeConnexion`, the screen's own sentence, or the error's message when empty;
+// - any other server failure (ErreurApi): its message;
+// - a broken rule (ErreurArgument, ErreurEtat): its sentence;
+// - anything else: logged under `action`, then its text, or "Erreur inconnue" when it has none.
+// Empty for a null pointer. Never throws. UI thread.
+[[nodiscard]] QString messageErreur(const std::exception_ptr &erreur,
+    const QString &pasDeConnexion = {},
+    const char *action = "Action");
