@@ -4,7 +4,12 @@
 #include <QStringList>
 #include <functional>
 
-// A full-width gradient button; without an action it is disabled and drawn at half opacity.
+class Rotation;
+
+// A full-width gradient button; without an action it is disabled and drawn at half opacity. It may carry a Material
+// icon before or after its label and show a spinner instead of both while busy (presses are then ignored). In panel
+// form (the welcome pages) it paints the two panel colours that keep its text readable, and fades to 65 % when
+// disabled.
 class BoutonDegrade final : public QAbstractButton
 {
     Q_OBJECT
@@ -15,14 +20,32 @@ public:
         QStringList couleurs, const QString &libelle, std::function<void()> action, QWidget *parent = nullptr);
     ~BoutonDegrade() override;
 
+    // The large action button of the welcome pages: panel colours, a Material icon before or after the label, no
+    // action yet (disabled).
+    static BoutonDegrade *panneau(QStringList couleurs, const QString &icone, bool iconeDevant, QWidget *parent);
+
     void definirAction(std::function<void()> action);
+    void definirCouleurs(QStringList couleurs);
+    void definirIcone(const QString &icone, bool devant = true);
+    void definirPanneau(bool panneau);
+    void definirOccupe(bool occupe);
+
+    [[nodiscard]] const QStringList &couleurs() const;
+    [[nodiscard]] bool occupe() const;
     [[nodiscard]] qreal opacite() const;
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    void mousePressEvent(QMouseEvent *evenement) override;
 
 private:
-    const QStringList m_couleurs;
+    QStringList m_couleurs;
     std::function<void()> m_action;
+    QString m_icone;
+    bool m_iconeDevant = true;
+    bool m_panneau = false;
+    Rotation *const m_rotation;
 };

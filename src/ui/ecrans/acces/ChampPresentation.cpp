@@ -7,7 +7,7 @@
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/DecorationChamp.h"
-#include "ui/ecrans/acces/LibelleChamp.h"
+#include "ui/widgets/LibelleChamp.h"
 
 ChampPresentation::ChampPresentation(const QString &cle, IconesAcces::Nom icone, QWidget *parent)
     : QWidget(parent)

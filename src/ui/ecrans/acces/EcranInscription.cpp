@@ -24,7 +24,7 @@
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/DecorationChamp.h"
 #include "ui/ecrans/acces/IconesAcces.h"
-#include "ui/ecrans/acces/LibelleChamp.h"
+#include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/Fournisseurs.h"

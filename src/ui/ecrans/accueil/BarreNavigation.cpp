@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/theme/Style.h"
+
 BarreNavigation::BarreNavigation(Forme forme, QWidget *parent)
     : QFrame(parent)
     , m_forme(forme)
@@ -112,19 +114,19 @@ QToolButton *BarreNavigation::bouton(int index) const
 
 void BarreNavigation::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::PaletteChange)
+    // A new company theme arrives as a palette change and, with the application style sheet, a style change.
+    if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::StyleChange)
         peindreBoutons();
     QFrame::changeEvent(evenement);
 }
 
 void BarreNavigation::peindreBoutons()
 {
-    const QColor texte = palette().color(QPalette::WindowText);
-    const QColor primaire = palette().color(QPalette::Highlight);
+    const ThemeEntreprise &theme = themeCourant();
+    const QColor texte = theme.texte;
     if (m_logo)
-        m_logo->setPixmap(IconesAccueil::logo(primaire, 44, devicePixelRatioF()));
-    const QString indicateur =
-        QStringLiteral("rgba(%1,%2,%3,38)").arg(primaire.red()).arg(primaire.green()).arg(primaire.blue());
+        m_logo->setPixmap(IconesAccueil::logo(theme.primaire, 44, devicePixelRatioF()));
+    const QString indicateur = css(theme.indicateurNavigation);
     const bool aCote = m_forme == Forme::Rail && m_etendu;
     setMinimumWidth(m_forme == Forme::Rail ? (aCote ? 210 : 88) : 0);
     setMaximumWidth(m_forme == Forme::Rail ? (aCote ? 260 : 88) : QWIDGETSIZE_MAX);

@@ -1,0 +1,110 @@
+#include "ui/widgets/DialogueSaisie.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroFuture>
+
+#include "ui/Navigateur.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/ChampTexte.h"
+
+DialogueSaisie::DialogueSaisie(const QString &titre,
+    const QString &message,
+    const QString &libelleChamp,
+    const QString &valeur,
+    const QString &libelleAnnuler,
+    const QString &libelleAction,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_titre(new QLabel(titre, this))
+    , m_message(new QLabel(message, this))
+    , m_champ(new ChampTexte(QStringLiteral("saisie"), QString(), this))
+    , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
+{
+    setObjectName(QStringLiteral("dialogueSaisie"));
+    m_titre->setObjectName(QStringLiteral("titre"));
+    m_message->setObjectName(QStringLiteral("message"));
+    m_titre->setFont(police(font(), Typo::Titre, QFont::Bold));
+    m_titre->setWordWrap(true);
+    m_titre->setVisible(!titre.isEmpty());
+    m_message->setWordWrap(true);
+    m_message->setVisible(!message.isEmpty());
+    m_champ->definirLibelle(libelleChamp);
+    m_champ->definirTexte(valeur);
+    m_champ->definirSuivant(false);
+    m_champ->definirSurValidation([this](const QString &) { confirmer(); });
+    m_champ->setMinimumWidth(260);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
+    disposition->setSpacing(Espace::l);
+    disposition->addWidget(m_titre);
+    disposition->addWidget(m_message);
+    disposition->addWidget(m_champ);
+    disposition->addWidget(m_boutons);
+    connect(m_boutons, &BoutonsDialogue::annule, this, [this] {
+        if (auto *navigateur = Navigateur::de(this))
+            navigateur->fermer(this);
+    });
+    connect(m_boutons, &BoutonsDialogue::confirme, this, &DialogueSaisie::confirmer);
+    connect(m_champ, &ChampTexte::texteChange, this, [this] { m_champ->definirErreur(std::nullopt); });
+}
+
+DialogueSaisie::~DialogueSaisie() = default;
+
+ChampTexte *DialogueSaisie::champ() const
+{
+    return m_champ;
+}
+
+BoutonsDialogue *DialogueSaisie::boutons() const
+{
+    return m_boutons;
+}
+
+void DialogueSaisie::definirValidation(Validation validation)
+{
+    m_validation = std::move(validation);
+}
+
+void DialogueSaisie::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    m_champ->editeur()->setFocus(Qt::OtherFocusReason);
+    m_champ->editeur()->selectAll();
+}
+
+void DialogueSaisie::confirmer()
+{
+    const QString texte = m_champ->texte();
+    if (m_validation) {
+        const std::optional<QString> erreur = m_validation(texte);
+        m_champ->definirErreur(erreur);
+        if (erreur)
+            return;
+    }
+    if (auto *navigateur = Navigateur::de(this))
+        navigateur->fermer(this, texte);
+}
+
+QCoro::Task<std::optional<QString>> DialogueSaisie::demander(Navigateur *navigateur,
+    QString titre,
+    QString message,
+    QString libelleChamp,
+    QString valeur,
+    QString libelleAnnuler,
+    QString libelleAction,
+    Validation validation)
+{
+    if (!navigateur)
+        co_return std::nullopt;
+    auto *dialogue = new DialogueSaisie(titre, message, libelleChamp, valeur, libelleAnnuler, libelleAction);
+    dialogue->definirValidation(std::move(validation));
+    QFuture<QVariant> futur = navigateur->ouvrirDialogue(dialogue);
+    const QVariant reponse = co_await futur;
+    if (!reponse.isValid())
+        co_return std::nullopt;
+    co_return reponse.toString();
+}
