@@ -57,6 +57,34 @@ TEST(Texte, ChaqueLangueChoisitSonTexte)
     EXPECT_EQ(LSw().t(fr, en, sw), sw);
 }
 
+struct CasLitteral {
+    const char *langue;
+    const char *texte;
+    const char *pluriel; // of a count of 0, 1 and 2 with a zero form, then of 0 without one
+};
+
+class Litteraux : public ::testing::TestWithParam<CasLitteral>
+{
+};
+
+TEST_P(Litteraux, ChoisissentLaLangueEtComptent)
+{
+    const auto l = lookupL(QLocale(QString::fromLatin1(GetParam().langue)));
+    EXPECT_EQ(l->t(u"Réessayer", u"Retry", u"Jaribu tena"), QString::fromUtf8(GetParam().texte));
+    constexpr Texte zero{ u"Aucun ticket", u"No receipts", u"Hakuna risiti" };
+    constexpr Texte un{ u"%1 ticket", u"%1 receipt", u"Risiti %1" };
+    constexpr Texte autre{ u"%1 tickets", u"%1 receipts", u"Risiti %1 (%1)" };
+    const QString formes = l->pluriel(0, zero, un, autre) + u'|' + l->pluriel(1, zero, un, autre) + u'|'
+        + l->pluriel(2, zero, un, autre) + u'|' + l->pluriel(0, un, autre);
+    EXPECT_EQ(formes, QString::fromUtf8(GetParam().pluriel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Litteraux,
+    ::testing::Values(CasLitteral{ "fr", "Réessayer", "Aucun ticket|1 ticket|2 tickets|0 ticket" },
+        CasLitteral{ "en", "Retry", "No receipts|1 receipt|2 receipts|0 receipts" },
+        CasLitteral{ "sw", "Jaribu tena", "Hakuna risiti|Risiti 1|Risiti 2 (2)|Risiti 0 (0)" }));
+
 struct CasPluriel {
     const char *langue;
     qint64 n;

@@ -29,7 +29,6 @@
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"
-#include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -337,11 +336,15 @@ QCoro::Task<> EcranConnexion::seConnecter()
     const QString identifiant = m_identifiant->editeur()->text().trimmed();
     const QString motDePasse = m_motDePasse->editeur()->text();
     if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirMessage(texte([](const TextesAcces &t) { return t.champsVides(); }));
+        definirMessage(texte([](const L &l) { return l.t(texteChampsVides); }));
         co_return;
     }
     if (!Config::codeValide(code)) {
-        definirMessage(texte([](const TextesAcces &t) { return t.codeInvalide(); }));
+        definirMessage(texte([](const L &l) {
+            return l.t(u"Code d'entreprise invalide : lettres minuscules, chiffres ou tirets.",
+                u"Invalid company code: lowercase letters, digits or hyphens.",
+                u"Msimbo wa kampuni si sahihi: herufi ndogo, tarakimu au vistari.");
+        }));
         co_return;
     }
 
@@ -356,7 +359,7 @@ QCoro::Task<> EcranConnexion::seConnecter()
     definirChargement(true);
 
     // Worded once the waits are over, in the language shown then.
-    std::function<QString(const TextesAcces &)> message;
+    std::function<QString(const L &)> message;
     bool sessionOuverte = false;
     bool connecte = false;
     try {
@@ -365,8 +368,12 @@ QCoro::Task<> EcranConnexion::seConnecter()
             const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
             const auto attente = qint64(enAttente.size());
             if (attente > 0)
-                message = [attente, precedent](const TextesAcces &t) {
-                    return t.refusChangementEntreprise(attente, *precedent);
+                message = [attente, precedent](const L &l) {
+                    return l
+                        .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
+                            u"Sync first: %1 operations waiting for company %2.",
+                            u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
+                        .arg(QString::number(attente), *precedent);
                 };
         }
         if (!message && moi) {
@@ -387,8 +394,13 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
                 const auto attente = qint64(enAttente.size());
                 if (attente > 0)
-                    message = [attente](const TextesAcces &t) {
-                        return t.refusAutreUtilisateur(attente);
+                    message = [attente](const L &l) {
+                        return l
+                            .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et "
+                               u"synchroniser d'abord.",
+                                u"%1 operations waiting for another user: they must sign in and sync first.",
+                                u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
+                            .arg(attente);
                     };
             }
             if (!message) {
@@ -410,16 +422,16 @@ QCoro::Task<> EcranConnexion::seConnecter()
             }
         }
     } catch (const ErreurReseau &) {
-        message = [](const TextesAcces &t) {
-            return t.pasDeConnexion();
+        message = [](const L &l) {
+            return l.t(textePasDeConnexion);
         };
     } catch (const ErreurApi &e) {
-        message = [texteErreur = e.message()](const TextesAcces &) {
+        message = [texteErreur = e.message()](const L &) {
             return texteErreur;
         };
     } catch (const std::exception &e) {
         qWarning("Connexion : %s", e.what());
-        message = [texteErreur = QString::fromUtf8(e.what())](const TextesAcces &) {
+        message = [texteErreur = QString::fromUtf8(e.what())](const L &) {
             return texteErreur;
         };
     }
@@ -438,12 +450,12 @@ QCoro::Task<> EcranConnexion::seConnecter()
     moi->definirChargement(false);
 }
 
-std::optional<QString> EcranConnexion::texte(const std::function<QString(const TextesAcces &)> &formule) const
+std::optional<QString> EcranConnexion::texte(const std::function<QString(const L &)> &formule) const
 {
     const L *l = L::chercher(this);
     if (!l)
         return std::nullopt;
-    return formule(TextesAcces(*l));
+    return formule(*l);
 }
 
 QCoro::Task<> EcranConnexion::inscrire()
@@ -500,26 +512,31 @@ void EcranConnexion::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAcces t(*l);
-    m_titre->setText(t.titreConnexion());
-    m_sousTitre->setText(t.sousTitreConnexion());
-    m_code->definirLibelle(t.libelleCode());
-    m_code->definirExemple(t.exempleCode());
-    m_identifiant->definirLibelle(t.libelleIdentifiant());
-    m_identifiant->definirExemple(t.exempleIdentifiant());
-    m_motDePasse->definirLibelle(t.libelleMotDePasse());
-    const QString oeil = m_motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    m_titre->setText(l->t(u"Connectez-vous à votre compte", u"Sign in to your account", u"Ingia kwenye akaunti yako"));
+    m_sousTitre->setText(l->t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
+        u"Enter your details to access your workspace.",
+        u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
+    m_code->definirLibelle(l->t(texteLibelleCode));
+    m_code->definirExemple(l->t(texteExempleCode));
+    m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
+    m_identifiant->definirExemple(
+        l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
+    m_motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
+    const QString oeil = l->t(m_motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
     m_oeil->setToolTip(oeil);
     m_oeil->setAccessibleName(oeil);
-    m_seSouvenir->setText(t.seSouvenir());
-    m_oublie->setText(t.motDePasseOublie());
-    m_connexion->setText(t.boutonConnexion());
-    m_connexion->setAccessibleName(t.boutonConnexion());
-    m_nouveau->setText(t.nouveauSurZendaro().toUpper());
+    m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
+    m_oublie->setText(l->t(u"Mot de passe oublié ?", u"Forgot your password?", u"Umesahau nenosiri?"));
+    const QString connexion = l->t(u"Connexion", u"Sign in", u"Ingia");
+    m_connexion->setText(connexion);
+    m_connexion->setAccessibleName(connexion);
+    m_nouveau->setText(l->t(u"Nouveau sur Zendaro ?", u"New to Zendaro?", u"Mgeni kwenye Zendaro?").toUpper());
     // One line when it fits in its 230 pixels.
     m_nouveau->setMinimumWidth(std::min(230, m_nouveau->fontMetrics().horizontalAdvance(m_nouveau->text()) + 4));
-    m_invitation->setText(t.invitation());
-    m_inscription->setText(t.enregistrerEntreprise());
+    m_invitation->setText(l->t(u"Votre entreprise n'a pas encore de compte ?",
+        u"Your business doesn't have an account yet?",
+        u"Biashara yako bado haina akaunti?"));
+    m_inscription->setText(l->t(texteEnregistrerEntreprise));
     afficherMessage();
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "l10n/L.h"
+
 #include <nlohmann/json.hpp>
 
 class BoutonPresentation;
@@ -17,7 +19,6 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class Session;
-class TextesAcces;
 
 // The login screen of the phase `connexion`: company code, identifier and password. While the code is typed the
 // company's look dresses the page. A login protects the device's pending work against a change of company or of
@@ -59,7 +60,7 @@ private:
     void retranslate();
     void restyler();
     void afficherMessage();
-    [[nodiscard]] std::optional<QString> texte(const std::function<QString(const TextesAcces &)> &formule) const;
+    [[nodiscard]] std::optional<QString> texte(const std::function<QString(const L &)> &formule) const;
 
     Fournisseurs &m_fournisseurs;
     QWidget *const m_contenu;
@@ -84,4 +85,18 @@ private:
     QString m_codeDemande;
     bool m_chargement = false;
     bool m_inscriptionOuverte = false;
+};
+
+// Texts of the login form that the sign-up form shows too.
+constexpr Texte texteChampsVides{ u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote." };
+constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
+    u"Cannot reach the server. Check your internet.",
+    u"Hakuna muunganisho na seva. Angalia intaneti." };
+constexpr Texte texteLibelleCode{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
+constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
+constexpr Texte texteLibelleMotDePasse{ u"Mot de passe", u"Password", u"Nenosiri" };
+constexpr Texte texteAfficherMotDePasse{ u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri" };
+constexpr Texte texteMasquerMotDePasse{ u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri" };
+constexpr Texte texteEnregistrerEntreprise{
+    u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
 };

@@ -23,10 +23,10 @@
 #include "ui/ecrans/acces/ChampPresentation.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/DecorationChamp.h"
+#include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/IconesAcces.h"
 #include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
-#include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauAnalyse.h"
@@ -324,7 +324,7 @@ QCoro::Task<> EcranInscription::charger()
         moi->remplirListes();
     } catch (const ErreurReseau &) {
         if (moi)
-            message = TextesAcces(L::of(moi)).pasDeConnexion();
+            message = L::of(moi).t(textePasDeConnexion);
     } catch (const ErreurApi &e) {
         message = e.message();
     } catch (const std::exception &e) {
@@ -378,7 +378,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         co_return;
     const QString langue = l->nomLocale();
     if (incomplet) {
-        definirMessage(TextesAcces(*l).champsVides());
+        definirMessage(l->t(texteChampsVides));
         co_return;
     }
     definirMessage(std::nullopt);
@@ -428,11 +428,13 @@ QCoro::Task<> EcranInscription::enregistrer()
     }
     if (!moi)
         co_return;
-    const TextesAcces textes(L::of(moi));
+    const L &l = L::of(moi);
     if (reseau)
-        message = textes.pasDeConnexion();
+        message = l.t(textePasDeConnexion);
     else if (message && message->isEmpty())
-        message = textes.corrigezChamps();
+        message = l.t(u"Corrigez les champs en rouge.",
+            u"Please fix the fields in red.",
+            u"Rekebisha sehemu zenye rangi nyekundu.");
     moi->m_envoi = false;
     moi->definirErreurs(erreurs);
     moi->definirMessage(message);
@@ -480,8 +482,8 @@ void EcranInscription::montrer()
     else
         m_envoyer->definirAction([this] { enregistrer(); });
     if (const L *l = L::chercher(this)) {
-        const TextesAcces t(*l);
-        m_titre->setText(confirme ? t.entrepriseEnregistree() : t.enregistrerEntreprise());
+        m_titre->setText(confirme ? l->t(u"Entreprise enregistrée", u"Business registered", u"Biashara imesajiliwa")
+                                  : l->t(texteEnregistrerEntreprise));
     }
 }
 
@@ -575,60 +577,85 @@ void EcranInscription::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAcces t(*l);
-    m_sousTitre->setText(t.sousTitreInscription());
-    m_reessayer->setText(t.reessayer());
-    static_cast<Carte *>(m_cartes.at(0))->definirTitre(t.carteEntreprise());
-    static_cast<Carte *>(m_cartes.at(1))->definirTitre(t.carteProprietaire());
+    m_sousTitre->setText(l->t(u"Utilisable pendant l'analyse de votre demande.",
+        u"Use it while we review your request.",
+        u"Itumie wakati tunakagua ombi lako."));
+    m_reessayer->setText(l->t(u"Réessayer", u"Retry", u"Jaribu tena"));
+    static_cast<Carte *>(m_cartes.at(0))->definirTitre(l->t(u"Entreprise", u"Business", u"Biashara"));
+    static_cast<Carte *>(m_cartes.at(1))->definirTitre(l->t(u"Propriétaire", u"Owner", u"Mmiliki"));
     const auto champ = [this](const char *cle) {
         return m_champs.value(QString::fromLatin1(cle));
     };
-    champ("code")->definirLibelle(t.libelleCode());
-    champ("code")->definirExemple(t.exempleCode());
-    champ("code")->definirAide(t.aideCode() + m_domaine);
-    champ("nom")->definirLibelle(t.libelleNom());
-    champ("nom")->definirExemple(t.exempleNom());
-    champ("proprietaire_nom")->definirLibelle(t.libelleNomComplet());
-    champ("proprietaire_nom")->definirExemple(t.exempleNomComplet());
-    champ("proprietaire_email")->definirLibelle(t.libelleEmail());
-    champ("proprietaire_email")->definirExemple(t.exempleEmail());
-    champ("proprietaire_identifiant")->definirLibelle(t.libelleTelephone());
-    champ("proprietaire_identifiant")->definirExemple(TextesAcces::exempleTelephone);
-    champ("proprietaire_identifiant")->definirAide(t.aideTelephone());
+    champ("code")->definirLibelle(l->t(texteLibelleCode));
+    champ("code")->definirExemple(l->t(texteExempleCode));
+    champ("code")->definirAide(l->t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
+                                   u"Lowercase letters, digits or hyphens. Website address: code.",
+                                   u"Herufi ndogo, tarakimu au vistari. Anwani ya tovuti: code.")
+        + m_domaine);
+    champ("nom")->definirLibelle(l->t(u"Nom de l'entreprise", u"Business name", u"Jina la biashara"));
+    champ("nom")->definirExemple(l->t(u"ex. : Boutique Malivu", u"e.g. Malivu Shop", u"mf. Duka la Malivu"));
+    champ("proprietaire_nom")->definirLibelle(l->t(u"Nom complet", u"Full name", u"Jina kamili"));
+    champ("proprietaire_nom")
+        ->definirExemple(l->t(u"ex. : Malivu Tembeka", u"e.g. Malivu Tembeka", u"mf. Malivu Tembeka"));
+    champ("proprietaire_email")->definirLibelle(l->t(u"E-mail", u"Email", u"Barua pepe"));
+    champ("proprietaire_email")
+        ->definirExemple(l->t(u"ex. : malivu@exemple.com", u"e.g. malivu@exemple.com", u"mf. malivu@exemple.com"));
+    const QString exempleTelephone = QStringLiteral("+243990000000");
+    champ("proprietaire_identifiant")->definirLibelle(l->t(u"Téléphone", u"Phone", u"Simu"));
+    champ("proprietaire_identifiant")->definirExemple(exempleTelephone);
+    champ("proprietaire_identifiant")
+        ->definirAide(l->t(u"Sans espaces, par exemple %1. Pour vous connecter et pour vous contacter.",
+                           u"Without spaces, for example %1. To sign in and to contact you.",
+                           u"Bila nafasi, kwa mfano %1. Kwa kuingia na kuwasiliana nawe.")
+                          .arg(exempleTelephone));
     ChampPresentation *motDePasse = champ("proprietaire_mot_de_passe");
-    motDePasse->definirLibelle(t.libelleMotDePasse());
-    motDePasse->definirAide(t.aideMotDePasse());
-    const QString oeil = motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
+    motDePasse->definirAide(l->t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
+        u"At least 8 characters. If you already have an account, use its password.",
+        u"Angalau herufi 8. Ikiwa tayari una akaunti, weka nenosiri lake."));
+    const QString oeil = l->t(motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
     m_oeil->setToolTip(oeil);
     m_oeil->setAccessibleName(oeil);
 
     const Liste type = m_listes.value(QStringLiteral("type"));
-    type.libelle->definir(t.libelleType(), true);
+    type.libelle->definir(l->t(u"Type d'activité", u"Type of business", u"Aina ya biashara"), true);
     if (type.choix->count() == 2) {
-        type.choix->setItemText(0, t.typeProduction());
-        type.choix->setItemText(1, t.typeAchatVente());
+        type.choix->setItemText(0, l->t(u"Production → vente", u"Production → sales", u"Uzalishaji → mauzo"));
+        type.choix->setItemText(1, l->t(u"Achat → vente", u"Purchase → sales", u"Ununuzi → mauzo"));
     }
     const Liste principale = m_listes.value(QStringLiteral("devise_principale"));
-    principale.libelle->definir(t.libelleDevisePrincipale(), true);
+    principale.libelle->definir(l->t(u"Devise principale", u"Main currency", u"Sarafu kuu"), true);
     const Liste secondaire = m_listes.value(QStringLiteral("devise_secondaire"));
-    secondaire.libelle->definir(t.libelleDeviseSecondaire(), false);
+    secondaire.libelle->definir(
+        l->t(u"Devise secondaire (facultative)", u"Second currency (optional)", u"Sarafu ya pili (si lazima)"), false);
     if (secondaire.choix->count() > 0)
-        secondaire.choix->setItemText(0, t.aucuneDeviseSecondaire());
+        secondaire.choix->setItemText(
+            0, l->t(u"Aucune — une seule devise", u"None — single currency", u"Hakuna — sarafu moja tu"));
     for (const Liste &liste : { type, principale, secondaire }) {
-        liste.choix->setPlaceholderText(t.choisir());
+        liste.choix->setPlaceholderText(l->t(u"Choisir", u"Choose", u"Chagua"));
         liste.choix->setAccessibleName(liste.libelle->texte());
     }
-    m_info->setText(t.infoDeviseSecondaire().toHtmlEscaped());
-    m_envoyer->setText(t.enregistrerEntreprise());
-    m_envoyer->setAccessibleName(t.enregistrerEntreprise());
-    m_dejaUnCompte->setText(t.dejaUnCompte());
+    m_info->setText(l->t(u"Sans devise secondaire, l'entreprise n'a pas de taux du jour à saisir.",
+                         u"Without a second currency, there is no daily rate to enter.",
+                         u"Bila sarafu ya pili, hakuna kiwango cha siku cha kuingiza.")
+                        .toHtmlEscaped());
+    m_envoyer->setText(l->t(texteEnregistrerEntreprise));
+    m_envoyer->setAccessibleName(l->t(texteEnregistrerEntreprise));
+    m_dejaUnCompte->setText(l->t(u"J'ai déjà un compte", u"I already have an account", u"Tayari nina akaunti"));
     if (auto *explication = m_confirmation->findChild<QLabel *>(QStringLiteral("explication")))
-        explication->setText(t.explicationConfirmation());
+        explication->setText(
+            l->t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
+                 u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
+                u"Your business address is being prepared: it usually opens within 15 minutes. Then sign in with "
+                u"this code, your email or phone, and your password.",
+                u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
+                u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        static_cast<Carte *>(carteCode)->definirTitre(t.libelleCode());
+        static_cast<Carte *>(carteCode)->definirTitre(l->t(texteLibelleCode));
     if (auto *fin = m_confirmation->findChild<BoutonPresentation *>(QStringLiteral("finInscription"))) {
-        fin->setText(t.seConnecter());
-        fin->setAccessibleName(t.seConnecter());
+        const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
+        fin->setText(seConnecter);
+        fin->setAccessibleName(seConnecter);
     }
     montrer();
 }

@@ -8,7 +8,6 @@
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/IconesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
     : QFrame(parent)
@@ -65,5 +64,5 @@ void BarreTitre::retranslate()
 {
     m_retour->setIcon(IconesAccueil::icone(IconesAccueil::Nom::Retour, palette().color(QPalette::WindowText), 22));
     if (const L *l = L::chercher(this))
-        m_retour->setToolTip(TextesAccueil(*l).retour());
+        m_retour->setToolTip(l->t(u"Retour", u"Back", u"Rudi"));
 }

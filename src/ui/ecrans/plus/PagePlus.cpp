@@ -18,11 +18,11 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/accueil/IconesAccueil.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/PageTitree.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/etat/Fournisseurs.h"
@@ -375,35 +375,51 @@ private:
     QColor m_couleurInitiales;
 };
 
-QWidget *provisoire(const char *nom, std::function<QString(const TextesAccueil &)> titre, bool avecBarre)
+QWidget *provisoire(const char *nom, Texte titre, bool avecBarre)
 {
     return new PageProvisoire(
-        QString::fromLatin1(nom), [titre](const L &l) { return titre(TextesAccueil(l)); }, avecBarre);
+        QString::fromLatin1(nom), [titre](const L &l) { return l.t(titre); }, avecBarre);
 }
 
 // A page of its own: the maker's, or a placeholder bringing its title bar.
-std::function<QWidget *()> ecran(
-    const PagesAccueil::Fabrique &fabrique, const char *nom, QString (TextesAccueil::*titre)() const)
+std::function<QWidget *()> ecran(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
 {
     if (fabrique)
         return fabrique;
     return [nom, titre] {
-        return provisoire(
-            nom, [titre](const TextesAccueil &t) { return (t.*titre)(); }, true);
+        return provisoire(nom, titre, true);
     };
 }
 
 // A body shown inside a page titled like its entry.
-std::function<QWidget *()> ecranTitre(
-    const PagesAccueil::Fabrique &fabrique, const char *nom, QString (TextesAccueil::*titre)() const)
+std::function<QWidget *()> ecranTitre(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
 {
     return [fabrique, nom, titre] {
-        QWidget *corps = fabrique ? fabrique()
-                                  : provisoire(
-                                      nom, [titre](const TextesAccueil &t) { return (t.*titre)(); }, false);
-        return new PageTitree([titre](const L &l) { return (TextesAccueil(l).*titre)(); }, corps);
+        QWidget *corps = fabrique ? fabrique() : provisoire(nom, titre, false);
+        return new PageTitree([titre](const L &l) { return l.t(titre); }, corps);
     };
 }
+
+QString texteTickets(const L &l, qint64 n)
+{
+    return l.pluriel(n,
+        { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
+        { u"1 ticket", u"1 receipt", u"Risiti 1" },
+        { u"%1 tickets", u"%1 receipts", u"Risiti %1" });
+}
+
+// Names of the entries, which also title the pages they open.
+constexpr Texte texteVentes{ u"Ventes", u"Sales", u"Mauzo" };
+constexpr Texte texteAchats{ u"Achats", u"Purchases", u"Manunuzi" };
+constexpr Texte texteStock{ u"Stock", u"Stock", u"Hisa" };
+constexpr Texte texteCategories{ u"Catégories", u"Categories", u"Aina" };
+constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
+constexpr Texte texteStatistiques{ u"Statistiques", u"Statistics", u"Takwimu" };
+constexpr Texte texteTableauProprietaire{ u"Tableau du propriétaire", u"Owner dashboard", u"Dashibodi ya mmiliki" };
+constexpr Texte texteTauxDuJour{ u"Taux du jour", u"Today's rate", u"Kiwango cha leo" };
+constexpr Texte texteUtilisateurs{ u"Utilisateurs", u"Users", u"Watumiaji" };
+constexpr Texte texteMonEntreprise{ u"Mon entreprise", u"My company", u"Kampuni yangu" };
+constexpr Texte texteProfil{ u"Profil", u"Profile", u"Wasifu" };
 
 }
 
@@ -485,7 +501,6 @@ void PagePlus::construire()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAccueil t(*l);
     Fournisseurs &f = m_fournisseurs;
     Session &session = f.sessionProvider();
     const auto &entreprise = session.entreprise();
@@ -528,7 +543,7 @@ void PagePlus::construire()
     const PagesAccueil &pages = m_services->pages;
 
     // Header.
-    auto *titre = new QLabel(t.ongletPlus(), contenu);
+    auto *titre = new QLabel(l->t(texteOngletPlus), contenu);
     titre->setObjectName(QStringLiteral("titrePlus"));
     QFont grand = titre->font();
     grand.setPointSizeF(grand.pointSizeF() * 2.0);
@@ -536,7 +551,7 @@ void PagePlus::construire()
     titre->setFont(grand);
     auto *boutonSynchro = new QToolButton(contenu);
     boutonSynchro->setObjectName(QStringLiteral("ouvrirSynchro"));
-    boutonSynchro->setToolTip(t.synchroniserMaintenant());
+    boutonSynchro->setToolTip(l->t(texteSynchroniserMaintenant));
     boutonSynchro->setIcon(IconesAccueil::icone(Nom::Synchro, palette().color(QPalette::WindowText), 22));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
@@ -569,31 +584,31 @@ void PagePlus::construire()
     };
 
     // Main.
-    colonne->addWidget(new Titre(t.sectionPrincipal(), contenu));
+    colonne->addWidget(new Titre(l->t(u"Principal", u"Main", u"Kuu"), contenu));
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(12);
     auto *ventes = new GrandeCarte(QStringLiteral("ventes"),
         Nom::Recu,
         QColor(0x16, 0xA3, 0x4A),
-        t.ventes(),
-        t.tickets(0),
-        ouvrirPar(ecranTitre(pages.ventes, "EcranVentes", &TextesAccueil::ventes)),
+        l->t(texteVentes),
+        texteTickets(*l, 0),
+        ouvrirPar(ecranTitre(pages.ventes, "EcranVentes", texteVentes)),
         contenu);
     rangee->addWidget(marquer(ventes), 1);
     if (droits.contains(QStringLiteral("acheter"))) {
         rangee->addWidget(marquer(new GrandeCarte(QStringLiteral("achats"),
                               Nom::Chariot,
                               QColor(0x0E, 0xA5, 0xE9),
-                              t.achats(),
-                              t.achatsSousTitre(),
-                              ouvrirPar(ecran(pages.achats, "EcranAchats", &TextesAccueil::achats)),
+                              l->t(texteAchats),
+                              l->t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"),
+                              ouvrirPar(ecran(pages.achats, "EcranAchats", texteAchats)),
                               contenu)),
             1);
     }
     colonne->addLayout(rangee);
 
     // Management.
-    colonne->addWidget(new Titre(t.sectionGestion(), contenu));
+    colonne->addWidget(new Titre(l->t(u"Gestion", u"Management", u"Usimamizi"), contenu));
     std::vector<Entree *> gestion;
     auto entree = [&](const char *nom,
                       Nom icone,
@@ -609,56 +624,60 @@ void PagePlus::construire()
     auto *stock = entree("stock",
         Nom::Boite,
         QColor(0xF5, 0x9E, 0x0B),
-        t.stock(),
-        t.stockSousTitre(),
-        ouvrirPar(ecran(pages.stock, "EcranStock", &TextesAccueil::stock)));
+        l->t(texteStock),
+        l->t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"),
+        ouvrirPar(ecran(pages.stock, "EcranStock", texteStock)));
     gestion.push_back(stock);
     if (droits.contains(QStringLiteral("gerer_categories")))
         gestion.push_back(entree("categories",
             Nom::Etiquette,
             QColor(0x8B, 0x5C, 0xF6),
-            t.categories(),
-            t.categoriesSousTitre(),
-            ouvrirPar(ecran(pages.categories, "EcranCategories", &TextesAccueil::categories))));
+            l->t(texteCategories),
+            l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"),
+            ouvrirPar(ecran(pages.categories, "EcranCategories", texteCategories))));
     gestion.push_back(entree("clients",
         Nom::Personnes,
         QColor(0x25, 0x63, 0xEB),
-        t.clients(),
-        t.clientsSousTitre(),
-        ouvrirPar(ecranTitre(pages.clients, "EcranClients", &TextesAccueil::clients))));
+        l->t(texteClients),
+        l->t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"),
+        ouvrirPar(ecranTitre(pages.clients, "EcranClients", texteClients))));
     if (atelier && droits.contains(QStringLiteral("produire")))
         gestion.push_back(entree("mouvements",
             Nom::Fleches,
             QColor(0x08, 0x91, 0xB2),
-            t.mouvements(),
-            t.mouvementsSousTitre(),
-            ouvrirPar(ecranTitre(pages.mouvements, "EcranMouvements", &TextesAccueil::mouvements))));
+            l->t(texteOngletMouvements),
+            l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"),
+            ouvrirPar(ecranTitre(pages.mouvements, "EcranMouvements", texteOngletMouvements))));
     gestion.push_back(entree("statistiques",
         Nom::Graphique,
         QColor(0xDB, 0x27, 0x77),
-        t.statistiques(),
-        t.statistiquesSousTitre(),
-        ouvrirPar(ecran(pages.statistiques, "EcranStatistiques", &TextesAccueil::statistiques))));
+        l->t(texteStatistiques),
+        l->t(u"Ventes par catégorie, meilleurs produits",
+            u"Sales by category, best sellers",
+            u"Mauzo kwa aina, bidhaa bora"),
+        ouvrirPar(ecran(pages.statistiques, "EcranStatistiques", texteStatistiques))));
     if (droits.contains(QStringLiteral("voir_rapports")))
         gestion.push_back(entree("tableauProprietaire",
             Nom::Compteur,
             QColor(0x7C, 0x3A, 0xED),
-            t.tableauProprietaire(),
-            t.tableauProprietaireSousTitre(),
-            ouvrirPar(
-                ecran(pages.tableauProprietaire, "EcranTableauProprietaire", &TextesAccueil::tableauProprietaire))));
+            l->t(texteTableauProprietaire),
+            l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"),
+            ouvrirPar(ecran(pages.tableauProprietaire, "EcranTableauProprietaire", texteTableauProprietaire))));
     colonne->addWidget(new Groupe(gestion, contenu));
 
     // System.
-    colonne->addWidget(new Titre(t.sectionSysteme(), contenu));
+    colonne->addWidget(new Titre(l->t(u"Système", u"System", u"Mfumo"), contenu));
     std::vector<Entree *> systeme;
     auto *synchronisation =
-        entree("synchronisation", Nom::Synchro, QColor(0x0D, 0x94, 0x88), t.synchronisation(), {}, synchro);
-    synchronisation->definirBadge(
-        enAttente != 0 ? Entree::Badge{ t.badgeEnAttente(enAttente), orange } : Entree::Badge{ t.badgeAJour(), vert });
+        entree("synchronisation", Nom::Synchro, QColor(0x0D, 0x94, 0x88), l->t(texteSynchronisation), {}, synchro);
+    synchronisation->definirBadge(enAttente != 0
+            ? Entree::Badge{ l->t(u"%1 en attente", u"%1 pending", u"%1 zinasubiri").arg(enAttente), orange }
+            : Entree::Badge{ l->t(u"À jour", u"Settled", u"Hana deni"), vert });
     systeme.push_back(synchronisation);
     if (!session.uneSeuleDevise()) {
-        QString ligneTaux = t.aucunTaux();
+        QString ligneTaux = l->t(u"Aucun taux du jour : synchronisez d'abord.",
+            u"No rate for today: sync first.",
+            u"Hakuna kiwango cha leo: sawazisha kwanza.");
         if (taux) {
             const Taux &tx = taux->taux;
             ligneTaux = QStringLiteral("1 ") + tx.deviseBase() + QStringLiteral(" = ")
@@ -667,30 +686,32 @@ void PagePlus::construire()
         systeme.push_back(entree("taux",
             Nom::Pieces,
             QColor(0xCA, 0x8A, 0x04),
-            t.tauxDuJour(),
+            l->t(texteTauxDuJour),
             ligneTaux,
-            ouvrirPar(ecran(pages.taux, "EcranTaux", &TextesAccueil::tauxDuJour))));
+            ouvrirPar(ecran(pages.taux, "EcranTaux", texteTauxDuJour))));
     }
     if (droits.contains(QStringLiteral("gerer_utilisateurs"))) {
         systeme.push_back(entree("utilisateurs",
             Nom::PersonneEngrenage,
             QColor(0x4F, 0x46, 0xE5),
-            t.utilisateurs(),
-            t.utilisateursSousTitre(),
-            ouvrirPar(ecran(pages.utilisateurs, "EcranUtilisateurs", &TextesAccueil::utilisateurs))));
+            l->t(texteUtilisateurs),
+            l->t(u"Rôles et agences de votre équipe",
+                u"Your team’s roles and branches",
+                u"Majukumu na matawi ya timu yako"),
+            ouvrirPar(ecran(pages.utilisateurs, "EcranUtilisateurs", texteUtilisateurs))));
         systeme.push_back(entree("monEntreprise",
             Nom::Boutique,
             QColor(0xEA, 0x58, 0x0C),
-            t.monEntreprise(),
-            t.monEntrepriseSousTitre(),
-            ouvrirPar(ecran(pages.monEntreprise, "EcranMonEntreprise", &TextesAccueil::monEntreprise))));
+            l->t(texteMonEntreprise),
+            l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"),
+            ouvrirPar(ecran(pages.monEntreprise, "EcranMonEntreprise", texteMonEntreprise))));
     }
     systeme.push_back(entree("profil",
         Nom::Personne,
         QColor(0x64, 0x74, 0x8B),
-        t.profil(),
-        t.profilSousTitre(),
-        ouvrirPar(ecran(pages.profil, "EcranProfil", &TextesAccueil::profil))));
+        l->t(texteProfil),
+        l->t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"),
+        ouvrirPar(ecran(pages.profil, "EcranProfil", texteProfil))));
     colonne->addWidget(new Groupe(systeme, contenu));
     colonne->addStretch(1);
 
@@ -728,7 +749,7 @@ void PagePlus::actualiserVentes()
         }
     }
     if (auto *sousTitre = carte->findChild<QLabel *>(QStringLiteral("sousTitre")))
-        sousTitre->setText(TextesAccueil(*l).tickets(nombre));
+        sousTitre->setText(texteTickets(*l, nombre));
 }
 
 void PagePlus::actualiserAlertes()
@@ -748,7 +769,10 @@ void PagePlus::actualiserAlertes()
     if (nombre == 0)
         stock->definirBadge(std::nullopt);
     else
-        stock->definirBadge(Entree::Badge{ TextesAccueil(*l).alertes(nombre), orange });
+        stock->definirBadge(Entree::Badge{
+            l->pluriel(
+                nombre, { u"1 alerte", u"1 alert", u"Tahadhari 1" }, { u"%1 alertes", u"%1 alerts", u"Tahadhari %1" }),
+            orange });
 }
 
 void PagePlus::actualiserDerniereSynchro()
@@ -761,5 +785,5 @@ void PagePlus::actualiserDerniereSynchro()
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
-    entree->definirSousTitre(texteDerniereSynchro(valeur, TextesAccueil(*l)));
+    entree->definirSousTitre(texteDerniereSynchro(valeur, *l));
 }
