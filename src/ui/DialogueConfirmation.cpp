@@ -22,13 +22,7 @@ DialogueConfirmation::DialogueConfirmation(const QString &titre,
     , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
 {
     setObjectName(QStringLiteral("confirmation"));
-    m_titre->setObjectName(QStringLiteral("titre"));
-    m_message->setObjectName(QStringLiteral("message"));
-    m_titre->setFont(police(font(), Typo::Titre, QFont::Bold));
-    m_titre->setWordWrap(true);
-    m_titre->setVisible(!titre.isEmpty());
-    m_message->setWordWrap(true);
-    m_message->setMinimumWidth(260);
+    preparerTextesDialogue(m_titre, m_message);
     m_boutons->action()->definirDanger(danger);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);

@@ -15,13 +15,10 @@ constexpr int tailleIcone = 20;
 }
 
 Bouton::Bouton(Style style, const QString &libelle, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonOccupable(parent)
     , m_style(style)
-    , m_rotation(new Rotation(this))
 {
     setText(libelle);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setFont(police(font(), Typo::Libelle, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -35,12 +32,6 @@ void Bouton::definirIcone(const QString &icone)
     update();
 }
 
-void Bouton::definirOccupe(bool occupe)
-{
-    m_rotation->definirActive(occupe);
-    setAccessibleDescription(occupe ? QStringLiteral("…") : QString());
-}
-
 void Bouton::definirDanger(bool danger)
 {
     m_danger = danger;
@@ -50,11 +41,6 @@ void Bouton::definirDanger(bool danger)
 Bouton::Style Bouton::style() const
 {
     return m_style;
-}
-
-bool Bouton::occupe() const
-{
-    return m_rotation->active();
 }
 
 QString Bouton::icone() const
@@ -75,32 +61,11 @@ QSize Bouton::minimumSizeHint() const
     return { 48, hauteur };
 }
 
-void Bouton::keyPressEvent(QKeyEvent *evenement)
-{
-    if (occupe()) {
-        evenement->accept();
-        return;
-    }
-    if (evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) {
-        evenement->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(evenement);
-}
-
-void Bouton::mousePressEvent(QMouseEvent *evenement)
-{
-    if (occupe())
-        return;
-    QAbstractButton::mousePressEvent(evenement);
-}
-
 void Bouton::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::EnabledChange)
         update();
-    QAbstractButton::changeEvent(evenement);
+    BoutonOccupable::changeEvent(evenement);
 }
 
 void Bouton::paintEvent(QPaintEvent *)
@@ -150,7 +115,7 @@ void Bouton::paintEvent(QPaintEvent *)
 
     if (occupe()) {
         const QRectF cercle(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22);
-        Dessin::roue(p, cercle, encre, m_rotation->angle());
+        Dessin::roue(p, cercle, encre, angleRoue());
         return;
     }
     const QFontMetrics metrique(font());

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
-
-class Rotation;
+#include "ui/widgets/BoutonOccupable.h"
 
 // The kit's button, in the theme's colours: filled (primary colour), outlined or text only, with an optional
 // Material icon before the label. Busy, it shows a spinner instead of its icon and label and ignores presses, so a
 // second tap while an action runs does nothing. Return and Space press it when it has the focus.
-class Bouton final : public QAbstractButton
+class Bouton final : public BoutonOccupable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Bouton)
@@ -19,25 +17,20 @@ public:
     ~Bouton() override;
 
     void definirIcone(const QString &icone);
-    void definirOccupe(bool occupe);
     // A destructive action: the danger colour instead of the primary one.
     void definirDanger(bool danger);
 
     [[nodiscard]] Style style() const;
-    [[nodiscard]] bool occupe() const;
     [[nodiscard]] QString icone() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
-    void keyPressEvent(QKeyEvent *evenement) override;
-    void mousePressEvent(QMouseEvent *evenement) override;
     void changeEvent(QEvent *evenement) override;
 
 private:
     const Style m_style;
     QString m_icone;
     bool m_danger = false;
-    Rotation *const m_rotation;
 };

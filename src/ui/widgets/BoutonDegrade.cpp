@@ -27,13 +27,10 @@ QColor melange(const QColor &a, const QColor &b, qreal t)
 
 BoutonDegrade::BoutonDegrade(
     QStringList couleurs, const QString &libelle, std::function<void()> action, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonOccupable(parent)
     , m_couleurs(std::move(couleurs))
-    , m_rotation(new Rotation(this))
 {
     setText(libelle);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFont(police(font(), Typo::Titre, QFont::DemiBold));
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -82,19 +79,9 @@ void BoutonDegrade::definirPanneau(bool panneau)
     update();
 }
 
-void BoutonDegrade::definirOccupe(bool occupe)
-{
-    m_rotation->definirActive(occupe);
-}
-
 const QStringList &BoutonDegrade::couleurs() const
 {
     return m_couleurs;
-}
-
-bool BoutonDegrade::occupe() const
-{
-    return m_rotation->active();
 }
 
 qreal BoutonDegrade::opacite() const
@@ -113,27 +100,6 @@ QSize BoutonDegrade::sizeHint() const
 QSize BoutonDegrade::minimumSizeHint() const
 {
     return { 120, 56 };
-}
-
-void BoutonDegrade::keyPressEvent(QKeyEvent *evenement)
-{
-    if (occupe()) {
-        evenement->accept();
-        return;
-    }
-    if (evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) {
-        evenement->accept();
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(evenement);
-}
-
-void BoutonDegrade::mousePressEvent(QMouseEvent *evenement)
-{
-    if (occupe())
-        return;
-    QAbstractButton::mousePressEvent(evenement);
 }
 
 void BoutonDegrade::paintEvent(QPaintEvent *)
@@ -163,7 +129,7 @@ void BoutonDegrade::paintEvent(QPaintEvent *)
         p.fillPath(forme, QColor(255, 255, 255, 22));
 
     if (occupe()) {
-        Dessin::roue(p, QRectF(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22), texte, m_rotation->angle());
+        Dessin::roue(p, QRectF(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22), texte, angleRoue());
         return;
     }
     const int avecIcone = m_icone.isEmpty() ? 0 : tailleIcone + 10;

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/widgets/BoutonOccupable.h"
 #include <QStringList>
 #include <functional>
-
-class Rotation;
 
 // A full-width gradient button; without an action it is disabled and drawn at half opacity. It may carry a Material
 // icon before or after its label and show a spinner instead of both while busy (presses are then ignored). In panel
 // form (the welcome pages) it paints the two panel colours that keep its text readable, and fades to 65 % when
 // disabled.
-class BoutonDegrade final : public QAbstractButton
+class BoutonDegrade final : public BoutonOccupable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BoutonDegrade)
@@ -28,18 +26,14 @@ public:
     void definirCouleurs(QStringList couleurs);
     void definirIcone(const QString &icone, bool devant = true);
     void definirPanneau(bool panneau);
-    void definirOccupe(bool occupe);
 
     [[nodiscard]] const QStringList &couleurs() const;
-    [[nodiscard]] bool occupe() const;
     [[nodiscard]] qreal opacite() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
-    void keyPressEvent(QKeyEvent *evenement) override;
-    void mousePressEvent(QMouseEvent *evenement) override;
 
 private:
     QStringList m_couleurs;
@@ -47,5 +41,4 @@ private:
     QString m_icone;
     bool m_iconeDevant = true;
     bool m_panneau = false;
-    Rotation *const m_rotation;
 };

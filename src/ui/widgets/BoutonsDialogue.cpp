@@ -1,6 +1,7 @@
 #include "ui/widgets/BoutonsDialogue.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -40,4 +41,16 @@ void BoutonsDialogue::definirLibelles(const QString &libelleAnnuler, const QStri
     m_action->setText(libelleAction);
     m_annuler->updateGeometry();
     m_action->updateGeometry();
+}
+
+void preparerTextesDialogue(QLabel *titre, QLabel *message)
+{
+    titre->setObjectName(QStringLiteral("titre"));
+    message->setObjectName(QStringLiteral("message"));
+    titre->setFont(police(titre->font(), Typo::Titre, QFont::Bold));
+    titre->setWordWrap(true);
+    message->setWordWrap(true);
+    titre->setVisible(!titre->text().isEmpty());
+    message->setVisible(!message->text().isEmpty());
+    message->setMinimumWidth(260);
 }

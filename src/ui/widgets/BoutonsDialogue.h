@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class Bouton;
+class QLabel;
 
 // The button row at the foot of a dialog or sheet: a text button that cancels ("annuler") and a filled button that
 // confirms ("confirmer"), right-aligned. Return on the row's dialog confirms; Escape is the overlay's (a dismissal).
@@ -27,3 +28,7 @@ private:
     Bouton *const m_annuler;
     Bouton *const m_action;
 };
+
+// The title and message of a dialog, as every dialog shows them: a bold title and a wrapped message, each hidden
+// while empty; object names "titre" and "message".
+void preparerTextesDialogue(QLabel *titre, QLabel *message);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QLabel;
 class QVBoxLayout;
 
 // A card: the theme's surface with rounded corners and a light border, holding its content in a column. A card made
@@ -20,6 +21,13 @@ public:
     [[nodiscard]] bool touchable() const;
     // Content flush with the card's edges (a group of list rows), or padded.
     void definirMarges(bool marges);
+    void ajouter(QWidget *enfant);
+    // A header above the content: an icon square in the accent colour (the primary colour when invalid), a bold
+    // title and a divider.
+    void definirEntete(const QString &icone, const QString &titre);
+    void definirTitre(const QString &titre);
+    void definirAccent(const QColor &accent);
+    [[nodiscard]] QLabel *titre() const;
 
 Q_SIGNALS:
     void touchee();
@@ -31,7 +39,16 @@ protected:
     void enterEvent(QEnterEvent *evenement) override;
     void leaveEvent(QEvent *evenement) override;
 
+    void changeEvent(QEvent *evenement) override;
+
 private:
+    void peindreEntete();
+
     QVBoxLayout *const m_colonne;
     bool m_touchable = false;
+    QLabel *m_carre = nullptr;
+    QLabel *m_titre = nullptr;
+    QWidget *m_trait = nullptr;
+    QString m_icone;
+    QColor m_accent;
 };

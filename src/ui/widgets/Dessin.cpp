@@ -57,6 +57,16 @@ void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor
     p.restore();
 }
 
+QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio)
+{
+    QPixmap image(QSize(taille, taille) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    carreIcone(p, QRectF(0, 0, taille, taille), icone, couleur);
+    return image;
+}
+
 void initiales(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleur)
 {
     p.save();

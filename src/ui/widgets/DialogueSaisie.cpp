@@ -25,13 +25,7 @@ DialogueSaisie::DialogueSaisie(const QString &titre,
     , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
 {
     setObjectName(QStringLiteral("dialogueSaisie"));
-    m_titre->setObjectName(QStringLiteral("titre"));
-    m_message->setObjectName(QStringLiteral("message"));
-    m_titre->setFont(police(font(), Typo::Titre, QFont::Bold));
-    m_titre->setWordWrap(true);
-    m_titre->setVisible(!titre.isEmpty());
-    m_message->setWordWrap(true);
-    m_message->setVisible(!message.isEmpty());
+    preparerTextesDialogue(m_titre, m_message);
     m_champ->definirLibelle(libelleChamp);
     m_champ->definirTexte(valeur);
     m_champ->definirSuivant(false);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -214,6 +215,9 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
 {
     const ThemeEntreprise defaut = themeEntreprise({}, false);
     const ThemeEntreprise sarcelle = themeEntreprise({ QStringLiteral("#0D9488"), QStringLiteral("#F59E0B") }, false);
+    // The other tests of this program run without the application's theme: it is put back as it was at the end.
+    const QPalette paletteAvant = qApp->palette();
+    const QString feuilleAvant = qApp->styleSheet();
     appliquerTheme(defaut);
     {
         // The company's colours arrive while the home screen is shown (a synchronisation brings them).
@@ -231,7 +235,9 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
         EXPECT_TRUE(proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)))
             << couleurSelection(f.ecran).name().toStdString();
     }
-    appliquerTheme(defaut);
+    definirThemeCourant(defaut);
+    qApp->setStyleSheet(feuilleAvant);
+    qApp->setPalette(paletteAvant);
 }
 
 }

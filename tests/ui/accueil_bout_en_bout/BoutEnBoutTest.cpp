@@ -25,6 +25,7 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/LigneListe.h"
 #include "l10n/PorteeL.h"
 
 namespace
@@ -142,9 +143,9 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
     auto *agence = plus->findChild<QLabel *>(QStringLiteral("nomAgence"));
     ASSERT_NE(agence, nullptr);
     EXPECT_FALSE(agence->text().isEmpty());
-    QWidget *badge =
-        plus->findChild<QWidget *>(QStringLiteral("synchronisation"))->findChild<QLabel *>(QStringLiteral("badge"));
-    EXPECT_EQ(static_cast<QLabel *>(badge)->text(), QStringLiteral("À jour"));
+    auto *synchronisation = plus->findChild<LigneListe *>(QStringLiteral("synchronisation"));
+    ASSERT_NE(synchronisation, nullptr);
+    EXPECT_EQ(synchronisation->contenu().badge, QStringLiteral("À jour"));
     capturer("plus_fr.png");
 
     // A narrow window: the bottom bar, the page made anew.

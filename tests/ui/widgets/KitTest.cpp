@@ -323,7 +323,10 @@ TEST(Clavier, ChaqueWidgetReagitAuClavierCommeAuClic)
     colonne->setGeometry(0, 0, 480, 360);
     auto *premier = new ChampTexte(QStringLiteral("premier"), {}, colonne);
     auto *dernier = new ChampTexte(QStringLiteral("dernier"), {}, colonne);
-    auto *ligne = new LigneListe({ QStringLiteral("sync"), {}, {}, QStringLiteral("Synchronisation") }, colonne);
+    ContenuLigne synchro;
+    synchro.icone = QStringLiteral("sync");
+    synchro.titre = QStringLiteral("Synchronisation");
+    auto *ligne = new LigneListe(synchro, colonne);
     auto *carte = new Carte(colonne);
     auto *puces = new RangeePuces(colonne);
     premier->setGeometry(0, 0, 200, 80);
@@ -370,15 +373,12 @@ TEST(Clavier, ChaqueWidgetReagitAuClavierCommeAuClic)
 
 TEST(DelegueLigneListe, PeintLaMemeLigneQueLeWidget)
 {
-    const ContenuLigne contenu{ QStringLiteral("receipt_long"),
-        QColor(0x16, 0xA3, 0x4A),
-        {},
-        QStringLiteral("Ventes"),
-        QStringLiteral("Les tickets du jour"),
-        QStringLiteral("12 500 FC"),
-        {},
-        {},
-        true };
+    ContenuLigne contenu;
+    contenu.icone = QStringLiteral("receipt_long");
+    contenu.couleur = QColor(0x16, 0xA3, 0x4A);
+    contenu.titre = QStringLiteral("Ventes");
+    contenu.sousTitre = QStringLiteral("Les tickets du jour");
+    contenu.fin = QStringLiteral("12 500 FC");
     LigneListe ligne(contenu);
     ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu));
     QImage attendu(ligne.size(), QImage::Format_ARGB32_Premultiplied);

@@ -23,8 +23,9 @@
 #include "plateforme/gui/OuvreurUrl.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
-#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/Icones.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
@@ -75,14 +76,14 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
     , m_titre(new QLabel(m_contenu))
     , m_sousTitre(new QLabel(m_contenu))
-    , m_code(new ChampPresentation(QStringLiteral("code"), IconesAcces::Nom::Boutique, m_contenu))
-    , m_identifiant(new ChampPresentation(QStringLiteral("identifiant"), IconesAcces::Nom::Personne, m_contenu))
-    , m_motDePasse(new ChampPresentation(QStringLiteral("motDePasse"), IconesAcces::Nom::Cadenas, m_contenu))
+    , m_code(new ChampTexte(QStringLiteral("code"), QStringLiteral("storefront"), m_contenu))
+    , m_identifiant(new ChampTexte(QStringLiteral("identifiant"), QStringLiteral("person"), m_contenu))
+    , m_motDePasse(new ChampTexte(QStringLiteral("motDePasse"), QStringLiteral("lock"), m_contenu))
     , m_oeil(new QToolButton)
     , m_seSouvenir(new QCheckBox(m_contenu))
     , m_oublie(new QPushButton(m_contenu))
     , m_message(new QLabel(m_contenu))
-    , m_connexion(new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_contenu))
+    , m_connexion(BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
     , m_nouveau(new QLabel(m_contenu))
     , m_invitation(new QLabel(m_contenu))
     , m_inscription(new QPushButton(m_contenu))
@@ -195,6 +196,20 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_page);
 
+    // Tab follows the visual order; the eye button joined its field after the rest of the column was made.
+    const QList<QWidget *> ordre{ m_code->editeur(),
+        m_identifiant->editeur(),
+        m_motDePasse->editeur(),
+        m_oeil,
+        m_seSouvenir,
+        m_oublie,
+        m_connexion,
+        m_inscription };
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
+    for (ChampTexte *champ : { m_code, m_identifiant, m_motDePasse })
+        champ->definirObligatoire(true);
+
     restyler();
     // Once the screen exists: the domain refresh and the stored settings.
     QTimer::singleShot(0, this, [this] { ouvrir(); });
@@ -256,6 +271,20 @@ QCoro::Task<> EcranConnexion::ouvrir()
             definirApparence(std::move(look));
         }
     }
+    // The stored settings may have filled the field that had the focus: move on unless the user already typed.
+    if (m_code->editeur()->hasFocus() && !m_code->editeur()->isModified())
+        placerFocus();
+}
+
+void EcranConnexion::placerFocus()
+{
+    for (ChampTexte *champ : { m_code, m_identifiant, m_motDePasse }) {
+        if (champ->texte().isEmpty()) {
+            champ->editeur()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_motDePasse->editeur()->setFocus(Qt::OtherFocusReason);
 }
 
 void EcranConnexion::codeChange(const QString &texte)
@@ -320,7 +349,7 @@ void EcranConnexion::afficherMessage()
 void EcranConnexion::definirChargement(bool chargement)
 {
     m_chargement = chargement;
-    m_connexion->definirChargement(chargement);
+    m_connexion->definirOccupe(chargement);
     if (chargement)
         m_connexion->definirAction(nullptr);
     else
@@ -505,6 +534,11 @@ void EcranConnexion::showEvent(QShowEvent *evenement)
     retranslate();
     restyler();
     QWidget::showEvent(evenement);
+    // A form opens with the focus in its first empty field, so that typing goes there at once.
+    if (!m_focusPlace) {
+        m_focusPlace = true;
+        placerFocus();
+    }
 }
 
 void EcranConnexion::retranslate()
@@ -559,11 +593,10 @@ void EcranConnexion::restyler()
                        " border-radius: 16px; padding: 0 16px; min-height: 50px; max-height: 50px; }"
                        " QPushButton:disabled { color: %3; }")
             .arg(primaire, bordure, discrete));
-    m_inscription->setIcon(IconesAcces::icone(IconesAcces::Nom::Boutique, m_page->primaire()));
+    m_inscription->setIcon(Icones::icone(u"storefront", 20, m_page->primaire()));
     for (QFrame *ligne : m_contenu->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
         if (ligne->frameShape() == QFrame::HLine)
             ligne->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(bordure));
     }
-    m_oeil->setIcon(IconesAcces::icone(m_motDePasse->masque() ? IconesAcces::Nom::Oeil : IconesAcces::Nom::OeilBarre,
-        CouleursPresentation::discrete(sombre)));
+    m_oeil->setIcon(Icones::icone(m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
 }

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-class BoutonPresentation;
+class BoutonDegrade;
 class Fournisseurs;
-class ChampPresentation;
+class ChampTexte;
 class PagePresentation;
 class QCheckBox;
 class QLabel;
@@ -60,6 +60,7 @@ private:
     void retranslate();
     void restyler();
     void afficherMessage();
+    void placerFocus();
     [[nodiscard]] std::optional<QString> texte(const std::function<QString(const L &)> &formule) const;
 
     Fournisseurs &m_fournisseurs;
@@ -67,14 +68,14 @@ private:
     PagePresentation *const m_page;
     QLabel *const m_titre;
     QLabel *const m_sousTitre;
-    ChampPresentation *const m_code;
-    ChampPresentation *const m_identifiant;
-    ChampPresentation *const m_motDePasse;
+    ChampTexte *const m_code;
+    ChampTexte *const m_identifiant;
+    ChampTexte *const m_motDePasse;
     QToolButton *const m_oeil;
     QCheckBox *const m_seSouvenir;
     QPushButton *const m_oublie;
     QLabel *const m_message;
-    BoutonPresentation *const m_connexion;
+    BoutonDegrade *const m_connexion;
     QLabel *const m_nouveau;
     QLabel *const m_invitation;
     QPushButton *const m_inscription;
@@ -85,6 +86,7 @@ private:
     QString m_codeDemande;
     bool m_chargement = false;
     bool m_inscriptionOuverte = false;
+    bool m_focusPlace = false;
 };
 
 // Texts of the login form that the sign-up form shows too.

@@ -19,12 +19,13 @@
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
-#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/DecorationChamp.h"
+#include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/ecrans/acces/IconesAcces.h"
+#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/Fournisseurs.h"
@@ -34,82 +35,12 @@
 namespace
 {
 
-QColor couleurCarte(bool sombre)
-{
-    return sombre ? QColor(0x1A, 0x1C, 0x20) : QColor(Qt::white);
-}
-
 // The titled card of the sign-up form and of its confirmation.
-class Carte final : public QFrame
+Carte *nouvelleCarte(const QString &icone, QWidget *parent)
 {
-public:
-    Carte(IconesAcces::Nom icone, QWidget *parent)
-        : QFrame(parent)
-        , m_icone(icone)
-        , m_pastille(new QLabel(this))
-        , m_titre(new QLabel(this))
-        , m_trait(new QFrame(this))
-        , m_enfants(new QVBoxLayout)
-    {
-        QFont lourd = m_titre->font();
-        lourd.setWeight(QFont::Black);
-        lourd.setPointSizeF(lourd.pointSizeF() * 1.1);
-        m_titre->setFont(lourd);
-        m_pastille->setFixedSize(34, 34);
-        m_pastille->setAlignment(Qt::AlignCenter);
-        m_trait->setFixedHeight(1);
-        auto *entete = new QHBoxLayout;
-        entete->setSpacing(10);
-        entete->addWidget(m_pastille);
-        entete->addWidget(m_titre, 1);
-        m_enfants->setSpacing(14);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(18, 16, 18, 18);
-        colonne->setSpacing(14);
-        colonne->addLayout(entete);
-        colonne->addWidget(m_trait);
-        colonne->addLayout(m_enfants);
-    }
-
-    void ajouter(QWidget *enfant)
-    {
-        m_enfants->addWidget(enfant);
-    }
-
-    void definirTitre(const QString &titre)
-    {
-        m_titre->setText(titre);
-    }
-
-    void definirCouleur(const QColor &couleur, bool sombre)
-    {
-        QColor teinte = couleur;
-        teinte.setAlphaF(0.12);
-        m_pastille->setPixmap(IconesAcces::dessiner(m_icone, couleur, 20));
-        m_pastille->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
-                                      .arg(teinte.red())
-                                      .arg(teinte.green())
-                                      .arg(teinte.blue())
-                                      .arg(teinte.alphaF()));
-        m_trait->setStyleSheet(
-            QStringLiteral("background: %1; border: none;").arg(CouleursPresentation::bordure(sombre).name()));
-    }
-
-private:
-    const IconesAcces::Nom m_icone;
-    QLabel *const m_pastille;
-    QLabel *const m_titre;
-    QFrame *const m_trait;
-    QVBoxLayout *const m_enfants;
-};
-
-// Without Q_OBJECT the style sheet cannot name the class: the card is styled by its object name.
-void styleCarte(QFrame *carte, const QColor &couleur, bool sombre)
-{
-    static_cast<Carte *>(carte)->definirCouleur(couleur, sombre);
-    const QString bordure = CouleursPresentation::bordure(sombre).name();
-    carte->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 18px; }")
-                             .arg(carte->objectName(), couleurCarte(sombre).name(), bordure));
+    auto *carte = new Carte(parent);
+    carte->definirEntete(icone, QString());
+    return carte;
 }
 
 }
@@ -213,19 +144,20 @@ PagePresentation *EcranInscription::page() const
 
 void EcranInscription::construireFormulaire()
 {
-    auto *entreprise = new Carte(IconesAcces::Nom::Entreprise, m_formulaire);
+    auto *entreprise = nouvelleCarte(QStringLiteral("business"), m_formulaire);
     entreprise->setObjectName(QStringLiteral("carteEntreprise"));
-    auto *proprietaire = new Carte(IconesAcces::Nom::Fiche, m_formulaire);
+    auto *proprietaire = nouvelleCarte(QStringLiteral("app_registration"), m_formulaire);
     proprietaire->setObjectName(QStringLiteral("carteProprietaire"));
     m_cartes = { entreprise, proprietaire };
 
-    const auto champ = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
-        auto *c = new ChampPresentation(QStringLiteral("inscription_") + cle, icone, carte);
+    const auto champ = [this](const QString &cle, const QString &icone, Carte *carte) {
+        auto *c = new ChampTexte(QStringLiteral("inscription_") + cle, icone, carte);
+        c->definirObligatoire(true);
         m_champs.insert(cle, c);
         carte->ajouter(c);
         return c;
     };
-    const auto liste = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
+    const auto liste = [this](const QString &cle, const QString &icone, Carte *carte) {
         auto *bloc = new QWidget(carte);
         auto *libelle = new LibelleChamp(bloc);
         auto *choix = new QComboBox;
@@ -234,7 +166,7 @@ void EcranInscription::construireFormulaire()
         choix->setMinimumHeight(44);
         choix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choix->setMinimumContentsLength(8);
-        auto *decoration = new DecorationChamp(choix, icone, bloc);
+        auto *decoration = new CadreChamp(choix, icone, bloc);
         auto *colonne = new QVBoxLayout(bloc);
         colonne->setContentsMargins(0, 0, 0, 0);
         colonne->setSpacing(6);
@@ -244,26 +176,26 @@ void EcranInscription::construireFormulaire()
         carte->ajouter(bloc);
     };
 
-    champ(QStringLiteral("code"), IconesAcces::Nom::Lien, entreprise);
-    champ(QStringLiteral("nom"), IconesAcces::Nom::Boutique, entreprise);
-    liste(QStringLiteral("type"), IconesAcces::Nom::Categorie, entreprise);
-    liste(QStringLiteral("devise_principale"), IconesAcces::Nom::Paiements, entreprise);
-    liste(QStringLiteral("devise_secondaire"), IconesAcces::Nom::Echange, entreprise);
+    champ(QStringLiteral("code"), QStringLiteral("link"), entreprise);
+    champ(QStringLiteral("nom"), QStringLiteral("storefront"), entreprise);
+    liste(QStringLiteral("type"), QStringLiteral("category"), entreprise);
+    liste(QStringLiteral("devise_principale"), QStringLiteral("payments"), entreprise);
+    liste(QStringLiteral("devise_secondaire"), QStringLiteral("currency_exchange"), entreprise);
     m_info = new QLabel(entreprise);
     m_info->setObjectName(QStringLiteral("infoDeviseSecondaire"));
     m_info->setWordWrap(true);
     m_info->setTextFormat(Qt::RichText);
     entreprise->ajouter(m_info);
 
-    champ(QStringLiteral("proprietaire_nom"), IconesAcces::Nom::Personne, proprietaire);
-    champ(QStringLiteral("proprietaire_email"), IconesAcces::Nom::Mail, proprietaire)
+    champ(QStringLiteral("proprietaire_nom"), QStringLiteral("person"), proprietaire);
+    champ(QStringLiteral("proprietaire_email"), QStringLiteral("mail"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    champ(QStringLiteral("proprietaire_identifiant"), IconesAcces::Nom::Telephone, proprietaire)
+    champ(QStringLiteral("proprietaire_identifiant"), QStringLiteral("phone"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    ChampPresentation *motDePasse =
-        champ(QStringLiteral("proprietaire_mot_de_passe"), IconesAcces::Nom::Cadenas, proprietaire);
+    ChampTexte *motDePasse =
+        champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
     motDePasse->definirMasque(true);
     // Done does nothing else here.
     motDePasse->definirSuivant(false);
@@ -286,7 +218,7 @@ void EcranInscription::construireFormulaire()
     colonne->addWidget(entreprise);
     colonne->addWidget(proprietaire);
 
-    m_envoyer = new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fusee, true, m_contenu);
+    m_envoyer = BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
     m_envoyer->setObjectName(QStringLiteral("envoyerInscription"));
     m_envoyer->definirAction([this] { enregistrer(); });
     m_dejaUnCompte = new QPushButton(m_contenu);
@@ -428,11 +360,11 @@ QCoro::Task<> EcranInscription::enregistrer()
     }
     if (!moi)
         co_return;
-    const L &l = L::of(moi);
+    const L &textes = L::of(moi);
     if (reseau)
-        message = l.t(textePasDeConnexion);
+        message = textes.t(textePasDeConnexion);
     else if (message && message->isEmpty())
-        message = l.t(u"Corrigez les champs en rouge.",
+        message = textes.t(u"Corrigez les champs en rouge.",
             u"Please fix the fields in red.",
             u"Rekebisha sehemu zenye rangi nyekundu.");
     moi->m_envoi = false;
@@ -476,7 +408,7 @@ void EcranInscription::montrer()
     m_dejaUnCompte->setVisible(!confirme && charge);
     m_message->setVisible(!confirme && m_texteMessage.has_value() && !m_texteMessage->isEmpty());
     m_confirmation->setVisible(confirme);
-    m_envoyer->definirChargement(m_envoi);
+    m_envoyer->definirOccupe(m_envoi);
     if (m_envoi)
         m_envoyer->definirAction(nullptr);
     else
@@ -501,11 +433,10 @@ void EcranInscription::montrerConfirmation()
     // Without a code in the answer, the one that was sent stands in.
     const QString code = texte("code").value_or(texteChamp(QStringLiteral("code")).toLower());
     const QString email = texteChamp(QStringLiteral("proprietaire_email"));
-    const bool sombre = themeSombre(this);
 
     auto *coche = new QLabel(m_confirmation);
     coche->setObjectName(QStringLiteral("coche"));
-    coche->setPixmap(IconesAcces::dessiner(IconesAcces::Nom::Coche, QColor(0x16, 0xA3, 0x4A), 72));
+    coche->setPixmap(Icones::pixmap(u"check_circle", 72, QColor(0x16, 0xA3, 0x4A)));
     coche->setAlignment(Qt::AlignCenter);
     auto *nom = new QLabel(texte("nom").value_or(QString()), m_confirmation);
     nom->setObjectName(QStringLiteral("nomConfirme"));
@@ -516,7 +447,7 @@ void EcranInscription::montrerConfirmation()
     gras.setPointSizeF(gras.pointSizeF() * 1.2);
     nom->setFont(gras);
 
-    auto *carte = new Carte(IconesAcces::Nom::Lien, m_confirmation);
+    auto *carte = nouvelleCarte(QStringLiteral("link"), m_confirmation);
     carte->setObjectName(QStringLiteral("carteCode"));
     auto *valeur = new QLabel(code, carte);
     valeur->setObjectName(QStringLiteral("codeConfirme"));
@@ -526,7 +457,7 @@ void EcranInscription::montrerConfirmation()
     lourd.setWeight(QFont::Black);
     valeur->setFont(lourd);
     carte->ajouter(valeur);
-    styleCarte(carte, m_page->primaire(), sombre);
+    carte->definirAccent(m_page->primaire());
     m_cartes.append(carte);
 
     auto *explication = new QLabel(m_confirmation);
@@ -534,7 +465,7 @@ void EcranInscription::montrerConfirmation()
     explication->setWordWrap(true);
     auto *analyse = new BandeauAnalyse(m_confirmation);
     auto *fin =
-        new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_confirmation);
+        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_confirmation);
     fin->setObjectName(QStringLiteral("finInscription"));
     fin->definirAction([this, code, email] { fermer(QStringList{ code, email }); });
 
@@ -608,7 +539,7 @@ void EcranInscription::retranslate()
                            u"Without spaces, for example %1. To sign in and to contact you.",
                            u"Bila nafasi, kwa mfano %1. Kwa kuingia na kuwasiliana nawe.")
                           .arg(exempleTelephone));
-    ChampPresentation *motDePasse = champ("proprietaire_mot_de_passe");
+    ChampTexte *motDePasse = champ("proprietaire_mot_de_passe");
     motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
     motDePasse->definirAide(l->t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
         u"At least 8 characters. If you already have an account, use its password.",
@@ -652,7 +583,7 @@ void EcranInscription::retranslate()
                 u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
         static_cast<Carte *>(carteCode)->definirTitre(l->t(texteLibelleCode));
-    if (auto *fin = m_confirmation->findChild<BoutonPresentation *>(QStringLiteral("finInscription"))) {
+    if (auto *fin = m_confirmation->findChild<BoutonDegrade *>(QStringLiteral("finInscription"))) {
         const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
         fin->setText(seConnecter);
         fin->setAccessibleName(seConnecter);
@@ -665,10 +596,10 @@ void EcranInscription::restyler()
     const bool sombre = themeSombre(this);
     const QColor primaire = m_page->primaire();
     const QColor accent = couleurLisible(CouleursPresentation::orange(), m_page->fond());
-    styleCarte(static_cast<QFrame *>(m_cartes.at(0)), primaire, sombre);
-    styleCarte(static_cast<QFrame *>(m_cartes.at(1)), accent, sombre);
+    static_cast<Carte *>(m_cartes.at(0))->definirAccent(primaire);
+    static_cast<Carte *>(m_cartes.at(1))->definirAccent(accent);
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        styleCarte(carteCode, primaire, sombre);
+        static_cast<Carte *>(carteCode)->definirAccent(primaire);
     const QString discrete = CouleursPresentation::discrete(sombre).name();
     m_sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
@@ -692,8 +623,7 @@ void EcranInscription::restyler()
         palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
         liste.choix->setPalette(palette);
     }
-    m_oeil->setIcon(IconesAcces::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque()
-            ? IconesAcces::Nom::Oeil
-            : IconesAcces::Nom::OeilBarre,
+    m_oeil->setIcon(Icones::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
+        20,
         CouleursPresentation::discrete(sombre)));
 }

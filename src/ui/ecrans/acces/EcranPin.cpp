@@ -14,7 +14,7 @@
 #include "l10n/L.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/IconesAcces.h"
+#include "ui/widgets/Icones.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -215,7 +215,7 @@ void EcranPin::showEvent(QShowEvent *evenement)
 void EcranPin::retranslate()
 {
     const bool sombre = themeSombre(this);
-    m_cadenas->setPixmap(IconesAcces::dessiner(IconesAcces::Nom::Cadenas, palette().color(QPalette::WindowText), 48));
+    m_cadenas->setPixmap(Icones::pixmap(u"lock", 48, palette().color(QPalette::WindowText)));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
     m_pin->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     const L *l = L::chercher(this);

@@ -17,7 +17,7 @@
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/IconesAcces.h"
+#include "ui/widgets/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -86,7 +86,7 @@ public:
             p.setBrush(CouleursPresentation::orange());
             p.drawEllipse(QRectF(1, 1, 26, 26));
             p.drawPixmap(QRectF(6, 6, 16, 16),
-                IconesAcces::dessiner(IconesAcces::Nom::Boutique, Qt::white, 16),
+                Icones::pixmap(u"storefront", 16, Qt::white),
                 QRectF(0, 0, 32, 32));
         }
         m_pastille->setPixmap(pastille);
@@ -245,7 +245,7 @@ public:
         m_fond = fond;
         m_retour->setVisible(avecRetour);
         m_equilibre->setVisible(avecRetour);
-        m_retour->setIcon(IconesAcces::icone(IconesAcces::Nom::Retour, panneau.texte, 24));
+        m_retour->setIcon(Icones::icone(u"arrow_back", 24, panneau.texte));
         m_choixLangue->definirCouleur(panneau.texte);
         m_logo->definir(apparence, panneau.premiere);
         m_nom->setText(texteDe(apparence, "nom").value_or(QStringLiteral("Zendaro")));

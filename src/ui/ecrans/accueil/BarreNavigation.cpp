@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ui/theme/Style.h"
+#include "ui/widgets/Icones.h"
+#include "ui/widgets/Logo.h"
 
 BarreNavigation::BarreNavigation(Forme forme, QWidget *parent)
     : QFrame(parent)
@@ -125,7 +127,7 @@ void BarreNavigation::peindreBoutons()
     const ThemeEntreprise &theme = themeCourant();
     const QColor texte = theme.texte;
     if (m_logo)
-        m_logo->setPixmap(IconesAccueil::logo(theme.primaire, 44, devicePixelRatioF()));
+        m_logo->setPixmap(Logo::symbole(theme.primaire, 44, devicePixelRatioF()));
     const QString indicateur = css(theme.indicateurNavigation);
     const bool aCote = m_forme == Forme::Rail && m_etendu;
     setMinimumWidth(m_forme == Forme::Rail ? (aCote ? 210 : 88) : 0);
@@ -133,7 +135,7 @@ void BarreNavigation::peindreBoutons()
     for (int i = 0; i < m_liste.size(); ++i) {
         QToolButton *bouton = m_liste.at(i);
         bouton->setText(m_destinations.at(i).libelle);
-        bouton->setIcon(IconesAccueil::icone(m_destinations.at(i).icone, texte, 24));
+        bouton->setIcon(Icones::icone(m_destinations.at(i).icone, 24, texte));
         bouton->setIconSize(QSize(24, 24));
         bouton->setToolButtonStyle(aCote ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
         bouton->setMinimumHeight(aCote ? 48 : 60);

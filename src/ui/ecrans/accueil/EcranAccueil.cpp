@@ -34,23 +34,23 @@ std::optional<nlohmann::ordered_json> statutEntreprise(const Session &session)
     return std::nullopt;
 }
 
-IconesAccueil::Nom iconeDe(Onglet onglet)
+QString iconeDe(Onglet onglet)
 {
     switch (onglet) {
     case Onglet::accueil:
-        return IconesAccueil::Nom::Maison;
+        return QStringLiteral("home");
     case Onglet::caisse:
-        return IconesAccueil::Nom::Caisse;
+        return QStringLiteral("point_of_sale");
     case Onglet::production:
-        return IconesAccueil::Nom::BrasRobot;
+        return QStringLiteral("precision_manufacturing");
     case Onglet::produits:
-        return IconesAccueil::Nom::Boite;
+        return QStringLiteral("inventory_2");
     case Onglet::mouvements:
-        return IconesAccueil::Nom::Fleches;
+        return QStringLiteral("swap_vert");
     case Onglet::plus:
-        return IconesAccueil::Nom::Points;
+        return QStringLiteral("more_horiz");
     }
-    return IconesAccueil::Nom::Points;
+    return QStringLiteral("more_horiz");
 }
 
 // Tab names that also title the placeholder pages.

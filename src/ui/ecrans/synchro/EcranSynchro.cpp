@@ -13,9 +13,10 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/BarreTitre.h"
-#include "ui/ecrans/accueil/IconesAccueil.h"
+#include "ui/widgets/Icones.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
@@ -69,53 +70,6 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
         return QStringLiteral("Erreur inconnue");
     }
 }
-
-// The confirmation of an abandon: the question, "Annuler" (false) and "Abandonner" (true).
-class DialogueAbandon final : public QWidget
-{
-public:
-    explicit DialogueAbandon(const L &l)
-        : m_question(new QLabel(l.t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
-                                    u"Discard this operation? It will never be sent.",
-                                    u"Acha operesheni hii? Haitatumwa kamwe."),
-            this))
-        , m_annuler(new QPushButton(l.t(u"Annuler", u"Cancel", u"Ghairi"), this))
-        , m_abandonner(new QPushButton(l.t(texteAbandonner), this))
-    {
-        setObjectName(QStringLiteral("dialogueAbandon"));
-        m_annuler->setObjectName(QStringLiteral("annuler"));
-        m_abandonner->setObjectName(QStringLiteral("confirmerAbandon"));
-        m_annuler->setFlat(true);
-        m_abandonner->setDefault(true);
-        m_abandonner->setStyleSheet(QStringLiteral(
-            "QPushButton { background: palette(highlight); color: palette(highlighted-text); border: none;"
-            " border-radius: 16px; padding: 10px 20px; font-weight: 600; }"));
-        m_question->setWordWrap(true);
-        m_question->setMinimumWidth(300);
-        auto *boutons = new QHBoxLayout;
-        boutons->addStretch(1);
-        boutons->addWidget(m_annuler);
-        boutons->addWidget(m_abandonner);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(24, 24, 24, 16);
-        colonne->setSpacing(20);
-        colonne->addWidget(m_question);
-        colonne->addLayout(boutons);
-        connect(m_annuler, &QPushButton::clicked, this, [this] { repondre(false); });
-        connect(m_abandonner, &QPushButton::clicked, this, [this] { repondre(true); });
-    }
-
-private:
-    void repondre(bool oui)
-    {
-        if (Navigateur *navigateur = Navigateur::de(this))
-            navigateur->fermer(this, oui);
-    }
-
-    QLabel *const m_question;
-    QPushButton *const m_annuler;
-    QPushButton *const m_abandonner;
-};
 
 }
 
@@ -236,7 +190,7 @@ void EcranSynchro::retranslate()
     m_barre->definirTitre(l->t(texteSynchronisation));
     m_bouton->setText(l->t(texteSynchroniserMaintenant));
     m_bouton->setIcon(
-        IconesAccueil::icone(IconesAccueil::Nom::Synchro, palette().color(QPalette::HighlightedText), 20));
+        Icones::icone(u"sync", 20, palette().color(QPalette::HighlightedText)));
     m_section->setText(l->t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
     actualiserRefusees();
@@ -371,12 +325,20 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
     QPointer<EcranSynchro> moi(this);
     const QString id = operation.id;
     m_changements.insert(id);
-    QFuture<QVariant> dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(*l));
-    const QVariant reponse = co_await dialogue;
+    // The confirmation of an abandon: the question, "Annuler" (no) and "Abandonner" (yes, destructive).
+    QCoro::Task<bool> question = DialogueConfirmation::demander(navigateur,
+        QString(),
+        l->t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
+            u"Discard this operation? It will never be sent.",
+            u"Acha operesheni hii? Haitatumwa kamwe."),
+        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(texteAbandonner),
+        true);
+    const bool oui = co_await std::move(question);
     if (!moi)
         co_return;
     m_changements.remove(id);
-    if (reponse.typeId() == QMetaType::Bool && reponse.toBool()) {
+    if (oui) {
         QCoro::Task<> tache = changer(std::move(operation), QStringLiteral("abandonnee"), QStringLiteral("abandonnee"));
         co_await std::move(tache);
     }
