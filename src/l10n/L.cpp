@@ -55,7 +55,7 @@ namespace
 
 QString avecCompte(QString forme, qint64 n)
 {
-    return forme.replace(QStringLiteral("%1"), QString::number(n));
+    return forme.replace(QLatin1String("%1"), QString::number(n));
 }
 
 }

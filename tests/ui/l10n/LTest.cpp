@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <stdexcept>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ TEST(Texte, ChaqueLangueChoisitSonTexte)
     EXPECT_EQ(LEn().t(fr, en, sw), en);
     EXPECT_EQ(LSw().t(fr, en, sw), sw);
 }
+
+// A text needs its three languages, and only literals: a string built at run time goes through the QString form.
+using Lit = const char16_t (&)[4];
+static_assert(std::is_constructible_v<Texte, Lit, Lit, Lit>);
+static_assert(!std::is_constructible_v<Texte, Lit, Lit>);
+static_assert(!std::is_convertible_v<QString, Litteral>);
 
 struct CasLitteral {
     const char *langue;

@@ -360,11 +360,12 @@ QCoro::Task<> EcranInscription::enregistrer()
     }
     if (!moi)
         co_return;
-    const L &textes = L::of(moi);
+    // The language may have changed during the wait.
+    const L &affiche = L::of(moi);
     if (reseau)
-        message = textes.t(textePasDeConnexion);
+        message = affiche.t(textePasDeConnexion);
     else if (message && message->isEmpty())
-        message = textes.t(u"Corrigez les champs en rouge.",
+        message = affiche.t(u"Corrigez les champs en rouge.",
             u"Please fix the fields in red.",
             u"Rekebisha sehemu zenye rangi nyekundu.");
     moi->m_envoi = false;
