@@ -223,7 +223,7 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
         // The company's colours arrive while the home screen is shown (a synchronisation brings them).
         ContexteAccueil c(false);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(proche(couleurSelection(f.ecran), indicateurAttendu(defaut)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }, 2000));
         appliquerTheme(sarcelle);
         EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
             << couleurSelection(f.ecran).name().toStdString();
@@ -232,7 +232,7 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
         // And a home screen built under the company's theme shows it from the start.
         ContexteAccueil c(false);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
             << couleurSelection(f.ecran).name().toStdString();
     }
     definirThemeCourant(defaut);

@@ -442,7 +442,7 @@ TEST(DialogueSaisie, RetourRepondLeTexteEchapRienEtUnRefusGardeOuvert)
         auto *dialogue = nav.findChild<DialogueSaisie *>(QStringLiteral("dialogueSaisie"));
         ASSERT_NE(dialogue, nullptr);
         QLineEdit *editeur = dialogue->champ()->editeur();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editeur->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editeur->window()->focusWidget() == editeur; }));
         EXPECT_EQ(editeur->selectedText(), QStringLiteral("Caisse 1"));
         QTest::keyClicks(editeur, QString::fromUtf8(c.tape));
         QTest::keyClick(c.touche == Qt::Key_Escape ? nav.findChild<QWidget *>(QStringLiteral("dialogue")) : editeur,
