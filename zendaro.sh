@@ -10,7 +10,7 @@ PAQUETS=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qcoro-qt6-dev qtkeychain-qt6-dev
     nlohmann-json3-dev libboost-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-dejavu-core xvfb xauth x11-utils imagemagick poppler-utils
+    fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth x11-utils imagemagick poppler-utils
     dbus dbus-x11 gnome-keyring libsecret-tools openssl
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
 )

@@ -37,6 +37,41 @@ QString L::pluriel(
     return autre;
 }
 
+QString Litteral::enQString() const
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(m_texte), m_taille);
+}
+
+QString L::t(const Texte &texte) const
+{
+    return t(texte.m_fr.enQString(), texte.m_en.enQString(), texte.m_sw.enQString());
+}
+
+QString L::t(Litteral fr, Litteral en, Litteral sw) const
+{
+    return t(Texte(fr, en, sw));
+}
+
+namespace
+{
+
+QString avecCompte(QString forme, qint64 n)
+{
+    return forme.replace(QLatin1String("%1"), QString::number(n));
+}
+
+}
+
+QString L::pluriel(qint64 n, const Texte &zero, const Texte &un, const Texte &autre) const
+{
+    return avecCompte(pluriel(n, t(zero), t(un), t(autre)), n);
+}
+
+QString L::pluriel(qint64 n, const Texte &un, const Texte &autre) const
+{
+    return avecCompte(pluriel(n, std::nullopt, t(un), t(autre)), n);
+}
+
 const L &L::of(const QWidget *widget)
 {
     if (const L *l = chercher(widget))
@@ -55,39 +90,35 @@ const L *L::chercher(const QWidget *widget)
 
 QString L::premiereSynchronisation() const
 {
-    return t(QStringLiteral("Première synchronisation…"),
-        QStringLiteral("First synchronisation…"),
-        QStringLiteral("Usawazishaji wa kwanza…"));
+    return t(u"Première synchronisation…", u"First synchronisation…", u"Usawazishaji wa kwanza…");
 }
 
 QString L::horsLigne(qint64 enAttente) const
 {
-    const QString n = QString::number(enAttente);
     return pluriel(enAttente,
-        t(QStringLiteral("Hors ligne"), QStringLiteral("Offline"), QStringLiteral("Nje ya mtandao")),
-        t(QStringLiteral("Hors ligne — 1 opération en attente"),
-            QStringLiteral("Offline — 1 operation waiting"),
-            QStringLiteral("Nje ya mtandao — operesheni 1 inasubiri")),
-        t(QStringLiteral("Hors ligne — ") + n + QStringLiteral(" opérations en attente"),
-            QStringLiteral("Offline — ") + n + QStringLiteral(" operations waiting"),
-            QStringLiteral("Nje ya mtandao — operesheni ") + n + QStringLiteral(" zinasubiri")));
+        { u"Hors ligne", u"Offline", u"Nje ya mtandao" },
+        { u"Hors ligne — 1 opération en attente",
+            u"Offline — 1 operation waiting",
+            u"Nje ya mtandao — operesheni 1 inasubiri" },
+        { u"Hors ligne — %1 opérations en attente",
+            u"Offline — %1 operations waiting",
+            u"Nje ya mtandao — operesheni %1 zinasubiri" });
 }
 
 QString L::analyseTitre() const
 {
-    return t(QStringLiteral("Votre entreprise est en cours d'analyse."),
-        QStringLiteral("Your business is under review."),
-        QStringLiteral("Biashara yako inakaguliwa."));
+    return t(
+        u"Votre entreprise est en cours d'analyse.", u"Your business is under review.", u"Biashara yako inakaguliwa.");
 }
 
 QString L::analyseExplication() const
 {
-    return t(QStringLiteral("Vous pouvez déjà utiliser l'application. Nous pourrons vous contacter pour valider votre "
-                            "entreprise. À la fin de l'analyse, l'accès sera validé ou refusé."),
-        QStringLiteral("You can already use the app. We may contact you to approve your business. At the end of the "
-                       "review, access will be approved or refused."),
-        QStringLiteral("Unaweza kutumia programu sasa. Tunaweza kuwasiliana nawe ili kuidhinisha biashara yako. "
-                       "Mwisho wa ukaguzi, ufikiaji utaidhinishwa au kukataliwa."));
+    return t(u"Vous pouvez déjà utiliser l'application. Nous pourrons vous contacter pour valider votre entreprise. "
+             u"À la fin de l'analyse, l'accès sera validé ou refusé.",
+        u"You can already use the app. We may contact you to approve your business. At the end of the review, access "
+        u"will be approved or refused.",
+        u"Unaweza kutumia programu sasa. Tunaweza kuwasiliana nawe ili kuidhinisha biashara yako. Mwisho wa ukaguzi, "
+        u"ufikiaji utaidhinishwa au kukataliwa.");
 }
 
 LFr::LFr()

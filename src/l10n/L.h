@@ -9,6 +9,45 @@
 
 class QWidget;
 
+// A string literal of the source (u"…"). The constructor only accepts constants, so the text lives as long as the
+// program and is shown without being copied.
+class Litteral final
+{
+public:
+    template <qsizetype N>
+    consteval Litteral(const char16_t (&texte)[N]) noexcept
+        : m_texte(texte)
+        , m_taille(N - 1)
+    {
+    }
+
+    [[nodiscard]] QString enQString() const;
+
+private:
+    const char16_t *m_texte;
+    qsizetype m_taille;
+};
+
+// One text in French, English and Swahili, in this order: a language left out does not compile. Made at the call
+// site (l.t(u"…", u"…", u"…"), or {u"…", u"…", u"…"} for a counted form) or kept as a constexpr constant when two
+// places show it.
+class Texte final
+{
+public:
+    constexpr Texte(Litteral fr, Litteral en, Litteral sw) noexcept
+        : m_fr(fr)
+        , m_en(en)
+        , m_sw(sw)
+    {
+    }
+
+private:
+    friend class L;
+    Litteral m_fr;
+    Litteral m_en;
+    Litteral m_sw;
+};
+
 // The localised texts of one language. Screens take theirs with L::of(widget) and pick each text with t().
 class L
 {
@@ -22,9 +61,16 @@ public:
     // The Swahili text for LSw, the French one for LFr, the English one otherwise.
     [[nodiscard]] virtual QString t(const QString &fr, const QString &en, const QString &sw) const = 0;
 
+    // The same for texts written at the call site; only the language shown becomes a QString, without a copy.
+    [[nodiscard]] QString t(const Texte &texte) const;
+    [[nodiscard]] QString t(Litteral fr, Litteral en, Litteral sw) const;
+
     // A counted text: the zero form for 0 and the one form for 1 when given, else the language's plural rule.
     [[nodiscard]] QString pluriel(
         qint64 n, const std::optional<QString> &zero, const std::optional<QString> &un, const QString &autre) const;
+    // The same with the forms written at the call site; "%1" in a form stands for the count, in decimal.
+    [[nodiscard]] QString pluriel(qint64 n, const Texte &zero, const Texte &un, const Texte &autre) const;
+    [[nodiscard]] QString pluriel(qint64 n, const Texte &un, const Texte &autre) const;
 
     // The L of the nearest localisation scope above the widget. Throws std::logic_error when there is none.
     static const L &of(const QWidget *widget);
@@ -48,6 +94,7 @@ class LFr final : public L
 {
 public:
     LFr();
+    using L::t;
     [[nodiscard]] QString t(const QString &fr, const QString &en, const QString &sw) const override;
 };
 
@@ -55,6 +102,7 @@ class LEn final : public L
 {
 public:
     LEn();
+    using L::t;
     [[nodiscard]] QString t(const QString &fr, const QString &en, const QString &sw) const override;
 };
 
@@ -62,6 +110,7 @@ class LSw final : public L
 {
 public:
     LSw();
+    using L::t;
     [[nodiscard]] QString t(const QString &fr, const QString &en, const QString &sw) const override;
 };
 

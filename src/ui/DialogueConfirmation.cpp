@@ -1,66 +1,64 @@
 #include "ui/DialogueConfirmation.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroFuture>
 
 #include "ui/Navigateur.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonsDialogue.h"
 
 DialogueConfirmation::DialogueConfirmation(const QString &titre,
     const QString &message,
     const QString &libelleAnnuler,
     const QString &libelleAction,
+    bool danger,
     QWidget *parent)
     : QWidget(parent)
+    , m_titre(new QLabel(titre, this))
+    , m_message(new QLabel(message, this))
+    , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
 {
     setObjectName(QStringLiteral("confirmation"));
-    auto *libelleTitre = new QLabel(titre, this);
-    libelleTitre->setObjectName(QStringLiteral("titre"));
-    QFont gras = libelleTitre->font();
-    gras.setBold(true);
-    gras.setPointSizeF(gras.pointSizeF() * 1.2);
-    libelleTitre->setFont(gras);
-    libelleTitre->setWordWrap(true);
-    auto *texte = new QLabel(message, this);
-    texte->setObjectName(QStringLiteral("message"));
-    texte->setWordWrap(true);
-    auto *annuler = new QPushButton(libelleAnnuler, this);
-    annuler->setObjectName(QStringLiteral("annuler"));
-    annuler->setProperty("role", QStringLiteral("texte"));
-    auto *action = new QPushButton(libelleAction, this);
-    action->setObjectName(QStringLiteral("confirmer"));
-    auto *boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(annuler);
-    boutons->addWidget(action);
+    preparerTextesDialogue(m_titre, m_message);
+    m_boutons->action()->definirDanger(danger);
     auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(4, 4, 4, 4);
-    disposition->setSpacing(16);
-    disposition->addWidget(libelleTitre);
-    disposition->addWidget(texte);
-    disposition->addLayout(boutons);
-    connect(annuler, &QPushButton::clicked, this, [this] {
-        if (auto *navigateur = Navigateur::de(this))
-            navigateur->fermer(this, false);
-    });
-    connect(action, &QPushButton::clicked, this, [this] {
-        if (auto *navigateur = Navigateur::de(this))
-            navigateur->fermer(this, true);
-    });
+    disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
+    disposition->setSpacing(Espace::l);
+    disposition->addWidget(m_titre);
+    disposition->addWidget(m_message);
+    disposition->addWidget(m_boutons);
+    connect(m_boutons, &BoutonsDialogue::annule, this, [this] { repondre(false); });
+    connect(m_boutons, &BoutonsDialogue::confirme, this, [this] { repondre(true); });
 }
 
 DialogueConfirmation::~DialogueConfirmation() = default;
 
+BoutonsDialogue *DialogueConfirmation::boutons() const
+{
+    return m_boutons;
+}
+
+void DialogueConfirmation::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    m_boutons->action()->setFocus(Qt::OtherFocusReason);
+}
+
+void DialogueConfirmation::repondre(bool oui)
+{
+    if (auto *navigateur = Navigateur::de(this))
+        navigateur->fermer(this, oui);
+}
+
 QCoro::Task<bool> DialogueConfirmation::demander(
-    Navigateur *navigateur, QString titre, QString message, QString libelleAnnuler, QString libelleAction)
+    Navigateur *navigateur, QString titre, QString message, QString libelleAnnuler, QString libelleAction, bool danger)
 {
     if (!navigateur)
         co_return false;
-    auto *dialogue = new DialogueConfirmation(titre, message, libelleAnnuler, libelleAction);
+    auto *dialogue = new DialogueConfirmation(titre, message, libelleAnnuler, libelleAction, danger);
     auto ouvert = navigateur->ouvrirDialogue(dialogue);
     const std::optional<bool> reponse = co_await std::move(ouvert);
     co_return reponse.value_or(false);

@@ -3,10 +3,12 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class BoutonsDialogue;
 class Navigateur;
+class QLabel;
 
-// A yes-or-no question drawn as a dialog over the window. The cancel button answers no, the action button yes, and
-// closing it otherwise (backdrop, Escape, a phase change) counts as no.
+// A yes-or-no question drawn as a dialog over the window. The cancel button answers no, the action button (or Return)
+// yes, and closing it otherwise (backdrop, Escape, a phase change) counts as no. The action button has the focus.
 class DialogueConfirmation final : public QWidget
 {
     Q_OBJECT
@@ -15,14 +17,32 @@ class DialogueConfirmation final : public QWidget
 public:
     using Resultat = bool;
 
+    // An empty title shows the message alone. `danger` draws the action in the danger colour (a destructive act).
     DialogueConfirmation(const QString &titre,
         const QString &message,
         const QString &libelleAnnuler,
         const QString &libelleAction,
+        bool danger = false,
         QWidget *parent = nullptr);
     ~DialogueConfirmation() override;
 
+    [[nodiscard]] BoutonsDialogue *boutons() const;
+
     // Opens the dialog on `navigateur` and completes with the answer.
-    static QCoro::Task<bool> demander(
-        Navigateur *navigateur, QString titre, QString message, QString libelleAnnuler, QString libelleAction);
+    static QCoro::Task<bool> demander(Navigateur *navigateur,
+        QString titre,
+        QString message,
+        QString libelleAnnuler,
+        QString libelleAction,
+        bool danger = false);
+
+protected:
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    void repondre(bool oui);
+
+    QLabel *const m_titre;
+    QLabel *const m_message;
+    BoutonsDialogue *const m_boutons;
 };

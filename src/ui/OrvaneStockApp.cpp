@@ -15,6 +15,7 @@
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Style.h"
 #include "ui/widgets/BarreTerminer.h"
 
 namespace
@@ -139,8 +140,7 @@ void OrvaneStockApp::appliquerApparence()
             sombre = true;
     }
     m_theme = themeEntreprise(couleurs, sombre);
-    qApp->setPalette(m_theme.palette);
-    qApp->setStyleSheet(m_theme.feuilleStyle);
+    appliquerTheme(m_theme);
     setAutoFillBackground(true);
     const QString langue = langueAffichee(utilisateur);
     QLocale::setDefault(QLocale(langue));

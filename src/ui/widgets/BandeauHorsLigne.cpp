@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "l10n/L.h"
+#include "ui/theme/Style.h"
 #include "ui/widgets/Icones.h"
 
 BandeauHorsLigne::BandeauHorsLigne(
@@ -17,9 +18,11 @@ BandeauHorsLigne::BandeauHorsLigne(
 {
     setObjectName(QStringLiteral("bandeauHorsLigne"));
     m_texte->setObjectName(QStringLiteral("texteHorsLigne"));
-    setStyleSheet(QStringLiteral("#bandeauHorsLigne { background: #F59E0B; } QLabel { color: #1F1300; }"));
+    const CouleursEtat &ambre = themeCourant().avertissement;
+    setStyleSheet(QStringLiteral("#bandeauHorsLigne { background: %1; } QLabel { color: %2; }")
+                      .arg(css(ambre.couleur), css(ambre.surCouleur)));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_icone->setPixmap(Icones::dessiner(Icones::Nom::NuageBarre, QColor(0x1F, 0x13, 0x00), 18, devicePixelRatioF()));
+    m_icone->setPixmap(Icones::pixmap(u"cloud_off", 18, ambre.surCouleur, devicePixelRatioF()));
     auto *disposition = new QHBoxLayout(this);
     disposition->setContentsMargins(16, 8, 16, 8);
     disposition->setSpacing(8);

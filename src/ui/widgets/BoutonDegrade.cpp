@@ -1,25 +1,40 @@
 #include "ui/widgets/BoutonDegrade.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Dessin.h"
+#include "ui/widgets/Icones.h"
+
+namespace
+{
+
+constexpr int tailleIcone = 20;
+
+QColor melange(const QColor &a, const QColor &b, qreal t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+        a.greenF() + (b.greenF() - a.greenF()) * t,
+        a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+}
 
 BoutonDegrade::BoutonDegrade(
     QStringList couleurs, const QString &libelle, std::function<void()> action, QWidget *parent)
-    : QAbstractButton(parent)
+    : BoutonOccupable(parent)
     , m_couleurs(std::move(couleurs))
 {
     setText(libelle);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QFont police = font();
-    police.setPointSizeF(police.pointSizeF() * 1.25);
-    police.setWeight(QFont::DemiBold);
-    setFont(police);
+    setFont(police(font(), Typo::Titre, QFont::DemiBold));
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action)
+        if (m_action && !occupe())
             m_action();
     });
     definirAction(std::move(action));
@@ -27,20 +42,64 @@ BoutonDegrade::BoutonDegrade(
 
 BoutonDegrade::~BoutonDegrade() = default;
 
+BoutonDegrade *BoutonDegrade::panneau(QStringList couleurs, const QString &icone, bool iconeDevant, QWidget *parent)
+{
+    auto *bouton = new BoutonDegrade(std::move(couleurs), QString(), {}, parent);
+    bouton->definirPanneau(true);
+    bouton->definirIcone(icone, iconeDevant);
+    return bouton;
+}
+
 void BoutonDegrade::definirAction(std::function<void()> action)
 {
     m_action = std::move(action);
     setEnabled(bool(m_action));
+    update();
+}
+
+void BoutonDegrade::definirCouleurs(QStringList couleurs)
+{
+    m_couleurs = std::move(couleurs);
+    update();
+}
+
+void BoutonDegrade::definirIcone(const QString &icone, bool devant)
+{
+    m_icone = icone;
+    m_iconeDevant = devant;
+    updateGeometry();
+    update();
+}
+
+void BoutonDegrade::definirPanneau(bool panneau)
+{
+    m_panneau = panneau;
+    const QFont base = QApplication::font(this);
+    setFont(panneau ? police(base, Typo::Libelle, QFont::Bold) : police(base, Typo::Titre, QFont::DemiBold));
+    update();
+}
+
+const QStringList &BoutonDegrade::couleurs() const
+{
+    return m_couleurs;
 }
 
 qreal BoutonDegrade::opacite() const
 {
-    return isEnabled() ? 1.0 : 0.5;
+    if (isEnabled())
+        return 1.0;
+    return m_panneau ? 0.65 : 0.5;
 }
 
 QSize BoutonDegrade::sizeHint() const
 {
-    return { fontMetrics().horizontalAdvance(text()) + 48, 56 };
+    const int icone = m_icone.isEmpty() ? 0 : tailleIcone + 10;
+    return { fontMetrics().horizontalAdvance(text()) + icone + 48, 56 };
+}
+
+QSize BoutonDegrade::minimumSizeHint() const
+{
+    return { 120, 56 };
 }
 
 void BoutonDegrade::paintEvent(QPaintEvent *)
@@ -49,13 +108,47 @@ void BoutonDegrade::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacite());
     QPainterPath forme;
-    forme.addRoundedRect(QRectF(rect()), 16, 16);
-    p.fillPath(forme, Degrade::depuis(m_couleurs));
+    forme.addRoundedRect(QRectF(rect()), Rayon::bouton, Rayon::bouton);
+    QColor texte;
+    if (m_panneau) {
+        const CouleursPanneau panneau = couleursPanneau(m_couleurs);
+        QLinearGradient degrade(rect().topLeft(), rect().bottomRight());
+        degrade.setColorAt(0, panneau.premiere);
+        degrade.setColorAt(1, panneau.seconde);
+        p.fillPath(forme, degrade);
+        texte = panneau.texte;
+    } else {
+        p.fillPath(forme, Degrade::depuis(m_couleurs));
+        texte = texteSurDegrade(m_couleurs);
+    }
     if (isDown())
         p.fillPath(forme, QColor(255, 255, 255, 50));
+    else if (hasFocus())
+        p.fillPath(forme, QColor(255, 255, 255, 34));
     else if (underMouse() && isEnabled())
         p.fillPath(forme, QColor(255, 255, 255, 22));
-    p.setPen(texteSurDegrade(m_couleurs));
-    p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+
+    if (occupe()) {
+        Dessin::roue(p, QRectF(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22), texte, angleRoue());
+        return;
+    }
+    const int avecIcone = m_icone.isEmpty() ? 0 : tailleIcone + 10;
+    QFont f = font();
+    const int disponible = width() - 32 - avecIcone;
+    // The label may shrink to stay on one line.
+    while (QFontMetrics(f).horizontalAdvance(text()) > disponible && f.pointSizeF() > 7)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    p.setFont(f);
+    const QString libelle = QFontMetrics(f).elidedText(text(), Qt::ElideRight, disponible);
+    const int largeurTexte = QFontMetrics(f).horizontalAdvance(libelle);
+    const int x0 = (width() - largeurTexte - avecIcone) / 2;
+    const int xTexte = m_iconeDevant ? x0 + avecIcone : x0;
+    if (!m_icone.isEmpty()) {
+        const int xIcone = m_iconeDevant ? x0 : x0 + largeurTexte + 10;
+        const QColor couleurIcone = m_panneau ? melange(texte, themeCourant().accent, 0.45) : texte;
+        p.drawPixmap(xIcone, (height() - tailleIcone) / 2,
+            Icones::pixmap(m_icone, tailleIcone, couleurIcone, devicePixelRatioF()));
+    }
+    p.setPen(texte);
+    p.drawText(QRect(xTexte, 0, largeurTexte + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, libelle);
 }

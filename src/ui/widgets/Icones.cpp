@@ -1,46 +1,102 @@
 #include "ui/widgets/Icones.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
-#include <QPainterPath>
+#include <QSet>
+
+namespace
+{
+
+Q_LOGGING_CATEGORY(journalIcones, "zendaro.icones")
+
+struct Police {
+    QString famille;
+    QHash<QString, char32_t> codes;
+};
+
+// Loaded once, on first use: the font into the application's font database, the table from "name hex" lines.
+const Police &police()
+{
+    static const Police chargee = [] {
+        Police p;
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/icones/MaterialIcons.ttf"));
+        const QStringList familles = QFontDatabase::applicationFontFamilies(id);
+        if (familles.isEmpty())
+            qCWarning(journalIcones) << "police d'icônes introuvable dans les ressources";
+        else
+            p.famille = familles.first();
+        QFile table(QStringLiteral(":/icones/codes.txt"));
+        if (table.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lignes = table.readAll().split('\n');
+            p.codes.reserve(lignes.size());
+            for (const QByteArray &ligne : lignes) {
+                const int espace = ligne.indexOf(' ');
+                if (espace <= 0)
+                    continue;
+                bool ok = false;
+                const uint code = ligne.mid(espace + 1).trimmed().toUInt(&ok, 16);
+                if (ok)
+                    p.codes.insert(QString::fromLatin1(ligne.left(espace)), char32_t(code));
+            }
+        }
+        return p;
+    }();
+    return chargee;
+}
+
+}
 
 namespace Icones
 {
 
-QPixmap dessiner(Nom nom, const QColor &couleur, int taille, qreal ratio)
+char32_t codePoint(QStringView nom)
+{
+    const auto &codes = police().codes;
+    const auto it = codes.constFind(nom.toString());
+    if (it != codes.cend())
+        return *it;
+    static QSet<QString> signales;
+    if (!signales.contains(nom.toString())) {
+        signales.insert(nom.toString());
+        qCWarning(journalIcones) << "icône inconnue:" << nom;
+    }
+    return 0;
+}
+
+QString famille()
+{
+    return police().famille;
+}
+
+QPixmap pixmap(QStringView nom, int taille, const QColor &couleur, qreal ratio)
 {
     QPixmap image(QSize(taille, taille) * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
+    const char32_t code = codePoint(nom);
+    if (code == 0 || police().famille.isEmpty())
+        return image;
+    QFont f(police().famille);
+    f.setPixelSize(taille);
+    f.setStyleStrategy(QFont::PreferAntialias);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = taille / 24.0;
-    p.scale(s, s);
-    QPen trait(couleur, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(trait);
-    p.setBrush(Qt::NoBrush);
-    switch (nom) {
-    case Nom::NuageBarre: {
-        QPainterPath nuage;
-        nuage.moveTo(6.5, 18.5);
-        nuage.cubicTo(3.5, 18.5, 2.5, 15.5, 3.5, 13.5);
-        nuage.cubicTo(4.5, 11.5, 6.5, 11.0, 7.0, 11.0);
-        nuage.cubicTo(7.5, 7.0, 10.5, 5.0, 13.0, 5.5);
-        nuage.cubicTo(16.0, 6.0, 17.5, 8.5, 17.5, 10.5);
-        nuage.cubicTo(20.5, 10.5, 22.0, 13.0, 21.0, 15.5);
-        nuage.cubicTo(20.5, 17.5, 19.0, 18.5, 17.5, 18.5);
-        nuage.closeSubpath();
-        p.drawPath(nuage);
-        p.drawLine(QPointF(3.0, 3.0), QPointF(21.0, 21.0));
-        break;
-    }
-    case Nom::ImageIndisponible:
-        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
-        p.drawPolyline(QPolygonF({ QPointF(6.5, 17), QPointF(10, 12.5), QPointF(12.5, 15), QPointF(14, 13.5) }));
-        p.drawEllipse(QPointF(15.5, 8.5), 1.2, 1.2);
-        p.drawLine(QPointF(2.0, 2.0), QPointF(22.0, 22.0));
-        break;
-    }
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(f);
+    p.setPen(couleur);
+    p.drawText(QRectF(0, 0, taille, taille), Qt::AlignCenter, QString::fromUcs4(&code, 1));
     return image;
+}
+
+QIcon icone(QStringView nom, int taille, const QColor &couleur)
+{
+    QIcon resultat;
+    resultat.addPixmap(pixmap(nom, taille, couleur, 1.0));
+    resultat.addPixmap(pixmap(nom, taille, couleur, 2.0));
+    return resultat;
 }
 
 }

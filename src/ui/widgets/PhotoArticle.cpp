@@ -89,7 +89,7 @@ void PhotoArticle::paintEvent(QPaintEvent *)
     if (m_etat == Etat::Echec) {
         const int cote = qBound(12, qMin(width(), height()) / 3, 48);
         const QPixmap icone =
-            Icones::dessiner(Icones::Nom::ImageIndisponible, palette().color(QPalette::Mid), cote, devicePixelRatioF());
+            Icones::pixmap(u"image_not_supported", cote, palette().color(QPalette::Mid), devicePixelRatioF());
         p.drawPixmap((width() - cote) / 2, (height() - cote) / 2, icone);
     }
 }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
 
 namespace

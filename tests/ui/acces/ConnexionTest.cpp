@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 
@@ -59,7 +59,7 @@ TEST_F(Connexion, EtatInitialSansReglages)
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("titre"))->text(), QStringLiteral("Connectez-vous à votre compte"));
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nouveau"))->text(), QStringLiteral("NOUVEAU SUR ZENDARO ?"));
     EXPECT_TRUE(message().isEmpty());
-    auto *bouton = trouver<BoutonPresentation>(QStringLiteral("seConnecter"));
+    auto *bouton = trouver<BoutonDegrade>(QStringLiteral("seConnecter"));
     EXPECT_TRUE(bouton->isEnabled());
     EXPECT_EQ(bouton->couleurs(), QStringList({ QStringLiteral("#0F2F7A"), QStringLiteral("#2563EB") }));
     EXPECT_FALSE(ecran()->apparence().has_value());
@@ -260,8 +260,8 @@ TEST_F(Connexion, UnSecondAppuiPendantLaConnexionNeFaitRien)
     patron();
     cliquer(trouver(QStringLiteral("seConnecter")));
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
-    auto *bouton = trouver<BoutonPresentation>(QStringLiteral("seConnecter"));
-    EXPECT_TRUE(bouton->chargement());
+    auto *bouton = trouver<BoutonDegrade>(QStringLiteral("seConnecter"));
+    EXPECT_TRUE(bouton->occupe());
     EXPECT_FALSE(bouton->isEnabled());
     EXPECT_FALSE(trouver<QPushButton>(QStringLiteral("ouvrirInscription"))->isEnabled());
     cliquer(bouton);
@@ -346,7 +346,7 @@ TEST_F(Connexion, ApparenceStockeeAppliqueeALOuverture)
     ouvrir();
     ASSERT_TRUE(attendre([this] { return ecran()->apparence().has_value(); }));
     EXPECT_EQ(champ(QStringLiteral("code"))->text(), QStringLiteral("demo"));
-    EXPECT_EQ(trouver<BoutonPresentation>(QStringLiteral("seConnecter"))->couleurs(),
+    EXPECT_EQ(trouver<BoutonDegrade>(QStringLiteral("seConnecter"))->couleurs(),
         QStringList({ QStringLiteral("#16A34A") }));
     // Filling the field is not typing: no look request, none pending.
     EXPECT_EQ(m_horloge->minuteursActifs(), 0);
@@ -395,6 +395,74 @@ TEST_F(Connexion, ChoixDeLaLangue)
         return trouver<QLabel>(QStringLiteral("titre"))->text() == QStringLiteral("Sign in to your account");
     }));
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nouveau"))->text(), QStringLiteral("NEW TO ZENDARO?"));
+}
+
+}
+
+namespace
+{
+
+// The form as a cashier uses it: the focus opens in the first empty field, Tab follows the column's order and
+// Return in the password field signs in.
+struct CasFocus {
+    const char *nom;
+    const char *apparence; // stored look, or null
+    const char *identifiant; // stored remembered identifier, or null
+    const char *attendu;
+};
+
+class FocusALOuverture : public Connexion, public ::testing::WithParamInterface<CasFocus>
+{
+};
+
+TEST_P(FocusALOuverture, DansLePremierChampVide)
+{
+    if (GetParam().apparence)
+        metaBrute(QStringLiteral("apparence"), QString::fromUtf8(GetParam().apparence));
+    if (GetParam().identifiant)
+        metaBrute(QStringLiteral("identifiant_memorise"), QString::fromLatin1(GetParam().identifiant));
+    ouvrir();
+    ASSERT_TRUE(attendre([this] {
+        QWidget *focus = ecran()->window()->focusWidget();
+        return focus && focus->objectName() == QLatin1String(GetParam().attendu);
+    })) << (ecran()->window()->focusWidget() ? ecran()->window()->focusWidget()->objectName().toStdString() : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Connexion,
+    FocusALOuverture,
+    ::testing::Values(CasFocus{ "rienDeMemorise", nullptr, nullptr, "code" },
+        CasFocus{ "identifiantSeul", nullptr, "gerant@demo.example", "code" },
+        CasFocus{ "codeEtIdentifiant", "{\"code\":\"demo\",\"couleurs\":[\"#16A34A\"]}", "gerant@demo.example", "motDePasse" }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+TEST_F(Connexion, TabSuitLOrdreVisuelEtEntreeConnecte)
+{
+    ouvrir();
+    QWidget *fenetre = ecran()->window();
+    ASSERT_TRUE(attendre([&] { return fenetre->focusWidget() == champ(QStringLiteral("code")); }));
+    const QStringList ordre{ QStringLiteral("identifiant"),
+        QStringLiteral("motDePasse"),
+        QStringLiteral("oeil"),
+        QStringLiteral("seSouvenir"),
+        QStringLiteral("motDePasseOublie"),
+        QStringLiteral("seConnecter"),
+        QStringLiteral("ouvrirInscription") };
+    for (const QString &suivant : ordre) {
+        QTest::keyClick(fenetre->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(fenetre->focusWidget()->objectName(), suivant);
+    }
+    // Return moves from field to field, then signs in from the password.
+    champ(QStringLiteral("code"))->setFocus();
+    QTest::keyClicks(champ(QStringLiteral("code")), QString::fromLatin1(Demo::code));
+    QTest::keyClick(champ(QStringLiteral("code")), Qt::Key_Return);
+    EXPECT_EQ(fenetre->focusWidget(), champ(QStringLiteral("identifiant")));
+    QTest::keyClicks(fenetre->focusWidget(), QString::fromLatin1(Demo::proprietaireIdentifiant));
+    QTest::keyClick(fenetre->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(fenetre->focusWidget(), champ(QStringLiteral("motDePasse")));
+    QTest::keyClicks(fenetre->focusWidget(), QString::fromLatin1(Demo::proprietaireMotDePasse));
+    QTest::keyClick(fenetre->focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(attendre([this] { return phase() == Phase::creationPin; }));
+    EXPECT_EQ(requetes("POST", "auth/connexion"), 1u);
 }
 
 }

@@ -2,9 +2,9 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
-#include "ui/ecrans/acces/ChampPresentation.h"
-#include "ui/ecrans/acces/DecorationChamp.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 
@@ -31,9 +31,9 @@ protected:
     {
         return qobject_cast<EcranInscription *>(m_racine->navigateur()->pageCourante());
     }
-    ChampPresentation *champInscription(const char *cle) const
+    ChampTexte *champInscription(const char *cle) const
     {
-        return trouver<ChampPresentation>(QStringLiteral("champ_inscription_") + QString::fromLatin1(cle));
+        return trouver<ChampTexte>(QStringLiteral("champ_inscription_") + QString::fromLatin1(cle));
     }
     QComboBox *liste(const char *cle) const
     {
@@ -64,10 +64,10 @@ protected:
     }
     std::optional<QString> erreurSous(const char *cle) const
     {
-        if (ChampPresentation *c = champInscription(cle))
-            return c->decoration()->erreur();
+        if (ChampTexte *c = champInscription(cle))
+            return c->cadre()->erreur();
         auto *l = liste(cle);
-        return l ? qobject_cast<DecorationChamp *>(l->parentWidget()->parentWidget())->erreur() : std::nullopt;
+        return l ? qobject_cast<CadreChamp *>(l->parentWidget()->parentWidget())->erreur() : std::nullopt;
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(Inscription, ParcoursCompletJusquAuRetourALaConnexion)
     ouvrirFormulaire();
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("titre"))->text(), QStringLiteral("Enregistrer mon entreprise"));
     EXPECT_TRUE(trouver(QStringLiteral("retour"))->isVisible());
-    EXPECT_TRUE(champInscription("code")->decoration()->libelleAide()->text().endsWith(
+    EXPECT_TRUE(champInscription("code")->cadre()->libelleAide()->text().endsWith(
         QStringLiteral("Adresse du site : code.") + QString::fromLatin1(Demo::domaine)));
     // The lists offer the server's currencies in its order, and "none" first for the second one.
     ASSERT_EQ(liste("devise_principale")->count(), 3);
@@ -244,8 +244,8 @@ TEST_F(Inscription, UnSecondAppuiPendantLEnvoiNeFaitRien)
     auto retenue = m_serveur.retenir("POST", "inscription");
     cliquer(trouver(QStringLiteral("envoyerInscription")));
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
-    auto *bouton = trouver<BoutonPresentation>(QStringLiteral("envoyerInscription"));
-    EXPECT_TRUE(bouton->chargement());
+    auto *bouton = trouver<BoutonDegrade>(QStringLiteral("envoyerInscription"));
+    EXPECT_TRUE(bouton->occupe());
     EXPECT_FALSE(bouton->isEnabled());
     cliquer(bouton);
     attendre(ecran()->enregistrer());

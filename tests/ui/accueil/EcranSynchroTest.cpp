@@ -306,15 +306,15 @@ TEST_F(OperationsRefusees, AbandonnerDemandeConfirmation)
         const char *reponse; // button to press in the dialog, or null to dismiss it
         bool abandonne;
     };
-    for (const Cas &cas : { Cas{ "annuler", false }, Cas{ nullptr, false }, Cas{ "confirmerAbandon", true } }) {
+    for (const Cas &cas : { Cas{ "annuler", false }, Cas{ nullptr, false }, Cas{ "confirmer", true } }) {
         SCOPED_TRACE(cas.reponse ? cas.reponse : "fermeture");
         boutonDe("o2", "abandonner")->click();
-        QWidget *dialogue = c.racine->findChild<QWidget *>(QStringLiteral("dialogueAbandon"));
+        QWidget *dialogue = c.racine->findChild<QWidget *>(QStringLiteral("confirmation"));
         ASSERT_NE(dialogue, nullptr);
-        EXPECT_EQ(dialogue->findChild<QLabel *>()->text(),
+        EXPECT_EQ(dialogue->findChild<QLabel *>(QStringLiteral("message"))->text(),
             QStringLiteral("Abandonner cette opération ? Elle ne sera jamais envoyée."));
         if (cas.reponse)
-            dialogue->findChild<QPushButton *>(QString::fromLatin1(cas.reponse))->click();
+            dialogue->findChild<QAbstractButton *>(QString::fromLatin1(cas.reponse))->click();
         else
             c.navigateur->fermerSuperpositions();
         if (cas.abandonne) {
@@ -324,7 +324,7 @@ TEST_F(OperationsRefusees, AbandonnerDemandeConfirmation)
         } else {
             ASSERT_TRUE(attendre([&] {
                 return c.navigateur->superpositionsOuvertes() == 0
-                    && c.racine->findChild<QWidget *>(QStringLiteral("dialogueAbandon")) == nullptr;
+                    && c.racine->findChild<QWidget *>(QStringLiteral("confirmation")) == nullptr;
             }));
             QCoreApplication::processEvents();
             EXPECT_TRUE(ligneOperation("o2").startsWith(QStringLiteral("refusee|")));

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -8,6 +9,7 @@
 #include "ui/ecrans/accueil/CadrePage.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
+#include "ui/theme/Style.h"
 
 namespace
 {
@@ -180,6 +182,62 @@ TEST(OngletsParDroits_, LesDroitsArrivantApresGardentLIndexQuiMontreAlorsLaProdu
     c.fournisseurs->droitsProvider().publier({});
     EXPECT_EQ(f.ecran->onglet(), 4);
     EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("PagePlus"));
+}
+
+}
+
+namespace
+{
+
+// The colour the rail paints in the middle of its selected entry's left margin.
+QColor couleurSelection(EcranAccueil *ecran)
+{
+    QToolButton *bouton = ecran->rail()->bouton(ecran->rail()->index());
+    const QImage image = ecran->rail()->grab(bouton->geometry()).toImage();
+    return image.pixelColor(6 * image.width() / bouton->width(), image.height() / 2);
+}
+
+bool proche(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 6 && qAbs(a.green() - b.green()) <= 6 && qAbs(a.blue() - b.blue()) <= 6;
+}
+
+// The selected entry is the company colour at 15 % over the rail's surface.
+QColor indicateurAttendu(const ThemeEntreprise &t)
+{
+    const qreal a = t.indicateurNavigation.alphaF();
+    return QColor::fromRgbF(t.surface.redF() * (1 - a) + t.primaire.redF() * a,
+        t.surface.greenF() * (1 - a) + t.primaire.greenF() * a,
+        t.surface.blueF() * (1 - a) + t.primaire.blueF() * a);
+}
+
+TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
+{
+    const ThemeEntreprise defaut = themeEntreprise({}, false);
+    const ThemeEntreprise sarcelle = themeEntreprise({ QStringLiteral("#0D9488"), QStringLiteral("#F59E0B") }, false);
+    // The other tests of this program run without the application's theme: it is put back as it was at the end.
+    const QPalette paletteAvant = qApp->palette();
+    const QString feuilleAvant = qApp->styleSheet();
+    appliquerTheme(defaut);
+    {
+        // The company's colours arrive while the home screen is shown (a synchronisation brings them).
+        ContexteAccueil c(false);
+        Fenetre f(c, 1366);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }, 2000));
+        appliquerTheme(sarcelle);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+            << couleurSelection(f.ecran).name().toStdString();
+    }
+    {
+        // And a home screen built under the company's theme shows it from the start.
+        ContexteAccueil c(false);
+        Fenetre f(c, 1366);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+            << couleurSelection(f.ecran).name().toStdString();
+    }
+    definirThemeCourant(defaut);
+    qApp->setStyleSheet(feuilleAvant);
+    qApp->setPalette(paletteAvant);
 }
 
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Factices.h"
+#include "ui/widgets/LigneListe.h"
 
 namespace
 {
@@ -47,16 +48,16 @@ protected:
             return QStringLiteral("<absent>");
         if (auto *label = e->findChild<QLabel *>(QStringLiteral("sousTitre")))
             return label->text();
-        QWidget *elide = e->findChild<QWidget *>(QStringLiteral("sousTitre"));
-        return elide ? elide->property("texte").toString() : QString();
+        auto *ligne = qobject_cast<LigneListe *>(e);
+        return ligne ? ligne->contenu().sousTitre : QString();
     }
     // The badge's text and colour, or none when the chevron shows.
     std::optional<std::pair<QString, QString>> badge(const char *nom) const
     {
-        auto *b = element(nom)->findChild<QLabel *>(QStringLiteral("badge"));
-        if (b->isHidden())
+        const ContenuLigne &contenu = qobject_cast<LigneListe *>(element(nom))->contenu();
+        if (contenu.badge.isEmpty())
             return std::nullopt;
-        return std::make_pair(b->text(), b->property("couleur").toString());
+        return std::make_pair(contenu.badge, contenu.couleurBadge.name());
     }
     void ecrireMeta(const char *cle, const QString &valeur)
     {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <stdexcept>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,40 @@ TEST(Texte, ChaqueLangueChoisitSonTexte)
     EXPECT_EQ(LEn().t(fr, en, sw), en);
     EXPECT_EQ(LSw().t(fr, en, sw), sw);
 }
+
+// A text needs its three languages, and only literals: a string built at run time goes through the QString form.
+using Lit = const char16_t (&)[4];
+static_assert(std::is_constructible_v<Texte, Lit, Lit, Lit>);
+static_assert(!std::is_constructible_v<Texte, Lit, Lit>);
+static_assert(!std::is_convertible_v<QString, Litteral>);
+
+struct CasLitteral {
+    const char *langue;
+    const char *texte;
+    const char *pluriel; // of a count of 0, 1 and 2 with a zero form, then of 0 without one
+};
+
+class Litteraux : public ::testing::TestWithParam<CasLitteral>
+{
+};
+
+TEST_P(Litteraux, ChoisissentLaLangueEtComptent)
+{
+    const auto l = lookupL(QLocale(QString::fromLatin1(GetParam().langue)));
+    EXPECT_EQ(l->t(u"Réessayer", u"Retry", u"Jaribu tena"), QString::fromUtf8(GetParam().texte));
+    constexpr Texte zero{ u"Aucun ticket", u"No receipts", u"Hakuna risiti" };
+    constexpr Texte un{ u"%1 ticket", u"%1 receipt", u"Risiti %1" };
+    constexpr Texte autre{ u"%1 tickets", u"%1 receipts", u"Risiti %1 (%1)" };
+    const QString formes = l->pluriel(0, zero, un, autre) + u'|' + l->pluriel(1, zero, un, autre) + u'|'
+        + l->pluriel(2, zero, un, autre) + u'|' + l->pluriel(0, un, autre);
+    EXPECT_EQ(formes, QString::fromUtf8(GetParam().pluriel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Litteraux,
+    ::testing::Values(CasLitteral{ "fr", "Réessayer", "Aucun ticket|1 ticket|2 tickets|0 ticket" },
+        CasLitteral{ "en", "Retry", "No receipts|1 receipt|2 receipts|0 receipts" },
+        CasLitteral{ "sw", "Jaribu tena", "Hakuna risiti|Risiti 1|Risiti 2 (2)|Risiti 0 (0)" }));
 
 struct CasPluriel {
     const char *langue;

@@ -383,7 +383,7 @@ TEST(DialogueConfirmation, OuiNonEtFermetureCommeNon)
         auto *dialogue = nav.findChild<DialogueConfirmation *>(QStringLiteral("confirmation"));
         ASSERT_NE(dialogue, nullptr);
         if (c.bouton)
-            QTest::mouseClick(dialogue->findChild<QPushButton *>(QString::fromLatin1(c.bouton)), Qt::LeftButton);
+            QTest::mouseClick(dialogue->findChild<QAbstractButton *>(QString::fromLatin1(c.bouton)), Qt::LeftButton);
         else
             QTest::keyClick(nav.findChild<QWidget *>(QStringLiteral("dialogue")), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reponse.has_value(); }));

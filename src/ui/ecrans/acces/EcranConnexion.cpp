@@ -24,13 +24,13 @@
 #include "plateforme/gui/OuvreurUrl.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
-#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/Icones.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"
-#include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/ControleurApp.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/etat/Fournisseurs.h"
@@ -78,14 +78,14 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
     , m_titre(new QLabel(m_contenu))
     , m_sousTitre(new QLabel(m_contenu))
-    , m_code(new ChampPresentation(QStringLiteral("code"), IconesAcces::Nom::Boutique, m_contenu))
-    , m_identifiant(new ChampPresentation(QStringLiteral("identifiant"), IconesAcces::Nom::Personne, m_contenu))
-    , m_motDePasse(new ChampPresentation(QStringLiteral("motDePasse"), IconesAcces::Nom::Cadenas, m_contenu))
+    , m_code(new ChampTexte(QStringLiteral("code"), QStringLiteral("storefront"), m_contenu))
+    , m_identifiant(new ChampTexte(QStringLiteral("identifiant"), QStringLiteral("person"), m_contenu))
+    , m_motDePasse(new ChampTexte(QStringLiteral("motDePasse"), QStringLiteral("lock"), m_contenu))
     , m_oeil(new QToolButton)
     , m_seSouvenir(new QCheckBox(m_contenu))
     , m_oublie(new QPushButton(m_contenu))
     , m_message(new QLabel(m_contenu))
-    , m_connexion(new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_contenu))
+    , m_connexion(BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
     , m_nouveau(new QLabel(m_contenu))
     , m_invitation(new QLabel(m_contenu))
     , m_inscription(new QPushButton(m_contenu))
@@ -196,6 +196,20 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_page);
 
+    // Tab follows the visual order; the eye button joined its field after the rest of the column was made.
+    const QList<QWidget *> ordre{ m_code->editeur(),
+        m_identifiant->editeur(),
+        m_motDePasse->editeur(),
+        m_oeil,
+        m_seSouvenir,
+        m_oublie,
+        m_connexion,
+        m_inscription };
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
+    for (ChampTexte *champ : { m_code, m_identifiant, m_motDePasse })
+        champ->definirObligatoire(true);
+
     restyler();
     // Once the screen exists: the domain refresh and the stored settings.
     QTimer::singleShot(0, this, [this] { ouvrir(); });
@@ -257,6 +271,20 @@ QCoro::Task<> EcranConnexion::ouvrir()
             definirApparence(std::move(look));
         }
     }
+    // The stored settings may have filled the field that had the focus: move on unless the user already typed.
+    if (m_code->editeur()->hasFocus() && !m_code->editeur()->isModified())
+        placerFocus();
+}
+
+void EcranConnexion::placerFocus()
+{
+    for (ChampTexte *champ : { m_code, m_identifiant, m_motDePasse }) {
+        if (champ->texte().isEmpty()) {
+            champ->editeur()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_motDePasse->editeur()->setFocus(Qt::OtherFocusReason);
 }
 
 void EcranConnexion::codeChange(const QString &texte)
@@ -321,7 +349,7 @@ void EcranConnexion::afficherMessage()
 void EcranConnexion::definirChargement(bool chargement)
 {
     m_chargement = chargement;
-    m_connexion->definirChargement(chargement);
+    m_connexion->definirOccupe(chargement);
     if (chargement)
         m_connexion->definirAction(nullptr);
     else
@@ -337,11 +365,15 @@ QCoro::Task<> EcranConnexion::seConnecter()
     const QString identifiant = m_identifiant->editeur()->text().trimmed();
     const QString motDePasse = m_motDePasse->editeur()->text();
     if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirMessage(texte([](const TextesAcces &t) { return t.champsVides(); }));
+        definirMessage(texte([](const L &l) { return l.t(texteChampsVides); }));
         co_return;
     }
     if (!Config::codeValide(code)) {
-        definirMessage(texte([](const TextesAcces &t) { return t.codeInvalide(); }));
+        definirMessage(texte([](const L &l) {
+            return l.t(u"Code d'entreprise invalide : lettres minuscules, chiffres ou tirets.",
+                u"Invalid company code: lowercase letters, digits or hyphens.",
+                u"Msimbo wa kampuni si sahihi: herufi ndogo, tarakimu au vistari.");
+        }));
         co_return;
     }
 
@@ -356,7 +388,7 @@ QCoro::Task<> EcranConnexion::seConnecter()
     definirChargement(true);
 
     // Worded once the waits are over, in the language shown then.
-    std::function<QString(const TextesAcces &)> message;
+    std::function<QString(const L &)> message;
     bool sessionOuverte = false;
     bool connecte = false;
     try {
@@ -365,8 +397,12 @@ QCoro::Task<> EcranConnexion::seConnecter()
             const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
             const auto attente = qint64(enAttente.size());
             if (attente > 0)
-                message = [attente, precedent](const TextesAcces &t) {
-                    return t.refusChangementEntreprise(attente, *precedent);
+                message = [attente, precedent](const L &l) {
+                    return l
+                        .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
+                            u"Sync first: %1 operations waiting for company %2.",
+                            u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
+                        .arg(QString::number(attente), *precedent);
                 };
         }
         if (!message && moi) {
@@ -387,8 +423,13 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
                 const auto attente = qint64(enAttente.size());
                 if (attente > 0)
-                    message = [attente](const TextesAcces &t) {
-                        return t.refusAutreUtilisateur(attente);
+                    message = [attente](const L &l) {
+                        return l
+                            .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et "
+                               u"synchroniser d'abord.",
+                                u"%1 operations waiting for another user: they must sign in and sync first.",
+                                u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
+                            .arg(attente);
                     };
             }
             if (!message) {
@@ -410,8 +451,8 @@ QCoro::Task<> EcranConnexion::seConnecter()
             }
         }
     } catch (...) {
-        message = [erreur = std::current_exception()](const TextesAcces &t) {
-            return messageErreur(erreur, t.pasDeConnexion(), "Connexion");
+        message = [erreur = std::current_exception()](const L &l) {
+            return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion");
         };
     }
 
@@ -429,12 +470,12 @@ QCoro::Task<> EcranConnexion::seConnecter()
     moi->definirChargement(false);
 }
 
-std::optional<QString> EcranConnexion::texte(const std::function<QString(const TextesAcces &)> &formule) const
+std::optional<QString> EcranConnexion::texte(const std::function<QString(const L &)> &formule) const
 {
     const L *l = L::chercher(this);
     if (!l)
         return std::nullopt;
-    return formule(TextesAcces(*l));
+    return formule(*l);
 }
 
 QCoro::Task<> EcranConnexion::inscrire()
@@ -484,6 +525,11 @@ void EcranConnexion::showEvent(QShowEvent *evenement)
     retranslate();
     restyler();
     QWidget::showEvent(evenement);
+    // A form opens with the focus in its first empty field, so that typing goes there at once.
+    if (!m_focusPlace) {
+        m_focusPlace = true;
+        placerFocus();
+    }
 }
 
 void EcranConnexion::retranslate()
@@ -491,26 +537,31 @@ void EcranConnexion::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAcces t(*l);
-    m_titre->setText(t.titreConnexion());
-    m_sousTitre->setText(t.sousTitreConnexion());
-    m_code->definirLibelle(t.libelleCode());
-    m_code->definirExemple(t.exempleCode());
-    m_identifiant->definirLibelle(t.libelleIdentifiant());
-    m_identifiant->definirExemple(t.exempleIdentifiant());
-    m_motDePasse->definirLibelle(t.libelleMotDePasse());
-    const QString oeil = m_motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    m_titre->setText(l->t(u"Connectez-vous à votre compte", u"Sign in to your account", u"Ingia kwenye akaunti yako"));
+    m_sousTitre->setText(l->t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
+        u"Enter your details to access your workspace.",
+        u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
+    m_code->definirLibelle(l->t(texteLibelleCode));
+    m_code->definirExemple(l->t(texteExempleCode));
+    m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
+    m_identifiant->definirExemple(
+        l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
+    m_motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
+    const QString oeil = l->t(m_motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
     m_oeil->setToolTip(oeil);
     m_oeil->setAccessibleName(oeil);
-    m_seSouvenir->setText(t.seSouvenir());
-    m_oublie->setText(t.motDePasseOublie());
-    m_connexion->setText(t.boutonConnexion());
-    m_connexion->setAccessibleName(t.boutonConnexion());
-    m_nouveau->setText(t.nouveauSurZendaro().toUpper());
+    m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
+    m_oublie->setText(l->t(u"Mot de passe oublié ?", u"Forgot your password?", u"Umesahau nenosiri?"));
+    const QString connexion = l->t(u"Connexion", u"Sign in", u"Ingia");
+    m_connexion->setText(connexion);
+    m_connexion->setAccessibleName(connexion);
+    m_nouveau->setText(l->t(u"Nouveau sur Zendaro ?", u"New to Zendaro?", u"Mgeni kwenye Zendaro?").toUpper());
     // One line when it fits in its 230 pixels.
     m_nouveau->setMinimumWidth(std::min(230, m_nouveau->fontMetrics().horizontalAdvance(m_nouveau->text()) + 4));
-    m_invitation->setText(t.invitation());
-    m_inscription->setText(t.enregistrerEntreprise());
+    m_invitation->setText(l->t(u"Votre entreprise n'a pas encore de compte ?",
+        u"Your business doesn't have an account yet?",
+        u"Biashara yako bado haina akaunti?"));
+    m_inscription->setText(l->t(texteEnregistrerEntreprise));
     afficherMessage();
 }
 
@@ -533,11 +584,10 @@ void EcranConnexion::restyler()
                        " border-radius: 16px; padding: 0 16px; min-height: 50px; max-height: 50px; }"
                        " QPushButton:disabled { color: %3; }")
             .arg(primaire, bordure, discrete));
-    m_inscription->setIcon(IconesAcces::icone(IconesAcces::Nom::Boutique, m_page->primaire()));
+    m_inscription->setIcon(Icones::icone(u"storefront", 20, m_page->primaire()));
     for (QFrame *ligne : m_contenu->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
         if (ligne->frameShape() == QFrame::HLine)
             ligne->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(bordure));
     }
-    m_oeil->setIcon(IconesAcces::icone(m_motDePasse->masque() ? IconesAcces::Nom::Oeil : IconesAcces::Nom::OeilBarre,
-        CouleursPresentation::discrete(sombre)));
+    m_oeil->setIcon(Icones::icone(m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
 }

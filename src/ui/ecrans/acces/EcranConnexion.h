@@ -5,11 +5,13 @@
 #include <functional>
 #include <optional>
 
+#include "l10n/L.h"
+
 #include <nlohmann/json.hpp>
 
-class BoutonPresentation;
+class BoutonDegrade;
 class Fournisseurs;
-class ChampPresentation;
+class ChampTexte;
 class PagePresentation;
 class QCheckBox;
 class QLabel;
@@ -17,7 +19,6 @@ class QPushButton;
 class Minuteur;
 class QToolButton;
 class Session;
-class TextesAcces;
 
 // The login screen of the phase `connexion`: company code, identifier and password. While the code is typed the
 // company's look dresses the page. A login protects the device's pending work against a change of company or of
@@ -59,21 +60,22 @@ private:
     void retranslate();
     void restyler();
     void afficherMessage();
-    [[nodiscard]] std::optional<QString> texte(const std::function<QString(const TextesAcces &)> &formule) const;
+    void placerFocus();
+    [[nodiscard]] std::optional<QString> texte(const std::function<QString(const L &)> &formule) const;
 
     Fournisseurs &m_fournisseurs;
     QWidget *const m_contenu;
     PagePresentation *const m_page;
     QLabel *const m_titre;
     QLabel *const m_sousTitre;
-    ChampPresentation *const m_code;
-    ChampPresentation *const m_identifiant;
-    ChampPresentation *const m_motDePasse;
+    ChampTexte *const m_code;
+    ChampTexte *const m_identifiant;
+    ChampTexte *const m_motDePasse;
     QToolButton *const m_oeil;
     QCheckBox *const m_seSouvenir;
     QPushButton *const m_oublie;
     QLabel *const m_message;
-    BoutonPresentation *const m_connexion;
+    BoutonDegrade *const m_connexion;
     QLabel *const m_nouveau;
     QLabel *const m_invitation;
     QPushButton *const m_inscription;
@@ -84,4 +86,19 @@ private:
     QString m_codeDemande;
     bool m_chargement = false;
     bool m_inscriptionOuverte = false;
+    bool m_focusPlace = false;
+};
+
+// Texts of the login form that the sign-up form shows too.
+constexpr Texte texteChampsVides{ u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote." };
+constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
+    u"Cannot reach the server. Check your internet.",
+    u"Hakuna muunganisho na seva. Angalia intaneti." };
+constexpr Texte texteLibelleCode{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
+constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
+constexpr Texte texteLibelleMotDePasse{ u"Mot de passe", u"Password", u"Nenosiri" };
+constexpr Texte texteAfficherMotDePasse{ u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri" };
+constexpr Texte texteMasquerMotDePasse{ u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri" };
+constexpr Texte texteEnregistrerEntreprise{
+    u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
 };

@@ -20,14 +20,15 @@
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/BoutonPresentation.h"
-#include "ui/ecrans/acces/ChampPresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/DecorationChamp.h"
-#include "ui/ecrans/acces/IconesAcces.h"
-#include "ui/ecrans/acces/LibelleChamp.h"
+#include "ui/widgets/CadreChamp.h"
+#include "ui/ecrans/acces/EcranConnexion.h"
+#include "ui/widgets/Icones.h"
+#include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
-#include "ui/ecrans/acces/TextesAcces.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauAnalyse.h"
@@ -35,82 +36,12 @@
 namespace
 {
 
-QColor couleurCarte(bool sombre)
-{
-    return sombre ? QColor(0x1A, 0x1C, 0x20) : QColor(Qt::white);
-}
-
 // The titled card of the sign-up form and of its confirmation.
-class Carte final : public QFrame
+Carte *nouvelleCarte(const QString &icone, QWidget *parent)
 {
-public:
-    Carte(IconesAcces::Nom icone, QWidget *parent)
-        : QFrame(parent)
-        , m_icone(icone)
-        , m_pastille(new QLabel(this))
-        , m_titre(new QLabel(this))
-        , m_trait(new QFrame(this))
-        , m_enfants(new QVBoxLayout)
-    {
-        QFont lourd = m_titre->font();
-        lourd.setWeight(QFont::Black);
-        lourd.setPointSizeF(lourd.pointSizeF() * 1.1);
-        m_titre->setFont(lourd);
-        m_pastille->setFixedSize(34, 34);
-        m_pastille->setAlignment(Qt::AlignCenter);
-        m_trait->setFixedHeight(1);
-        auto *entete = new QHBoxLayout;
-        entete->setSpacing(10);
-        entete->addWidget(m_pastille);
-        entete->addWidget(m_titre, 1);
-        m_enfants->setSpacing(14);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(18, 16, 18, 18);
-        colonne->setSpacing(14);
-        colonne->addLayout(entete);
-        colonne->addWidget(m_trait);
-        colonne->addLayout(m_enfants);
-    }
-
-    void ajouter(QWidget *enfant)
-    {
-        m_enfants->addWidget(enfant);
-    }
-
-    void definirTitre(const QString &titre)
-    {
-        m_titre->setText(titre);
-    }
-
-    void definirCouleur(const QColor &couleur, bool sombre)
-    {
-        QColor teinte = couleur;
-        teinte.setAlphaF(0.12);
-        m_pastille->setPixmap(IconesAcces::dessiner(m_icone, couleur, 20));
-        m_pastille->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 10px;")
-                                      .arg(teinte.red())
-                                      .arg(teinte.green())
-                                      .arg(teinte.blue())
-                                      .arg(teinte.alphaF()));
-        m_trait->setStyleSheet(
-            QStringLiteral("background: %1; border: none;").arg(CouleursPresentation::bordure(sombre).name()));
-    }
-
-private:
-    const IconesAcces::Nom m_icone;
-    QLabel *const m_pastille;
-    QLabel *const m_titre;
-    QFrame *const m_trait;
-    QVBoxLayout *const m_enfants;
-};
-
-// Without Q_OBJECT the style sheet cannot name the class: the card is styled by its object name.
-void styleCarte(QFrame *carte, const QColor &couleur, bool sombre)
-{
-    static_cast<Carte *>(carte)->definirCouleur(couleur, sombre);
-    const QString bordure = CouleursPresentation::bordure(sombre).name();
-    carte->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 18px; }")
-                             .arg(carte->objectName(), couleurCarte(sombre).name(), bordure));
+    auto *carte = new Carte(parent);
+    carte->definirEntete(icone, QString());
+    return carte;
 }
 
 }
@@ -214,19 +145,20 @@ PagePresentation *EcranInscription::page() const
 
 void EcranInscription::construireFormulaire()
 {
-    auto *entreprise = new Carte(IconesAcces::Nom::Entreprise, m_formulaire);
+    auto *entreprise = nouvelleCarte(QStringLiteral("business"), m_formulaire);
     entreprise->setObjectName(QStringLiteral("carteEntreprise"));
-    auto *proprietaire = new Carte(IconesAcces::Nom::Fiche, m_formulaire);
+    auto *proprietaire = nouvelleCarte(QStringLiteral("app_registration"), m_formulaire);
     proprietaire->setObjectName(QStringLiteral("carteProprietaire"));
     m_cartes = { entreprise, proprietaire };
 
-    const auto champ = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
-        auto *c = new ChampPresentation(QStringLiteral("inscription_") + cle, icone, carte);
+    const auto champ = [this](const QString &cle, const QString &icone, Carte *carte) {
+        auto *c = new ChampTexte(QStringLiteral("inscription_") + cle, icone, carte);
+        c->definirObligatoire(true);
         m_champs.insert(cle, c);
         carte->ajouter(c);
         return c;
     };
-    const auto liste = [this](const QString &cle, IconesAcces::Nom icone, Carte *carte) {
+    const auto liste = [this](const QString &cle, const QString &icone, Carte *carte) {
         auto *bloc = new QWidget(carte);
         auto *libelle = new LibelleChamp(bloc);
         auto *choix = new QComboBox;
@@ -235,7 +167,7 @@ void EcranInscription::construireFormulaire()
         choix->setMinimumHeight(44);
         choix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choix->setMinimumContentsLength(8);
-        auto *decoration = new DecorationChamp(choix, icone, bloc);
+        auto *decoration = new CadreChamp(choix, icone, bloc);
         auto *colonne = new QVBoxLayout(bloc);
         colonne->setContentsMargins(0, 0, 0, 0);
         colonne->setSpacing(6);
@@ -245,26 +177,26 @@ void EcranInscription::construireFormulaire()
         carte->ajouter(bloc);
     };
 
-    champ(QStringLiteral("code"), IconesAcces::Nom::Lien, entreprise);
-    champ(QStringLiteral("nom"), IconesAcces::Nom::Boutique, entreprise);
-    liste(QStringLiteral("type"), IconesAcces::Nom::Categorie, entreprise);
-    liste(QStringLiteral("devise_principale"), IconesAcces::Nom::Paiements, entreprise);
-    liste(QStringLiteral("devise_secondaire"), IconesAcces::Nom::Echange, entreprise);
+    champ(QStringLiteral("code"), QStringLiteral("link"), entreprise);
+    champ(QStringLiteral("nom"), QStringLiteral("storefront"), entreprise);
+    liste(QStringLiteral("type"), QStringLiteral("category"), entreprise);
+    liste(QStringLiteral("devise_principale"), QStringLiteral("payments"), entreprise);
+    liste(QStringLiteral("devise_secondaire"), QStringLiteral("currency_exchange"), entreprise);
     m_info = new QLabel(entreprise);
     m_info->setObjectName(QStringLiteral("infoDeviseSecondaire"));
     m_info->setWordWrap(true);
     m_info->setTextFormat(Qt::RichText);
     entreprise->ajouter(m_info);
 
-    champ(QStringLiteral("proprietaire_nom"), IconesAcces::Nom::Personne, proprietaire);
-    champ(QStringLiteral("proprietaire_email"), IconesAcces::Nom::Mail, proprietaire)
+    champ(QStringLiteral("proprietaire_nom"), QStringLiteral("person"), proprietaire);
+    champ(QStringLiteral("proprietaire_email"), QStringLiteral("mail"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    champ(QStringLiteral("proprietaire_identifiant"), IconesAcces::Nom::Telephone, proprietaire)
+    champ(QStringLiteral("proprietaire_identifiant"), QStringLiteral("phone"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    ChampPresentation *motDePasse =
-        champ(QStringLiteral("proprietaire_mot_de_passe"), IconesAcces::Nom::Cadenas, proprietaire);
+    ChampTexte *motDePasse =
+        champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
     motDePasse->definirMasque(true);
     // Done does nothing else here.
     motDePasse->definirSuivant(false);
@@ -287,7 +219,7 @@ void EcranInscription::construireFormulaire()
     colonne->addWidget(entreprise);
     colonne->addWidget(proprietaire);
 
-    m_envoyer = new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fusee, true, m_contenu);
+    m_envoyer = BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
     m_envoyer->setObjectName(QStringLiteral("envoyerInscription"));
     m_envoyer->definirAction([this] { enregistrer(); });
     m_dejaUnCompte = new QPushButton(m_contenu);
@@ -332,7 +264,7 @@ QCoro::Task<> EcranInscription::charger()
     moi->m_chargementOptions = false;
     std::optional<QString> message;
     if (erreur)
-        message = messageErreur(erreur, TextesAcces(L::of(moi)).pasDeConnexion(), "Options d'inscription");
+        message = messageErreur(erreur, L::of(moi).t(textePasDeConnexion), "Options d'inscription");
     moi->definirMessage(message);
     moi->retranslate();
     moi->montrer();
@@ -376,7 +308,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         co_return;
     const QString langue = l->nomLocale();
     if (incomplet) {
-        definirMessage(TextesAcces(*l).champsVides());
+        definirMessage(l->t(texteChampsVides));
         co_return;
     }
     definirMessage(std::nullopt);
@@ -421,11 +353,14 @@ QCoro::Task<> EcranInscription::enregistrer()
     }
     if (!moi)
         co_return;
-    const TextesAcces textes(L::of(moi));
+    // The language may have changed during the wait.
+    const L &affiche = L::of(moi);
     if (erreur)
-        message = messageErreur(erreur, textes.pasDeConnexion(), "Inscription");
+        message = messageErreur(erreur, affiche.t(textePasDeConnexion), "Inscription");
     else if (message && message->isEmpty())
-        message = textes.corrigezChamps();
+        message = affiche.t(u"Corrigez les champs en rouge.",
+            u"Please fix the fields in red.",
+            u"Rekebisha sehemu zenye rangi nyekundu.");
     moi->m_envoi = false;
     moi->definirErreurs(erreurs);
     moi->definirMessage(message);
@@ -467,14 +402,14 @@ void EcranInscription::montrer()
     m_dejaUnCompte->setVisible(!confirme && charge);
     m_message->setVisible(!confirme && m_texteMessage.has_value() && !m_texteMessage->isEmpty());
     m_confirmation->setVisible(confirme);
-    m_envoyer->definirChargement(m_envoi);
+    m_envoyer->definirOccupe(m_envoi);
     if (m_envoi)
         m_envoyer->definirAction(nullptr);
     else
         m_envoyer->definirAction([this] { enregistrer(); });
     if (const L *l = L::chercher(this)) {
-        const TextesAcces t(*l);
-        m_titre->setText(confirme ? t.entrepriseEnregistree() : t.enregistrerEntreprise());
+        m_titre->setText(confirme ? l->t(u"Entreprise enregistrée", u"Business registered", u"Biashara imesajiliwa")
+                                  : l->t(texteEnregistrerEntreprise));
     }
 }
 
@@ -492,11 +427,10 @@ void EcranInscription::montrerConfirmation()
     // Without a code in the answer, the one that was sent stands in.
     const QString code = texte("code").value_or(texteChamp(QStringLiteral("code")).toLower());
     const QString email = texteChamp(QStringLiteral("proprietaire_email"));
-    const bool sombre = themeSombre(this);
 
     auto *coche = new QLabel(m_confirmation);
     coche->setObjectName(QStringLiteral("coche"));
-    coche->setPixmap(IconesAcces::dessiner(IconesAcces::Nom::Coche, QColor(0x16, 0xA3, 0x4A), 72));
+    coche->setPixmap(Icones::pixmap(u"check_circle", 72, QColor(0x16, 0xA3, 0x4A)));
     coche->setAlignment(Qt::AlignCenter);
     auto *nom = new QLabel(texte("nom").value_or(QString()), m_confirmation);
     nom->setObjectName(QStringLiteral("nomConfirme"));
@@ -507,7 +441,7 @@ void EcranInscription::montrerConfirmation()
     gras.setPointSizeF(gras.pointSizeF() * 1.2);
     nom->setFont(gras);
 
-    auto *carte = new Carte(IconesAcces::Nom::Lien, m_confirmation);
+    auto *carte = nouvelleCarte(QStringLiteral("link"), m_confirmation);
     carte->setObjectName(QStringLiteral("carteCode"));
     auto *valeur = new QLabel(code, carte);
     valeur->setObjectName(QStringLiteral("codeConfirme"));
@@ -517,7 +451,7 @@ void EcranInscription::montrerConfirmation()
     lourd.setWeight(QFont::Black);
     valeur->setFont(lourd);
     carte->ajouter(valeur);
-    styleCarte(carte, m_page->primaire(), sombre);
+    carte->definirAccent(m_page->primaire());
     m_cartes.append(carte);
 
     auto *explication = new QLabel(m_confirmation);
@@ -525,7 +459,7 @@ void EcranInscription::montrerConfirmation()
     explication->setWordWrap(true);
     auto *analyse = new BandeauAnalyse(m_confirmation);
     auto *fin =
-        new BoutonPresentation(CouleursPresentation::produit(), IconesAcces::Nom::Fleche, false, m_confirmation);
+        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_confirmation);
     fin->setObjectName(QStringLiteral("finInscription"));
     fin->definirAction([this, code, email] { fermer(Resultat{ code, email }); });
 
@@ -573,60 +507,85 @@ void EcranInscription::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAcces t(*l);
-    m_sousTitre->setText(t.sousTitreInscription());
-    m_reessayer->setText(t.reessayer());
-    static_cast<Carte *>(m_cartes.at(0))->definirTitre(t.carteEntreprise());
-    static_cast<Carte *>(m_cartes.at(1))->definirTitre(t.carteProprietaire());
+    m_sousTitre->setText(l->t(u"Utilisable pendant l'analyse de votre demande.",
+        u"Use it while we review your request.",
+        u"Itumie wakati tunakagua ombi lako."));
+    m_reessayer->setText(l->t(u"Réessayer", u"Retry", u"Jaribu tena"));
+    static_cast<Carte *>(m_cartes.at(0))->definirTitre(l->t(u"Entreprise", u"Business", u"Biashara"));
+    static_cast<Carte *>(m_cartes.at(1))->definirTitre(l->t(u"Propriétaire", u"Owner", u"Mmiliki"));
     const auto champ = [this](const char *cle) {
         return m_champs.value(QString::fromLatin1(cle));
     };
-    champ("code")->definirLibelle(t.libelleCode());
-    champ("code")->definirExemple(t.exempleCode());
-    champ("code")->definirAide(t.aideCode() + m_domaine);
-    champ("nom")->definirLibelle(t.libelleNom());
-    champ("nom")->definirExemple(t.exempleNom());
-    champ("proprietaire_nom")->definirLibelle(t.libelleNomComplet());
-    champ("proprietaire_nom")->definirExemple(t.exempleNomComplet());
-    champ("proprietaire_email")->definirLibelle(t.libelleEmail());
-    champ("proprietaire_email")->definirExemple(t.exempleEmail());
-    champ("proprietaire_identifiant")->definirLibelle(t.libelleTelephone());
-    champ("proprietaire_identifiant")->definirExemple(TextesAcces::exempleTelephone);
-    champ("proprietaire_identifiant")->definirAide(t.aideTelephone());
-    ChampPresentation *motDePasse = champ("proprietaire_mot_de_passe");
-    motDePasse->definirLibelle(t.libelleMotDePasse());
-    motDePasse->definirAide(t.aideMotDePasse());
-    const QString oeil = motDePasse->masque() ? t.afficherMotDePasse() : t.masquerMotDePasse();
+    champ("code")->definirLibelle(l->t(texteLibelleCode));
+    champ("code")->definirExemple(l->t(texteExempleCode));
+    champ("code")->definirAide(l->t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
+                                   u"Lowercase letters, digits or hyphens. Website address: code.",
+                                   u"Herufi ndogo, tarakimu au vistari. Anwani ya tovuti: code.")
+        + m_domaine);
+    champ("nom")->definirLibelle(l->t(u"Nom de l'entreprise", u"Business name", u"Jina la biashara"));
+    champ("nom")->definirExemple(l->t(u"ex. : Boutique Malivu", u"e.g. Malivu Shop", u"mf. Duka la Malivu"));
+    champ("proprietaire_nom")->definirLibelle(l->t(u"Nom complet", u"Full name", u"Jina kamili"));
+    champ("proprietaire_nom")
+        ->definirExemple(l->t(u"ex. : Malivu Tembeka", u"e.g. Malivu Tembeka", u"mf. Malivu Tembeka"));
+    champ("proprietaire_email")->definirLibelle(l->t(u"E-mail", u"Email", u"Barua pepe"));
+    champ("proprietaire_email")
+        ->definirExemple(l->t(u"ex. : malivu@exemple.com", u"e.g. malivu@exemple.com", u"mf. malivu@exemple.com"));
+    const QString exempleTelephone = QStringLiteral("+243990000000");
+    champ("proprietaire_identifiant")->definirLibelle(l->t(u"Téléphone", u"Phone", u"Simu"));
+    champ("proprietaire_identifiant")->definirExemple(exempleTelephone);
+    champ("proprietaire_identifiant")
+        ->definirAide(l->t(u"Sans espaces, par exemple %1. Pour vous connecter et pour vous contacter.",
+                           u"Without spaces, for example %1. To sign in and to contact you.",
+                           u"Bila nafasi, kwa mfano %1. Kwa kuingia na kuwasiliana nawe.")
+                          .arg(exempleTelephone));
+    ChampTexte *motDePasse = champ("proprietaire_mot_de_passe");
+    motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
+    motDePasse->definirAide(l->t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
+        u"At least 8 characters. If you already have an account, use its password.",
+        u"Angalau herufi 8. Ikiwa tayari una akaunti, weka nenosiri lake."));
+    const QString oeil = l->t(motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
     m_oeil->setToolTip(oeil);
     m_oeil->setAccessibleName(oeil);
 
     const Liste type = m_listes.value(QStringLiteral("type"));
-    type.libelle->definir(t.libelleType(), true);
+    type.libelle->definir(l->t(u"Type d'activité", u"Type of business", u"Aina ya biashara"), true);
     if (type.choix->count() == 2) {
-        type.choix->setItemText(0, t.typeProduction());
-        type.choix->setItemText(1, t.typeAchatVente());
+        type.choix->setItemText(0, l->t(u"Production → vente", u"Production → sales", u"Uzalishaji → mauzo"));
+        type.choix->setItemText(1, l->t(u"Achat → vente", u"Purchase → sales", u"Ununuzi → mauzo"));
     }
     const Liste principale = m_listes.value(QStringLiteral("devise_principale"));
-    principale.libelle->definir(t.libelleDevisePrincipale(), true);
+    principale.libelle->definir(l->t(u"Devise principale", u"Main currency", u"Sarafu kuu"), true);
     const Liste secondaire = m_listes.value(QStringLiteral("devise_secondaire"));
-    secondaire.libelle->definir(t.libelleDeviseSecondaire(), false);
+    secondaire.libelle->definir(
+        l->t(u"Devise secondaire (facultative)", u"Second currency (optional)", u"Sarafu ya pili (si lazima)"), false);
     if (secondaire.choix->count() > 0)
-        secondaire.choix->setItemText(0, t.aucuneDeviseSecondaire());
+        secondaire.choix->setItemText(
+            0, l->t(u"Aucune — une seule devise", u"None — single currency", u"Hakuna — sarafu moja tu"));
     for (const Liste &liste : { type, principale, secondaire }) {
-        liste.choix->setPlaceholderText(t.choisir());
+        liste.choix->setPlaceholderText(l->t(u"Choisir", u"Choose", u"Chagua"));
         liste.choix->setAccessibleName(liste.libelle->texte());
     }
-    m_info->setText(t.infoDeviseSecondaire().toHtmlEscaped());
-    m_envoyer->setText(t.enregistrerEntreprise());
-    m_envoyer->setAccessibleName(t.enregistrerEntreprise());
-    m_dejaUnCompte->setText(t.dejaUnCompte());
+    m_info->setText(l->t(u"Sans devise secondaire, l'entreprise n'a pas de taux du jour à saisir.",
+                         u"Without a second currency, there is no daily rate to enter.",
+                         u"Bila sarafu ya pili, hakuna kiwango cha siku cha kuingiza.")
+                        .toHtmlEscaped());
+    m_envoyer->setText(l->t(texteEnregistrerEntreprise));
+    m_envoyer->setAccessibleName(l->t(texteEnregistrerEntreprise));
+    m_dejaUnCompte->setText(l->t(u"J'ai déjà un compte", u"I already have an account", u"Tayari nina akaunti"));
     if (auto *explication = m_confirmation->findChild<QLabel *>(QStringLiteral("explication")))
-        explication->setText(t.explicationConfirmation());
+        explication->setText(
+            l->t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
+                 u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
+                u"Your business address is being prepared: it usually opens within 15 minutes. Then sign in with "
+                u"this code, your email or phone, and your password.",
+                u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
+                u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        static_cast<Carte *>(carteCode)->definirTitre(t.libelleCode());
-    if (auto *fin = m_confirmation->findChild<BoutonPresentation *>(QStringLiteral("finInscription"))) {
-        fin->setText(t.seConnecter());
-        fin->setAccessibleName(t.seConnecter());
+        static_cast<Carte *>(carteCode)->definirTitre(l->t(texteLibelleCode));
+    if (auto *fin = m_confirmation->findChild<BoutonDegrade *>(QStringLiteral("finInscription"))) {
+        const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
+        fin->setText(seConnecter);
+        fin->setAccessibleName(seConnecter);
     }
     montrer();
 }
@@ -636,10 +595,10 @@ void EcranInscription::restyler()
     const bool sombre = themeSombre(this);
     const QColor primaire = m_page->primaire();
     const QColor accent = couleurLisible(CouleursPresentation::orange(), m_page->fond());
-    styleCarte(static_cast<QFrame *>(m_cartes.at(0)), primaire, sombre);
-    styleCarte(static_cast<QFrame *>(m_cartes.at(1)), accent, sombre);
+    static_cast<Carte *>(m_cartes.at(0))->definirAccent(primaire);
+    static_cast<Carte *>(m_cartes.at(1))->definirAccent(accent);
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        styleCarte(carteCode, primaire, sombre);
+        static_cast<Carte *>(carteCode)->definirAccent(primaire);
     const QString discrete = CouleursPresentation::discrete(sombre).name();
     m_sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
@@ -663,8 +622,7 @@ void EcranInscription::restyler()
         palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
         liste.choix->setPalette(palette);
     }
-    m_oeil->setIcon(IconesAcces::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque()
-            ? IconesAcces::Nom::Oeil
-            : IconesAcces::Nom::OeilBarre,
+    m_oeil->setIcon(Icones::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
+        20,
         CouleursPresentation::discrete(sombre)));
 }

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-class BoutonPresentation;
+class BoutonDegrade;
 class Fournisseurs;
-class ChampPresentation;
-class DecorationChamp;
+class ChampTexte;
+class CadreChamp;
 class LibelleChamp;
 class PagePresentation;
 class QComboBox;
@@ -60,7 +60,7 @@ private:
     struct Liste {
         LibelleChamp *libelle;
         QComboBox *choix;
-        DecorationChamp *decoration;
+        CadreChamp *decoration;
     };
 
     [[nodiscard]] QString texteChamp(const QString &cle) const;
@@ -85,11 +85,11 @@ private:
     QWidget *const m_formulaire;
     QWidget *const m_confirmation;
     QVBoxLayout *m_colonneFormulaire = nullptr;
-    QMap<QString, ChampPresentation *> m_champs;
+    QMap<QString, ChampTexte *> m_champs;
     QMap<QString, Liste> m_listes;
     QLabel *m_info = nullptr;
     QToolButton *m_oeil = nullptr;
-    BoutonPresentation *m_envoyer = nullptr;
+    BoutonDegrade *m_envoyer = nullptr;
     QPushButton *m_dejaUnCompte = nullptr;
     QList<QWidget *> m_cartes;
 

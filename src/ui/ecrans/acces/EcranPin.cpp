@@ -14,8 +14,7 @@
 #include "l10n/L.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/IconesAcces.h"
-#include "ui/ecrans/acces/TextesAcces.h"
+#include "ui/widgets/Icones.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -216,31 +215,35 @@ void EcranPin::showEvent(QShowEvent *evenement)
 void EcranPin::retranslate()
 {
     const bool sombre = themeSombre(this);
-    m_cadenas->setPixmap(IconesAcces::dessiner(IconesAcces::Nom::Cadenas, palette().color(QPalette::WindowText), 48));
+    m_cadenas->setPixmap(Icones::pixmap(u"lock", 48, palette().color(QPalette::WindowText)));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
     m_pin->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAcces t(*l);
     if (!m_creation)
-        m_titre->setText(t.titrePinDeverrouillage());
+        m_titre->setText(l->t(u"Entrez votre code PIN", u"Enter your PIN code", u"Weka PIN yako"));
+    else if (m_premier)
+        m_titre->setText(l->t(u"Confirmez votre code PIN", u"Confirm your PIN code", u"Thibitisha PIN yako"));
     else
-        m_titre->setText(m_premier ? t.titrePinConfirmation() : t.titrePinChoix());
-    m_valider->setText(t.valider());
-    m_oublie->setText(t.codeOublie());
+        m_titre->setText(l->t(u"Choisissez votre code PIN", u"Choose your PIN code", u"Chagua PIN yako"));
+    m_valider->setText(l->t(u"Valider", u"Confirm", u"Thibitisha"));
+    m_oublie->setText(l->t(u"Code oublié ? Se reconnecter", u"Forgot it? Sign in again", u"Umesahau? Ingia tena"));
     QString message = m_autreMessage;
     switch (m_genreMessage) {
     case Message::aucun:
         break;
     case Message::malForme:
-        message = t.pinMalForme();
+        message = l->t(u"Le code PIN doit avoir 4 à 6 chiffres.",
+            u"The PIN must have 4 to 6 digits.",
+            u"PIN lazima iwe na tarakimu 4 hadi 6.");
         break;
     case Message::differents:
-        message = t.pinsDifferents();
+        message = l->t(
+            u"Les deux codes ne correspondent pas.", u"The two codes do not match.", u"Nambari mbili hazilingani.");
         break;
     case Message::incorrect:
-        message = t.pinIncorrect();
+        message = l->t(u"Code PIN incorrect.", u"Wrong PIN code.", u"PIN si sahihi.");
         break;
     }
     m_message->setText(message);

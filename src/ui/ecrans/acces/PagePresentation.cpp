@@ -17,8 +17,7 @@
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/ecrans/acces/CouleursPresentation.h"
-#include "ui/ecrans/acces/IconesAcces.h"
-#include "ui/ecrans/acces/TextesAcces.h"
+#include "ui/widgets/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -28,6 +27,9 @@ namespace
 
 constexpr int diametreLogo = 84;
 constexpr int hauteurBande = 26; // the strip of page background that closes the band
+
+// Under the logo and again in the footer.
+constexpr Texte slogan{ u"Stock, ventes et achats", u"Stock, sales and purchases", u"Hifadhi, mauzo na manunuzi" };
 
 std::optional<QString> texteDe(const std::optional<nlohmann::ordered_json> &apparence, const char *cle)
 {
@@ -84,7 +86,7 @@ public:
             p.setBrush(CouleursPresentation::orange());
             p.drawEllipse(QRectF(1, 1, 26, 26));
             p.drawPixmap(QRectF(6, 6, 16, 16),
-                IconesAcces::dessiner(IconesAcces::Nom::Boutique, Qt::white, 16),
+                Icones::pixmap(u"storefront", 16, Qt::white),
                 QRectF(0, 0, 32, 32));
         }
         m_pastille->setPixmap(pastille);
@@ -243,7 +245,7 @@ public:
         m_fond = fond;
         m_retour->setVisible(avecRetour);
         m_equilibre->setVisible(avecRetour);
-        m_retour->setIcon(IconesAcces::icone(IconesAcces::Nom::Retour, panneau.texte, 24));
+        m_retour->setIcon(Icones::icone(u"arrow_back", 24, panneau.texte));
         m_choixLangue->definirCouleur(panneau.texte);
         m_logo->definir(apparence, panneau.premiere);
         m_nom->setText(texteDe(apparence, "nom").value_or(QStringLiteral("Zendaro")));
@@ -255,11 +257,12 @@ public:
         update();
     }
 
-    void retraduire(const TextesAcces &textes)
+    void retraduire(const L &l)
     {
-        m_slogan->setText(textes.slogan());
-        m_retour->setToolTip(textes.retour());
-        m_retour->setAccessibleName(textes.retour());
+        m_slogan->setText(l.t(slogan));
+        const QString retour = l.t(u"Retour", u"Back", u"Rudi");
+        m_retour->setToolTip(retour);
+        m_retour->setAccessibleName(retour);
         setFixedHeight(sizeHint().height());
     }
 
@@ -429,9 +432,8 @@ void PagePresentation::rafraichir()
     const bool avecRetour = m_bandeau->retour()->property("avecRetour").toBool();
     m_bandeau->definir(m_apparence, couleursPanneau(couleurs()), fondPage, avecRetour);
     if (const L *l = L::chercher(this)) {
-        const TextesAcces textes(*l);
-        m_bandeau->retraduire(textes);
-        m_pied->setText(textes.piedDePage());
+        m_bandeau->retraduire(*l);
+        m_pied->setText(QStringLiteral("Zendaro • ") + l->t(slogan));
     }
     // Children that paint with the company colour (focus borders, links) read it again.
     m_contenu->update();

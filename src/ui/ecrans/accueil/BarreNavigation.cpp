@@ -6,6 +6,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/theme/Style.h"
+#include "ui/widgets/Icones.h"
+#include "ui/widgets/Logo.h"
+
 BarreNavigation::BarreNavigation(Forme forme, QWidget *parent)
     : QFrame(parent)
     , m_forme(forme)
@@ -112,26 +116,26 @@ QToolButton *BarreNavigation::bouton(int index) const
 
 void BarreNavigation::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::PaletteChange)
+    // A new company theme arrives as a palette change and, with the application style sheet, a style change.
+    if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::StyleChange)
         peindreBoutons();
     QFrame::changeEvent(evenement);
 }
 
 void BarreNavigation::peindreBoutons()
 {
-    const QColor texte = palette().color(QPalette::WindowText);
-    const QColor primaire = palette().color(QPalette::Highlight);
+    const ThemeEntreprise &theme = themeCourant();
+    const QColor texte = theme.texte;
     if (m_logo)
-        m_logo->setPixmap(IconesAccueil::logo(primaire, 44, devicePixelRatioF()));
-    const QString indicateur =
-        QStringLiteral("rgba(%1,%2,%3,38)").arg(primaire.red()).arg(primaire.green()).arg(primaire.blue());
+        m_logo->setPixmap(Logo::symbole(theme.primaire, 44, devicePixelRatioF()));
+    const QString indicateur = css(theme.indicateurNavigation);
     const bool aCote = m_forme == Forme::Rail && m_etendu;
     setMinimumWidth(m_forme == Forme::Rail ? (aCote ? 210 : 88) : 0);
     setMaximumWidth(m_forme == Forme::Rail ? (aCote ? 260 : 88) : QWIDGETSIZE_MAX);
     for (int i = 0; i < m_liste.size(); ++i) {
         QToolButton *bouton = m_liste.at(i);
         bouton->setText(m_destinations.at(i).libelle);
-        bouton->setIcon(IconesAccueil::icone(m_destinations.at(i).icone, texte, 24));
+        bouton->setIcon(Icones::icone(m_destinations.at(i).icone, 24, texte));
         bouton->setIconSize(QSize(24, 24));
         bouton->setToolButtonStyle(aCote ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
         bouton->setMinimumHeight(aCote ? 48 : 60);

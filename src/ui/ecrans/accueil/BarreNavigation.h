@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QList>
 
-#include "ui/ecrans/accueil/IconesAccueil.h"
+#include <QString>
 
 class QButtonGroup;
 class QLabel;
@@ -20,7 +20,7 @@ class BarreNavigation final : public QFrame
 public:
     enum class Forme { Rail, Barre };
     struct Destination {
-        IconesAccueil::Nom icone;
+        QString icone; // Material name
         QString libelle;
         bool operator==(const Destination &) const = default;
     };

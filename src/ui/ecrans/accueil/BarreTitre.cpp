@@ -7,8 +7,7 @@
 
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/IconesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
+#include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
     : QFrame(parent)
@@ -63,7 +62,7 @@ void BarreTitre::showEvent(QShowEvent *evenement)
 
 void BarreTitre::retranslate()
 {
-    m_retour->setIcon(IconesAccueil::icone(IconesAccueil::Nom::Retour, palette().color(QPalette::WindowText), 22));
+    m_retour->setIcon(Icones::icone(u"arrow_back", 22, palette().color(QPalette::WindowText)));
     if (const L *l = L::chercher(this))
-        m_retour->setToolTip(TextesAccueil(*l).retour());
+        m_retour->setToolTip(l->t(u"Retour", u"Back", u"Rudi"));
 }

@@ -16,7 +16,6 @@
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
@@ -35,48 +34,54 @@ std::optional<nlohmann::ordered_json> statutEntreprise(const Session &session)
     return std::nullopt;
 }
 
-IconesAccueil::Nom iconeDe(Onglet onglet)
+QString iconeDe(Onglet onglet)
 {
     switch (onglet) {
     case Onglet::accueil:
-        return IconesAccueil::Nom::Maison;
+        return QStringLiteral("home");
     case Onglet::caisse:
-        return IconesAccueil::Nom::Caisse;
+        return QStringLiteral("point_of_sale");
     case Onglet::production:
-        return IconesAccueil::Nom::BrasRobot;
+        return QStringLiteral("precision_manufacturing");
     case Onglet::produits:
-        return IconesAccueil::Nom::Boite;
+        return QStringLiteral("inventory_2");
     case Onglet::mouvements:
-        return IconesAccueil::Nom::Fleches;
+        return QStringLiteral("swap_vert");
     case Onglet::plus:
-        return IconesAccueil::Nom::Points;
+        return QStringLiteral("more_horiz");
     }
-    return IconesAccueil::Nom::Points;
+    return QStringLiteral("more_horiz");
 }
 
-QString libelleDe(Onglet onglet, const TextesAccueil &t)
+// Tab names that also title the placeholder pages.
+constexpr Texte texteOngletAccueil{ u"Accueil", u"Home", u"Nyumbani" };
+constexpr Texte texteOngletCaisse{ u"Caisse", u"Till", u"Kasha" };
+constexpr Texte texteOngletProduction{ u"Production", u"Production", u"Uzalishaji" };
+constexpr Texte texteOngletProduits{ u"Produits", u"Products", u"Bidhaa" };
+
+const Texte &libelleDe(Onglet onglet)
 {
     switch (onglet) {
     case Onglet::accueil:
-        return t.ongletAccueil();
+        return texteOngletAccueil;
     case Onglet::caisse:
-        return t.ongletCaisse();
+        return texteOngletCaisse;
     case Onglet::production:
-        return t.ongletProduction();
+        return texteOngletProduction;
     case Onglet::produits:
-        return t.ongletProduits();
+        return texteOngletProduits;
     case Onglet::mouvements:
-        return t.ongletMouvements();
+        return texteOngletMouvements;
     case Onglet::plus:
-        return t.ongletPlus();
+        return texteOngletPlus;
     }
-    return {};
+    return texteOngletPlus;
 }
 
-QWidget *provisoire(const char *nom, QString (TextesAccueil::*titre)() const)
+QWidget *provisoire(const char *nom, Texte titre)
 {
     return new PageProvisoire(
-        QString::fromLatin1(nom), [titre](const L &l) { return (TextesAccueil(l).*titre)(); }, false);
+        QString::fromLatin1(nom), [titre](const L &l) { return l.t(titre); }, false);
 }
 
 }
@@ -224,7 +229,7 @@ void EcranAccueil::retranslate()
     const L *l = L::chercher(this);
     QList<BarreNavigation::Destination> destinations;
     for (Onglet onglet : m_onglets)
-        destinations.append({ iconeDe(onglet), l ? libelleDe(onglet, TextesAccueil(*l)) : QString() });
+        destinations.append({ iconeDe(onglet), l ? l->t(libelleDe(onglet)) : QString() });
     m_rail->definirDestinations(destinations);
     m_barre->definirDestinations(destinations);
     m_rail->definirIndex(m_onglet);
@@ -246,16 +251,16 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
         };
         if (pages.tableauAccueil)
             return pages.tableauAccueil(versProduits);
-        return provisoire("TableauAccueil", &TextesAccueil::ongletAccueil);
+        return provisoire("TableauAccueil", texteOngletAccueil);
     }
     case Onglet::caisse:
-        return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", &TextesAccueil::ongletCaisse);
+        return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", texteOngletCaisse);
     case Onglet::production:
-        return pages.production ? pages.production() : provisoire("EcranProduction", &TextesAccueil::ongletProduction);
+        return pages.production ? pages.production() : provisoire("EcranProduction", texteOngletProduction);
     case Onglet::produits:
-        return pages.produits ? pages.produits() : provisoire("EcranProduits", &TextesAccueil::ongletProduits);
+        return pages.produits ? pages.produits() : provisoire("EcranProduits", texteOngletProduits);
     case Onglet::mouvements:
-        return pages.mouvements ? pages.mouvements() : provisoire("EcranMouvements", &TextesAccueil::mouvements);
+        return pages.mouvements ? pages.mouvements() : provisoire("EcranMouvements", texteOngletMouvements);
     case Onglet::plus:
         return new PagePlus(m_fournisseurs, m_services);
     }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "l10n/L.h"
+
 struct ServicesAccueil;
 class BandeauHorsLigne;
 class BarreNavigation;
@@ -93,3 +95,7 @@ private:
     std::optional<QDateTime> m_derniereTentative;
     bool m_premiereImage = false;
 };
+
+// Names of tabs that the "Plus" page shows too.
+constexpr Texte texteOngletMouvements{ u"Mouvements", u"Movements", u"Mienendo" };
+constexpr Texte texteOngletPlus{ u"Plus", u"More", u"Zaidi" };

@@ -19,11 +19,16 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/IconesAccueil.h"
+#include "ui/ecrans/accueil/EcranAccueil.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/Dessin.h"
+#include "ui/widgets/EnTeteSection.h"
+#include "ui/widgets/Icones.h"
+#include "ui/widgets/LigneListe.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/PageTitree.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/etat/Fournisseurs.h"
@@ -34,7 +39,7 @@
 namespace
 {
 
-using Nom = IconesAccueil::Nom;
+using Nom = QString;
 
 const QColor orange(0xEA, 0x58, 0x0C);
 const QColor vert(0x16, 0xA3, 0x4A);
@@ -45,258 +50,101 @@ QString texte(const nlohmann::ordered_json &carte, const char *cle)
     return (it != carte.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-QColor transparente(QColor couleur, qreal opacite)
+// A big tappable card: icon square, bold title, muted subtitle.
+Carte *grandeCarte(const QString &nom,
+    const QString &icone,
+    const QColor &couleur,
+    const QString &titre,
+    const QString &sousTitre,
+    std::function<void()> surTap,
+    QWidget *parent)
 {
-    couleur.setAlphaF(float(opacite));
-    return couleur;
+    auto *carte = new Carte(parent);
+    carte->setObjectName(nom);
+    carte->definirTouchable(true);
+    auto *carre = new QLabel(carte);
+    carre->setFixedSize(44, 44);
+    carre->setPixmap(Dessin::imageCarreIcone(icone, couleur, 44, carte->devicePixelRatioF()));
+    auto *titreLabel = new QLabel(titre, carte);
+    titreLabel->setObjectName(QStringLiteral("titre"));
+    titreLabel->setFont(police(titreLabel->font(), Typo::Libelle, QFont::Bold));
+    auto *sousTitreLabel = new QLabel(sousTitre, carte);
+    sousTitreLabel->setObjectName(QStringLiteral("sousTitre"));
+    sousTitreLabel->setForegroundRole(QPalette::PlaceholderText);
+    carte->colonne()->setSpacing(6);
+    carte->ajouter(carre);
+    carte->colonne()->addSpacing(4);
+    carte->ajouter(titreLabel);
+    carte->ajouter(sousTitreLabel);
+    QObject::connect(carte, &Carte::touchee, carte, [action = std::move(surTap)] {
+        if (action)
+            action();
+    });
+    return carte;
 }
 
-// Something that runs an action when pressed and released inside it.
-class Touchable : public QFrame
+// A list row of the page: icon square, title, subtitle, then a badge or a chevron.
+LigneListe *entreeListe(const QString &nom,
+    const QString &icone,
+    const QColor &couleur,
+    const QString &titre,
+    const QString &sousTitre,
+    std::function<void()> surTap,
+    QWidget *parent)
 {
-public:
-    explicit Touchable(std::function<void()> surTap, QWidget *parent = nullptr)
-        : QFrame(parent)
-        , m_surTap(std::move(surTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    ContenuLigne contenu;
+    contenu.icone = icone;
+    contenu.couleur = couleur;
+    contenu.titre = titre;
+    contenu.sousTitre = sousTitre;
+    auto *ligne = new LigneListe(contenu, parent);
+    ligne->setObjectName(nom);
+    QObject::connect(ligne, &LigneListe::touchee, ligne, [action = std::move(surTap)] {
+        if (action)
+            action();
+    });
+    return ligne;
+}
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *evenement) override
-    {
-        if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()) && m_surTap)
-            m_surTap();
-        QFrame::mouseReleaseEvent(evenement);
-    }
-
-private:
-    std::function<void()> m_surTap;
+struct BadgeEntree {
+    QString texte;
+    QColor couleur;
 };
 
-// The icon square: the colour at 15 % behind the icon drawn in the colour.
-class Pastille final : public QWidget
+void definirBadge(LigneListe *ligne, const std::optional<BadgeEntree> &badge)
 {
-public:
-    Pastille(Nom icone, QColor couleur, int taille, QWidget *parent)
-        : QWidget(parent)
-        , m_icone(icone)
-        , m_couleur(std::move(couleur))
-        , m_taille(taille)
-    {
-        setFixedSize(taille, taille);
-    }
+    ContenuLigne contenu = ligne->contenu();
+    contenu.badge = badge ? badge->texte : QString();
+    contenu.couleurBadge = badge ? badge->couleur : QColor();
+    ligne->definirContenu(contenu);
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(transparente(m_couleur, 0.15));
-        p.drawRoundedRect(QRectF(0, 0, m_taille, m_taille), 0.3 * m_taille, 0.3 * m_taille);
-        const int cote = m_taille / 2;
-        const QPixmap image = IconesAccueil::dessiner(m_icone, m_couleur, cote, devicePixelRatioF());
-        p.drawPixmap((m_taille - cote) / 2, (m_taille - cote) / 2, image);
-    }
-
-private:
-    Nom m_icone;
-    QColor m_couleur;
-    int m_taille;
-};
-
-// A section title: upper case, small and bold, muted.
-class Titre final : public QLabel
+void definirSousTitre(LigneListe *ligne, const QString &texte)
 {
-public:
-    Titre(const QString &texte, QWidget *parent)
-        : QLabel(texte.toUpper(), parent)
-    {
-        setObjectName(QStringLiteral("titreSection"));
-        QFont police = font();
-        police.setPointSizeF(police.pointSizeF() * 0.85);
-        police.setBold(true);
-        police.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-        setFont(police);
-        setForegroundRole(QPalette::PlaceholderText);
-        setContentsMargins(6, 14, 6, 2);
-    }
-};
-
-// One line cut with an ellipsis when it does not fit.
-class TexteElide final : public QWidget
-{
-public:
-    explicit TexteElide(QWidget *parent)
-        : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    void definir(const QString &texte)
-    {
-        m_texte = texte;
-        setProperty("texte", texte);
-        updateGeometry();
-        update();
-    }
-    [[nodiscard]] const QString &texte() const
-    {
-        return m_texte;
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return { fontMetrics().horizontalAdvance(m_texte), fontMetrics().height() };
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::PlaceholderText));
-        p.drawText(
-            rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(m_texte, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_texte;
-};
-
-// A big tappable card: icon square, bold title, muted subtitle.
-class GrandeCarte final : public Touchable
-{
-public:
-    GrandeCarte(const QString &nom,
-        Nom icone,
-        const QColor &couleur,
-        const QString &titre,
-        const QString &sousTitre,
-        std::function<void()> surTap,
-        QWidget *parent)
-        : Touchable(std::move(surTap), parent)
-    {
-        setObjectName(nom);
-        setProperty("carte", true);
-        auto *titreLabel = new QLabel(titre, this);
-        titreLabel->setObjectName(QStringLiteral("titre"));
-        QFont gras = titreLabel->font();
-        gras.setBold(true);
-        gras.setPointSizeF(gras.pointSizeF() * 1.1);
-        titreLabel->setFont(gras);
-        auto *sousTitreLabel = new QLabel(sousTitre, this);
-        sousTitreLabel->setObjectName(QStringLiteral("sousTitre"));
-        sousTitreLabel->setForegroundRole(QPalette::PlaceholderText);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(16, 16, 16, 16);
-        colonne->setSpacing(6);
-        colonne->addWidget(new Pastille(icone, couleur, 44, this));
-        colonne->addSpacing(4);
-        colonne->addWidget(titreLabel);
-        colonne->addWidget(sousTitreLabel);
-    }
-};
-
-// A list row: icon square, semi-bold title, one-line subtitle, then a badge or a chevron.
-class Entree final : public Touchable
-{
-public:
-    struct Badge {
-        QString texte;
-        QColor couleur;
-    };
-
-    Entree(const QString &nom,
-        Nom icone,
-        const QColor &couleur,
-        const QString &titre,
-        const QString &sousTitre,
-        std::function<void()> surTap,
-        QWidget *parent)
-        : Touchable(std::move(surTap), parent)
-        , m_sousTitre(new TexteElide(this))
-        , m_badge(new QLabel(this))
-        , m_chevron(new QLabel(this))
-    {
-        setObjectName(nom);
-        auto *titreLabel = new QLabel(titre, this);
-        titreLabel->setObjectName(QStringLiteral("titre"));
-        QFont demiGras = titreLabel->font();
-        demiGras.setWeight(QFont::DemiBold);
-        titreLabel->setFont(demiGras);
-        m_sousTitre->setObjectName(QStringLiteral("sousTitre"));
-        m_sousTitre->definir(sousTitre);
-        m_badge->setObjectName(QStringLiteral("badge"));
-        m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(IconesAccueil::dessiner(Nom::Chevron, palette().color(QPalette::PlaceholderText), 20));
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        textes->addWidget(titreLabel);
-        textes->addWidget(m_sousTitre);
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(14, 10, 14, 10);
-        ligne->setSpacing(14);
-        ligne->addWidget(new Pastille(icone, couleur, 40, this));
-        ligne->addLayout(textes, 1);
-        ligne->addWidget(m_badge);
-        ligne->addWidget(m_chevron);
-        definirBadge(std::nullopt);
-    }
-
-    void definirSousTitre(const QString &texte)
-    {
-        m_sousTitre->definir(texte);
-    }
-
-    void definirBadge(const std::optional<Badge> &badge)
-    {
-        m_badge->setVisible(badge.has_value());
-        m_chevron->setVisible(!badge.has_value());
-        if (!badge) {
-            m_badge->clear();
-            m_badge->setProperty("couleur", QVariant());
-            return;
-        }
-        const QColor &c = badge->couleur;
-        m_badge->setText(badge->texte);
-        m_badge->setProperty("couleur", c.name());
-        m_badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,30); font-weight: bold;"
-                                              " border-radius: 10px; padding: 3px 10px; }")
-                                   .arg(c.name())
-                                   .arg(c.red())
-                                   .arg(c.green())
-                                   .arg(c.blue()));
-    }
-
-private:
-    TexteElide *const m_sousTitre;
-    QLabel *const m_badge;
-    QLabel *const m_chevron;
-};
+    ContenuLigne contenu = ligne->contenu();
+    contenu.sousTitre = texte;
+    ligne->definirContenu(contenu);
+}
 
 // One card stacking its entries with a thin divider between each and the next.
-class Groupe final : public QFrame
+Carte *groupe(const std::vector<LigneListe *> &entrees, QWidget *parent)
 {
-public:
-    Groupe(const std::vector<Entree *> &entrees, QWidget *parent)
-        : QFrame(parent)
-    {
-        setObjectName(QStringLiteral("groupe"));
-        setProperty("carte", true);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, 4, 0, 4);
-        colonne->setSpacing(0);
-        for (std::size_t i = 0; i < entrees.size(); ++i) {
-            if (i > 0) {
-                auto *trait = new QFrame(this);
-                trait->setFixedHeight(1);
-                trait->setStyleSheet(QStringLiteral("background: palette(mid); margin-left: 68px;"));
-                colonne->addWidget(trait);
-            }
-            entrees[i]->setParent(this);
-            colonne->addWidget(entrees[i]);
+    auto *carte = new Carte(parent);
+    carte->setObjectName(QStringLiteral("groupe"));
+    carte->definirMarges(false);
+    carte->colonne()->setSpacing(0);
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        if (i > 0) {
+            auto *trait = new QFrame(carte);
+            trait->setFixedHeight(1);
+            trait->setStyleSheet(QStringLiteral("background: palette(mid); margin-left: 68px;"));
+            carte->ajouter(trait);
         }
+        entrees[i]->setParent(carte);
+        carte->ajouter(entrees[i]);
     }
-};
+    return carte;
+}
 
 // Who is logged in, for which company, at which agency, on the company gradient.
 class CarteProfil final : public QWidget
@@ -376,35 +224,51 @@ private:
     QColor m_couleurInitiales;
 };
 
-QWidget *provisoire(const char *nom, std::function<QString(const TextesAccueil &)> titre, bool avecBarre)
+QWidget *provisoire(const char *nom, Texte titre, bool avecBarre)
 {
     return new PageProvisoire(
-        QString::fromLatin1(nom), [titre](const L &l) { return titre(TextesAccueil(l)); }, avecBarre);
+        QString::fromLatin1(nom), [titre](const L &l) { return l.t(titre); }, avecBarre);
 }
 
 // A page of its own: the maker's, or a placeholder bringing its title bar.
-std::function<QWidget *()> ecran(
-    const PagesAccueil::Fabrique &fabrique, const char *nom, QString (TextesAccueil::*titre)() const)
+std::function<QWidget *()> ecran(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
 {
     if (fabrique)
         return fabrique;
     return [nom, titre] {
-        return provisoire(
-            nom, [titre](const TextesAccueil &t) { return (t.*titre)(); }, true);
+        return provisoire(nom, titre, true);
     };
 }
 
 // A body shown inside a page titled like its entry.
-std::function<QWidget *()> ecranTitre(
-    const PagesAccueil::Fabrique &fabrique, const char *nom, QString (TextesAccueil::*titre)() const)
+std::function<QWidget *()> ecranTitre(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
 {
     return [fabrique, nom, titre] {
-        QWidget *corps = fabrique ? fabrique()
-                                  : provisoire(
-                                      nom, [titre](const TextesAccueil &t) { return (t.*titre)(); }, false);
-        return new PageTitree([titre](const L &l) { return (TextesAccueil(l).*titre)(); }, corps);
+        QWidget *corps = fabrique ? fabrique() : provisoire(nom, titre, false);
+        return new PageTitree([titre](const L &l) { return l.t(titre); }, corps);
     };
 }
+
+QString texteTickets(const L &l, qint64 n)
+{
+    return l.pluriel(n,
+        { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
+        { u"1 ticket", u"1 receipt", u"Risiti 1" },
+        { u"%1 tickets", u"%1 receipts", u"Risiti %1" });
+}
+
+// Names of the entries, which also title the pages they open.
+constexpr Texte texteVentes{ u"Ventes", u"Sales", u"Mauzo" };
+constexpr Texte texteAchats{ u"Achats", u"Purchases", u"Manunuzi" };
+constexpr Texte texteStock{ u"Stock", u"Stock", u"Hisa" };
+constexpr Texte texteCategories{ u"Catégories", u"Categories", u"Aina" };
+constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
+constexpr Texte texteStatistiques{ u"Statistiques", u"Statistics", u"Takwimu" };
+constexpr Texte texteTableauProprietaire{ u"Tableau du propriétaire", u"Owner dashboard", u"Dashibodi ya mmiliki" };
+constexpr Texte texteTauxDuJour{ u"Taux du jour", u"Today's rate", u"Kiwango cha leo" };
+constexpr Texte texteUtilisateurs{ u"Utilisateurs", u"Users", u"Watumiaji" };
+constexpr Texte texteMonEntreprise{ u"Mon entreprise", u"My company", u"Kampuni yangu" };
+constexpr Texte texteProfil{ u"Profil", u"Profile", u"Wasifu" };
 
 }
 
@@ -436,7 +300,7 @@ QStringList PagePlus::entrees() const
     QStringList noms;
     if (!m_contenu)
         return noms;
-    for (const QFrame *element : m_contenu->findChildren<QFrame *>()) {
+    for (const QWidget *element : m_contenu->findChildren<QWidget *>()) {
         if (element->property("entree").toBool())
             noms.append(element->objectName());
     }
@@ -486,7 +350,6 @@ void PagePlus::construire()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAccueil t(*l);
     Fournisseurs &f = m_fournisseurs;
     Session &session = f.sessionProvider();
     const auto &entreprise = session.entreprise();
@@ -529,7 +392,7 @@ void PagePlus::construire()
     const PagesAccueil &pages = m_services->pages;
 
     // Header.
-    auto *titre = new QLabel(t.ongletPlus(), contenu);
+    auto *titre = new QLabel(l->t(texteOngletPlus), contenu);
     titre->setObjectName(QStringLiteral("titrePlus"));
     QFont grand = titre->font();
     grand.setPointSizeF(grand.pointSizeF() * 2.0);
@@ -537,8 +400,8 @@ void PagePlus::construire()
     titre->setFont(grand);
     auto *boutonSynchro = new QToolButton(contenu);
     boutonSynchro->setObjectName(QStringLiteral("ouvrirSynchro"));
-    boutonSynchro->setToolTip(t.synchroniserMaintenant());
-    boutonSynchro->setIcon(IconesAccueil::icone(Nom::Synchro, palette().color(QPalette::WindowText), 22));
+    boutonSynchro->setToolTip(l->t(texteSynchroniserMaintenant));
+    boutonSynchro->setIcon(Icones::icone(u"sync", 22, palette().color(QPalette::WindowText)));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
     boutonSynchro->setStyleSheet(QStringLiteral(
@@ -564,135 +427,142 @@ void PagePlus::construire()
     colonne->addSpacing(4);
     colonne->addWidget(profil);
 
-    auto marquer = [](QFrame *element) {
+    auto marquer = [](QWidget *element) {
         element->setProperty("entree", true);
         return element;
     };
 
     // Main.
-    colonne->addWidget(new Titre(t.sectionPrincipal(), contenu));
+    colonne->addWidget(new EnTeteSection(l->t(u"Principal", u"Main", u"Kuu"), contenu));
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(12);
-    auto *ventes = new GrandeCarte(QStringLiteral("ventes"),
-        Nom::Recu,
+    auto *ventes = grandeCarte(QStringLiteral("ventes"),
+        QStringLiteral("receipt_long"),
         QColor(0x16, 0xA3, 0x4A),
-        t.ventes(),
-        t.tickets(0),
-        ouvrirPar(ecranTitre(pages.ventes, "EcranVentes", &TextesAccueil::ventes)),
+        l->t(texteVentes),
+        texteTickets(*l, 0),
+        ouvrirPar(ecranTitre(pages.ventes, "EcranVentes", texteVentes)),
         contenu);
     rangee->addWidget(marquer(ventes), 1);
     if (droits.contains(QStringLiteral("acheter"))) {
-        rangee->addWidget(marquer(new GrandeCarte(QStringLiteral("achats"),
-                              Nom::Chariot,
+        rangee->addWidget(marquer(grandeCarte(QStringLiteral("achats"),
+                              QStringLiteral("shopping_cart"),
                               QColor(0x0E, 0xA5, 0xE9),
-                              t.achats(),
-                              t.achatsSousTitre(),
-                              ouvrirPar(ecran(pages.achats, "EcranAchats", &TextesAccueil::achats)),
+                              l->t(texteAchats),
+                              l->t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"),
+                              ouvrirPar(ecran(pages.achats, "EcranAchats", texteAchats)),
                               contenu)),
             1);
     }
     colonne->addLayout(rangee);
 
     // Management.
-    colonne->addWidget(new Titre(t.sectionGestion(), contenu));
-    std::vector<Entree *> gestion;
+    colonne->addWidget(new EnTeteSection(l->t(u"Gestion", u"Management", u"Usimamizi"), contenu));
+    std::vector<LigneListe *> gestion;
     auto entree = [&](const char *nom,
                       Nom icone,
                       QColor couleur,
                       QString titreEntree,
                       QString sousTitre,
                       std::function<void()> action) {
-        auto *e =
-            new Entree(QString::fromLatin1(nom), icone, couleur, titreEntree, sousTitre, std::move(action), contenu);
+        auto *e = entreeListe(
+            QString::fromLatin1(nom), icone, couleur, titreEntree, sousTitre, std::move(action), contenu);
         marquer(e);
         return e;
     };
     auto *stock = entree("stock",
-        Nom::Boite,
+        QStringLiteral("inventory_2"),
         QColor(0xF5, 0x9E, 0x0B),
-        t.stock(),
-        t.stockSousTitre(),
-        ouvrirPar(ecran(pages.stock, "EcranStock", &TextesAccueil::stock)));
+        l->t(texteStock),
+        l->t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"),
+        ouvrirPar(ecran(pages.stock, "EcranStock", texteStock)));
     gestion.push_back(stock);
     if (droits.contains(QStringLiteral("gerer_categories")))
         gestion.push_back(entree("categories",
-            Nom::Etiquette,
+            QStringLiteral("sell"),
             QColor(0x8B, 0x5C, 0xF6),
-            t.categories(),
-            t.categoriesSousTitre(),
-            ouvrirPar(ecran(pages.categories, "EcranCategories", &TextesAccueil::categories))));
+            l->t(texteCategories),
+            l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"),
+            ouvrirPar(ecran(pages.categories, "EcranCategories", texteCategories))));
     gestion.push_back(entree("clients",
-        Nom::Personnes,
+        QStringLiteral("people"),
         QColor(0x25, 0x63, 0xEB),
-        t.clients(),
-        t.clientsSousTitre(),
-        ouvrirPar(ecranTitre(pages.clients, "EcranClients", &TextesAccueil::clients))));
+        l->t(texteClients),
+        l->t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"),
+        ouvrirPar(ecranTitre(pages.clients, "EcranClients", texteClients))));
     if (atelier && droits.contains(QStringLiteral("produire")))
         gestion.push_back(entree("mouvements",
-            Nom::Fleches,
+            QStringLiteral("swap_vert"),
             QColor(0x08, 0x91, 0xB2),
-            t.mouvements(),
-            t.mouvementsSousTitre(),
-            ouvrirPar(ecranTitre(pages.mouvements, "EcranMouvements", &TextesAccueil::mouvements))));
+            l->t(texteOngletMouvements),
+            l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"),
+            ouvrirPar(ecranTitre(pages.mouvements, "EcranMouvements", texteOngletMouvements))));
     gestion.push_back(entree("statistiques",
-        Nom::Graphique,
+        QStringLiteral("bar_chart"),
         QColor(0xDB, 0x27, 0x77),
-        t.statistiques(),
-        t.statistiquesSousTitre(),
-        ouvrirPar(ecran(pages.statistiques, "EcranStatistiques", &TextesAccueil::statistiques))));
+        l->t(texteStatistiques),
+        l->t(u"Ventes par catégorie, meilleurs produits",
+            u"Sales by category, best sellers",
+            u"Mauzo kwa aina, bidhaa bora"),
+        ouvrirPar(ecran(pages.statistiques, "EcranStatistiques", texteStatistiques))));
     if (droits.contains(QStringLiteral("voir_rapports")))
         gestion.push_back(entree("tableauProprietaire",
-            Nom::Compteur,
+            QStringLiteral("speed"),
             QColor(0x7C, 0x3A, 0xED),
-            t.tableauProprietaire(),
-            t.tableauProprietaireSousTitre(),
-            ouvrirPar(
-                ecran(pages.tableauProprietaire, "EcranTableauProprietaire", &TextesAccueil::tableauProprietaire))));
-    colonne->addWidget(new Groupe(gestion, contenu));
+            l->t(texteTableauProprietaire),
+            l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"),
+            ouvrirPar(ecran(pages.tableauProprietaire, "EcranTableauProprietaire", texteTableauProprietaire))));
+    colonne->addWidget(groupe(gestion, contenu));
 
     // System.
-    colonne->addWidget(new Titre(t.sectionSysteme(), contenu));
-    std::vector<Entree *> systeme;
+    colonne->addWidget(new EnTeteSection(l->t(u"Système", u"System", u"Mfumo"), contenu));
+    std::vector<LigneListe *> systeme;
     auto *synchronisation =
-        entree("synchronisation", Nom::Synchro, QColor(0x0D, 0x94, 0x88), t.synchronisation(), {}, synchro);
-    synchronisation->definirBadge(
-        enAttente != 0 ? Entree::Badge{ t.badgeEnAttente(enAttente), orange } : Entree::Badge{ t.badgeAJour(), vert });
+        entree("synchronisation", QStringLiteral("sync"), QColor(0x0D, 0x94, 0x88), l->t(texteSynchronisation), {}, synchro);
+    definirBadge(synchronisation,
+        enAttente != 0
+            ? BadgeEntree{ l->t(u"%1 en attente", u"%1 pending", u"%1 zinasubiri").arg(enAttente), orange }
+            : BadgeEntree{ l->t(u"À jour", u"Settled", u"Hana deni"), vert });
     systeme.push_back(synchronisation);
     if (!session.uneSeuleDevise()) {
-        QString ligneTaux = t.aucunTaux();
+        QString ligneTaux = l->t(u"Aucun taux du jour : synchronisez d'abord.",
+            u"No rate for today: sync first.",
+            u"Hakuna kiwango cha leo: sawazisha kwanza.");
         if (taux) {
             const Taux &tx = taux->taux;
             ligneTaux = QStringLiteral("1 ") + tx.deviseBase() + QStringLiteral(" = ")
                 + Format::quantite(tx.taux().texte()) + u' ' + tx.deviseCotee();
         }
         systeme.push_back(entree("taux",
-            Nom::Pieces,
+            QStringLiteral("paid"),
             QColor(0xCA, 0x8A, 0x04),
-            t.tauxDuJour(),
+            l->t(texteTauxDuJour),
             ligneTaux,
-            ouvrirPar(ecran(pages.taux, "EcranTaux", &TextesAccueil::tauxDuJour))));
+            ouvrirPar(ecran(pages.taux, "EcranTaux", texteTauxDuJour))));
     }
     if (droits.contains(QStringLiteral("gerer_utilisateurs"))) {
         systeme.push_back(entree("utilisateurs",
-            Nom::PersonneEngrenage,
+            QStringLiteral("manage_accounts"),
             QColor(0x4F, 0x46, 0xE5),
-            t.utilisateurs(),
-            t.utilisateursSousTitre(),
-            ouvrirPar(ecran(pages.utilisateurs, "EcranUtilisateurs", &TextesAccueil::utilisateurs))));
+            l->t(texteUtilisateurs),
+            l->t(u"Rôles et agences de votre équipe",
+                u"Your team’s roles and branches",
+                u"Majukumu na matawi ya timu yako"),
+            ouvrirPar(ecran(pages.utilisateurs, "EcranUtilisateurs", texteUtilisateurs))));
         systeme.push_back(entree("monEntreprise",
-            Nom::Boutique,
+            QStringLiteral("storefront"),
             QColor(0xEA, 0x58, 0x0C),
-            t.monEntreprise(),
-            t.monEntrepriseSousTitre(),
-            ouvrirPar(ecran(pages.monEntreprise, "EcranMonEntreprise", &TextesAccueil::monEntreprise))));
+            l->t(texteMonEntreprise),
+            l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"),
+            ouvrirPar(ecran(pages.monEntreprise, "EcranMonEntreprise", texteMonEntreprise))));
     }
     systeme.push_back(entree("profil",
-        Nom::Personne,
+        QStringLiteral("person"),
         QColor(0x64, 0x74, 0x8B),
-        t.profil(),
-        t.profilSousTitre(),
-        ouvrirPar(ecran(pages.profil, "EcranProfil", &TextesAccueil::profil))));
-    colonne->addWidget(new Groupe(systeme, contenu));
+        l->t(texteProfil),
+        l->t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"),
+        ouvrirPar(ecran(pages.profil, "EcranProfil", texteProfil))));
+    colonne->addWidget(groupe(systeme, contenu));
     colonne->addStretch(1);
 
     // Live figures; a query that has not answered or failed counts as one without rows.
@@ -729,13 +599,13 @@ void PagePlus::actualiserVentes()
         }
     }
     if (auto *sousTitre = carte->findChild<QLabel *>(QStringLiteral("sousTitre")))
-        sousTitre->setText(TextesAccueil(*l).tickets(nombre));
+        sousTitre->setText(texteTickets(*l, nombre));
 }
 
 void PagePlus::actualiserAlertes()
 {
     const L *l = L::chercher(this);
-    auto *stock = m_contenu ? dynamic_cast<Entree *>(m_contenu->findChild<QFrame *>(QStringLiteral("stock"))) : nullptr;
+    auto *stock = m_contenu ? m_contenu->findChild<LigneListe *>(QStringLiteral("stock")) : nullptr;
     if (!l || !stock)
         return;
     qint64 nombre = 0;
@@ -747,20 +617,24 @@ void PagePlus::actualiserAlertes()
         }
     }
     if (nombre == 0)
-        stock->definirBadge(std::nullopt);
+        definirBadge(stock, std::nullopt);
     else
-        stock->definirBadge(Entree::Badge{ TextesAccueil(*l).alertes(nombre), orange });
+        definirBadge(stock,
+            BadgeEntree{
+            l->pluriel(
+                nombre, { u"1 alerte", u"1 alert", u"Tahadhari 1" }, { u"%1 alertes", u"%1 alerts", u"Tahadhari %1" }),
+            orange });
 }
 
 void PagePlus::actualiserDerniereSynchro()
 {
     const L *l = L::chercher(this);
     auto *entree =
-        m_contenu ? dynamic_cast<Entree *>(m_contenu->findChild<QFrame *>(QStringLiteral("synchronisation"))) : nullptr;
+        m_contenu ? m_contenu->findChild<LigneListe *>(QStringLiteral("synchronisation")) : nullptr;
     if (!l || !entree)
         return;
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
-    entree->definirSousTitre(texteDerniereSynchro(valeur, TextesAccueil(*l)));
+    definirSousTitre(entree, texteDerniereSynchro(valeur, *l));
 }

@@ -1,6 +1,6 @@
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 
-#include "ui/ecrans/accueil/TextesAccueil.h"
+#include "l10n/L.h"
 
 std::optional<QDateTime> lireDateIso(const QString &texte)
 {
@@ -17,10 +17,10 @@ QString heureCourte(const QDateTime &moment)
     return moment.toLocalTime().toString(QStringLiteral("dd/MM HH:mm"));
 }
 
-QString texteDerniereSynchro(const std::optional<QString> &valeur, const TextesAccueil &textes)
+QString texteDerniereSynchro(const std::optional<QString> &valeur, const L &l)
 {
     const std::optional<QDateTime> moment = valeur ? lireDateIso(*valeur) : std::nullopt;
     if (!moment)
-        return textes.jamaisSynchronise();
-    return textes.derniereSynchro() + heureCourte(*moment);
+        return l.t(u"Jamais synchronisé", u"Never synchronised", u"Haijawahi kusawazishwa");
+    return l.t(u"Dernière synchro : %1", u"Last sync: %1", u"Usawazishaji wa mwisho: %1").arg(heureCourte(*moment));
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class TextesAccueil;
+class L;
 
 // A stored ISO-8601 date and time (local when it carries no zone), in local time; none when it does not read.
 std::optional<QDateTime> lireDateIso(const QString &texte);
@@ -12,4 +12,4 @@ std::optional<QDateTime> lireDateIso(const QString &texte);
 QString heureCourte(const QDateTime &moment);
 // The line of the last synchronisation from the settings value "derniere_synchro": the prefix and the time, or the
 // never-synchronised text when there is no value or it does not read as a date and time.
-QString texteDerniereSynchro(const std::optional<QString> &valeur, const TextesAccueil &textes);
+QString texteDerniereSynchro(const std::optional<QString> &valeur, const L &l);

@@ -15,11 +15,11 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/BarreTitre.h"
-#include "ui/ecrans/accueil/IconesAccueil.h"
+#include "ui/widgets/Icones.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/accueil/TextesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -46,59 +46,24 @@ namespace
 const QString styleCarte =
     QStringLiteral("QFrame#carteStatut, QFrame#carteRefusee { background: palette(base); border-radius: 16px; }");
 
-QString ligneResultat(const BilanSync &bilan, const TextesAccueil &textes)
+// On the confirmation and on each refused operation.
+constexpr Texte texteAbandonner{ u"Abandonner", u"Discard", u"Acha" };
+
+QString ligneResultat(const BilanSync &bilan, const L &l)
 {
     const std::exception_ptr erreur = bilan.erreur();
     if (!erreur)
-        return textes.synchroTerminee(bilan.envoyees(), bilan.recues());
-    return messageErreur(erreur, textes.pasDeConnexionServeur(), "Synchronisation");
+        return l
+            .t(u"Synchronisation terminée : %1 envoyées, %2 reçues.",
+                u"Sync done: %1 sent, %2 received.",
+                u"Usawazishaji umekamilika: %1 zimetumwa, %2 zimepokelewa.")
+            .arg(QString::number(bilan.envoyees()), QString::number(bilan.recues()));
+    return messageErreur(erreur,
+        l.t(u"Pas de connexion au serveur. Vérifiez internet.",
+            u"Cannot reach the server. Check your internet.",
+            u"Hakuna muunganisho na seva. Angalia intaneti."),
+        "Synchronisation");
 }
-
-// The confirmation of an abandon: the question, "Annuler" (false) and "Abandonner" (true).
-class DialogueAbandon final : public QWidget
-{
-public:
-    using Resultat = bool;
-
-    explicit DialogueAbandon(const TextesAccueil &textes)
-        : m_question(new QLabel(textes.questionAbandon(), this))
-        , m_annuler(new QPushButton(textes.annuler(), this))
-        , m_abandonner(new QPushButton(textes.abandonner(), this))
-    {
-        setObjectName(QStringLiteral("dialogueAbandon"));
-        m_annuler->setObjectName(QStringLiteral("annuler"));
-        m_abandonner->setObjectName(QStringLiteral("confirmerAbandon"));
-        m_annuler->setFlat(true);
-        m_abandonner->setDefault(true);
-        m_abandonner->setStyleSheet(QStringLiteral(
-            "QPushButton { background: palette(highlight); color: palette(highlighted-text); border: none;"
-            " border-radius: 16px; padding: 10px 20px; font-weight: 600; }"));
-        m_question->setWordWrap(true);
-        m_question->setMinimumWidth(300);
-        auto *boutons = new QHBoxLayout;
-        boutons->addStretch(1);
-        boutons->addWidget(m_annuler);
-        boutons->addWidget(m_abandonner);
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(24, 24, 24, 16);
-        colonne->setSpacing(20);
-        colonne->addWidget(m_question);
-        colonne->addLayout(boutons);
-        connect(m_annuler, &QPushButton::clicked, this, [this] { repondre(false); });
-        connect(m_abandonner, &QPushButton::clicked, this, [this] { repondre(true); });
-    }
-
-private:
-    void repondre(bool oui)
-    {
-        if (Navigateur *navigateur = Navigateur::de(this))
-            navigateur->fermer(this, oui);
-    }
-
-    QLabel *const m_question;
-    QPushButton *const m_annuler;
-    QPushButton *const m_abandonner;
-};
 
 }
 
@@ -216,12 +181,11 @@ void EcranSynchro::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAccueil textes(*l);
-    m_barre->definirTitre(textes.synchronisation());
-    m_bouton->setText(textes.synchroniserMaintenant());
+    m_barre->definirTitre(l->t(texteSynchronisation));
+    m_bouton->setText(l->t(texteSynchroniserMaintenant));
     m_bouton->setIcon(
-        IconesAccueil::icone(IconesAccueil::Nom::Synchro, palette().color(QPalette::HighlightedText), 20));
-    m_section->setText(textes.operationsRefusees());
+        Icones::icone(u"sync", 20, palette().color(QPalette::HighlightedText)));
+    m_section->setText(l->t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
     actualiserRefusees();
 }
@@ -234,12 +198,14 @@ void EcranSynchro::actualiserStatut()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    const TextesAccueil textes(*l);
-    m_attente->setText(textes.enAttente(m_fournisseurs.enAttenteProvider().valeurOu(0)));
+    m_attente->setText(l->pluriel(m_fournisseurs.enAttenteProvider().valeurOu(0),
+        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
+        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
+        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" }));
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
-    m_derniere->setText(texteDerniereSynchro(valeur, textes));
+    m_derniere->setText(texteDerniereSynchro(valeur, *l));
 }
 
 void EcranSynchro::actualiserRefusees()
@@ -257,7 +223,9 @@ void EcranSynchro::actualiserRefusees()
     }
     const bool vide = !m_refusees || !m_refusees->aUneValeur() || m_refusees->valeur().empty();
     if (vide) {
-        auto *aucune = new QLabel(TextesAccueil(*l).aucuneOperationRefusee(), m_liste);
+        auto *aucune = new QLabel(
+            l->t(u"Aucune opération refusée.", u"No rejected operations.", u"Hakuna operesheni iliyokataliwa."),
+            m_liste);
         aucune->setObjectName(QStringLiteral("aucuneRefusee"));
         aucune->setForegroundRole(QPalette::PlaceholderText);
         m_listeDisposition->addWidget(aucune);
@@ -269,7 +237,7 @@ void EcranSynchro::actualiserRefusees()
 
 QWidget *EcranSynchro::carteRefusee(const Operation &operation)
 {
-    const TextesAccueil textes(L::of(this));
+    const L &l = L::of(this);
     auto *carte = new QFrame(m_liste);
     carte->setObjectName(QStringLiteral("carteRefusee"));
     carte->setProperty("operation", operation.id);
@@ -282,10 +250,10 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
     auto *detail = new QLabel(operation.type + QStringLiteral(" · ") + heureCourte(operation.creeLe), carte);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setForegroundRole(QPalette::PlaceholderText);
-    auto *renvoyerBouton = new QPushButton(textes.renvoyer(), carte);
+    auto *renvoyerBouton = new QPushButton(l.t(u"Renvoyer", u"Resend", u"Tuma tena"), carte);
     renvoyerBouton->setObjectName(QStringLiteral("renvoyer"));
     renvoyerBouton->setFlat(true);
-    auto *abandonnerBouton = new QPushButton(textes.abandonner(), carte);
+    auto *abandonnerBouton = new QPushButton(l.t(texteAbandonner), carte);
     abandonnerBouton->setObjectName(QStringLiteral("abandonner"));
     abandonnerBouton->setFlat(true);
     auto *boutons = new QHBoxLayout;
@@ -331,7 +299,7 @@ QCoro::Task<> EcranSynchro::synchroniser()
     if (!moi)
         co_return;
     m_occupe = false;
-    m_texteResultat = ligneResultat(bilan, TextesAccueil(*lookupL(QLocale(langue))));
+    m_texteResultat = ligneResultat(bilan, *lookupL(QLocale(langue)));
     actualiserStatut();
 }
 
@@ -351,12 +319,20 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
     QPointer<EcranSynchro> moi(this);
     const QString id = operation.id;
     m_changements.insert(id);
-    auto dialogue = navigateur->ouvrirDialogue(new DialogueAbandon(TextesAccueil(*l)));
-    const std::optional<bool> reponse = co_await std::move(dialogue);
+    // The confirmation of an abandon: the question, "Annuler" (no) and "Abandonner" (yes, destructive).
+    QCoro::Task<bool> question = DialogueConfirmation::demander(navigateur,
+        QString(),
+        l->t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
+            u"Discard this operation? It will never be sent.",
+            u"Acha operesheni hii? Haitatumwa kamwe."),
+        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(texteAbandonner),
+        true);
+    const bool oui = co_await std::move(question);
     if (!moi)
         co_return;
     m_changements.remove(id);
-    if (reponse.value_or(false)) {
+    if (oui) {
         QCoro::Task<> tache = changer(std::move(operation), statutOperation::abandonnee, etatSync::abandonnee);
         co_await std::move(tache);
     }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "donnees/base/tables/OperationsTable.h"
+#include "l10n/L.h"
 
 struct ServicesAccueil;
 class BarreTitre;
@@ -73,3 +74,7 @@ private:
     std::optional<QString> m_texteResultat;
     QSet<QString> m_changements; // operation ids whose change is being written
 };
+
+// The screen's title and action, which the "Plus" page shows on its entry.
+constexpr Texte texteSynchronisation{ u"Synchronisation", u"Synchronisation", u"Usawazishaji" };
+constexpr Texte texteSynchroniserMaintenant{ u"Synchroniser maintenant", u"Sync now", u"Sawazisha sasa" };

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-// The label above a field of the welcome pages: semi-bold, followed by a red " *" when the field is required.
+// The label above a field: semi-bold, followed by " *" in the error colour when the field is required.
 class LibelleChamp final : public QLabel
 {
     Q_OBJECT

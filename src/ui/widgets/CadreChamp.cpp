@@ -1,19 +1,18 @@
-#include "ui/ecrans/acces/DecorationChamp.h"
+#include "ui/widgets/CadreChamp.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Icones.h"
 
-class DecorationChamp::Boite final : public QWidget
+class CadreChamp::Boite final : public QWidget
 {
 public:
-    explicit Boite(DecorationChamp *champ)
+    explicit Boite(CadreChamp *champ)
         : QWidget(champ)
         , m_champ(champ)
     {
@@ -22,46 +21,44 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const ThemeEntreprise &t = themeCourant();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool sombre = themeSombre(this);
-        const bool erreur = m_champ->m_texteErreur.has_value();
-        QColor trait = CouleursPresentation::bordure(sombre);
-        qreal largeur = 1.0;
-        if (erreur)
-            trait = CouleursPresentation::erreur(sombre);
+        QColor trait = t.bordure;
+        if (m_champ->m_texteErreur)
+            trait = t.erreur;
         else if (m_champ->m_focus)
-            trait = primairePage(this);
-        if (m_champ->m_focus)
-            largeur = 2.0;
+            trait = t.primaireLisible;
+        const qreal largeur = m_champ->m_focus ? 2.0 : 1.0;
         const qreal d = largeur / 2;
         p.setPen(QPen(trait, largeur));
-        p.setBrush(CouleursPresentation::remplissageChamp(sombre));
-        p.drawRoundedRect(QRectF(rect()).adjusted(d, d, -d, -d), 14, 14);
+        p.setBrush(isEnabled() ? t.remplissageChamp : t.fond);
+        p.drawRoundedRect(QRectF(rect()).adjusted(d, d, -d, -d), Rayon::champ, Rayon::champ);
     }
 
 private:
-    DecorationChamp *m_champ;
+    CadreChamp *m_champ;
 };
 
-DecorationChamp::DecorationChamp(QWidget *editeur, IconesAcces::Nom icone, QWidget *parent)
+CadreChamp::CadreChamp(QWidget *editeur, const QString &icone, QWidget *parent)
     : QWidget(parent)
     , m_editeur(editeur)
     , m_boite(new Boite(this))
     , m_icone(new QLabel(m_boite))
     , m_aide(new QLabel(this))
     , m_erreur(new QLabel(this))
+    , m_ligne(new QHBoxLayout(m_boite))
     , m_nomIcone(icone)
 {
+    m_icone->setObjectName(QStringLiteral("icone"));
     m_aide->setObjectName(QStringLiteral("aide"));
     m_erreur->setObjectName(QStringLiteral("erreur"));
     m_aide->setWordWrap(true);
     m_erreur->setWordWrap(true);
     m_aide->hide();
     m_erreur->hide();
-    m_boite->setMinimumHeight(52);
-    m_ligne = new QHBoxLayout(m_boite);
-    m_ligne->setContentsMargins(14, 2, 8, 2);
+    m_boite->setMinimumHeight(Hauteur::champ);
+    m_ligne->setContentsMargins(Espace::l - 2, 2, Espace::s, 2);
     m_ligne->setSpacing(10);
     m_ligne->addWidget(m_icone);
     editeur->setParent(m_boite);
@@ -70,62 +67,70 @@ DecorationChamp::DecorationChamp(QWidget *editeur, IconesAcces::Nom icone, QWidg
 
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(4);
+    colonne->setSpacing(Espace::xs);
     colonne->addWidget(m_boite);
     colonne->addWidget(m_aide);
     colonne->addWidget(m_erreur);
+    // The frame passes the focus on to its editor, so that the focus chain and setFocus() land where typing goes.
+    setFocusProxy(editeur);
     restyler();
 }
 
-DecorationChamp::~DecorationChamp() = default;
+CadreChamp::~CadreChamp() = default;
 
-void DecorationChamp::definirIcone(IconesAcces::Nom icone)
+void CadreChamp::definirIcone(const QString &icone)
 {
     m_nomIcone = icone;
     restyler();
 }
 
-void DecorationChamp::definirAide(const QString &aide)
+void CadreChamp::definirAide(const QString &aide)
 {
     m_aide->setText(aide);
     m_aide->setVisible(!aide.isEmpty());
 }
 
-void DecorationChamp::definirErreur(const std::optional<QString> &erreur)
+void CadreChamp::definirErreur(const std::optional<QString> &erreur)
 {
     m_texteErreur = erreur;
     m_erreur->setText(erreur.value_or(QString()));
     m_erreur->setVisible(erreur.has_value());
-    restyler();
+    m_editeur->setAccessibleDescription(erreur.value_or(QString()));
+    m_boite->update();
 }
 
-void DecorationChamp::definirSuffixe(QWidget *suffixe)
+void CadreChamp::definirSuffixe(QWidget *suffixe)
 {
     suffixe->setParent(m_boite);
     m_ligne->addWidget(suffixe);
 }
 
-QWidget *DecorationChamp::editeur() const
+QWidget *CadreChamp::editeur() const
 {
     return m_editeur;
 }
 
-std::optional<QString> DecorationChamp::erreur() const
+std::optional<QString> CadreChamp::erreur() const
 {
     return m_texteErreur;
 }
 
-QLabel *DecorationChamp::libelleAide() const
+QLabel *CadreChamp::libelleAide() const
 {
     return m_aide;
 }
 
-QLabel *DecorationChamp::libelleErreur() const
+QLabel *CadreChamp::libelleErreur() const
 {
     return m_erreur;
 }
 
-bool DecorationChamp::eventFilter(QObject *objet, QEvent *evenement)
+bool CadreChamp::focusDedans() const
+{
+    return m_focus;
+}
+
+bool CadreChamp::eventFilter(QObject *objet, QEvent *evenement)
 {
     if (objet == m_editeur && (evenement->type() == QEvent::FocusIn || evenement->type() == QEvent::FocusOut)) {
         m_focus = evenement->type() == QEvent::FocusIn;
@@ -134,20 +139,21 @@ bool DecorationChamp::eventFilter(QObject *objet, QEvent *evenement)
     return QWidget::eventFilter(objet, evenement);
 }
 
-void DecorationChamp::changeEvent(QEvent *evenement)
+void CadreChamp::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
         restyler();
     QWidget::changeEvent(evenement);
 }
 
-void DecorationChamp::restyler()
+void CadreChamp::restyler()
 {
-    const bool sombre = themeSombre(this);
-    const QColor discrete = CouleursPresentation::discrete(sombre);
-    m_icone->setPixmap(IconesAcces::dessiner(m_nomIcone, discrete, 20));
-    m_aide->setStyleSheet(QStringLiteral("color: %1;").arg(discrete.name()));
-    m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
+    const ThemeEntreprise &t = themeCourant();
+    m_icone->setVisible(!m_nomIcone.isEmpty());
+    if (!m_nomIcone.isEmpty())
+        m_icone->setPixmap(Icones::pixmap(m_nomIcone, 20, t.texteSecondaire, devicePixelRatioF()));
+    m_aide->setStyleSheet(QStringLiteral("color: %1;").arg(css(t.texteSecondaire)));
+    m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(css(t.erreur)));
     // Help and error texts stay short: 3 and 4 lines at most.
     const int ligne = m_aide->fontMetrics().lineSpacing();
     m_aide->setMaximumHeight(ligne * 3 + 2);

@@ -1,9 +1,8 @@
-#include "ui/ecrans/acces/LibelleChamp.h"
+#include "ui/widgets/LibelleChamp.h"
 
 #include <QEvent>
 
-#include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/Style.h"
 
 LibelleChamp::LibelleChamp(QWidget *parent)
     : QLabel(parent)
@@ -12,6 +11,7 @@ LibelleChamp::LibelleChamp(QWidget *parent)
     setWordWrap(true);
     // The field itself carries the label for assistive technologies.
     setAccessibleName(QString());
+    hide();
 }
 
 LibelleChamp::~LibelleChamp() = default;
@@ -20,6 +20,7 @@ void LibelleChamp::definir(const QString &texte, bool obligatoire)
 {
     m_texte = texte;
     m_obligatoire = obligatoire;
+    setVisible(!texte.isEmpty());
     rendre();
 }
 
@@ -45,7 +46,6 @@ void LibelleChamp::rendre()
     QString html =
         QStringLiteral("<span style=\"font-weight:600\">") + m_texte.toHtmlEscaped() + QStringLiteral("</span>");
     if (m_obligatoire)
-        html += QStringLiteral("<span style=\"color:") + CouleursPresentation::erreur(themeSombre(this)).name()
-            + QStringLiteral("\"> *</span>");
+        html += QStringLiteral("<span style=\"color:") + themeCourant().erreur.name() + QStringLiteral("\"> *</span>");
     setText(html);
 }

@@ -1,0 +1,71 @@
+#include "ui/theme/Style.h"
+
+#include <QApplication>
+
+namespace
+{
+
+ThemeEntreprise &courant()
+{
+    static ThemeEntreprise theme = themeEntreprise({}, false);
+    return theme;
+}
+
+double facteur(Typo typo)
+{
+    switch (typo) {
+    case Typo::Legende:
+        return 0.85;
+    case Typo::Corps:
+        return 1.0;
+    case Typo::Libelle:
+        return 1.1;
+    case Typo::Titre:
+        return 1.25;
+    case Typo::GrandTitre:
+        return 1.7;
+    case Typo::Montant:
+        return 2.0;
+    }
+    return 1.0;
+}
+
+}
+
+QFont police(const QFont &base, Typo typo, QFont::Weight poids)
+{
+    QFont f = base;
+    const double taille = base.pointSizeF() > 0 ? base.pointSizeF() : 10.0;
+    f.setPointSizeF(taille * facteur(typo));
+    f.setWeight(poids);
+    return f;
+}
+
+const ThemeEntreprise &themeCourant()
+{
+    return courant();
+}
+
+void definirThemeCourant(const ThemeEntreprise &theme)
+{
+    courant() = theme;
+}
+
+void appliquerTheme(const ThemeEntreprise &theme)
+{
+    // The kit reads the theme when the palette change reaches it, so the theme is in place first.
+    courant() = theme;
+    qApp->setPalette(theme.palette);
+    qApp->setStyleSheet(theme.feuilleStyle);
+}
+
+QString css(const QColor &couleur, double opacite)
+{
+    if (opacite >= 1.0 && couleur.alpha() == 255)
+        return couleur.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(couleur.red())
+        .arg(couleur.green())
+        .arg(couleur.blue())
+        .arg(QString::number(couleur.alphaF() * opacite, 'f', 3));
+}

@@ -1,0 +1,113 @@
+#include "ui/widgets/CadreFeuille.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/Navigateur.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Icones.h"
+
+namespace
+{
+constexpr int hautPoignee = 20;
+}
+
+CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *parent)
+    : QWidget(parent)
+    , m_titre(new QLabel(titre, this))
+    , m_fermer(new QToolButton(this))
+    , m_defilement(new QScrollArea(this))
+    , m_contenu(contenu)
+    , m_colonne(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("cadreFeuille"));
+    m_titre->setObjectName(QStringLiteral("titreFeuille"));
+    m_fermer->setObjectName(QStringLiteral("fermer"));
+    m_titre->setFont(police(font(), Typo::Titre, QFont::Bold));
+    m_titre->setWordWrap(true);
+    m_fermer->setAutoRaise(true);
+    m_fermer->setIconSize(QSize(22, 22));
+    m_fermer->setCursor(Qt::PointingHandCursor);
+    m_defilement->setWidgetResizable(true);
+    m_defilement->setFrameShape(QFrame::NoFrame);
+    m_defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (contenu)
+        m_defilement->setWidget(contenu);
+    auto *entete = new QHBoxLayout;
+    entete->setSpacing(Espace::s);
+    entete->addWidget(m_titre, 1);
+    entete->addWidget(m_fermer, 0, Qt::AlignTop);
+    m_colonne->setContentsMargins(Espace::l, hautPoignee, Espace::l, Espace::l);
+    m_colonne->setSpacing(Espace::m);
+    m_colonne->addLayout(entete);
+    m_colonne->addWidget(m_defilement, 1);
+    connect(m_fermer, &QToolButton::clicked, this, [this] {
+        if (auto *navigateur = Navigateur::de(this))
+            navigateur->fermer(this);
+    });
+    restyler();
+}
+
+CadreFeuille::~CadreFeuille() = default;
+
+void CadreFeuille::definirTitre(const QString &titre)
+{
+    m_titre->setText(titre);
+}
+
+void CadreFeuille::definirPied(QWidget *pied)
+{
+    delete m_pied;
+    m_pied = pied;
+    if (pied) {
+        pied->setParent(this);
+        m_colonne->addWidget(pied);
+    }
+}
+
+QLabel *CadreFeuille::titre() const
+{
+    return m_titre;
+}
+
+QWidget *CadreFeuille::contenu() const
+{
+    return m_contenu;
+}
+
+QWidget *CadreFeuille::pied() const
+{
+    return m_pied;
+}
+
+QToolButton *CadreFeuille::fermer() const
+{
+    return m_fermer;
+}
+
+void CadreFeuille::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::PaletteChange)
+        restyler();
+    QWidget::changeEvent(evenement);
+}
+
+void CadreFeuille::paintEvent(QPaintEvent *)
+{
+    // The grab handle: a short rounded bar centred at the top.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(themeCourant().contour);
+    p.drawRoundedRect(QRectF(width() / 2.0 - 16, 6, 32, 4), 2, 2);
+}
+
+void CadreFeuille::restyler()
+{
+    m_fermer->setIcon(Icones::icone(u"close", 22, themeCourant().texteSecondaire));
+}

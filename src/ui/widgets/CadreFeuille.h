@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+// The frame of a bottom sheet's content: a grab handle, a title row with a close button ("fermer", which dismisses the
+// sheet with no result), the content in a scroll area, and an optional footer that stays visible (a button row).
+class CadreFeuille final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CadreFeuille)
+
+public:
+    CadreFeuille(const QString &titre, QWidget *contenu, QWidget *parent = nullptr);
+    ~CadreFeuille() override;
+
+    void definirTitre(const QString &titre);
+    // The footer, owned by the frame; replaces any earlier one.
+    void definirPied(QWidget *pied);
+    [[nodiscard]] QLabel *titre() const;
+    [[nodiscard]] QWidget *contenu() const;
+    [[nodiscard]] QWidget *pied() const;
+    [[nodiscard]] QToolButton *fermer() const;
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void paintEvent(QPaintEvent *evenement) override;
+
+private:
+    void restyler();
+
+    QLabel *const m_titre;
+    QToolButton *const m_fermer;
+    QScrollArea *const m_defilement;
+    QWidget *const m_contenu;
+    QVBoxLayout *const m_colonne;
+    QWidget *m_pied = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// What a list row shows, left to right: an icon square (a Material icon in its accent colour) or round initials,
+// the title over a one-line subtitle cut with an ellipsis, then a badge or a trailing text, then a chevron.
+struct ContenuLigne {
+    QString icone; // Material name; empty: the initials, or nothing
+    QColor couleur; // accent of the icon square or the initials; invalid: the primary colour
+    QString initiales;
+    QString titre;
+    QString sousTitre;
+    QString fin; // trailing text (an amount, a date), shown when there is no badge
+    QString badge;
+    QColor couleurBadge; // invalid: the attention colour
+    bool chevron = true;
+
+    bool operator==(const ContenuLigne &) const = default;
+};
+
+// Row painting shared by LigneListe and DelegueLigneListe.
+namespace PeintureLigne
+{
+// The row's height for this content in this font.
+int hauteur(const QFont &police, const ContenuLigne &contenu);
+void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
+    bool focus, bool actif);
+}

@@ -1,0 +1,39 @@
+#include "ui/widgets/DelegueLigneListe.h"
+
+#include <QPainter>
+
+DelegueLigneListe::DelegueLigneListe(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+DelegueLigneListe::~DelegueLigneListe() = default;
+
+ContenuLigne DelegueLigneListe::contenu(const QModelIndex &index)
+{
+    ContenuLigne c;
+    c.icone = index.data(RoleIcone).toString();
+    c.couleur = index.data(RoleCouleur).value<QColor>();
+    c.initiales = index.data(RoleInitiales).toString();
+    c.titre = index.data(Qt::DisplayRole).toString();
+    c.sousTitre = index.data(RoleSousTitre).toString();
+    c.fin = index.data(RoleFin).toString();
+    c.badge = index.data(RoleBadge).toString();
+    c.couleurBadge = index.data(RoleCouleurBadge).value<QColor>();
+    c.chevron = !index.data(RoleSansChevron).toBool();
+    return c;
+}
+
+void DelegueLigneListe::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const bool survol = option.state.testFlag(QStyle::State_MouseOver);
+    const bool choisi =
+        option.state.testFlag(QStyle::State_Selected) || option.state.testFlag(QStyle::State_HasFocus);
+    PeintureLigne::peindre(*painter, option.rect, option.font, contenu(index), survol, choisi,
+        option.state.testFlag(QStyle::State_Enabled));
+}
+
+QSize DelegueLigneListe::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return { option.rect.width() > 0 ? option.rect.width() : 320, PeintureLigne::hauteur(option.font, contenu(index)) };
+}

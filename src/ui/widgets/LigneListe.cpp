@@ -1,0 +1,92 @@
+#include "ui/widgets/LigneListe.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+LigneListe::LigneListe(ContenuLigne contenu, QWidget *parent)
+    : QWidget(parent)
+    , m_contenu(std::move(contenu))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(m_contenu.titre);
+}
+
+LigneListe::~LigneListe() = default;
+
+const ContenuLigne &LigneListe::contenu() const
+{
+    return m_contenu;
+}
+
+void LigneListe::definirContenu(const ContenuLigne &contenu)
+{
+    if (contenu == m_contenu)
+        return;
+    m_contenu = contenu;
+    setAccessibleName(contenu.titre);
+    setAccessibleDescription(contenu.sousTitre);
+    updateGeometry();
+    update();
+}
+
+QSize LigneListe::sizeHint() const
+{
+    return { 320, PeintureLigne::hauteur(font(), m_contenu) };
+}
+
+QSize LigneListe::minimumSizeHint() const
+{
+    return { 160, PeintureLigne::hauteur(font(), m_contenu) };
+}
+
+void LigneListe::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    PeintureLigne::peindre(p, rect(), font(), m_contenu, underMouse(), hasFocus(), isEnabled());
+}
+
+void LigneListe::mouseReleaseEvent(QMouseEvent *evenement)
+{
+    if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
+        Q_EMIT touchee();
+    QWidget::mouseReleaseEvent(evenement);
+}
+
+void LigneListe::keyPressEvent(QKeyEvent *evenement)
+{
+    const int touche = evenement->key();
+    if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) {
+        evenement->accept();
+        Q_EMIT touchee();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+void LigneListe::enterEvent(QEnterEvent *evenement)
+{
+    update();
+    QWidget::enterEvent(evenement);
+}
+
+void LigneListe::leaveEvent(QEvent *evenement)
+{
+    update();
+    QWidget::leaveEvent(evenement);
+}
+
+void LigneListe::focusInEvent(QFocusEvent *evenement)
+{
+    update();
+    QWidget::focusInEvent(evenement);
+}
+
+void LigneListe::focusOutEvent(QFocusEvent *evenement)
+{
+    update();
+    QWidget::focusOutEvent(evenement);
+}

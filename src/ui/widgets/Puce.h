@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class QButtonGroup;
+class QHBoxLayout;
+
+// A filter chip: a checkable rounded label, outlined when off and tinted in the primary colour when on. Space or
+// Return toggles it when it has the focus.
+class Puce final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Puce)
+
+public:
+    explicit Puce(const QString &libelle = {}, QWidget *parent = nullptr);
+    ~Puce() override;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+};
+
+// A row of filter chips of which exactly one is chosen (the first at the start); the arrow keys move the choice.
+class RangeePuces final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RangeePuces)
+
+public:
+    explicit RangeePuces(QWidget *parent = nullptr);
+    ~RangeePuces() override;
+
+    // Replaces the chips by these labels; each chip's object name is its key. The choice goes back to the first.
+    void definirPuces(const QList<std::pair<QString, QString>> &clesEtLibelles);
+    // Relabels the chips in place (a language change) without touching the choice.
+    void reetiqueter(const QStringList &libelles);
+    void choisir(int index);
+    [[nodiscard]] int choix() const;
+    [[nodiscard]] QString cleChoisie() const;
+    [[nodiscard]] Puce *puce(int index) const;
+    [[nodiscard]] int nombre() const;
+
+Q_SIGNALS:
+    void choixChange(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *evenement) override;
+
+private:
+    QHBoxLayout *const m_ligne;
+    QButtonGroup *const m_groupe;
+    QList<Puce *> m_puces;
+};
