@@ -42,7 +42,7 @@ Donnees &donnees()
                                    .avec(&Article::nom, nom)
                                    .avec(&Article::nature, QStringLiteral("marchandise"))
                                    .avec(&Article::uniteBase, QStringLiteral("piece"));
-                article.reference = std::optional<QString>(QStringLiteral("REF-%1").arg(i));
+                article.avec(&Article::reference, QStringLiteral("REF-%1").arg(i));
                 t.inserer(s.articles(), article);
                 const char *facteurs[] = { "1", "6", "12" };
                 for (int j = 0; j < 3; ++j) {
@@ -51,9 +51,9 @@ Donnees &donnees()
                                  .avec(&Conditionnement::articleId, id)
                                  .avec(&Conditionnement::nom, QStringLiteral("c"))
                                  .avec(&Conditionnement::facteur, QString::fromUtf8(facteurs[j]));
-                    c.estUniteBase = j == 0;
-                    c.prixVente = std::optional<qint64>(100 * (j + 1));
-                    c.devisePrix = std::optional<QString>(QStringLiteral("USD"));
+                    c.avec(&Conditionnement::estUniteBase, j == 0)
+                        .avec(&Conditionnement::prixVente, qint64(100 * (j + 1)))
+                        .avec(&Conditionnement::devisePrix, QStringLiteral("USD"));
                     t.inserer(s.conditionnements(), c);
                 }
                 t.inserer(s.soldes(),

@@ -15,9 +15,9 @@ void article(Transaction &t, const char *id, const char *nom, bool actif = true,
                  .avec(&Article::nom, QString::fromUtf8(nom))
                  .avec(&Article::nature, QStringLiteral("marchandise"))
                  .avec(&Article::uniteBase, QStringLiteral("u"));
-    c.actif = actif;
+    c.avec(&Article::actif, actif);
     if (reference)
-        c.reference = std::optional<QString>(QString::fromUtf8(reference));
+        c.avec(&Article::reference, QString::fromUtf8(reference));
     t.inserer(t.schema().articles(), c);
 }
 
@@ -28,7 +28,7 @@ void conditionnement(Transaction &t, const char *id, const char *article, const 
                  .avec(&Conditionnement::articleId, QString::fromUtf8(article))
                  .avec(&Conditionnement::nom, QString::fromUtf8(id))
                  .avec(&Conditionnement::facteur, QString::fromUtf8(facteur));
-    c.estUniteBase = base;
+    c.avec(&Conditionnement::estUniteBase, base);
     t.inserer(t.schema().conditionnements(), c);
 }
 
@@ -426,7 +426,7 @@ TEST(Ventes, LignesVendues)
                          .avec(&Vente::resteDu, 0)
                          .avec(&Vente::venduLe, QDateTime::fromSecsSinceEpoch(v.secondes))
                          .avec(&Vente::etat, QString::fromUtf8(v.etat));
-            c.statut = QString::fromUtf8(v.statut);
+            c.avec(&Vente::statut, QString::fromUtf8(v.statut));
             t.inserer(s.ventes(), c);
             t.inserer(s.venteLignes(),
                 Changement<VenteLigne>()

@@ -120,7 +120,7 @@ template <class R, class T> size_t indice(T R::*membre)
         constexpr auto colonnes = R::colonnes();
         (
             [&] {
-                if constexpr (std::is_same_v<decltype(std::get<I>(colonnes).membre), T R::*const>) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(std::get<I>(colonnes).membre)>, T R::*>) {
                     if (std::get<I>(colonnes).membre == membre)
                         trouve = I;
                 }
