@@ -37,22 +37,30 @@ Donnees &donnees()
                 const QString nom = QStringLiteral("Produit %1 %2")
                                         .arg(i, 5, 10, QLatin1Char('0'))
                                         .arg(QString::fromUtf8(mots[i % 10]));
-                auto article =
-                    ArticlesCompanion::insert(id, nom, QStringLiteral("marchandise"), QStringLiteral("piece"));
-                article.reference = std::optional<QString>(QStringLiteral("REF-%1").arg(i));
+                auto article = Changement<Article>()
+                                   .avec(&Article::id, id)
+                                   .avec(&Article::nom, nom)
+                                   .avec(&Article::nature, QStringLiteral("marchandise"))
+                                   .avec(&Article::uniteBase, QStringLiteral("piece"));
+                article.avec(&Article::reference, QStringLiteral("REF-%1").arg(i));
                 t.inserer(s.articles(), article);
                 const char *facteurs[] = { "1", "6", "12" };
                 for (int j = 0; j < 3; ++j) {
-                    auto c = ConditionnementsCompanion::insert(QStringLiteral("%1-c%2").arg(id).arg(j),
-                        id,
-                        QStringLiteral("c"),
-                        QString::fromUtf8(facteurs[j]));
-                    c.estUniteBase = j == 0;
-                    c.prixVente = std::optional<qint64>(100 * (j + 1));
-                    c.devisePrix = std::optional<QString>(QStringLiteral("USD"));
+                    auto c = Changement<Conditionnement>()
+                                 .avec(&Conditionnement::id, QStringLiteral("%1-c%2").arg(id).arg(j))
+                                 .avec(&Conditionnement::articleId, id)
+                                 .avec(&Conditionnement::nom, QStringLiteral("c"))
+                                 .avec(&Conditionnement::facteur, QString::fromUtf8(facteurs[j]));
+                    c.avec(&Conditionnement::estUniteBase, j == 0)
+                        .avec(&Conditionnement::prixVente, qint64(100 * (j + 1)))
+                        .avec(&Conditionnement::devisePrix, QStringLiteral("USD"));
                     t.inserer(s.conditionnements(), c);
                 }
-                t.inserer(s.soldes(), SoldesCompanion::insert(agence, id, QString::number(i % 50)));
+                t.inserer(s.soldes(),
+                    Changement<Solde>()
+                        .avec(&Solde::agenceId, agence)
+                        .avec(&Solde::articleId, id)
+                        .avec(&Solde::quantite, QString::number(i % 50)));
             }
         }));
         return nouvelles;

@@ -64,9 +64,9 @@ public:
         executer("PRAGMA synchronous = FULL");
         executer("PRAGMA cache_size = -65536");
         const SchemaBase schema;
-        for (const EntiteSchema &entite : schema.allSchemaEntities()) {
+        for (const EntiteSchema &entite : schema.entites()) {
             if (entite.table)
-                executer(entite.table->createTableSql().toUtf8().constData());
+                executer(entite.table->sqlCreation().toUtf8().constData());
             else
                 executer(entite.index->sql);
         }
@@ -219,12 +219,15 @@ void BM_VenteDixLignes(benchmark::State &etat)
             { "utilisateur", { { "id", 7 } } },
             { "entreprise", { { "devise_principale", "CDF" } } } }));
     EcrituresLocales ecritures(*base, session);
-    QCoro::waitFor(
-        base->inserer(base->clients(), ClientsCompanion::insert(QStringLiteral("c1"), QStringLiteral("Client"))));
+    QCoro::waitFor(base->inserer(base->clients(),
+        Changement<Client>().avec(&Client::id, QStringLiteral("c1")).avec(&Client::nom, QStringLiteral("Client"))));
     std::vector<ArticleVente> articles;
     for (int i = 0; i < nombreLignes; ++i) {
-        QCoro::waitFor(
-            base->upsert(base->soldes(), SoldesCompanion::insert(agence, article(i), QStringLiteral("1000000"))));
+        QCoro::waitFor(base->insererOuMettreAJour(base->soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, agence)
+                .avec(&Solde::articleId, article(i))
+                .avec(&Solde::quantite, QStringLiteral("1000000"))));
         ArticleVente a;
         a.articleId = article(i);
         a.conditionnementId = article(i) + QStringLiteral("-u");

@@ -17,9 +17,19 @@ struct CasValidation {
 const QString texte = QStringLiteral("x");
 const QDateTime instant = QDateTime::fromSecsSinceEpoch(1'700'000'000);
 
-VentesCompanion venteComplete()
+Changement<Vente> venteComplete()
 {
-    return VentesCompanion::insert(texte, texte, texte, texte, 1, 1, 0, 0, instant, texte);
+    return Changement<Vente>()
+        .avec(&Vente::id, texte)
+        .avec(&Vente::numero, texte)
+        .avec(&Vente::agenceId, texte)
+        .avec(&Vente::devise, texte)
+        .avec(&Vente::total, 1)
+        .avec(&Vente::paye, 1)
+        .avec(&Vente::rendu, 0)
+        .avec(&Vente::resteDu, 0)
+        .avec(&Vente::venduLe, instant)
+        .avec(&Vente::etat, texte);
 }
 
 class Validation : public ::testing::TestWithParam<CasValidation>
@@ -32,23 +42,29 @@ TEST_P(Validation, EchecsParChampDansLOrdreDesColonnes)
 {
     BaseTemporaire b;
     const auto &cas = GetParam();
-    EXPECT_EQ(cas.table(b.base()).validateIntegrity(cas.colonnes(b.base()), cas.insertion), cas.attendus);
+    EXPECT_EQ(cas.table(b.base()).verifier(cas.colonnes(b.base()), cas.insertion), cas.attendus);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas,
     Validation,
-    ::testing::Values(
-        CasValidation{ "operationComplete",
-            [](const Base &) { return OperationsCompanion::insert(texte, texte, texte, instant).toColumns(); },
-            [](const Base &b) -> const Table & { return b.operations(); },
-            true,
-            {} },
+    ::testing::Values(CasValidation{ "operationComplete",
+                          [](const Base &) {
+                              return Changement<Operation>()
+                                  .avec(&Operation::id, texte)
+                                  .avec(&Operation::type, texte)
+                                  .avec(&Operation::payload, texte)
+                                  .avec(&Operation::creeLe, instant)
+                                  .colonnes();
+                          },
+                          [](const Base &b) -> const Table & { return b.operations(); },
+                          true,
+                          {} },
         CasValidation{ "operationSansTypeNiPayload",
             [](const Base &) {
-                OperationsCompanion c;
-                c.id = texte;
-                c.creeLe = instant;
-                return c.toColumns();
+                Changement<Operation> c;
+                c.avec(&Operation::id, texte);
+                c.avec(&Operation::creeLe, instant);
+                return c.colonnes();
             },
             [](const Base &b) -> const Table & { return b.operations(); },
             true,
@@ -57,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cas,
         CasValidation{ "venteClientNul",
             [](const Base &) {
                 auto c = venteComplete();
-                c.clientId = std::nullopt;
-                return c.toColumns();
+                c.avec(&Vente::clientId, std::nullopt);
+                return c.colonnes();
             },
             [](const Base &b) -> const Table & { return b.ventes(); },
             true,
@@ -66,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Cas,
         CasValidation{ "venteNumeroEtStatutNuls",
             [](const Base &b) {
                 // A null where the column allows none, even with a default (statut).
-                auto colonnes = venteComplete().toColumns();
+                auto colonnes = venteComplete().colonnes();
                 colonnes[1].valeur = {};
-                colonnes.push_back({ b.ventes().statut.info().sql ? &b.ventes().statut.info() : nullptr, {} });
+                colonnes.push_back(
+                    { b.ventes().col(&Vente::statut).info().sql ? &b.ventes().col(&Vente::statut).info() : nullptr,
+                        {} });
                 return colonnes;
             },
             [](const Base &b) -> const Table & { return b.ventes(); },
@@ -77,18 +95,18 @@ INSTANTIATE_TEST_SUITE_P(Cas,
                 { QStringLiteral("statut"), TypeEchec::NonNullable } } },
         CasValidation{ "miseAJourDeLEtatSeul",
             [](const Base &) {
-                ReglementsClientsCompanion c;
-                c.etat = texte;
-                return c.toColumns();
+                Changement<ReglementsClient> c;
+                c.avec(&ReglementsClient::etat, texte);
+                return c.colonnes();
             },
             [](const Base &b) -> const Table & { return b.reglementsClients(); },
             false,
             {} },
         CasValidation{ "miseAJourDuneSeuleColonneNulle",
             [](const Base &) {
-                AchatsCompanion c;
-                c.etat = texte;
-                auto colonnes = c.toColumns();
+                Changement<Achat> c;
+                c.avec(&Achat::etat, texte);
+                auto colonnes = c.colonnes();
                 colonnes.front().valeur = {};
                 return colonnes;
             },
@@ -101,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(Cas,
 TEST(Ecriture, UneEcritureRefuseeNEcritRien)
 {
     BaseTemporaire b;
-    OperationsCompanion c;
-    c.id = QStringLiteral("op1");
-    c.creeLe = instant;
+    Changement<Operation> c;
+    c.avec(&Operation::id, QStringLiteral("op1"));
+    c.avec(&Operation::creeLe, instant);
     try {
         attendre(b.base().inserer(b.base().operations(), c));
         FAIL() << "the insert should be refused";
     } catch (const DonneesInvalides &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("OperationsCompanion(")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Changement operations(")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("\ntype : valeur manquante\npayload : valeur manquante")))
             << e.what();
     }
@@ -122,15 +140,37 @@ TEST(Ecriture, ValeursParDefaut)
     Base &base = b.base();
     attendre(base.transaction([](Transaction &t) {
         const auto &s = t.schema();
-        t.inserer(
-            s.articles(), ArticlesCompanion::insert(texte, texte, QStringLiteral("marchandise"), QStringLiteral("u")));
-        t.inserer(s.conditionnements(), ConditionnementsCompanion::insert(texte, texte, texte, QStringLiteral("1")));
+        t.inserer(s.articles(),
+            Changement<Article>()
+                .avec(&Article::id, texte)
+                .avec(&Article::nom, texte)
+                .avec(&Article::nature, QStringLiteral("marchandise"))
+                .avec(&Article::uniteBase, QStringLiteral("u")));
+        t.inserer(s.conditionnements(),
+            Changement<Conditionnement>()
+                .avec(&Conditionnement::id, texte)
+                .avec(&Conditionnement::articleId, texte)
+                .avec(&Conditionnement::nom, texte)
+                .avec(&Conditionnement::facteur, QStringLiteral("1")));
         t.inserer(s.lots(),
-            LotsCompanion::insert(
-                texte, texte, texte, QStringLiteral("prevision"), QStringLiteral("3"), instant, texte));
-        t.inserer(s.clients(), ClientsCompanion::insert(texte, texte));
+            Changement<Lot>()
+                .avec(&Lot::id, texte)
+                .avec(&Lot::agenceId, texte)
+                .avec(&Lot::produitId, texte)
+                .avec(&Lot::statut, QStringLiteral("prevision"))
+                .avec(&Lot::quantiteVisee, QStringLiteral("3"))
+                .avec(&Lot::creeLe, instant)
+                .avec(&Lot::etat, texte));
+        t.inserer(s.clients(), Changement<Client>().avec(&Client::id, texte).avec(&Client::nom, texte));
         t.inserer(s.ventes(), venteComplete());
-        t.inserer(s.achats(), AchatsCompanion::insert(texte, texte, 10, 5, instant, texte));
+        t.inserer(s.achats(),
+            Changement<Achat>()
+                .avec(&Achat::id, texte)
+                .avec(&Achat::agenceId, texte)
+                .avec(&Achat::totalPrincipal, 10)
+                .avec(&Achat::resteDuPrincipal, 5)
+                .avec(&Achat::acheteLe, instant)
+                .avec(&Achat::etat, texte));
     }));
     EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT actif FROM articles")), QStringLiteral("1"));
     EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT est_unite_base FROM conditionnements")), QStringLiteral("0"));
@@ -142,10 +182,13 @@ TEST(Ecriture, ValeursParDefaut)
     EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT statut FROM achats")), QStringLiteral("validee"));
 
     const auto op = [](const char *id) {
-        return OperationsCompanion::insert(
-            QString::fromUtf8(id), QStringLiteral("vente.creer"), QStringLiteral("{}"), instant);
+        return Changement<Operation>()
+            .avec(&Operation::id, QString::fromUtf8(id))
+            .avec(&Operation::type, QStringLiteral("vente.creer"))
+            .avec(&Operation::payload, QStringLiteral("{}"))
+            .avec(&Operation::creeLe, instant);
     };
-    EXPECT_EQ(op("o1").toColumns().size(), 4u);
+    EXPECT_EQ(op("o1").colonnes().size(), 4u);
     EXPECT_EQ(attendre(base.inserer(base.operations(), op("o1"))), 1);
     EXPECT_EQ(attendre(base.inserer(base.operations(), op("o2"))), 2);
     EXPECT_EQ(b.brut(QStringLiteral("SELECT statut, essais, erreur FROM operations WHERE id = 'o1'")),
@@ -166,14 +209,23 @@ TEST(Ecriture, ContraintesDeLaBase)
     EXPECT_THROW((void)b.brut(QStringLiteral(
                      "INSERT INTO articles (id, nom, nature, unite_base, actif) VALUES ('a', 'n', 'm', 'u', 2)")),
         std::runtime_error);
-    attendre(base.inserer(
-        base.soldes(), SoldesCompanion::insert(QStringLiteral("ag"), QStringLiteral("ar"), QStringLiteral("1"))));
+    attendre(base.inserer(base.soldes(),
+        Changement<Solde>()
+            .avec(&Solde::agenceId, QStringLiteral("ag"))
+            .avec(&Solde::articleId, QStringLiteral("ar"))
+            .avec(&Solde::quantite, QStringLiteral("1"))));
     EXPECT_THROW(attendre(base.inserer(base.soldes(),
-                     SoldesCompanion::insert(QStringLiteral("ag"), QStringLiteral("ar"), QStringLiteral("2")))),
+                     Changement<Solde>()
+                         .avec(&Solde::agenceId, QStringLiteral("ag"))
+                         .avec(&Solde::articleId, QStringLiteral("ar"))
+                         .avec(&Solde::quantite, QStringLiteral("2")))),
         ErreurBase);
     // The upsert replaces the value and adds no row.
-    attendre(base.upsert(
-        base.soldes(), SoldesCompanion::insert(QStringLiteral("ag"), QStringLiteral("ar"), QStringLiteral("2"))));
+    attendre(base.insererOuMettreAJour(base.soldes(),
+        Changement<Solde>()
+            .avec(&Solde::agenceId, QStringLiteral("ag"))
+            .avec(&Solde::articleId, QStringLiteral("ar"))
+            .avec(&Solde::quantite, QStringLiteral("2"))));
     EXPECT_EQ(b.brut(QStringLiteral("SELECT quantite FROM soldes")),
         (std::vector<std::vector<QString>>{ { QStringLiteral("2") } }));
 }
@@ -184,11 +236,11 @@ TEST(Ecriture, MiseAJourPartielle)
     BaseTemporaire b;
     Base &base = b.base();
     attendre(base.inserer(base.ventes(), venteComplete()));
-    VentesCompanion etat;
-    etat.etat = QStringLiteral("envoyee");
-    EXPECT_EQ(etat.toColumns().size(), 1u);
-    EXPECT_EQ(attendre(base.mettreAJour(base.ventes(), etat, base.ventes().id.egal(texte))), 1);
-    const auto vente = attendre(base.lireUn(Select(base.ventes()).where(base.ventes().id.egal(texte))));
+    Changement<Vente> etat;
+    etat.avec(&Vente::etat, QStringLiteral("envoyee"));
+    EXPECT_EQ(etat.colonnes().size(), 1u);
+    EXPECT_EQ(attendre(base.mettreAJour(base.ventes(), etat, base.ventes().col(&Vente::id).egal(texte))), 1);
+    const auto vente = attendre(base.lireUn(Select(base.ventes()).filtrer(base.ventes().col(&Vente::id).egal(texte))));
     ASSERT_TRUE(vente);
     EXPECT_EQ(vente->etat, QStringLiteral("envoyee"));
     EXPECT_EQ(vente->numero, texte);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
+#include "donnees/base/EnregistrementJson.h"
 
 namespace
 {
@@ -58,14 +59,19 @@ TEST(Enregistrement, DatesEnSecondesArrondiesVersLeBas)
     Base &base = b.base();
     const auto moment = QDateTime::fromMSecsSinceEpoch(-1'500);
     attendre(base.inserer(base.reglementsClients(),
-        ReglementsClientsCompanion::insert(
-            QStringLiteral("r"), QStringLiteral("c"), 5, QStringLiteral("USD"), moment, QStringLiteral("locale"))));
+        Changement<ReglementsClient>()
+            .avec(&ReglementsClient::id, QStringLiteral("r"))
+            .avec(&ReglementsClient::clientId, QStringLiteral("c"))
+            .avec(&ReglementsClient::montant, 5)
+            .avec(&ReglementsClient::devise, QStringLiteral("USD"))
+            .avec(&ReglementsClient::regleLe, moment)
+            .avec(&ReglementsClient::etat, QStringLiteral("locale"))));
     EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT regle_le FROM reglements_clients")), QStringLiteral("-2"));
     const auto lu = attendre(base.lireUn(Select(base.reglementsClients())));
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->regleLe.toMSecsSinceEpoch(), -2'000);
     EXPECT_EQ(lu->regleLe.timeSpec(), Qt::LocalTime);
-    EXPECT_EQ(lu->toJson()["regleLe"], -2'000);
+    EXPECT_EQ(enJson(*lu)["regleLe"], -2'000);
 }
 
 // Reading: NULL gives none in optional fields, a missing required column fails, prefixes select columns.
@@ -74,12 +80,12 @@ TEST(Enregistrement, Lecture)
     const Vente v = enregistrement::lire<Vente>(ligne(colonnesVente()));
     EXPECT_FALSE(v.clientId);
     EXPECT_FALSE(v.venduPar);
-    EXPECT_EQ(v.toJson().dump(),
+    EXPECT_EQ(enJson(v).dump(),
         R"({"id":"v1","numero":"V7-000001","agenceId":"a","clientId":null,"devise":"USD","total":150,"paye":150,)"
         R"("rendu":0,"resteDu":0,"statut":"validee","venduLe":3000,"etat":"locale","venduPar":null})");
     EXPECT_TRUE(
-        v.toString().startsWith(QStringLiteral("Vente(id: v1, numero: V7-000001, agenceId: a, clientId: null,")));
-    EXPECT_TRUE(v.toString().endsWith(QStringLiteral("etat: locale, venduPar: null)")));
+        enTexte(v).startsWith(QStringLiteral("Vente(id: v1, numero: V7-000001, agenceId: a, clientId: null,")));
+    EXPECT_TRUE(enTexte(v).endsWith(QStringLiteral("etat: locale, venduPar: null)")));
 
     const Vente prefixee = enregistrement::lire<Vente>(ligne(colonnesVente("ventes")), "ventes");
     EXPECT_EQ(prefixee, v);
@@ -100,7 +106,7 @@ TEST(Enregistrement, Lecture)
             { "unite_base", QStringLiteral("u") },
             { "actif", stocke } }));
         EXPECT_EQ(a.actif, stocke != 0);
-        EXPECT_EQ(a.toJson()["actif"], stocke != 0);
+        EXPECT_EQ(enJson(a)["actif"], stocke != 0);
     }
 }
 
@@ -109,7 +115,7 @@ TEST(Enregistrement, TextesEtEgalite)
 {
     const auto c =
         enregistrement::lire<Category>(ligne({ { "id", QStringLiteral("c1") }, { "nom", QStringLiteral("Pain") } }));
-    EXPECT_EQ(c.toString(), QStringLiteral("Category(id: c1, nom: Pain)"));
+    EXPECT_EQ(enTexte(c), QStringLiteral("Category(id: c1, nom: Pain)"));
 
     const auto solde = [](const char *q) {
         return enregistrement::lire<Solde>(ligne({ { "agence_id", QStringLiteral("a") },
@@ -119,14 +125,25 @@ TEST(Enregistrement, TextesEtEgalite)
     EXPECT_NE(solde("5"), solde("5.0"));
     EXPECT_EQ(solde("5"), solde("5"));
 
-    const auto operation = OperationsCompanion::insert(
-        QStringLiteral("o"), QStringLiteral("t"), QStringLiteral("{}"), QDateTime::fromSecsSinceEpoch(0));
-    EXPECT_TRUE(
-        operation.toString().startsWith(QStringLiteral("OperationsCompanion(ordre: Value.absent(), id: Value(o)")));
-    EXPECT_TRUE(operation.toString().endsWith(QStringLiteral("essais: Value.absent())")));
-    EXPECT_TRUE(MetaCompanion::insert(QStringLiteral("k"), QStringLiteral("v"))
-                    .toString()
-                    .endsWith(QStringLiteral("valeur: Value(v), rowid: Value.absent())")));
-    EXPECT_EQ(MetaCompanion::insert(QStringLiteral("k"), QStringLiteral("v")),
-        MetaCompanion::insert(QStringLiteral("k"), QStringLiteral("v")));
+    const auto operation = Changement<Operation>()
+                               .avec(&Operation::id, QStringLiteral("o"))
+                               .avec(&Operation::type, QStringLiteral("t"))
+                               .avec(&Operation::payload, QStringLiteral("{}"))
+                               .avec(&Operation::creeLe, QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_TRUE(operation.texte().startsWith(QStringLiteral("Changement operations(ordre: absent, id: o, type: t")));
+    EXPECT_TRUE(operation.texte().endsWith(QStringLiteral("statut: absent, erreur: absent, essais: absent)")));
+    EXPECT_TRUE(Changement<MetaData>()
+                    .avec(&MetaData::cle, QStringLiteral("k"))
+                    .avec(&MetaData::valeur, QStringLiteral("v"))
+                    .texte()
+                    .endsWith(QStringLiteral("valeur: v)")));
+    // A present empty optional writes NULL; a slot given twice keeps the last value.
+    EXPECT_TRUE(Changement<Article>()
+                    .avec(&Article::reference, QStringLiteral("r"))
+                    .avec(&Article::reference, std::nullopt)
+                    .texte()
+                    .contains(QStringLiteral("reference: null, nature: absent")));
+    EXPECT_EQ(
+        Changement<MetaData>().avec(&MetaData::cle, QStringLiteral("k")).avec(&MetaData::valeur, QStringLiteral("v")),
+        Changement<MetaData>().avec(&MetaData::cle, QStringLiteral("k")).avec(&MetaData::valeur, QStringLiteral("v")));
 }

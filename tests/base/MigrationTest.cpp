@@ -8,12 +8,12 @@
 namespace
 {
 // The schema of an older version: tables and columns added by later upgrade steps left out.
-QString schemaVersion(const SchemaBase &schema, int version)
+QString versionSchema(const SchemaBase &schema, int version)
 {
     QString sql;
-    for (const auto *table : schema.allTables()) {
-        if ((table->actualTableName() == u"categories" && version < 2)
-            || (table->actualTableName() == u"lots" && version < 4))
+    for (const auto *table : schema.tables()) {
+        if ((table->nomReel() == u"categories" && version < 2)
+            || (table->nomReel() == u"lots" && version < 4))
             continue;
         QString definitions;
         for (const auto &info : table->infos()) {
@@ -23,16 +23,16 @@ QString schemaVersion(const SchemaBase &schema, int version)
                 definitions += QStringLiteral(", ");
             definitions += info.definition();
         }
-        const bool cleSurColonne = table->actualTableName() == u"operations";
+        const bool cleSurColonne = table->nomReel() == u"operations";
         QString cle;
-        for (const auto *c : table->primaryKey()) {
+        for (const auto *c : table->clePrimaire()) {
             if (!cle.isEmpty())
                 cle += QStringLiteral(", ");
             cle += u'"' + c->nom() + u'"';
         }
         if (!cleSurColonne)
             definitions += QStringLiteral(", PRIMARY KEY (%1)").arg(cle);
-        sql += QStringLiteral("CREATE TABLE \"%1\" (%2);\n").arg(table->actualTableName(), definitions);
+        sql += QStringLiteral("CREATE TABLE \"%1\" (%2);\n").arg(table->nomReel(), definitions);
     }
     // An older version had fewer indexes; an upgrade must add none.
     sql += QStringLiteral("CREATE INDEX articles_nom ON articles (nom);\n");
@@ -42,7 +42,7 @@ QString schemaVersion(const SchemaBase &schema, int version)
 
 QString ancienneFixture(const SchemaBase &schema, int version)
 {
-    return schemaVersion(schema, version)
+    return versionSchema(schema, version)
         + QStringLiteral(
             "INSERT INTO articles (id, nom, nature, unite_base) VALUES ('a1', 'Pain', 'marchandise', 'piece');\n"
             "INSERT INTO ventes (id, numero, agence_id, devise, total, paye, rendu, reste_du, vendu_le, etat) "

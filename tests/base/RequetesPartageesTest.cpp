@@ -10,19 +10,25 @@ const QString ag = QStringLiteral("ag1");
 
 void article(Transaction &t, const char *id, const char *nom, bool actif = true, const char *reference = nullptr)
 {
-    auto c = ArticlesCompanion::insert(
-        QString::fromUtf8(id), QString::fromUtf8(nom), QStringLiteral("marchandise"), QStringLiteral("u"));
-    c.actif = actif;
+    auto c = Changement<Article>()
+                 .avec(&Article::id, QString::fromUtf8(id))
+                 .avec(&Article::nom, QString::fromUtf8(nom))
+                 .avec(&Article::nature, QStringLiteral("marchandise"))
+                 .avec(&Article::uniteBase, QStringLiteral("u"));
+    c.avec(&Article::actif, actif);
     if (reference)
-        c.reference = std::optional<QString>(QString::fromUtf8(reference));
+        c.avec(&Article::reference, QString::fromUtf8(reference));
     t.inserer(t.schema().articles(), c);
 }
 
 void conditionnement(Transaction &t, const char *id, const char *article, const char *facteur, bool base)
 {
-    auto c = ConditionnementsCompanion::insert(
-        QString::fromUtf8(id), QString::fromUtf8(article), QString::fromUtf8(id), QString::fromUtf8(facteur));
-    c.estUniteBase = base;
+    auto c = Changement<Conditionnement>()
+                 .avec(&Conditionnement::id, QString::fromUtf8(id))
+                 .avec(&Conditionnement::articleId, QString::fromUtf8(article))
+                 .avec(&Conditionnement::nom, QString::fromUtf8(id))
+                 .avec(&Conditionnement::facteur, QString::fromUtf8(facteur));
+    c.avec(&Conditionnement::estUniteBase, base);
     t.inserer(t.schema().conditionnements(), c);
 }
 
@@ -36,9 +42,16 @@ protected:
             conditionnement(t, "a1-base", "a1", "1", true);
             conditionnement(t, "a1-dix", "a1", "10", false);
             conditionnement(t, "a1-deux", "a1", "2", false);
-            t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("a1"), QStringLiteral("5")));
             t.inserer(t.schema().soldes(),
-                SoldesCompanion::insert(QStringLiteral("ag2"), QStringLiteral("a2"), QStringLiteral("9")));
+                Changement<Solde>()
+                    .avec(&Solde::agenceId, ag)
+                    .avec(&Solde::articleId, QStringLiteral("a1"))
+                    .avec(&Solde::quantite, QStringLiteral("5")));
+            t.inserer(t.schema().soldes(),
+                Changement<Solde>()
+                    .avec(&Solde::agenceId, QStringLiteral("ag2"))
+                    .avec(&Solde::articleId, QStringLiteral("a2"))
+                    .avec(&Solde::quantite, QStringLiteral("9")));
             article(t, "a2", "Éclair au café");
             conditionnement(t, "a2-base", "a2", "1", true);
             article(t, "a3", "Inactif", false);
@@ -141,7 +154,8 @@ TEST(NumeroVente, Compteur)
         SCOPED_TRACE(corrompu);
         attendre(base.ecrireMeta(QStringLiteral("sequence_vente:V8"), QString::fromUtf8(corrompu)));
         EXPECT_THROW(attendre(base.transaction([](Transaction &t) {
-            t.inserer(t.schema().clients(), ClientsCompanion::insert(QStringLiteral("c"), QStringLiteral("C")));
+            t.inserer(t.schema().clients(),
+                Changement<Client>().avec(&Client::id, QStringLiteral("c")).avec(&Client::nom, QStringLiteral("C")));
             return t.prochainNumero(QStringLiteral("V8"));
         })),
             ErreurFormat);
@@ -156,21 +170,26 @@ void remplir(Transaction &t)
 {
     const auto &s = t.schema();
     const auto instant = QDateTime::fromSecsSinceEpoch(1);
-    t.inserer(s.agences(), AgencesCompanion::insert(ag, QStringLiteral("A")));
+    t.inserer(s.agences(), Changement<Agence>().avec(&Agence::id, ag).avec(&Agence::nom, QStringLiteral("A")));
     article(t, "a", "A");
     t.inserer(s.ventes(),
-        VentesCompanion::insert(QStringLiteral("v"),
-            QStringLiteral("V-1"),
-            ag,
-            QStringLiteral("USD"),
-            1,
-            1,
-            0,
-            0,
-            instant,
-            QStringLiteral("locale")));
+        Changement<Vente>()
+            .avec(&Vente::id, QStringLiteral("v"))
+            .avec(&Vente::numero, QStringLiteral("V-1"))
+            .avec(&Vente::agenceId, ag)
+            .avec(&Vente::devise, QStringLiteral("USD"))
+            .avec(&Vente::total, 1)
+            .avec(&Vente::paye, 1)
+            .avec(&Vente::rendu, 0)
+            .avec(&Vente::resteDu, 0)
+            .avec(&Vente::venduLe, instant)
+            .avec(&Vente::etat, QStringLiteral("locale")));
     t.inserer(s.operations(),
-        OperationsCompanion::insert(QStringLiteral("o"), QStringLiteral("vente.creer"), QStringLiteral("{}"), instant));
+        Changement<Operation>()
+            .avec(&Operation::id, QStringLiteral("o"))
+            .avec(&Operation::type, QStringLiteral("vente.creer"))
+            .avec(&Operation::payload, QStringLiteral("{}"))
+            .avec(&Operation::creeLe, instant));
     for (const char *cle :
         { "curseur", "droits", "taux", "sequence_vente:V7", "sequence_vente:", "sequenceXvente:V7", "sequence_vente" })
         t.ecrireMeta(QString::fromUtf8(cle), QStringLiteral("12"));
@@ -184,9 +203,9 @@ TEST(Vider, GardeSeulementLesCompteurs)
     Base &base = b.base();
     attendre(base.transaction(remplir));
     attendre(base.viderDonnees());
-    for (const auto *table : base.allTables()) {
+    for (const auto *table : base.tables()) {
         if (!(*table == base.meta())) {
-            EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table->actualTableName())),
+            EXPECT_EQ(b.valeurBrute(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table->nomReel())),
                 QStringLiteral("0"));
         }
     }
@@ -218,36 +237,45 @@ TEST(Operations, EnAttenteEtMarquage)
         const auto &s = t.schema();
         const char *statuts[] = { "en_attente", "envoyee", "en_attente", "refusee", "abandonnee", "en_attente" };
         for (int i = 0; i < 6; ++i) {
-            auto c = OperationsCompanion::insert(QStringLiteral("o%1").arg(i + 1),
-                QStringLiteral("t"),
-                QStringLiteral("{}"),
-                QDateTime::fromSecsSinceEpoch(i));
+            auto c = Changement<Operation>()
+                         .avec(&Operation::id, QStringLiteral("o%1").arg(i + 1))
+                         .avec(&Operation::type, QStringLiteral("t"))
+                         .avec(&Operation::payload, QStringLiteral("{}"))
+                         .avec(&Operation::creeLe, QDateTime::fromSecsSinceEpoch(i));
             const qint64 ordre = t.inserer(s.operations(), c);
-            OperationsCompanion statut;
-            statut.statut = QString::fromUtf8(statuts[i]);
-            t.mettreAJour(s.operations(), statut, s.operations().ordre.egal(ordre));
+            Changement<Operation> statut;
+            statut.avec(&Operation::statut, QString::fromUtf8(statuts[i]));
+            t.mettreAJour(s.operations(), statut, s.operations().col(&Operation::ordre).egal(ordre));
         }
         const auto instant = QDateTime::fromSecsSinceEpoch(1);
         t.inserer(s.ventes(),
-            VentesCompanion::insert(QStringLiteral("id"),
-                QStringLiteral("V-1"),
-                ag,
-                QStringLiteral("USD"),
-                1,
-                1,
-                0,
-                0,
-                instant,
-                QStringLiteral("refusee")));
-        t.inserer(
-            s.achats(), AchatsCompanion::insert(QStringLiteral("id"), ag, 1, 0, instant, QStringLiteral("refusee")));
+            Changement<Vente>()
+                .avec(&Vente::id, QStringLiteral("id"))
+                .avec(&Vente::numero, QStringLiteral("V-1"))
+                .avec(&Vente::agenceId, ag)
+                .avec(&Vente::devise, QStringLiteral("USD"))
+                .avec(&Vente::total, 1)
+                .avec(&Vente::paye, 1)
+                .avec(&Vente::rendu, 0)
+                .avec(&Vente::resteDu, 0)
+                .avec(&Vente::venduLe, instant)
+                .avec(&Vente::etat, QStringLiteral("refusee")));
+        t.inserer(s.achats(),
+            Changement<Achat>()
+                .avec(&Achat::id, QStringLiteral("id"))
+                .avec(&Achat::agenceId, ag)
+                .avec(&Achat::totalPrincipal, 1)
+                .avec(&Achat::resteDuPrincipal, 0)
+                .avec(&Achat::acheteLe, instant)
+                .avec(&Achat::etat, QStringLiteral("refusee")));
         t.inserer(s.reglementsClients(),
-            ReglementsClientsCompanion::insert(QStringLiteral("id"),
-                QStringLiteral("c"),
-                1,
-                QStringLiteral("USD"),
-                instant,
-                QStringLiteral("refusee")));
+            Changement<ReglementsClient>()
+                .avec(&ReglementsClient::id, QStringLiteral("id"))
+                .avec(&ReglementsClient::clientId, QStringLiteral("c"))
+                .avec(&ReglementsClient::montant, 1)
+                .avec(&ReglementsClient::devise, QStringLiteral("USD"))
+                .avec(&ReglementsClient::regleLe, instant)
+                .avec(&ReglementsClient::etat, QStringLiteral("refusee")));
     }));
     const auto ids = [&](qint64 limite, qint64 apres) {
         QStringList l;
@@ -329,27 +357,29 @@ TEST(Ventes, DuJour)
     attendre(base.transaction([&](Transaction &t) {
         for (const auto &v : ventes)
             t.inserer(t.schema().ventes(),
-                VentesCompanion::insert(QString::fromUtf8(v.id),
-                    QStringLiteral("N"),
-                    ag,
-                    QStringLiteral("USD"),
-                    1,
-                    1,
-                    0,
-                    0,
-                    v.quand,
-                    QStringLiteral("locale")));
+                Changement<Vente>()
+                    .avec(&Vente::id, QString::fromUtf8(v.id))
+                    .avec(&Vente::numero, QStringLiteral("N"))
+                    .avec(&Vente::agenceId, ag)
+                    .avec(&Vente::devise, QStringLiteral("USD"))
+                    .avec(&Vente::total, 1)
+                    .avec(&Vente::paye, 1)
+                    .avec(&Vente::rendu, 0)
+                    .avec(&Vente::resteDu, 0)
+                    .avec(&Vente::venduLe, v.quand)
+                    .avec(&Vente::etat, QStringLiteral("locale")));
         t.inserer(t.schema().ventes(),
-            VentesCompanion::insert(QStringLiteral("autre"),
-                QStringLiteral("N"),
-                QStringLiteral("ag2"),
-                QStringLiteral("USD"),
-                1,
-                1,
-                0,
-                0,
-                local(2026, 3, 29, 12, 0),
-                QStringLiteral("locale")));
+            Changement<Vente>()
+                .avec(&Vente::id, QStringLiteral("autre"))
+                .avec(&Vente::numero, QStringLiteral("N"))
+                .avec(&Vente::agenceId, QStringLiteral("ag2"))
+                .avec(&Vente::devise, QStringLiteral("USD"))
+                .avec(&Vente::total, 1)
+                .avec(&Vente::paye, 1)
+                .avec(&Vente::rendu, 0)
+                .avec(&Vente::resteDu, 0)
+                .avec(&Vente::venduLe, local(2026, 3, 29, 12, 0))
+                .avec(&Vente::etat, QStringLiteral("locale")));
     }));
     QObject parent;
     // 29 March 2026 has 23 hours in Paris: "24 hours after midnight" would reach 01:00 on the 30th.
@@ -385,26 +415,28 @@ TEST(Ventes, LignesVendues)
         const auto &s = t.schema();
         article(t, "art", "Article");
         for (const auto &v : ventes) {
-            auto c = VentesCompanion::insert(QString::fromUtf8(v.id),
-                QStringLiteral("N"),
-                ag,
-                QStringLiteral("USD"),
-                1,
-                1,
-                0,
-                0,
-                QDateTime::fromSecsSinceEpoch(v.secondes),
-                QString::fromUtf8(v.etat));
-            c.statut = QString::fromUtf8(v.statut);
+            auto c = Changement<Vente>()
+                         .avec(&Vente::id, QString::fromUtf8(v.id))
+                         .avec(&Vente::numero, QStringLiteral("N"))
+                         .avec(&Vente::agenceId, ag)
+                         .avec(&Vente::devise, QStringLiteral("USD"))
+                         .avec(&Vente::total, 1)
+                         .avec(&Vente::paye, 1)
+                         .avec(&Vente::rendu, 0)
+                         .avec(&Vente::resteDu, 0)
+                         .avec(&Vente::venduLe, QDateTime::fromSecsSinceEpoch(v.secondes))
+                         .avec(&Vente::etat, QString::fromUtf8(v.etat));
+            c.avec(&Vente::statut, QString::fromUtf8(v.statut));
             t.inserer(s.ventes(), c);
             t.inserer(s.venteLignes(),
-                VenteLignesCompanion::insert(QStringLiteral("l-") + QString::fromUtf8(v.id),
-                    QString::fromUtf8(v.id),
-                    QStringLiteral("art"),
-                    QStringLiteral("c"),
-                    QStringLiteral("1"),
-                    1,
-                    1));
+                Changement<VenteLigne>()
+                    .avec(&VenteLigne::id, QStringLiteral("l-") + QString::fromUtf8(v.id))
+                    .avec(&VenteLigne::venteId, QString::fromUtf8(v.id))
+                    .avec(&VenteLigne::articleId, QStringLiteral("art"))
+                    .avec(&VenteLigne::conditionnementId, QStringLiteral("c"))
+                    .avec(&VenteLigne::quantite, QStringLiteral("1"))
+                    .avec(&VenteLigne::prixUnitaire, 1)
+                    .avec(&VenteLigne::montant, 1));
         }
     }));
     QObject parent;
@@ -421,9 +453,21 @@ TEST(Ventes, LignesVendues)
     // Stock balances joined with their articles, by name.
     attendre(base.transaction([](Transaction &t) {
         article(t, "b", "Beurre", false);
-        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("b"), QStringLiteral("2")));
-        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("art"), QStringLiteral("1")));
-        t.inserer(t.schema().soldes(), SoldesCompanion::insert(ag, QStringLiteral("fantome"), QStringLiteral("1")));
+        t.inserer(t.schema().soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, ag)
+                .avec(&Solde::articleId, QStringLiteral("b"))
+                .avec(&Solde::quantite, QStringLiteral("2")));
+        t.inserer(t.schema().soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, ag)
+                .avec(&Solde::articleId, QStringLiteral("art"))
+                .avec(&Solde::quantite, QStringLiteral("1")));
+        t.inserer(t.schema().soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, ag)
+                .avec(&Solde::articleId, QStringLiteral("fantome"))
+                .avec(&Solde::quantite, QStringLiteral("1")));
     }));
     const auto &soldes = valeurDe(base.soldesAgence(ag, &parent));
     ASSERT_EQ(soldes.size(), 2u);

@@ -83,42 +83,42 @@ TEST(Schema, DefinitionsDesColonnes)
                        "quantite_obtenue TEXT 0 NULL 0\ncout_prevu INTEGER 1 0 0\ncout_total INTEGER 0 NULL 0\n"
                        "cout_unitaire TEXT 0 NULL 0\ncree_le INTEGER 1 NULL 0\netat TEXT 1 NULL 0\n"
                        "details TEXT 1 '{}' 0\n"));
-    EXPECT_EQ(b.base().conditionnements().createTableSql(),
+    EXPECT_EQ(b.base().conditionnements().sqlCreation(),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"conditionnements\" (\"id\" TEXT NOT NULL, \"article_id\" TEXT "
                        "NOT NULL, \"nom\" TEXT NOT NULL, \"facteur\" TEXT NOT NULL, \"prix_vente\" INTEGER NULL, "
                        "\"devise_prix\" TEXT NULL, \"est_unite_base\" INTEGER NOT NULL DEFAULT 0 CHECK "
                        "(\"est_unite_base\" IN (0, 1)), PRIMARY KEY (\"id\"))"));
-    EXPECT_EQ(b.base().operations().createTableSql(),
+    EXPECT_EQ(b.base().operations().sqlCreation(),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"operations\" (\"ordre\" INTEGER NOT NULL PRIMARY KEY "
                        "AUTOINCREMENT, \"id\" TEXT NOT NULL UNIQUE, \"type\" TEXT NOT NULL, \"payload\" TEXT NOT "
                        "NULL, \"cree_le\" INTEGER NOT NULL, \"statut\" TEXT NOT NULL DEFAULT 'en_attente', "
                        "\"erreur\" TEXT NULL, \"essais\" INTEGER NOT NULL DEFAULT 0)"));
 }
 
-// Descriptors: aliases, equality and the walk over allTables that skips meta.
+// Descriptors: aliases, equality and the walk over tables that skips meta.
 TEST(Schema, Descripteurs)
 {
     BaseTemporaire b;
     const Base &base = b.base();
-    const auto excluded = base.meta().createAlias(QStringLiteral("excluded"));
-    EXPECT_EQ(excluded->aliasedName(), QStringLiteral("excluded"));
-    EXPECT_EQ(excluded->actualTableName(), QStringLiteral("meta"));
-    EXPECT_EQ(excluded->cle.table(), QStringLiteral("excluded"));
+    const auto excluded = base.meta().creerAlias(QStringLiteral("excluded"));
+    EXPECT_EQ(excluded->nomVisible(), QStringLiteral("excluded"));
+    EXPECT_EQ(excluded->nomReel(), QStringLiteral("meta"));
+    EXPECT_EQ(excluded->col(&MetaData::cle).table(), QStringLiteral("excluded"));
     EXPECT_FALSE(*excluded == base.meta());
     EXPECT_TRUE(MetaTable() == base.meta());
     EXPECT_FALSE(base.agences() == base.categories());
     EXPECT_EQ(qHash(MetaTable()), qHash(base.meta()));
 
     int sautees = 0;
-    for (const auto *table : base.allTables())
+    for (const auto *table : base.tables())
         sautees += *table == base.meta() ? 1 : 0;
     EXPECT_EQ(sautees, 1);
-    EXPECT_EQ(base.allTables().size(), 16u);
-    EXPECT_EQ(base.allSchemaEntities().size(), 22u);
+    EXPECT_EQ(base.tables().size(), 16u);
+    EXPECT_EQ(base.entites().size(), 22u);
 
     std::vector<QString> cle;
-    for (const auto *c : base.soldes().primaryKey())
+    for (const auto *c : base.soldes().clePrimaire())
         cle.push_back(c->nom());
     EXPECT_EQ(cle, (std::vector<QString>{ QStringLiteral("agence_id"), QStringLiteral("article_id") }));
-    EXPECT_EQ(base.operations().primaryKey().front()->nom(), QStringLiteral("ordre"));
+    EXPECT_EQ(base.operations().clePrimaire().front()->nom(), QStringLiteral("ordre"));
 }

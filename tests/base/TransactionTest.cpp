@@ -6,9 +6,9 @@
 
 namespace
 {
-ClientsCompanion client(const char *id)
+Changement<Client> client(const char *id)
 {
-    return ClientsCompanion::insert(QString::fromUtf8(id), QStringLiteral("Client"));
+    return Changement<Client>().avec(&Client::id, QString::fromUtf8(id)).avec(&Client::nom, QStringLiteral("Client"));
 }
 
 QString clients(const BaseTemporaire &b)
@@ -69,7 +69,7 @@ TEST(Vivante, EmissionsApresChaqueCommit)
     BaseTemporaire b;
     Base &base = b.base();
     QObject parent;
-    Ecoute ecoute(base.surveiller(Select(base.clients()).orderBy(base.clients().id.asc()), &parent));
+    Ecoute ecoute(base.surveiller(Select(base.clients()).trierPar(base.clients().col(&Client::id).asc()), &parent));
     EXPECT_TRUE(ecoute.vivant->enChargement());
     ASSERT_TRUE(attendreQue([&] { return ecoute.emissions == 1; }));
     EXPECT_TRUE(ecoute.vivant->valeur().empty());
@@ -91,7 +91,10 @@ TEST(Vivante, EmissionsApresChaqueCommit)
     })),
         std::runtime_error);
     attendre(base.transaction([](Transaction &t) {
-        t.inserer(t.schema().fournisseurs(), FournisseursCompanion::insert(QStringLiteral("f"), QStringLiteral("F")));
+        t.inserer(t.schema().fournisseurs(),
+            Changement<Fournisseur>()
+                .avec(&Fournisseur::id, QStringLiteral("f"))
+                .avec(&Fournisseur::nom, QStringLiteral("F")));
         try {
             t.savepoint([](Transaction &t2) {
                 t2.inserer(t2.schema().clients(), client("d"));
@@ -135,7 +138,8 @@ TEST(Vivante, LigneUniqueEtJointureExterne)
     Base &base = b.base();
     QObject parent;
     const auto &m = base.meta();
-    Ecoute cle(base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agence_courante"))), &parent));
+    Ecoute cle(
+        base.surveillerUn(Select(m).filtrer(m.col(&MetaData::cle).egal(QStringLiteral("agence_courante"))), &parent));
     ASSERT_TRUE(attendreQue([&] { return cle.vivant->aUneValeur(); }));
     EXPECT_FALSE(cle.vivant->valeur().has_value());
     attendre(base.ecrireMeta(QStringLiteral("agence_courante"), QStringLiteral("A")));
@@ -148,16 +152,27 @@ TEST(Vivante, LigneUniqueEtJointureExterne)
     attendre(base.transaction([](Transaction &t) {
         const auto &sc = t.schema();
         t.inserer(sc.articles(),
-            ArticlesCompanion::insert(
-                QStringLiteral("a1"), QStringLiteral("Avec"), QStringLiteral("m"), QStringLiteral("u")));
+            Changement<Article>()
+                .avec(&Article::id, QStringLiteral("a1"))
+                .avec(&Article::nom, QStringLiteral("Avec"))
+                .avec(&Article::nature, QStringLiteral("m"))
+                .avec(&Article::uniteBase, QStringLiteral("u")));
         t.inserer(sc.articles(),
-            ArticlesCompanion::insert(
-                QStringLiteral("a2"), QStringLiteral("Sans"), QStringLiteral("m"), QStringLiteral("u")));
-        t.inserer(
-            sc.soldes(), SoldesCompanion::insert(QStringLiteral("ag"), QStringLiteral("a1"), QStringLiteral("3")));
+            Changement<Article>()
+                .avec(&Article::id, QStringLiteral("a2"))
+                .avec(&Article::nom, QStringLiteral("Sans"))
+                .avec(&Article::nature, QStringLiteral("m"))
+                .avec(&Article::uniteBase, QStringLiteral("u")));
+        t.inserer(sc.soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, QStringLiteral("ag"))
+                .avec(&Solde::articleId, QStringLiteral("a1"))
+                .avec(&Solde::quantite, QStringLiteral("3")));
     }));
-    auto requete = jointure(a).gauche(s, s.articleId.egalColonne(a.id) && s.agenceId.egal(QStringLiteral("ag")));
-    requete.orderBy(a.nom.asc());
+    auto requete = jointure(a).gauche(s,
+        s.col(&Solde::articleId).egalColonne(a.col(&Article::id))
+            && s.col(&Solde::agenceId).egal(QStringLiteral("ag")));
+    requete.trierPar(a.col(&Article::nom).asc());
     const auto lignes = attendre(base.lire(requete));
     ASSERT_EQ(lignes.size(), 2u);
     ASSERT_TRUE(std::get<1>(lignes[0]).has_value());

@@ -28,7 +28,7 @@ protected:
     [[nodiscard]] Achat achat(const QString &id)
     {
         const auto &t = m_base->achats();
-        return attendre(m_base->lireUn(Select(t).where(t.id.egal(id)))).value();
+        return attendre(m_base->lireUn(Select(t).filtrer(t.col(&Achat::id).egal(id)))).value();
     }
 };
 

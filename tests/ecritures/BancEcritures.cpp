@@ -58,33 +58,48 @@ void BancEcritures::poserTaux(const QString &base, const QString &cotee, const c
 
 void BancEcritures::ajouterArticle(const QString &id, const QString &nom, const QString &nature)
 {
-    attendre(m_base->inserer(m_base->articles(), ArticlesCompanion::insert(id, nom, nature, QStringLiteral("unité"))));
+    attendre(m_base->inserer(m_base->articles(),
+        Changement<Article>()
+            .avec(&Article::id, id)
+            .avec(&Article::nom, nom)
+            .avec(&Article::nature, nature)
+            .avec(&Article::uniteBase, QStringLiteral("unité"))));
 }
 
 void BancEcritures::ajouterConditionnement(
     const QString &id, const QString &articleId, const QString &nom, const char *facteur)
 {
     attendre(m_base->inserer(m_base->conditionnements(),
-        ConditionnementsCompanion::insert(id, articleId, nom, QString::fromLatin1(facteur))));
+        Changement<Conditionnement>()
+            .avec(&Conditionnement::id, id)
+            .avec(&Conditionnement::articleId, articleId)
+            .avec(&Conditionnement::nom, nom)
+            .avec(&Conditionnement::facteur, QString::fromLatin1(facteur))));
 }
 
 void BancEcritures::poserSolde(const QString &agenceId, const QString &articleId, const char *quantite)
 {
-    attendre(
-        m_base->upsert(m_base->soldes(), SoldesCompanion::insert(agenceId, articleId, QString::fromLatin1(quantite))));
+    attendre(m_base->insererOuMettreAJour(m_base->soldes(),
+        Changement<Solde>()
+            .avec(&Solde::agenceId, agenceId)
+            .avec(&Solde::articleId, articleId)
+            .avec(&Solde::quantite, QString::fromLatin1(quantite))));
 }
 
 void BancEcritures::ajouterClient(const QString &id, qint64 dette)
 {
-    attendre(
-        m_base->inserer(m_base->clients(), ClientsCompanion::insert(id, QStringLiteral("Client ") + id, {}, dette)));
+    attendre(m_base->inserer(m_base->clients(),
+        Changement<Client>()
+            .avec(&Client::id, id)
+            .avec(&Client::nom, QStringLiteral("Client ") + id)
+            .avec(&Client::soldeDu, dette)));
 }
 
 std::optional<QString> BancEcritures::solde(const QString &agenceId, const QString &articleId)
 {
     const auto &soldes = m_base->soldes();
-    const auto ligne = attendre(
-        m_base->lireUn(Select(soldes).where(soldes.agenceId.egal(agenceId) && soldes.articleId.egal(articleId))));
+    const auto ligne = attendre(m_base->lireUn(Select(soldes).filtrer(
+        soldes.col(&Solde::agenceId).egal(agenceId) && soldes.col(&Solde::articleId).egal(articleId))));
     if (!ligne)
         return std::nullopt;
     return ligne->quantite;
@@ -93,13 +108,13 @@ std::optional<QString> BancEcritures::solde(const QString &agenceId, const QStri
 qint64 BancEcritures::dette(const QString &clientId)
 {
     const auto &clients = m_base->clients();
-    return attendre(m_base->lireUn(Select(clients).where(clients.id.egal(clientId)))).value().soldeDu;
+    return attendre(m_base->lireUn(Select(clients).filtrer(clients.col(&Client::id).egal(clientId)))).value().soldeDu;
 }
 
 std::vector<Operation> BancEcritures::operations()
 {
     const auto &operations = m_base->operations();
-    return attendre(m_base->lire(Select(operations).orderBy(operations.ordre.asc())));
+    return attendre(m_base->lire(Select(operations).trierPar(operations.col(&Operation::ordre).asc())));
 }
 
 ordered_json BancEcritures::payload(const Operation &operation)
@@ -110,7 +125,7 @@ ordered_json BancEcritures::payload(const Operation &operation)
 std::optional<Lot> BancEcritures::lot(const QString &id)
 {
     const auto &lots = m_base->lots();
-    return attendre(m_base->lireUn(Select(lots).where(lots.id.egal(id))));
+    return attendre(m_base->lireUn(Select(lots).filtrer(lots.col(&Lot::id).egal(id))));
 }
 
 std::optional<QString> BancEcritures::meta(const QString &cle)

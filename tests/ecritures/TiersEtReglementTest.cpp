@@ -31,13 +31,13 @@ TEST_P(TiersTest, LeTiersEtSonOperation)
     std::optional<QString> telephone;
     if (cas.client) {
         const auto &t = m_base->clients();
-        const auto ligne = attendre(m_base->lireUn(Select(t).where(t.id.egal(id)))).value();
+        const auto ligne = attendre(m_base->lireUn(Select(t).filtrer(t.col(&Client::id).egal(id)))).value();
         EXPECT_EQ(ligne.nom, nom);
         EXPECT_EQ(ligne.soldeDu, 0);
         telephone = ligne.telephone;
     } else {
         const auto &t = m_base->fournisseurs();
-        const auto ligne = attendre(m_base->lireUn(Select(t).where(t.id.egal(id)))).value();
+        const auto ligne = attendre(m_base->lireUn(Select(t).filtrer(t.col(&Fournisseur::id).egal(id)))).value();
         EXPECT_EQ(ligne.nom, nom);
         telephone = ligne.telephone;
     }
@@ -79,7 +79,7 @@ TEST_F(ReglementTest, UnReglementEnDollarsBaisseLaDetteEnFrancs)
 
     EXPECT_EQ(dette(QStringLiteral("c1")), 10000); // 150000 - 50,00 $ at 2800
     const auto &t = m_base->reglementsClients();
-    const auto ligne = attendre(m_base->lireUn(Select(t).where(t.id.egal(id)))).value();
+    const auto ligne = attendre(m_base->lireUn(Select(t).filtrer(t.col(&ReglementsClient::id).egal(id)))).value();
     EXPECT_EQ(ligne.clientId, QStringLiteral("c1"));
     EXPECT_EQ(ligne.montant, 5000);
     EXPECT_EQ(ligne.devise, QStringLiteral("USD"));

@@ -37,12 +37,12 @@ protected:
     [[nodiscard]] std::vector<VenteLigne> lignes(const QString &venteId)
     {
         const auto &t = m_base->venteLignes();
-        return attendre(m_base->lire(Select(t).where(t.venteId.egal(venteId))));
+        return attendre(m_base->lire(Select(t).filtrer(t.col(&VenteLigne::venteId).egal(venteId))));
     }
     [[nodiscard]] std::vector<VentePaiement> paiements(const QString &venteId)
     {
         const auto &t = m_base->ventePaiements();
-        return attendre(m_base->lire(Select(t).where(t.venteId.egal(venteId))));
+        return attendre(m_base->lire(Select(t).filtrer(t.col(&VentePaiement::venteId).egal(venteId))));
     }
 
     // One pending "vente.creer" whose line and payment ids name the stored rows, field for field.

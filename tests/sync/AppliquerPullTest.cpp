@@ -39,7 +39,7 @@ protected:
     {
         return contexte.tx([=](Transaction &t) {
             const auto &tab = (t.schema().*table)();
-            return t.lireUn(Select(tab).where(tab.id.egal(id)));
+            return t.lireUn(Select(tab).filtrer(tab.col(&R::id).egal(id)));
         });
     }
     template <class T> qint64 nombre(const T &(SchemaBase::*table)() const)
@@ -292,8 +292,11 @@ TEST_F(AppliquerPullTest, DeletionsTouchOnlyTheirOwnRow)
         { { "client_id", "d1" }, { "montant", 5 }, { "devise", "CDF" }, { "regle_le", "2025-03-01T08:00:00Z" } }));
     contexte.venteLocale(QStringLiteral("v1"), QStringLiteral("CDF"), 0, QStringLiteral("d1"));
     contexte.tx([](Transaction &t) {
-        t.upsert(t.schema().soldes(),
-            SoldesCompanion::insert(QStringLiteral("a1"), QStringLiteral("p1"), QStringLiteral("3")));
+        t.insererOuMettreAJour(t.schema().soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, QStringLiteral("a1"))
+                .avec(&Solde::articleId, QStringLiteral("p1"))
+                .avec(&Solde::quantite, QStringLiteral("3")));
     });
     appliquer(changement("client", "d1", Json::object(), "suppression"));
     appliquer(changement("vente", "v1", Json::object(), "suppression"));

@@ -35,7 +35,12 @@ qint64 ContexteSync::operation(const QString &type, const Json &payload, const Q
     const QString opId = id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id;
     const QString texte = QString::fromStdString(payload.dump());
     return tx([=](Transaction &t) {
-        return t.inserer(t.schema().operations(), OperationsCompanion::insert(opId, type, texte, maintenant));
+        return t.inserer(t.schema().operations(),
+            Changement<Operation>()
+                .avec(&Operation::id, opId)
+                .avec(&Operation::type, type)
+                .avec(&Operation::payload, texte)
+                .avec(&Operation::creeLe, maintenant));
     });
 }
 
@@ -43,7 +48,7 @@ Operation ContexteSync::operationParId(const QString &id)
 {
     return *tx([=](Transaction &t) {
         const auto &o = t.schema().operations();
-        return t.lireUn(Select(o).where(o.id.egal(id)));
+        return t.lireUn(Select(o).filtrer(o.col(&Operation::id).egal(id)));
     });
 }
 
@@ -61,7 +66,8 @@ std::optional<QString> ContexteSync::stock(const QString &agenceId, const QStrin
 {
     const auto solde = tx([=](Transaction &t) {
         const auto &s = t.schema().soldes();
-        return t.lireUn(Select(s).where(s.agenceId.egal(agenceId) && s.articleId.egal(articleId)));
+        return t.lireUn(
+            Select(s).filtrer(s.col(&Solde::agenceId).egal(agenceId) && s.col(&Solde::articleId).egal(articleId)));
     });
     if (!solde)
         return std::nullopt;
@@ -72,7 +78,7 @@ std::optional<Client> ContexteSync::client(const QString &id)
 {
     return tx([=](Transaction &t) {
         const auto &c = t.schema().clients();
-        return t.lireUn(Select(c).where(c.id.egal(id)));
+        return t.lireUn(Select(c).filtrer(c.col(&Client::id).egal(id)));
     });
 }
 
@@ -80,41 +86,50 @@ std::optional<Vente> ContexteSync::vente(const QString &id)
 {
     return tx([=](Transaction &t) {
         const auto &v = t.schema().ventes();
-        return t.lireUn(Select(v).where(v.id.egal(id)));
+        return t.lireUn(Select(v).filtrer(v.col(&Vente::id).egal(id)));
     });
 }
 
 void ContexteSync::conditionnement(const QString &id, const QString &articleId, const QString &facteur)
 {
     tx([=](Transaction &t) {
-        t.upsert(t.schema().conditionnements(),
-            ConditionnementsCompanion::insert(id, articleId, QStringLiteral("c"), facteur));
+        t.insererOuMettreAJour(t.schema().conditionnements(),
+            Changement<Conditionnement>()
+                .avec(&Conditionnement::id, id)
+                .avec(&Conditionnement::articleId, articleId)
+                .avec(&Conditionnement::nom, QStringLiteral("c"))
+                .avec(&Conditionnement::facteur, facteur));
     });
 }
 
 void ContexteSync::article(const QString &id, const QString &nature)
 {
     tx([=](Transaction &t) {
-        t.upsert(t.schema().articles(),
-            ArticlesCompanion::insert(id, QStringLiteral("Article"), nature, QStringLiteral("pièce")));
+        t.insererOuMettreAJour(t.schema().articles(),
+            Changement<Article>()
+                .avec(&Article::id, id)
+                .avec(&Article::nom, QStringLiteral("Article"))
+                .avec(&Article::nature, nature)
+                .avec(&Article::uniteBase, QStringLiteral("pièce")));
     });
 }
 
 void ContexteSync::venteLocale(const QString &id, const QString &devise, qint64 resteDu, const QString &clientId)
 {
     tx([=](Transaction &t) {
-        t.upsert(t.schema().ventes(),
-            VentesCompanion::insert(id,
-                QStringLiteral("V1-000001"),
-                QStringLiteral("a1"),
-                devise,
-                resteDu,
-                0,
-                0,
-                resteDu,
-                maintenant,
-                QStringLiteral("locale"),
-                std::optional<QString>(clientId)));
+        t.insererOuMettreAJour(t.schema().ventes(),
+            Changement<Vente>()
+                .avec(&Vente::id, id)
+                .avec(&Vente::numero, QStringLiteral("V1-000001"))
+                .avec(&Vente::agenceId, QStringLiteral("a1"))
+                .avec(&Vente::devise, devise)
+                .avec(&Vente::total, resteDu)
+                .avec(&Vente::paye, 0)
+                .avec(&Vente::rendu, 0)
+                .avec(&Vente::resteDu, resteDu)
+                .avec(&Vente::venduLe, maintenant)
+                .avec(&Vente::etat, QStringLiteral("locale"))
+                .avec(&Vente::clientId, std::optional<QString>(clientId)));
     });
 }
 
@@ -138,7 +153,13 @@ void ContexteSync::achatLocal(const QString &id)
 {
     tx([=](Transaction &t) {
         t.inserer(t.schema().achats(),
-            AchatsCompanion::insert(id, QStringLiteral("a1"), 1000, 0, maintenant, QStringLiteral("locale")));
+            Changement<Achat>()
+                .avec(&Achat::id, id)
+                .avec(&Achat::agenceId, QStringLiteral("a1"))
+                .avec(&Achat::totalPrincipal, 1000)
+                .avec(&Achat::resteDuPrincipal, 0)
+                .avec(&Achat::acheteLe, maintenant)
+                .avec(&Achat::etat, QStringLiteral("locale")));
     });
 }
 
@@ -146,8 +167,13 @@ void ContexteSync::reglementLocal(const QString &id)
 {
     tx([=](Transaction &t) {
         t.inserer(t.schema().reglementsClients(),
-            ReglementsClientsCompanion::insert(
-                id, QStringLiteral("d1"), 1000, QStringLiteral("CDF"), maintenant, QStringLiteral("locale")));
+            Changement<ReglementsClient>()
+                .avec(&ReglementsClient::id, id)
+                .avec(&ReglementsClient::clientId, QStringLiteral("d1"))
+                .avec(&ReglementsClient::montant, 1000)
+                .avec(&ReglementsClient::devise, QStringLiteral("CDF"))
+                .avec(&ReglementsClient::regleLe, maintenant)
+                .avec(&ReglementsClient::etat, QStringLiteral("locale")));
     });
 }
 
@@ -155,13 +181,14 @@ void ContexteSync::lotLocal(const QString &id)
 {
     tx([=](Transaction &t) {
         t.inserer(t.schema().lots(),
-            LotsCompanion::insert(id,
-                QStringLiteral("a1"),
-                QStringLiteral("p1"),
-                QStringLiteral("prevision"),
-                QStringLiteral("10"),
-                maintenant,
-                QStringLiteral("locale")));
+            Changement<Lot>()
+                .avec(&Lot::id, id)
+                .avec(&Lot::agenceId, QStringLiteral("a1"))
+                .avec(&Lot::produitId, QStringLiteral("p1"))
+                .avec(&Lot::statut, QStringLiteral("prevision"))
+                .avec(&Lot::quantiteVisee, QStringLiteral("10"))
+                .avec(&Lot::creeLe, maintenant)
+                .avec(&Lot::etat, QStringLiteral("locale")));
     });
 }
 
@@ -170,7 +197,8 @@ QString ContexteSync::etat(const QString &table, const QString &id)
     return tx([=](Transaction &t) -> QString {
         const auto &s = t.schema();
         const auto lire = [&](const auto &tab) {
-            const auto ligne = t.lireUn(Select(tab).where(tab.id.egal(id)));
+            using R = typename std::remove_cvref_t<decltype(tab)>::Enregistrement;
+            const auto ligne = t.lireUn(Select(tab).filtrer(tab.col(&R::id).egal(id)));
             return ligne ? ligne->etat : QString();
         };
         if (table == u"ventes")

@@ -209,9 +209,9 @@ const CasEffet casEffets[] = {
             c.operation(
                 QStringLiteral("achat.creer"), { { "agence_id", "a1" }, { "lignes", lignes("p9", nullptr, "2") } }, id);
             c.tx([=](Transaction &t) {
-                OperationsCompanion envoyee;
-                envoyee.statut = QStringLiteral("envoyee");
-                t.mettreAJour(t.schema().operations(), envoyee, t.schema().operations().id.egal(id));
+                Changement<Operation> envoyee;
+                envoyee.avec(&Operation::statut, QStringLiteral("envoyee"));
+                t.mettreAJour(t.schema().operations(), envoyee, t.schema().operations().col(&Operation::id).egal(id));
             });
         },
         solde("a1", "p9", "10"),
@@ -254,10 +254,11 @@ TEST(EffetsEnAttenteIllisibles, FailThePreparation)
     ContexteSync c;
     c.tx([](Transaction &t) {
         t.inserer(t.schema().operations(),
-            OperationsCompanion::insert(QStringLiteral("x"),
-                QStringLiteral("achat.creer"),
-                QStringLiteral("{pas du json"),
-                ContexteSync::maintenant));
+            Changement<Operation>()
+                .avec(&Operation::id, QStringLiteral("x"))
+                .avec(&Operation::type, QStringLiteral("achat.creer"))
+                .avec(&Operation::payload, QStringLiteral("{pas du json"))
+                .avec(&Operation::creeLe, ContexteSync::maintenant));
     });
     AppliquerPull applicateur(QStringLiteral("CDF"));
     EXPECT_ANY_THROW(c.tx([&](Transaction &t) { applicateur.preparer(t); }));

@@ -22,7 +22,7 @@ bool articlePresent(ContexteSync &c, const QString &id)
 {
     return c.tx([=](Transaction &t) {
         const auto &a = t.schema().articles();
-        return t.lireUn(Select(a).where(a.id.egal(id))).has_value();
+        return t.lireUn(Select(a).filtrer(a.col(&Article::id).egal(id))).has_value();
     });
 }
 
@@ -182,10 +182,11 @@ TEST(MoteurSync, PayloadThatIsNoObjectEndsTheRunBeforeSending)
     ContexteSync c;
     c.tx([](Transaction &t) {
         t.inserer(t.schema().operations(),
-            OperationsCompanion::insert(QStringLiteral("o1"),
-                QStringLiteral("client.creer"),
-                QStringLiteral("[1,2]"),
-                ContexteSync::maintenant));
+            Changement<Operation>()
+                .avec(&Operation::id, QStringLiteral("o1"))
+                .avec(&Operation::type, QStringLiteral("client.creer"))
+                .avec(&Operation::payload, QStringLiteral("[1,2]"))
+                .avec(&Operation::creeLe, ContexteSync::maintenant));
     });
     const BilanSync bilan = c.synchroniser();
     EXPECT_FALSE(bilan.complete());

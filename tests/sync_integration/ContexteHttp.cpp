@@ -48,7 +48,7 @@ std::optional<QString> ContexteHttp::stock(const char *agenceId, const char *art
     const QString p = QString::fromUtf8(articleId);
     const auto solde = tx([=](Transaction &t) {
         const auto &s = t.schema().soldes();
-        return t.lireUn(Select(s).where(s.agenceId.egal(a) && s.articleId.egal(p)));
+        return t.lireUn(Select(s).filtrer(s.col(&Solde::agenceId).egal(a) && s.col(&Solde::articleId).egal(p)));
     });
     return solde ? std::optional<QString>(solde->quantite) : std::nullopt;
 }
@@ -58,7 +58,7 @@ qint64 ContexteHttp::dette(const char *clientId)
     const QString id = QString::fromUtf8(clientId);
     return tx([=](Transaction &t) {
         const auto &c = t.schema().clients();
-        const auto client = t.lireUn(Select(c).where(c.id.egal(id)));
+        const auto client = t.lireUn(Select(c).filtrer(c.col(&Client::id).egal(id)));
         return client ? client->soldeDu : qint64(-1);
     });
 }
@@ -67,7 +67,7 @@ std::vector<Operation> ContexteHttp::operations()
 {
     return tx([](Transaction &t) {
         const auto &o = t.schema().operations();
-        return t.lire(Select(o).orderBy(o.ordre.asc()));
+        return t.lire(Select(o).trierPar(o.col(&Operation::ordre).asc()));
     });
 }
 
@@ -75,7 +75,7 @@ qint64 ContexteHttp::nombreArticles(const QString &prefixe)
 {
     return tx([=](Transaction &t) {
         const auto &a = t.schema().articles();
-        return qint64(t.lire(Select(a).where(a.id.comme(prefixe + u'%'))).size());
+        return qint64(t.lire(Select(a).filtrer(a.col(&Article::id).comme(prefixe + u'%'))).size());
     });
 }
 

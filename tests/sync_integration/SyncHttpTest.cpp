@@ -92,7 +92,7 @@ TEST_F(SyncHttp, OfflineSaleIsPushedAndPulledBackWithoutCountingTwice)
     EXPECT_EQ(c.dette(D::clientAmina), detteServeur + 3000);
     const auto vente = c.tx([=](Transaction &t) {
         const auto &v = t.schema().ventes();
-        return t.lireUn(Select(v).where(v.id.egal(venteId)));
+        return t.lireUn(Select(v).filtrer(v.col(&Vente::id).egal(venteId)));
     });
     ASSERT_TRUE(vente);
     EXPECT_EQ(vente->etat, QStringLiteral("serveur"));
@@ -332,7 +332,7 @@ TEST_F(SyncHttp, BatchHeldBackWhileItsOperationsArePending)
     const auto lot = [&] {
         return c.tx([=](Transaction &t) {
             const auto &l = t.schema().lots();
-            return t.lireUn(Select(l).where(l.id.egal(lotId)));
+            return t.lireUn(Select(l).filtrer(l.col(&Lot::id).egal(lotId)));
         });
     };
     EXPECT_EQ(lot()->etat, QStringLiteral("locale"));

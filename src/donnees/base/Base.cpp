@@ -135,9 +135,10 @@ QCoro::Task<std::vector<Operation>> Base::operationsEnAttente(qint64 limite, qin
 {
     const auto &o = operations();
     return lire(Select(o)
-                    .where(o.statut.egal(statutOperation::enAttente) && o.ordre.superieur(apresOrdre))
-                    .orderBy(o.ordre.asc())
-                    .limit(limite));
+                    .filtrer(o.col(&Operation::statut).egal(QString(statutOperation::enAttente))
+                        && o.col(&Operation::ordre).superieur(apresOrdre))
+                    .trierPar(o.col(&Operation::ordre).asc())
+                    .limiter(limite));
 }
 
 QCoro::Task<void> Base::ecrireMeta(QString cle, QString valeur)
@@ -170,12 +171,13 @@ std::vector<ArticleCaisse> Base::articlesCaisse(
     const SchemaBase &s = t.schema();
     const auto &a = s.articles();
     const QString texte = recherche.value_or(QString()).trimmed();
-    auto requeteArticles = Select(a).where(a.actif.egal(true));
+    auto requeteArticles = Select(a).filtrer(a.col(&Article::actif).egal(true));
     if (!texte.isEmpty()) {
         // The search text is a pattern as typed: "%" and "_" keep their LIKE meaning.
-        requeteArticles.where(a.nom.minuscules().comme(u'%' + minuscules(texte) + u'%') || a.reference.egal(texte));
+        requeteArticles.filtrer(a.col(&Article::nom).minuscules().comme(u'%' + minuscules(texte) + u'%')
+            || a.col(&Article::reference).egal(texte));
     }
-    const auto articles = t.lire(requeteArticles.orderBy(a.nom.asc()).limit(200));
+    const auto articles = t.lire(requeteArticles.trierPar(a.col(&Article::nom).asc()).limiter(200));
     if (articles.empty())
         return {};
 
@@ -186,12 +188,15 @@ std::vector<ArticleCaisse> Base::articlesCaisse(
 
     const auto &c = s.conditionnements();
     std::map<QString, std::vector<Conditionnement>> parArticle;
-    for (auto &conditionnement : t.lire(Select(c).where(c.articleId.dans(ids)).orderBy(c.facteur.asc())))
+    for (auto &conditionnement : t.lire(Select(c)
+                                            .filtrer(c.col(&Conditionnement::articleId).dans(ids))
+                                            .trierPar(c.col(&Conditionnement::facteur).asc())))
         parArticle[conditionnement.articleId].push_back(std::move(conditionnement));
 
     const auto &so = s.soldes();
     std::map<QString, QString> stocks;
-    for (auto &solde : t.lire(Select(so).where(so.agenceId.egal(agenceId) && so.articleId.dans(ids))))
+    for (auto &solde :
+        t.lire(Select(so).filtrer(so.col(&Solde::agenceId).egal(agenceId) && so.col(&Solde::articleId).dans(ids))))
         stocks[solde.articleId] = std::move(solde.quantite);
 
     std::vector<ArticleCaisse> resultat;
@@ -221,14 +226,16 @@ QCoro::Task<void> Base::viderDonnees()
 {
     return transaction([](Transaction &t) {
         const SchemaBase &s = t.schema();
-        for (const auto *table : s.allTables()) {
+        for (const auto *table : s.tables()) {
             if (!(*table == s.meta()))
                 t.supprimer(*table);
         }
         // Keep the sale-number counters by an exact prefix test: in LIKE, "_" would match any character.
         const QString prefixe = QStringLiteral("sequence_vente:");
         const auto debut = Expression::fonction(QStringLiteral("substr"),
-            { s.meta().cle.expr(), Expression::valeur(qint64(1)), Expression::valeur(qint64(prefixe.size())) });
+            { s.meta().col(&MetaData::cle).expr(),
+                Expression::valeur(qint64(1)),
+                Expression::valeur(qint64(prefixe.size())) });
         t.supprimer(s.meta(), !Expression::binaire(QStringLiteral("="), debut, Expression::valeur(prefixe)));
     });
 }
@@ -237,8 +244,8 @@ Vivant<std::vector<std::tuple<Article, Solde>>> *Base::soldesAgence(const QStrin
 {
     const auto &a = articles();
     const auto &s = soldes();
-    auto requete = jointure(a).interne(s, s.articleId.egalColonne(a.id));
-    requete.where(s.agenceId.egal(agenceId)).orderBy(a.nom.asc());
+    auto requete = jointure(a).interne(s, s.col(&Solde::articleId).egalColonne(a.col(&Article::id)));
+    requete.filtrer(s.col(&Solde::agenceId).egal(agenceId)).trierPar(a.col(&Article::nom).asc());
     return surveiller(std::move(requete), parent);
 }
 
@@ -248,17 +255,21 @@ Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *Base::lignesVendues
     const auto &v = ventes();
     const auto &l = venteLignes();
     const auto &a = articles();
-    auto requete = jointure(v).interne(l, l.venteId.egalColonne(v.id)).interne(a, a.id.egalColonne(l.articleId));
-    requete.where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(depuis)
-        && v.statut.egal(statutVente::validee)
-        && v.etat.pasDans({ etatSync::refusee, etatSync::abandonnee }));
+    auto requete = jointure(v)
+                       .interne(l, l.col(&VenteLigne::venteId).egalColonne(v.col(&Vente::id)))
+                       .interne(a, a.col(&Article::id).egalColonne(l.col(&VenteLigne::articleId)));
+    requete.filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(depuis)
+        && v.col(&Vente::statut).egal(QString(statutVente::validee))
+        && v.col(&Vente::etat).pasDans({ QString(etatSync::refusee), QString(etatSync::abandonnee) }));
     return surveiller(std::move(requete), parent);
 }
 
 Vivant<std::vector<Vente>> *Base::ventesDepuis(const QString &agenceId, const QDateTime &depuis, QObject *parent)
 {
     const auto &v = ventes();
-    return surveiller(Select(v).where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(depuis)), parent);
+    return surveiller(
+        Select(v).filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(depuis)),
+        parent);
 }
 
 Vivant<std::vector<Vente>> *Base::ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent)
@@ -268,9 +279,9 @@ Vivant<std::vector<Vente>> *Base::ventesDu(const QString &agenceId, const QDateT
     const QDateTime debut = date.startOfDay();
     const QDateTime fin = date.addDays(1).startOfDay();
     const auto &v = ventes();
-    return surveiller(
-        Select(v)
-            .where(v.agenceId.egal(agenceId) && v.venduLe.superieurOuEgal(debut) && v.venduLe.inferieur(fin))
-            .orderBy(v.venduLe.desc()),
+    return surveiller(Select(v)
+                          .filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut)
+                              && v.col(&Vente::venduLe).inferieur(fin))
+                          .trierPar(v.col(&Vente::venduLe).desc()),
         parent);
 }

@@ -86,20 +86,20 @@ public:
     }
 
     // One-statement writes, each its own transaction.
-    template <class R> QCoro::Task<qint64> inserer(const TableDe<R> &table, typename R::Compagnon changement)
+    template <class R> QCoro::Task<qint64> inserer(const TableDe<R> &table, Changement<R> changement)
     {
         const TableDe<R> *t = &table;
         return transaction(
             [t, changement = std::move(changement)](Transaction &tx) { return tx.inserer(*t, changement); });
     }
-    template <class R> QCoro::Task<void> upsert(const TableDe<R> &table, typename R::Compagnon changement)
+    template <class R> QCoro::Task<void> insererOuMettreAJour(const TableDe<R> &table, Changement<R> changement)
     {
         const TableDe<R> *t = &table;
-        return transaction([t, changement = std::move(changement)](Transaction &tx) { tx.upsert(*t, changement); });
+        return transaction(
+            [t, changement = std::move(changement)](Transaction &tx) { tx.insererOuMettreAJour(*t, changement); });
     }
     template <class R>
-    QCoro::Task<int> mettreAJour(
-        const TableDe<R> &table, typename R::Compagnon changement, std::optional<Expression> condition)
+    QCoro::Task<int> mettreAJour(const TableDe<R> &table, Changement<R> changement, std::optional<Expression> condition)
     {
         const TableDe<R> *t = &table;
         return transaction([t, changement = std::move(changement), condition = std::move(condition)](

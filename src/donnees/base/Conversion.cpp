@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <nlohmann/json.hpp>
+
 namespace conversion
 {
 qint64 secondes(const QDateTime &instant)
@@ -101,5 +103,33 @@ size_t hachage(bool v, size_t graine)
 size_t hachage(const QDateTime &v, size_t graine)
 {
     return qHashMulti(graine, v.toMSecsSinceEpoch());
+}
+} // namespace conversion
+
+namespace conversion
+{
+namespace
+{
+template <class T> nlohmann::ordered_json jsonOptionnel(const std::optional<T> &v)
+{
+    return v ? json(*v) : nlohmann::ordered_json(nullptr);
+}
+} // namespace
+
+nlohmann::ordered_json json(const std::optional<QString> &v)
+{
+    return jsonOptionnel(v);
+}
+nlohmann::ordered_json json(const std::optional<qint64> &v)
+{
+    return jsonOptionnel(v);
+}
+nlohmann::ordered_json json(const std::optional<bool> &v)
+{
+    return jsonOptionnel(v);
+}
+nlohmann::ordered_json json(const std::optional<QDateTime> &v)
+{
+    return jsonOptionnel(v);
 }
 } // namespace conversion

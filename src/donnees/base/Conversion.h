@@ -8,7 +8,7 @@
 #include "ErreurBase.h"
 #include "Valeur.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // Conversions between record fields and stored values, by field type:
 // QString (text, decimal text, JSON text), qint64, bool, QDateTime and std::optional of those.
@@ -69,10 +69,10 @@ nlohmann::ordered_json json(const QString &v);
 nlohmann::ordered_json json(qint64 v);
 nlohmann::ordered_json json(bool v);
 nlohmann::ordered_json json(const QDateTime &v);
-template <class T> nlohmann::ordered_json json(const std::optional<T> &v)
-{
-    return v ? json(*v) : nlohmann::ordered_json(nullptr);
-}
+nlohmann::ordered_json json(const std::optional<QString> &v);
+nlohmann::ordered_json json(const std::optional<qint64> &v);
+nlohmann::ordered_json json(const std::optional<bool> &v);
+nlohmann::ordered_json json(const std::optional<QDateTime> &v);
 
 size_t hachage(const QString &v, size_t graine);
 size_t hachage(qint64 v, size_t graine);

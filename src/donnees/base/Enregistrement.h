@@ -1,9 +1,15 @@
 #pragma once
 
-#include <span>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "Conversion.h"
 #include "ErreurBase.h"
@@ -11,21 +17,120 @@
 #include "Ligne.h"
 #include "Table.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-// Generic work on records and change sets. A record R declares its fields in column order through
-// R::champs() (a tuple of member pointers) and R::colonnes() (the matching column descriptions).
+// A table is described once, next to its record: the record's members in column order, and
+//   static constexpr auto colonnes()
+//   {
+//       return std::tuple{ colonne(&Article::id, { .sql = "id" }),
+//           colonne(&Article::actif, { .sql = "actif", .defaut = "1", .contrainte = "CHECK (\"actif\" IN (0, 1))" }) };
+//   }
+// with `nomTable`, `nomType` and `cle` (the primary key's SQL names). Nullability follows the member
+// (std::optional is nullable); the kind follows the member's type unless given (decimal or JSON texts).
+// Everything else — schema text, validation, change sets, reading rows — is generic over that list.
+
+// What a column adds to its member; written with designated initialisers.
+struct DefColonne {
+    const char *sql;
+    std::optional<Genre> genre = std::nullopt;
+    const char *defaut = nullptr; // SQL literal
+    const char *contrainte = nullptr; // CHECK (...), UNIQUE or PRIMARY KEY AUTOINCREMENT
+    int depuis = 1; // schema version whose upgrade adds the column
+};
+
+template <class R, class T> struct DescColonne {
+    using Type = T;
+    T R::*membre;
+    DefColonne def;
+};
+
+template <class R, class T> constexpr DescColonne<R, T> colonne(T R::*membre, DefColonne def)
+{
+    return { membre, def };
+}
+
+// A record type described as above.
+template <class R>
+concept Decrit = requires
+{
+    R::colonnes();
+    R::nomTable;
+    R::clePrimaire;
+};
+
 namespace enregistrement
 {
+template <class R> constexpr size_t nombre = std::tuple_size_v<decltype(R::colonnes())>;
+
+template <class T> constexpr Genre genreDe()
+{
+    using B = conversion::BrutDe<T>;
+    if constexpr (std::is_same_v<B, bool>)
+        return Genre::Booleen;
+    else if constexpr (std::is_same_v<B, qint64>)
+        return Genre::Entier;
+    else if constexpr (std::is_same_v<B, QDateTime>)
+        return Genre::DateHeure;
+    else
+        return Genre::Texte;
+}
+
+// Calls f(membre, info) for every column in order.
+template <class R, class F> void pourChaqueChamp(F &&f);
+
+// The runtime descriptions of R's columns, built once.
+template <class R> const std::vector<InfoColonne> &infos()
+{
+    static const std::vector<InfoColonne> liste = [] {
+        std::vector<InfoColonne> l;
+        l.reserve(nombre<R>);
+        std::apply(
+            [&](const auto &...c) {
+                (l.push_back(InfoColonne::depuisDef(c.def.sql,
+                     c.def.genre.value_or(genreDe<typename std::remove_cvref_t<decltype(c)>::Type>()),
+                     conversion::EstOptionnel<typename std::remove_cvref_t<decltype(c)>::Type>::value,
+                     c.def.defaut,
+                     c.def.contrainte,
+                     c.def.depuis)),
+                    ...);
+            },
+            R::colonnes());
+        return l;
+    }();
+    return liste;
+}
+
 template <class R, class F> void pourChaqueChamp(F &&f)
 {
-    const auto champs = R::champs();
-    const auto infos = R::colonnes();
+    const auto &liste = infos<R>();
     [&]<size_t... I>(std::index_sequence<I...>)
     {
-        (f(std::get<I>(champs), infos[I]), ...);
+        constexpr auto colonnes = R::colonnes();
+        (f(std::get<I>(colonnes).membre, liste[I]), ...);
     }
-    (std::make_index_sequence<std::tuple_size_v<decltype(champs)>>{});
+    (std::make_index_sequence<nombre<R>>{});
+}
+
+// Position of the member's column; a member without one is a programming error.
+template <class R, class T> size_t indice(T R::*membre)
+{
+    size_t trouve = nombre<R>;
+    [&]<size_t... I>(std::index_sequence<I...>)
+    {
+        constexpr auto colonnes = R::colonnes();
+        (
+            [&] {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(std::get<I>(colonnes).membre)>, T R::*>) {
+                    if (std::get<I>(colonnes).membre == membre)
+                        trouve = I;
+                }
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<nombre<R>>{});
+    if (trouve == nombre<R>)
+        throw ErreurBase(QStringLiteral("Champ sans colonne dans %1").arg(QLatin1String(R::nomTable)));
+    return trouve;
 }
 
 // Reads a record from a result row; with a prefix the columns are looked up as "prefix.column".
@@ -45,7 +150,7 @@ template <class R> R lire(const Ligne &ligne, std::string_view prefixe = {})
         positions.prefixe = std::string(prefixe);
         positions.indices.clear();
         std::string cle;
-        for (const auto &info : R::colonnes()) {
+        for (const auto &info : infos<R>()) {
             cle.clear();
             if (!prefixe.empty()) {
                 cle.append(prefixe);
@@ -74,18 +179,11 @@ template <class R> R lire(const Ligne &ligne, std::string_view prefixe = {})
         } else {
             if (nul)
                 throw ErreurBase(QStringLiteral("Valeur absente pour le champ obligatoire %1 de %2")
-                                     .arg(QLatin1String(info.champ), QLatin1String(R::nomType)));
+                                     .arg(QString::fromStdString(info.champ), QLatin1String(R::nomType)));
             conversion::depuisSql(*v, r.*membre);
         }
     });
     return r;
-}
-
-template <class R> nlohmann::ordered_json json(const R &r)
-{
-    nlohmann::ordered_json objet = nlohmann::ordered_json::object();
-    pourChaqueChamp<R>([&](auto membre, const InfoColonne &info) { objet[info.champ] = conversion::json(r.*membre); });
-    return objet;
 }
 
 template <class R> QString texte(const R &r)
@@ -96,7 +194,7 @@ template <class R> QString texte(const R &r)
         if (!premier)
             t += QStringLiteral(", ");
         premier = false;
-        t += QLatin1String(info.champ) + QStringLiteral(": ") + conversion::texte(r.*membre);
+        t += QString::fromStdString(info.champ) + QStringLiteral(": ") + conversion::texte(r.*membre);
     });
     return t + u')';
 }
@@ -106,54 +204,143 @@ template <class R> size_t hachage(const R &r, size_t graine)
     pourChaqueChamp<R>([&](auto membre, const InfoColonne &) { graine = conversion::hachage(r.*membre, graine); });
     return graine;
 }
-
-// Change sets: the present slots as written columns, and the text form.
-template <class C> ColonnesEcrites colonnes(const C &c)
-{
-    ColonnesEcrites resultat;
-    pourChaqueChamp<C>([&](auto membre, const InfoColonne &info) {
-        const auto &slot = c.*membre;
-        if (slot.present())
-            resultat.push_back({ &info, conversion::versSql(slot.valeur()) });
-    });
-    return resultat;
-}
-
-template <class T> QString texteSlot(const Valeur<T> &slot)
-{
-    return slot.present() ? QStringLiteral("Value(") + conversion::texte(slot.valeur()) + u')'
-                          : QStringLiteral("Value.absent()");
-}
-
-template <class C> QString texteCompagnon(const C &c)
-{
-    QString t = QLatin1String(C::nomType) + u'(';
-    bool premier = true;
-    pourChaqueChamp<C>([&](auto membre, const InfoColonne &info) {
-        if (!premier)
-            t += QStringLiteral(", ");
-        premier = false;
-        t += QLatin1String(info.champ) + QStringLiteral(": ") + texteSlot(c.*membre);
-    });
-    if constexpr (requires { c.rowid; })
-        t += QStringLiteral(", rowid: ") + texteSlot(c.rowid);
-    return t + u')';
-}
 } // namespace enregistrement
 
-// A table descriptor bound to its record type.
-template <class R> class TableDe : public Table
+// The record as JSON, keyed by field name (for logs and tests).
+template <Decrit R> nlohmann::ordered_json enJson(const R &r);
+
+template <Decrit R> QString enTexte(const R &r)
+{
+    return enregistrement::texte(r);
+}
+
+template <Decrit R> size_t qHash(const R &r, size_t graine = 0)
+{
+    return enregistrement::hachage(r, graine);
+}
+
+// A change set of R: every column absent unless given; a present std::nullopt writes NULL.
+// Columns are named by member, so values cannot be swapped:
+//   Changement<Article>().avec(&Article::id, id).avec(&Article::nom, nom)
+template <class R> class Changement
+{
+public:
+    Changement() = default;
+    // Every column of the record, the auto-increment key excepted.
+    explicit Changement(const R &r)
+    {
+        size_t i = 0;
+        enregistrement::pourChaqueChamp<R>([&](auto membre, const InfoColonne &info) {
+            if (!info.autoIncrement)
+                m_valeurs[i] = conversion::versSql(r.*membre);
+            ++i;
+        });
+    }
+
+    template <class T, class U>
+    requires std::constructible_from<T, U &&> Changement &avec(T R::*membre, U &&valeur)
+    {
+        m_valeurs[enregistrement::indice(membre)] = conversion::versSql(T(std::forward<U>(valeur)));
+        return *this;
+    }
+    // Present or absent as the slot is.
+    template <class T> Changement &avec(T R::*membre, const Valeur<T> &valeur)
+    {
+        if (valeur.present())
+            return avec(membre, valeur.valeur());
+        return sans(membre);
+    }
+    template <class T> Changement &sans(T R::*membre)
+    {
+        m_valeurs[enregistrement::indice(membre)].reset();
+        return *this;
+    }
+    template <class T> [[nodiscard]] bool present(T R::*membre) const
+    {
+        return m_valeurs[enregistrement::indice(membre)].has_value();
+    }
+
+    // The present columns, in column order.
+    [[nodiscard]] ColonnesEcrites colonnes() const
+    {
+        const auto &infos = enregistrement::infos<R>();
+        ColonnesEcrites resultat;
+        for (size_t i = 0; i < m_valeurs.size(); ++i) {
+            if (m_valeurs[i])
+                resultat.push_back({ &infos[i], *m_valeurs[i] });
+        }
+        return resultat;
+    }
+    // "Changement articles(id: a1, reference: null, nom: absent, ...)"
+    [[nodiscard]] QString texte() const
+    {
+        const auto &infos = enregistrement::infos<R>();
+        QString t = QStringLiteral("Changement ") + QLatin1String(R::nomTable) + u'(';
+        for (size_t i = 0; i < m_valeurs.size(); ++i) {
+            if (i > 0)
+                t += QStringLiteral(", ");
+            t += QString::fromStdString(infos[i].champ) + QStringLiteral(": ") + texteValeur(m_valeurs[i]);
+        }
+        return t + u')';
+    }
+
+    bool operator==(const Changement &) const = default;
+
+private:
+    static QString texteValeur(const std::optional<ValeurSql> &v)
+    {
+        if (!v)
+            return QStringLiteral("absent");
+        if (const auto *n = std::get_if<qint64>(&*v))
+            return QString::number(*n);
+        if (const auto *s = std::get_if<QString>(&*v))
+            return *s;
+        return QStringLiteral("null");
+    }
+
+    std::array<std::optional<ValeurSql>, enregistrement::nombre<R>> m_valeurs{};
+};
+
+// The descriptor of R's table, built from R's column list. An alias is made only for upserts ("excluded").
+template <class R> class TableDe final : public Table
 {
 public:
     using Enregistrement = R;
-    using Compagnon = typename R::Compagnon;
+
+    explicit TableDe(QString alias = {})
+        : Table(QLatin1String(R::nomTable),
+            enregistrement::infos<R>(),
+            std::vector<std::string_view>(std::begin(R::clePrimaire), std::end(R::clePrimaire)),
+            std::move(alias))
+    {
+        const auto &infos = enregistrement::infos<R>();
+        std::vector<const ColonneBase *> liste;
+        size_t i = 0;
+        enregistrement::pourChaqueChamp<R>([&](auto membre, const InfoColonne &) {
+            using T = std::remove_cvref_t<decltype(std::declval<R &>().*membre)>;
+            m_objets.push_back(std::make_unique<Colonne<T>>(&infos[i++], nomVisible()));
+            liste.push_back(m_objets.back().get());
+        });
+        definirColonnes(std::move(liste));
+    }
+
+    [[nodiscard]] std::unique_ptr<TableDe> creerAlias(QString alias) const
+    {
+        return std::make_unique<TableDe>(std::move(alias));
+    }
+
+    // The typed column of a member: table.col(&Article::nom).egal(...)
+    template <class T> [[nodiscard]] const Colonne<T> &col(T R::*membre) const
+    {
+        return static_cast<const Colonne<T> &>(*m_objets[enregistrement::indice(membre)]);
+    }
 
     // The record reader (prefix as in joins: "ventes" finds "ventes.agence_id").
-    [[nodiscard]] R map(const Ligne &ligne, std::string_view prefixe = {}) const
+    [[nodiscard]] R lire(const Ligne &ligne, std::string_view prefixe = {}) const
     {
         return enregistrement::lire<R>(ligne, prefixe);
     }
 
-protected:
-    using Table::Table;
+private:
+    std::vector<std::unique_ptr<ColonneBase>> m_objets;
 };

@@ -1,5 +1,24 @@
 #include "InfoColonne.h"
 
+#include <cctype>
+#include <cstring>
+
+InfoColonne InfoColonne::depuisDef(
+    const char *sql, Genre genre, bool nullable, const char *defaut, const char *contrainte, int depuis)
+{
+    std::string champ;
+    for (const char *c = sql; *c; ++c) {
+        if (*c == '_' && c[1]) {
+            ++c;
+            champ.push_back(char(std::toupper(static_cast<unsigned char>(*c))));
+        } else {
+            champ.push_back(*c);
+        }
+    }
+    const bool autoIncrement = contrainte && std::strcmp(contrainte, "PRIMARY KEY AUTOINCREMENT") == 0;
+    return { sql, std::move(champ), genre, nullable, defaut, contrainte, autoIncrement, depuis };
+}
+
 const char *InfoColonne::typeSql() const
 {
     switch (genre) {

@@ -17,9 +17,9 @@ namespace
 {
 void creer(Connexion &connexion, const SchemaBase &schema)
 {
-    for (const auto &entite : schema.allSchemaEntities()) {
+    for (const auto &entite : schema.entites()) {
         if (entite.table)
-            connexion.executer(entite.table->createTableSql());
+            connexion.executer(entite.table->sqlCreation());
         else
             connexion.executer(QString::fromUtf8(entite.index->sql));
     }
@@ -33,25 +33,25 @@ void supprimerCurseur(Connexion &connexion)
 void monter(Connexion &connexion, const SchemaBase &schema, int depuis)
 {
     if (depuis < 2) {
-        connexion.executer(schema.articles().addColumnSql("categorie_id"));
-        connexion.executer(schema.articles().addColumnSql("photo"));
-        connexion.executer(schema.categories().createTableSql());
+        connexion.executer(schema.articles().sqlAjoutColonne("categorie_id"));
+        connexion.executer(schema.articles().sqlAjoutColonne("photo"));
+        connexion.executer(schema.categories().sqlCreation());
         supprimerCurseur(connexion);
     }
     if (depuis < 3) {
-        connexion.executer(schema.ventes().addColumnSql("vendu_par"));
-        connexion.executer(schema.achats().addColumnSql("statut"));
-        connexion.executer(schema.achats().addColumnSql("achete_par"));
+        connexion.executer(schema.ventes().sqlAjoutColonne("vendu_par"));
+        connexion.executer(schema.achats().sqlAjoutColonne("statut"));
+        connexion.executer(schema.achats().sqlAjoutColonne("achete_par"));
         supprimerCurseur(connexion);
     }
     if (depuis < 4)
-        connexion.executer(schema.lots().createTableSql());
+        connexion.executer(schema.lots().sqlCreation());
 }
 } // namespace
 
 void MigrationSchema::verifier(Connexion &connexion, const SchemaBase &schema)
 {
-    if (versionStockee(connexion) == SchemaBase::schemaVersion)
+    if (versionStockee(connexion) == SchemaBase::versionSchema)
         return;
     connexion.executer(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -59,11 +59,11 @@ void MigrationSchema::verifier(Connexion &connexion, const SchemaBase &schema)
         const int version = versionStockee(connexion);
         if (version == 0)
             creer(connexion, schema);
-        else if (version < SchemaBase::schemaVersion)
+        else if (version < SchemaBase::versionSchema)
             monter(connexion, schema, version);
         // A file written by a newer version runs no step and is marked as ours.
-        if (version != SchemaBase::schemaVersion)
-            connexion.executer(QStringLiteral("PRAGMA user_version = %1").arg(SchemaBase::schemaVersion));
+        if (version != SchemaBase::versionSchema)
+            connexion.executer(QStringLiteral("PRAGMA user_version = %1").arg(SchemaBase::versionSchema));
         connexion.executer(QStringLiteral("COMMIT"));
     } catch (...) {
         try {

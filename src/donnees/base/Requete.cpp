@@ -11,7 +11,7 @@ QString nomQuote(const QString &nom)
 
 void ecrireColonnes(QString &sql, const Table &table, bool avecPrefixe)
 {
-    const QString prefixe = nomQuote(table.aliasedName()) + u'.';
+    const QString prefixe = nomQuote(table.nomVisible()) + u'.';
     bool premier = true;
     for (const auto &info : table.infos()) {
         if (!premier)
@@ -19,7 +19,7 @@ void ecrireColonnes(QString &sql, const Table &table, bool avecPrefixe)
         premier = false;
         const QString colonne = QLatin1String(info.sql);
         sql += prefixe + nomQuote(colonne) + QStringLiteral(" AS ")
-            + nomQuote(avecPrefixe ? table.aliasedName() + u'.' + colonne : colonne);
+            + nomQuote(avecPrefixe ? table.nomVisible() + u'.' + colonne : colonne);
     }
 }
 

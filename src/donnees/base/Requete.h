@@ -43,22 +43,22 @@ public:
     {
     }
 
-    // Several where() calls are joined with AND.
-    Select &where(Expression condition)
+    // Several filtrer() calls are joined with AND.
+    Select &filtrer(Expression condition)
     {
         m_where = m_where ? (*m_where && std::move(condition)) : std::move(condition);
         return *this;
     }
-    Select &orderBy(Ordre ordre)
+    Select &trierPar(Ordre ordre)
     {
         m_ordres.push_back(std::move(ordre));
         return *this;
     }
-    Select &orderBy(Expression terme, Sens sens = Sens::Croissant)
+    Select &trierPar(Expression terme, Sens sens = Sens::Croissant)
     {
-        return orderBy(Ordre{ std::move(terme), sens });
+        return trierPar(Ordre{ std::move(terme), sens });
     }
-    Select &limit(qint64 limite, qint64 decalage = 0)
+    Select &limiter(qint64 limite, qint64 decalage = 0)
     {
         m_limite = limite;
         m_decalage = decalage;
@@ -70,16 +70,16 @@ public:
         RequeteSql r;
         r.sql = QStringLiteral("SELECT ");
         requete::ecrireColonnes(r.sql, *m_table, false);
-        r.sql += QStringLiteral(" FROM ") + requete::nomQuote(m_table->actualTableName());
+        r.sql += QStringLiteral(" FROM ") + requete::nomQuote(m_table->nomReel());
         if (!m_table->alias().isEmpty())
             r.sql += u' ' + requete::nomQuote(m_table->alias());
         requete::ecrireSuite(r, m_where, m_ordres, m_limite, m_decalage);
-        r.tables.insert(m_table->actualTableName());
+        r.tables.insert(m_table->nomReel());
         return r;
     }
     [[nodiscard]] R lire(const Ligne &ligne) const
     {
-        return m_table->map(ligne);
+        return m_table->lire(ligne);
     }
 
 private:
@@ -135,21 +135,21 @@ public:
             table, QStringLiteral(" LEFT OUTER JOIN "), std::move(condition));
     }
 
-    Jointure &where(Expression condition)
+    Jointure &filtrer(Expression condition)
     {
         m_where = m_where ? (*m_where && std::move(condition)) : std::move(condition);
         return *this;
     }
-    Jointure &orderBy(Ordre ordre)
+    Jointure &trierPar(Ordre ordre)
     {
         m_ordres.push_back(std::move(ordre));
         return *this;
     }
-    Jointure &orderBy(Expression terme, Sens sens = Sens::Croissant)
+    Jointure &trierPar(Expression terme, Sens sens = Sens::Croissant)
     {
-        return orderBy(Ordre{ std::move(terme), sens });
+        return trierPar(Ordre{ std::move(terme), sens });
     }
-    Jointure &limit(qint64 limite, qint64 decalage = 0)
+    Jointure &limiter(qint64 limite, qint64 decalage = 0)
     {
         m_limite = limite;
         m_decalage = decalage;
@@ -169,14 +169,14 @@ public:
         }
         r.sql += QStringLiteral(" FROM ");
         for (const auto &partie : m_parties) {
-            r.sql += partie.jointure + requete::nomQuote(partie.table->actualTableName());
+            r.sql += partie.jointure + requete::nomQuote(partie.table->nomReel());
             if (!partie.table->alias().isEmpty())
                 r.sql += u' ' + requete::nomQuote(partie.table->alias());
             if (partie.condition) {
                 r.sql += QStringLiteral(" ON ");
                 partie.condition->ecrire(r.sql, r.parametres);
             }
-            r.tables.insert(partie.table->actualTableName());
+            r.tables.insert(partie.table->nomReel());
         }
         requete::ecrireSuite(r, m_where, m_ordres, m_limite, m_decalage);
         return r;
@@ -203,10 +203,10 @@ private:
     template <class E> static E lireElement(const Ligne &ligne, const requete::Partie &partie)
     {
         using Record = typename requete::Element<E>::Record;
-        const std::string prefixe = partie.table->aliasedName().toStdString();
+        const std::string prefixe = partie.table->nomVisible().toStdString();
         if constexpr (requete::Element<E>::optionnel) {
             // A missing joined row reads as NULL in every column, its key included.
-            for (const auto *cle : partie.table->primaryKey()) {
+            for (const auto *cle : partie.table->clePrimaire()) {
                 const ValeurSql *v = ligne.valeur(prefixe + '.' + cle->info().sql);
                 if (v == nullptr || std::holds_alternative<std::monostate>(*v))
                     return std::nullopt;

@@ -37,7 +37,7 @@ struct EntiteSchema {
 class SchemaBase
 {
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int versionSchema = 4;
 
     SchemaBase();
     SchemaBase(const SchemaBase &) = delete;
@@ -117,11 +117,11 @@ public:
     static const IndexSchema ventePaiementsVente;
 
     // The 16 tables in creation order, then the 6 indexes.
-    [[nodiscard]] const std::vector<EntiteSchema> &allSchemaEntities() const
+    [[nodiscard]] const std::vector<EntiteSchema> &entites() const
     {
         return m_entites;
     }
-    [[nodiscard]] const std::vector<const Table *> &allTables() const
+    [[nodiscard]] const std::vector<const Table *> &tables() const
     {
         return m_tables;
     }

@@ -18,7 +18,7 @@ void Table::definirColonnes(std::vector<const ColonneBase *> colonnes)
     m_colonnes = std::move(colonnes);
 }
 
-std::vector<const ColonneBase *> Table::primaryKey() const
+std::vector<const ColonneBase *> Table::clePrimaire() const
 {
     std::vector<const ColonneBase *> cle;
     for (const auto nom : m_clePrimaire) {
@@ -39,7 +39,7 @@ const InfoColonne *Table::info(std::string_view colonneSql) const
     return nullptr;
 }
 
-std::vector<EchecValidation> Table::validateIntegrity(const ColonnesEcrites &colonnes, bool isInserting) const
+std::vector<EchecValidation> Table::verifier(const ColonnesEcrites &colonnes, bool isInserting) const
 {
     std::vector<EchecValidation> echecs;
     for (const auto &info : m_infos) {
@@ -52,15 +52,15 @@ std::vector<EchecValidation> Table::validateIntegrity(const ColonnesEcrites &col
         }
         if (ecrite) {
             if (std::holds_alternative<std::monostate>(ecrite->valeur) && !info.nullable)
-                echecs.push_back({ QLatin1String(info.champ), TypeEchec::NonNullable });
+                echecs.push_back({ QString::fromStdString(info.champ), TypeEchec::NonNullable });
         } else if (isInserting && info.requisInsertion()) {
-            echecs.push_back({ QLatin1String(info.champ), TypeEchec::ValeurManquante });
+            echecs.push_back({ QString::fromStdString(info.champ), TypeEchec::ValeurManquante });
         }
     }
     return echecs;
 }
 
-QString Table::createTableSql() const
+QString Table::sqlCreation() const
 {
     QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS \"") + m_nom + QStringLiteral("\" (");
     bool premier = true;
@@ -84,7 +84,7 @@ QString Table::createTableSql() const
     return sql + u')';
 }
 
-QString Table::addColumnSql(std::string_view colonneSql) const
+QString Table::sqlAjoutColonne(std::string_view colonneSql) const
 {
     const InfoColonne *i = info(colonneSql);
     Q_ASSERT(i);
@@ -93,15 +93,15 @@ QString Table::addColumnSql(std::string_view colonneSql) const
 
 bool Table::operator==(const Table &autre) const
 {
-    return typeid(*this) == typeid(autre) && aliasedName() == autre.aliasedName();
+    return typeid(*this) == typeid(autre) && nomVisible() == autre.nomVisible();
 }
 
-size_t Table::hashCode() const
+size_t Table::hachage() const
 {
-    return qHashMulti(0, aliasedName(), actualTableName());
+    return qHashMulti(0, nomVisible(), nomReel());
 }
 
 size_t qHash(const Table &table, size_t graine)
 {
-    return qHashMulti(graine, table.hashCode());
+    return qHashMulti(graine, table.hachage());
 }

@@ -30,12 +30,12 @@ public:
     Table &operator=(const Table &) = delete;
     virtual ~Table();
 
-    [[nodiscard]] const QString &actualTableName() const
+    [[nodiscard]] const QString &nomReel() const
     {
         return m_nom;
     }
     // The alias when there is one, otherwise the table name.
-    [[nodiscard]] const QString &aliasedName() const
+    [[nodiscard]] const QString &nomVisible() const
     {
         return m_alias.isEmpty() ? m_nom : m_alias;
     }
@@ -47,23 +47,23 @@ public:
     {
         return m_infos;
     }
-    [[nodiscard]] const std::vector<const ColonneBase *> &columns() const
+    [[nodiscard]] const std::vector<const ColonneBase *> &colonnes() const
     {
         return m_colonnes;
     }
-    [[nodiscard]] std::vector<const ColonneBase *> primaryKey() const;
+    [[nodiscard]] std::vector<const ColonneBase *> clePrimaire() const;
     [[nodiscard]] const InfoColonne *info(std::string_view colonneSql) const;
 
     // Failures keyed by field name, in column order (empty when the change set may be written).
-    [[nodiscard]] std::vector<EchecValidation> validateIntegrity(
+    [[nodiscard]] std::vector<EchecValidation> verifier(
         const ColonnesEcrites &colonnes, bool isInserting = false) const;
 
-    [[nodiscard]] QString createTableSql() const;
-    [[nodiscard]] QString addColumnSql(std::string_view colonneSql) const;
+    [[nodiscard]] QString sqlCreation() const;
+    [[nodiscard]] QString sqlAjoutColonne(std::string_view colonneSql) const;
 
-    // Same class and same aliasedName; the database bound plays no part.
+    // Same class and same nomVisible; the database bound plays no part.
     bool operator==(const Table &autre) const;
-    [[nodiscard]] size_t hashCode() const;
+    [[nodiscard]] size_t hachage() const;
 
 protected:
     Table(QString nom, std::span<const InfoColonne> infos, std::vector<std::string_view> clePrimaire, QString alias);

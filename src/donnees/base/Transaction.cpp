@@ -22,7 +22,7 @@ Transaction::Transaction(Connexion &connexion, const SchemaBase &schema)
 void Transaction::verifier(
     const Table &table, const ColonnesEcrites &colonnes, bool insertion, const std::function<QString()> &texte) const
 {
-    auto echecs = table.validateIntegrity(colonnes, insertion);
+    auto echecs = table.verifier(colonnes, insertion);
     if (!echecs.empty())
         throw DonneesInvalides(texte(), std::move(echecs));
 }
@@ -30,7 +30,7 @@ void Transaction::verifier(
 qint64 Transaction::executerInsertion(
     const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + requete::nomQuote(table.actualTableName());
+    QString sql = QStringLiteral("INSERT INTO ") + requete::nomQuote(table.nomReel());
     std::vector<ValeurSql> parametres;
     if (colonnes.empty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
@@ -49,7 +49,7 @@ qint64 Transaction::executerInsertion(
         sql += QStringLiteral(" (") + noms + QStringLiteral(") VALUES (") + marques + u')';
     }
     if (upsert) {
-        const auto cle = table.primaryKey();
+        const auto cle = table.clePrimaire();
         sql += QStringLiteral(" ON CONFLICT (");
         for (size_t i = 0; i < cle.size(); ++i)
             sql += (i ? QStringLiteral(", ") : QString()) + quote(cle[i]->info().sql);
@@ -81,7 +81,7 @@ qint64 Transaction::executerInsertion(
             affectations.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + affectations;
     }
     m_connexion.executer(sql, parametres);
-    toucher(table.actualTableName());
+    toucher(table.nomReel());
     return m_connexion.dernierRowid();
 }
 
@@ -90,7 +90,7 @@ int Transaction::executerMiseAJour(
 {
     if (colonnes.empty())
         return 0;
-    QString sql = QStringLiteral("UPDATE ") + requete::nomQuote(table.actualTableName()) + QStringLiteral(" SET ");
+    QString sql = QStringLiteral("UPDATE ") + requete::nomQuote(table.nomReel()) + QStringLiteral(" SET ");
     std::vector<ValeurSql> parametres;
     bool premier = true;
     for (const auto &c : colonnes) {
@@ -105,20 +105,20 @@ int Transaction::executerMiseAJour(
         condition->ecrire(sql, parametres);
     }
     const int changees = m_connexion.executer(sql, parametres);
-    toucher(table.actualTableName());
+    toucher(table.nomReel());
     return changees;
 }
 
 int Transaction::supprimer(const Table &table, const std::optional<Expression> &condition)
 {
-    QString sql = QStringLiteral("DELETE FROM ") + requete::nomQuote(table.actualTableName());
+    QString sql = QStringLiteral("DELETE FROM ") + requete::nomQuote(table.nomReel());
     std::vector<ValeurSql> parametres;
     if (condition) {
         sql += QStringLiteral(" WHERE ");
         condition->ecrire(sql, parametres);
     }
     const int changees = m_connexion.executer(sql, parametres);
-    toucher(table.actualTableName());
+    toucher(table.nomReel());
     return changees;
 }
 
@@ -159,13 +159,13 @@ QSet<QString> Transaction::tablesTouchees() const
 
 void Transaction::ecrireMeta(const QString &cle, const QString &valeur)
 {
-    upsert(m_schema.meta(), MetaCompanion::insert(cle, valeur));
+    insererOuMettreAJour(m_schema.meta(), Changement<MetaData>().avec(&MetaData::cle, cle).avec(&MetaData::valeur, valeur));
 }
 
 std::optional<QString> Transaction::lireMeta(const QString &cle)
 {
     const auto &meta = m_schema.meta();
-    auto ligne = lireUn(Select(meta).where(meta.cle.egal(cle)));
+    auto ligne = lireUn(Select(meta).filtrer(meta.col(&MetaData::cle).egal(cle)));
     if (!ligne)
         return std::nullopt;
     return ligne->valeur;
@@ -173,19 +173,16 @@ std::optional<QString> Transaction::lireMeta(const QString &cle)
 
 void Transaction::marquerEntite(const QString &type, const QString &id, const QString &etat)
 {
-    if (type == u"vente.creer") {
-        VentesCompanion c;
-        c.etat = etat;
-        mettreAJour(m_schema.ventes(), c, m_schema.ventes().id.egal(id));
-    } else if (type == u"achat.creer") {
-        AchatsCompanion c;
-        c.etat = etat;
-        mettreAJour(m_schema.achats(), c, m_schema.achats().id.egal(id));
-    } else if (type == u"reglement_client.creer") {
-        ReglementsClientsCompanion c;
-        c.etat = etat;
-        mettreAJour(m_schema.reglementsClients(), c, m_schema.reglementsClients().id.egal(id));
-    }
+    const auto marquer = [&](const auto &table) {
+        using R = typename std::remove_cvref_t<decltype(table)>::Enregistrement;
+        mettreAJour(table, Changement<R>().avec(&R::etat, etat), table.col(&R::id).egal(id));
+    };
+    if (type == u"vente.creer")
+        marquer(m_schema.ventes());
+    else if (type == u"achat.creer")
+        marquer(m_schema.achats());
+    else if (type == u"reglement_client.creer")
+        marquer(m_schema.reglementsClients());
 }
 
 QString Transaction::prochainNumero(const QString &prefixe)

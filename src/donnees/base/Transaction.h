@@ -30,38 +30,47 @@ public:
     }
 
     // Insert; returns the new row id (the queue position for operations).
-    template <class R> qint64 inserer(const TableDe<R> &table, const typename R::Compagnon &changement)
+    template <class R> qint64 inserer(const TableDe<R> &table, const Changement<R> &changement)
     {
-        const auto colonnes = changement.toColumns();
-        verifier(table, colonnes, true, [&] { return changement.toString(); });
+        const auto colonnes = changement.colonnes();
+        verifier(table, colonnes, true, [&] { return changement.texte(); });
         return executerInsertion(table, colonnes, nullptr, false);
+    }
+    // Insert of a whole record (every column but the auto-increment key).
+    template <class R> qint64 inserer(const TableDe<R> &table, const R &enregistrement)
+    {
+        return inserer(table, Changement<R>(enregistrement));
     }
 
     // Insert, or on a conflict on the primary key update the existing row: with the same present
     // columns (through "excluded"), or with the columns of miseAJour when given.
     template <class R>
-    void upsert(const TableDe<R> &table,
-        const typename R::Compagnon &changement,
-        const std::optional<typename R::Compagnon> &miseAJour = std::nullopt)
+    void insererOuMettreAJour(const TableDe<R> &table,
+        const Changement<R> &changement,
+        const std::optional<Changement<R>> &miseAJour = std::nullopt)
     {
-        const auto colonnes = changement.toColumns();
-        verifier(table, colonnes, true, [&] { return changement.toString(); });
+        const auto colonnes = changement.colonnes();
+        verifier(table, colonnes, true, [&] { return changement.texte(); });
         if (miseAJour && !(*miseAJour == changement)) {
-            const auto colonnesMaj = miseAJour->toColumns();
-            verifier(table, colonnesMaj, false, [&] { return miseAJour->toString(); });
+            const auto colonnesMaj = miseAJour->colonnes();
+            verifier(table, colonnesMaj, false, [&] { return miseAJour->texte(); });
             executerInsertion(table, colonnes, &colonnesMaj, true);
         } else {
             executerInsertion(table, colonnes, nullptr, true);
         }
     }
+    template <class R> void insererOuMettreAJour(const TableDe<R> &table, const R &enregistrement)
+    {
+        insererOuMettreAJour(table, Changement<R>(enregistrement));
+    }
 
     // Sets the present columns of the rows matching the condition; returns how many changed.
     template <class R>
     int mettreAJour(
-        const TableDe<R> &table, const typename R::Compagnon &changement, const std::optional<Expression> &condition)
+        const TableDe<R> &table, const Changement<R> &changement, const std::optional<Expression> &condition)
     {
-        const auto colonnes = changement.toColumns();
-        verifier(table, colonnes, false, [&] { return changement.toString(); });
+        const auto colonnes = changement.colonnes();
+        verifier(table, colonnes, false, [&] { return changement.texte(); });
         return executerMiseAJour(table, colonnes, condition);
     }
 

@@ -13,6 +13,7 @@ namespace
 using Json = AppliquerPull::Json;
 using V = ValeursChangement;
 
+const QString serveur = etatSync::serveur;
 
 const Json &_objet(const Json &parent, const char *cle)
 {
@@ -39,6 +40,63 @@ const Json *_tableau(const Json &donnees, const char *cle)
 {
     const auto it = donnees.find(cle);
     return it != donnees.end() && it->is_array() ? &*it : nullptr;
+}
+
+// "'validee'" gives "validee".
+QString _sansGuillemets(const char *litteral)
+{
+    const QString texte = QString::fromUtf8(litteral);
+    return texte.size() >= 2 && texte.startsWith(u'\'') && texte.endsWith(u'\'') ? texte.mid(1, texte.size() - 2)
+                                                                                 : texte;
+}
+
+// The columns of R read from pulled data where the wire names them as the column does. Slots already given
+// (the key, values computed by the caller) are kept. A required column that is missing fails the change; one
+// with a default takes it; a row the server sends is the server's ("etat").
+template <class R> Changement<R> _depuisDonnees(const Json &d, Changement<R> c)
+{
+    enregistrement::pourChaqueChamp<R>([&](auto membre, const InfoColonne &info) {
+        if (c.present(membre))
+            return;
+        using T = std::remove_cvref_t<decltype(std::declval<R &>().*membre)>;
+        const char *cle = info.sql;
+        const bool decimale = info.genre == Genre::Decimal;
+        if constexpr (std::is_same_v<T, QString>) {
+            if (std::string_view(cle) == "etat")
+                c.avec(membre, serveur);
+            else if (decimale)
+                c.avec(membre, V::formeDecimale(d, cle));
+            else if (info.defaut)
+                c.avec(membre, V::texteOuNull(d, cle).value_or(_sansGuillemets(info.defaut)));
+            else
+                c.avec(membre, V::texte(d, cle));
+        } else if constexpr (std::is_same_v<T, std::optional<QString>>) {
+            c.avec(membre, decimale ? V::formeDecimaleOuNull(d, cle) : V::texteOuNull(d, cle));
+        } else if constexpr (std::is_same_v<T, qint64>) {
+            c.avec(membre, V::entier(d, cle));
+        } else if constexpr (std::is_same_v<T, std::optional<qint64>>) {
+            c.avec(membre, V::entierOuNull(d, cle));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            // A flag that defaults to on stays on unless the server says false.
+            const bool parDefaut = info.defaut && std::string_view(info.defaut) == "1";
+            c.avec(membre, parDefaut ? !_fauxJson(d, cle) : _vraiJson(d, cle));
+        } else {
+            static_assert(std::is_same_v<T, QDateTime>);
+            c.avec(membre, V::heureIso(d, cle));
+        }
+    });
+    return c;
+}
+
+template <class R> Changement<R> _recu(const QString &id, const Json &d, Changement<R> c = {})
+{
+    c.avec(&R::id, id);
+    return _depuisDonnees(d, std::move(c));
+}
+
+template <class R> void _ecrire(Transaction &t, const TableDe<R> &table, const QString &id, const Json &d)
+{
+    t.insererOuMettreAJour(table, _recu<R>(id, d));
 }
 }
 
@@ -79,66 +137,32 @@ void AppliquerPull::_upsert(Transaction &t, const QString &entite, const QString
 {
     const auto &s = t.schema();
     if (entite == u"agence") {
-        t.upsert(s.agences(), AgencesCompanion::insert(id, V::texte(d, "nom")));
+        _ecrire(t, s.agences(), id, d);
     } else if (entite == u"categorie") {
-        t.upsert(s.categories(), CategoriesCompanion::insert(id, V::texte(d, "nom")));
+        _ecrire(t, s.categories(), id, d);
     } else if (entite == u"article") {
-        t.upsert(s.articles(),
-            ArticlesCompanion::insert(id,
-                V::texte(d, "nom"),
-                V::texte(d, "nature"),
-                V::texte(d, "unite_base"),
-                V::texteOuNull(d, "reference"),
-                V::formeDecimaleOuNull(d, "seuil_alerte"),
-                !_fauxJson(d, "actif"),
-                V::texteOuNull(d, "categorie_id"),
-                V::texteOuNull(d, "photo")));
+        _ecrire(t, s.articles(), id, d);
     } else if (entite == u"conditionnement") {
-        t.upsert(s.conditionnements(),
-            ConditionnementsCompanion::insert(id,
-                V::texte(d, "article_id"),
-                V::texte(d, "nom"),
-                V::formeDecimale(d, "facteur"),
-                V::entierOuNull(d, "prix_vente"),
-                V::texteOuNull(d, "devise_prix"),
-                _vraiJson(d, "est_unite_base")));
+        _ecrire(t, s.conditionnements(), id, d);
     } else if (entite == u"client") {
+        // The server's balance does not yet count the debts still waiting in the outbox.
         const qint64 solde = sommeSaturee(V::nombreVersEntier(d, "solde_du", 0), m_effets.dette(id));
-        t.upsert(s.clients(), ClientsCompanion::insert(id, V::texte(d, "nom"), V::texteOuNull(d, "telephone"), solde));
+        t.insererOuMettreAJour(s.clients(), _recu(id, d, Changement<Client>().avec(&Client::soldeDu, solde)));
     } else if (entite == u"fournisseur") {
-        t.upsert(
-            s.fournisseurs(), FournisseursCompanion::insert(id, V::texte(d, "nom"), V::texteOuNull(d, "telephone")));
+        _ecrire(t, s.fournisseurs(), id, d);
     } else if (entite == u"stock_solde") {
         _soldeStock(t, d);
     } else if (entite == u"achat") {
-        t.upsert(s.achats(),
-            AchatsCompanion::insert(id,
-                V::texte(d, "agence_id"),
-                V::entier(d, "total_principal"),
-                V::entier(d, "reste_du_principal"),
-                V::heureIso(d, "achete_le"),
-                etatSync::serveur,
-                V::texteOuNull(d, "numero"),
-                V::texteOuNull(d, "fournisseur_id"),
-                V::texteOuNull(d, "statut").value_or(statutVente::validee),
-                V::texteOuNull(d, "achete_par")));
+        _ecrire(t, s.achats(), id, d);
     } else if (entite == u"reglement_client") {
-        t.upsert(s.reglementsClients(),
-            ReglementsClientsCompanion::insert(id,
-                V::texte(d, "client_id"),
-                V::entier(d, "montant"),
-                V::texte(d, "devise"),
-                V::heureIso(d, "regle_le"),
-                etatSync::serveur));
+        _ecrire(t, s.reglementsClients(), id, d);
     } else if (entite == u"alerte_ecart") {
         const auto traitee = d.find("traitee_le");
         if (traitee != d.end() && !traitee->is_null()) {
-            t.supprimer(s.alertes(), s.alertes().id.egal(id));
+            t.supprimer(s.alertes(), s.alertes().col(&Alerte::id).egal(id));
             return;
         }
-        t.upsert(s.alertes(),
-            AlertesCompanion::insert(
-                id, V::texte(d, "agence_id"), V::texte(d, "article_id"), V::formeDecimale(d, "quantite")));
+        _ecrire(t, s.alertes(), id, d);
     }
     // Any other kind (users, for instance) is not kept on the device.
 }
@@ -150,14 +174,19 @@ void AppliquerPull::_soldeStock(Transaction &t, const Json &d)
     QString quantite = V::formeDecimale(d, "quantite");
     if (const auto effet = m_effets.stock(agenceId, articleId); effet && !effet->estNul())
         quantite = (V::decimal(d, "quantite") + *effet).texte();
-    t.upsert(t.schema().soldes(), SoldesCompanion::insert(agenceId, articleId, quantite));
+    t.insererOuMettreAJour(t.schema().soldes(),
+        Changement<Solde>()
+            .avec(&Solde::agenceId, agenceId)
+            .avec(&Solde::articleId, articleId)
+            .avec(&Solde::quantite, quantite));
 }
 
 void AppliquerPull::_supprimer(Transaction &t, const QString &entite, const QString &id)
 {
     const auto &s = t.schema();
     const auto supprimer = [&](const auto &table) {
-        t.supprimer(table, table.id.egal(id));
+        using R = typename std::remove_cvref_t<decltype(table)>::Enregistrement;
+        t.supprimer(table, table.col(&R::id).egal(id));
     };
     if (entite == u"article")
         supprimer(s.articles());
@@ -179,40 +208,19 @@ void AppliquerPull::_supprimer(Transaction &t, const QString &entite, const QStr
 void AppliquerPull::_vente(Transaction &t, const QString &id, const Json &d)
 {
     const auto &s = t.schema();
-    t.upsert(s.ventes(),
-        VentesCompanion::insert(id,
-            V::texte(d, "numero"),
-            V::texte(d, "agence_id"),
-            V::texte(d, "devise"),
-            V::entier(d, "total"),
-            V::entier(d, "paye"),
-            V::entier(d, "rendu"),
-            V::entier(d, "reste_du"),
-            V::heureIso(d, "vendu_le"),
-            etatSync::serveur,
-            V::texteOuNull(d, "client_id"),
-            V::texteOuNull(d, "statut").value_or(statutVente::validee),
-            V::texteOuNull(d, "vendu_par")));
+    _ecrire(t, s.ventes(), id, d);
+    // Lines and payments are replaced whole when the sale carries them.
     if (const Json *lignes = _tableau(d, "lignes")) {
-        t.supprimer(s.venteLignes(), s.venteLignes().venteId.egal(id));
-        for (const auto &l : *lignes) {
-            t.inserer(s.venteLignes(),
-                VenteLignesCompanion::insert(V::texte(l, "id"),
-                    id,
-                    V::texte(l, "article_id"),
-                    V::texte(l, "conditionnement_id"),
-                    V::formeDecimale(l, "quantite"),
-                    V::entier(l, "prix_unitaire"),
-                    V::entier(l, "montant")));
-        }
+        t.supprimer(s.venteLignes(), s.venteLignes().col(&VenteLigne::venteId).egal(id));
+        for (const auto &l : *lignes)
+            t.inserer(
+                s.venteLignes(), _recu(V::texte(l, "id"), l, Changement<VenteLigne>().avec(&VenteLigne::venteId, id)));
     }
     if (const Json *paiements = _tableau(d, "paiements")) {
-        t.supprimer(s.ventePaiements(), s.ventePaiements().venteId.egal(id));
-        for (const auto &p : *paiements) {
+        t.supprimer(s.ventePaiements(), s.ventePaiements().col(&VentePaiement::venteId).egal(id));
+        for (const auto &p : *paiements)
             t.inserer(s.ventePaiements(),
-                VentePaiementsCompanion::insert(
-                    V::texte(p, "id"), id, V::entier(p, "montant"), V::texte(p, "devise"), V::texte(p, "mode")));
-        }
+                _recu(V::texte(p, "id"), p, Changement<VentePaiement>().avec(&VentePaiement::venteId, id)));
     }
 }
 
@@ -247,27 +255,22 @@ void AppliquerPull::_lot(Transaction &t, const QString &id, const Json &d)
     const auto &s = t.schema();
     const auto &operations = s.operations();
     const auto enAttente = t.lireUn(Select(operations)
-                                        .where(operations.statut.egal(statutOperation::enAttente))
-                                        .where(operations.type.comme(QStringLiteral("lot.%")))
-                                        .where(operations.payload.comme(u'%' + id + u'%'))
-                                        .limit(1));
+                                        .filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente)))
+                                        .filtrer(operations.col(&Operation::type).comme(QStringLiteral("lot.%")))
+                                        .filtrer(operations.col(&Operation::payload).comme(u'%' + id + u'%'))
+                                        .limiter(1));
     if (enAttente)
         return; // the device's own batch stays until its operations are answered
     const Json &produit = _objet(d, "produit");
     const auto creeLe = V::lireIso(V::formeTexteOuNull(d, "cree_le").value_or(QString()));
-    t.upsert(s.lots(),
-        LotsCompanion::insert(id,
-            V::texte(d, "agence_id"),
-            V::texte(produit, "id"),
-            V::texte(d, "statut"),
-            V::formeDecimale(d, "quantite_visee"),
-            creeLe ? *creeLe : m_horloge.maintenant(),
-            etatSync::serveur,
-            V::texteOuNull(d, "numero"),
-            V::texteOuNull(d, "conditionnement_id"),
-            V::formeDecimaleOuNull(d, "quantite_obtenue"),
-            V::nombreVersEntier(d, "cout_prevu", 0),
-            V::nombreVersEntierOuNull(d, "cout_total_principal"),
-            V::formeDecimaleOuNull(d, "cout_unitaire"),
-            QString::fromStdString(d.dump())));
+    // The product is nested, the cost is named for the main currency and the whole change is kept as details.
+    t.insererOuMettreAJour(s.lots(),
+        _recu(id,
+            d,
+            Changement<Lot>()
+                .avec(&Lot::produitId, V::texte(produit, "id"))
+                .avec(&Lot::creeLe, creeLe ? *creeLe : m_horloge.maintenant())
+                .avec(&Lot::coutPrevu, V::nombreVersEntier(d, "cout_prevu", 0))
+                .avec(&Lot::coutTotal, V::nombreVersEntierOuNull(d, "cout_total_principal"))
+                .avec(&Lot::details, QString::fromStdString(d.dump()))));
 }

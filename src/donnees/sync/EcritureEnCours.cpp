@@ -78,22 +78,26 @@ Taux EcritureEnCours::tauxLocal()
 Decimal EcritureEnCours::bougerStock(const QString &agenceId, const QString &articleId, const Decimal &changement)
 {
     const auto &soldes = schema().soldes();
-    const auto actuel =
-        m_transaction.lireUn(Select(soldes).where(soldes.agenceId.egal(agenceId) && soldes.articleId.egal(articleId)));
+    const auto actuel = m_transaction.lireUn(Select(soldes).filtrer(
+        soldes.col(&Solde::agenceId).egal(agenceId) && soldes.col(&Solde::articleId).egal(articleId)));
     const Decimal nouveau = (actuel ? decimalStocke(actuel->quantite, "Stock") : Decimal(0)) + changement;
-    m_transaction.upsert(soldes, SoldesCompanion::insert(agenceId, articleId, nouveau.texte()));
+    m_transaction.insererOuMettreAJour(soldes,
+        Changement<Solde>()
+            .avec(&Solde::agenceId, agenceId)
+            .avec(&Solde::articleId, articleId)
+            .avec(&Solde::quantite, nouveau.texte()));
     return nouveau;
 }
 
 void EcritureEnCours::changerDette(const QString &clientId, std::int64_t changement)
 {
     const auto &clients = schema().clients();
-    const auto client = m_transaction.lireUn(Select(clients).where(clients.id.egal(clientId)));
+    const auto client = m_transaction.lireUn(Select(clients).filtrer(clients.col(&Client::id).egal(clientId)));
     if (!client)
         return;
-    ClientsCompanion dette;
-    dette.soldeDu = sommeSaturee(client->soldeDu, changement);
-    m_transaction.mettreAJour(clients, dette, clients.id.egal(clientId));
+    Changement<Client> dette;
+    dette.avec(&Client::soldeDu, sommeSaturee(client->soldeDu, changement));
+    m_transaction.mettreAJour(clients, dette, clients.col(&Client::id).egal(clientId));
 }
 
 Decimal EcritureEnCours::facteur(const std::optional<QString> &conditionnementId)
@@ -101,8 +105,8 @@ Decimal EcritureEnCours::facteur(const std::optional<QString> &conditionnementId
     if (!conditionnementId)
         return Decimal(1);
     const auto &conditionnements = schema().conditionnements();
-    const auto conditionnement =
-        m_transaction.lireUn(Select(conditionnements).where(conditionnements.id.egal(*conditionnementId)));
+    const auto conditionnement = m_transaction.lireUn(
+        Select(conditionnements).filtrer(conditionnements.col(&Conditionnement::id).egal(*conditionnementId)));
     if (!conditionnement)
         return Decimal(1);
     return decimalStocke(conditionnement->facteur, "Facteur");
@@ -116,13 +120,17 @@ std::int64_t EcritureEnCours::versPrincipale(std::int64_t montant, const QString
 void EcritureEnCours::operation(const QString &type, const ordered_json &payload)
 {
     m_transaction.inserer(schema().operations(),
-        OperationsCompanion::insert(nouvelId(), type, QString::fromStdString(payload.dump()), m_maintenant));
+        Changement<Operation>()
+            .avec(&Operation::id, nouvelId())
+            .avec(&Operation::type, type)
+            .avec(&Operation::payload, QString::fromStdString(payload.dump()))
+            .avec(&Operation::creeLe, m_maintenant));
 }
 
 Lot EcritureEnCours::lotAuStatut(const QString &id, const QStringList &statuts, const QString &message)
 {
     const auto &lots = schema().lots();
-    auto lot = m_transaction.lireUn(Select(lots).where(lots.id.egal(id)));
+    auto lot = m_transaction.lireUn(Select(lots).filtrer(lots.col(&Lot::id).egal(id)));
     if (!lot)
         throw ErreurEtat(QStringLiteral("Lot introuvable."));
     if (!statuts.contains(lot->statut))
@@ -135,8 +143,8 @@ std::optional<QString> EcritureEnCours::unite(const std::optional<QString> &cond
     if (!conditionnementId)
         return std::nullopt;
     const auto &conditionnements = schema().conditionnements();
-    const auto conditionnement =
-        m_transaction.lireUn(Select(conditionnements).where(conditionnements.id.egal(*conditionnementId)));
+    const auto conditionnement = m_transaction.lireUn(
+        Select(conditionnements).filtrer(conditionnements.col(&Conditionnement::id).egal(*conditionnementId)));
     if (!conditionnement)
         return std::nullopt;
     return conditionnement->nom;
@@ -145,7 +153,7 @@ std::optional<QString> EcritureEnCours::unite(const std::optional<QString> &cond
 std::optional<QString> EcritureEnCours::nom(const QString &articleId)
 {
     const auto &articles = schema().articles();
-    const auto article = m_transaction.lireUn(Select(articles).where(articles.id.egal(articleId)));
+    const auto article = m_transaction.lireUn(Select(articles).filtrer(articles.col(&Article::id).egal(articleId)));
     if (!article)
         return std::nullopt;
     return article->nom;

@@ -55,26 +55,26 @@ VenteLocale ecrireVente(
     Transaction &t = e.transaction();
     const auto &s = e.schema();
     // Looked up inside the transaction: a cart recorded twice records one sale.
-    if (auto existante = t.lireUn(Select(s.ventes()).where(s.ventes().id.egal(panier.id()))))
+    if (auto existante = t.lireUn(Select(s.ventes()).filtrer(s.ventes().col(&Vente::id).egal(panier.id()))))
         return VenteLocale{ std::move(*existante), {} };
 
     const QString numero = t.prochainNumero(e.prefixe());
     ordered_json payload = panier.versPayloadVente(agenceId, clientId, numero, e.maintenant());
     const std::int64_t resteDu = panier.resteDu();
     t.inserer(s.ventes(),
-        VentesCompanion::insert(panier.id(),
-            numero,
-            agenceId,
-            panier.devise(),
-            panier.total(),
-            panier.paye(),
-            panier.rendu(),
-            resteDu,
-            e.maintenant(),
-            etatSync::locale,
-            clientId,
-            {},
-            e.contexte().utilisateurId));
+        Changement<Vente>()
+            .avec(&Vente::id, panier.id())
+            .avec(&Vente::numero, numero)
+            .avec(&Vente::agenceId, agenceId)
+            .avec(&Vente::devise, panier.devise())
+            .avec(&Vente::total, panier.total())
+            .avec(&Vente::paye, panier.paye())
+            .avec(&Vente::rendu, panier.rendu())
+            .avec(&Vente::resteDu, resteDu)
+            .avec(&Vente::venduLe, e.maintenant())
+            .avec(&Vente::etat, QString(etatSync::locale))
+            .avec(&Vente::clientId, clientId)
+            .avec(&Vente::venduPar, e.contexte().utilisateurId));
 
     QStringList ordreArticles;
     QHash<QString, Decimal> sorties;
@@ -84,13 +84,14 @@ VenteLocale ecrireVente(
         const QString id = EcritureEnCours::nouvelId();
         payload["lignes"][static_cast<std::size_t>(i)]["id"] = id.toStdString();
         t.inserer(s.venteLignes(),
-            VenteLignesCompanion::insert(id,
-                panier.id(),
-                ligne.article.articleId,
-                ligne.article.conditionnementId,
-                ligne.quantite.texte(),
-                ligne.prixUnitaire,
-                panier.montantLigne(i)));
+            Changement<VenteLigne>()
+                .avec(&VenteLigne::id, id)
+                .avec(&VenteLigne::venteId, panier.id())
+                .avec(&VenteLigne::articleId, ligne.article.articleId)
+                .avec(&VenteLigne::conditionnementId, ligne.article.conditionnementId)
+                .avec(&VenteLigne::quantite, ligne.quantite.texte())
+                .avec(&VenteLigne::prixUnitaire, ligne.prixUnitaire)
+                .avec(&VenteLigne::montant, panier.montantLigne(i)));
         if (!ligne.article.stockable)
             continue;
         const auto facteur = Decimal::lire(ligne.article.facteur);
@@ -106,7 +107,12 @@ VenteLocale ecrireVente(
         const QString id = EcritureEnCours::nouvelId();
         payload["paiements"][static_cast<std::size_t>(i)]["id"] = id.toStdString();
         t.inserer(s.ventePaiements(),
-            VentePaiementsCompanion::insert(id, panier.id(), paiement.montant, paiement.devise, paiement.mode));
+            Changement<VentePaiement>()
+                .avec(&VentePaiement::id, id)
+                .avec(&VentePaiement::venteId, panier.id())
+                .avec(&VentePaiement::montant, paiement.montant)
+                .avec(&VentePaiement::devise, paiement.devise)
+                .avec(&VentePaiement::mode, paiement.mode));
     }
 
     // Selling more than the stock is allowed: the balance goes below zero and the article is reported short.
@@ -119,7 +125,7 @@ VenteLocale ecrireVente(
         e.changerDette(*clientId, e.versPrincipale(resteDu, panier.devise(), panier.taux()));
 
     e.operation(type(TypeOperation::venteCreer), payload);
-    auto vente = t.lireUn(Select(s.ventes()).where(s.ventes().id.egal(panier.id())));
+    auto vente = t.lireUn(Select(s.ventes()).filtrer(s.ventes().col(&Vente::id).egal(panier.id())));
     return VenteLocale{ std::move(vente).value(), std::move(ruptures) };
 }
 
@@ -145,8 +151,15 @@ QString ecrireAchat(EcritureEnCours &e,
     const QString id = EcritureEnCours::nouvelId();
     const auto &s = e.schema();
     e.transaction().inserer(s.achats(),
-        AchatsCompanion::insert(
-            id, agenceId, total, resteDu, e.maintenant(), etatSync::locale, {}, fournisseurId, {}, e.contexte().utilisateurId));
+        Changement<Achat>()
+            .avec(&Achat::id, id)
+            .avec(&Achat::agenceId, agenceId)
+            .avec(&Achat::totalPrincipal, total)
+            .avec(&Achat::resteDuPrincipal, resteDu)
+            .avec(&Achat::acheteLe, e.maintenant())
+            .avec(&Achat::etat, QString(etatSync::locale))
+            .avec(&Achat::fournisseurId, fournisseurId)
+            .avec(&Achat::achetePar, e.contexte().utilisateurId));
     // Whatever the article's nature: what was bought is in the agency.
     for (const LigneAchat &ligne : lignes)
         e.bougerStock(agenceId, ligne.articleId, ligne.quantite * e.facteur(ligne.conditionnementId));
@@ -201,20 +214,17 @@ QString ecrireLot(EcritureEnCours &e,
 
     const auto &s = e.schema();
     e.transaction().inserer(s.lots(),
-        LotsCompanion::insert(id,
-            agenceId,
-            produitId,
-            statutLot::prevision,
-            quantiteVisee.texte(),
-            e.maintenant(),
-            etatSync::locale,
-            {},
-            conditionnementId,
-            {},
-            prevu,
-            {},
-            {},
-            QString::fromStdString(details.dump())));
+        Changement<Lot>()
+            .avec(&Lot::id, id)
+            .avec(&Lot::agenceId, agenceId)
+            .avec(&Lot::produitId, produitId)
+            .avec(&Lot::statut, QString(statutLot::prevision))
+            .avec(&Lot::quantiteVisee, quantiteVisee.texte())
+            .avec(&Lot::creeLe, e.maintenant())
+            .avec(&Lot::etat, QString(etatSync::locale))
+            .avec(&Lot::conditionnementId, conditionnementId)
+            .avec(&Lot::coutPrevu, prevu)
+            .avec(&Lot::details, QString::fromStdString(details.dump())));
     e.operation(type(TypeOperation::lotCreer),
         PayloadsOperations::lotCreation(
             id, agenceId, produitId, conditionnementId, quantiteVisee, taux, matieres, charges));
@@ -224,9 +234,9 @@ QString ecrireLot(EcritureEnCours &e,
 void changerStatutLot(EcritureEnCours &e, const QString &id, const QString &statut)
 {
     const auto &lots = e.schema().lots();
-    LotsCompanion changement;
-    changement.statut = statut;
-    e.transaction().mettreAJour(lots, changement, lots.id.egal(id));
+    Changement<Lot> changement;
+    changement.avec(&Lot::statut, statut);
+    e.transaction().mettreAJour(lots, changement, lots.col(&Lot::id).egal(id));
 }
 
 void ecrireConsommation(EcritureEnCours &e, const QString &id, const QList<LigneConsommation> &lignes)
@@ -252,9 +262,9 @@ void ecrireConsommation(EcritureEnCours &e, const QString &id, const QList<Ligne
     }
     details["consommations"] = std::move(liste);
     const auto &lots = e.schema().lots();
-    LotsCompanion changement;
-    changement.details = QString::fromStdString(details.dump());
-    e.transaction().mettreAJour(lots, changement, lots.id.egal(id));
+    Changement<Lot> changement;
+    changement.avec(&Lot::details, QString::fromStdString(details.dump()));
+    e.transaction().mettreAJour(lots, changement, lots.col(&Lot::id).egal(id));
     e.operation(type(TypeOperation::lotConsommer),
         PayloadsOperations::lotConsommation(EcritureEnCours::nouvelId(), id, lot.agenceId, lignes));
 }
@@ -280,11 +290,11 @@ void ecrireCloture(EcritureEnCours &e,
     details["pertes"] = PayloadsOperations::texteOuNul(pertes);
 
     const auto &lots = e.schema().lots();
-    LotsCompanion changement;
-    changement.statut = statutLot::cloture;
-    changement.quantiteObtenue = std::optional<QString>(obtenu.texte());
-    changement.details = QString::fromStdString(details.dump());
-    e.transaction().mettreAJour(lots, changement, lots.id.egal(id));
+    Changement<Lot> changement;
+    changement.avec(&Lot::statut, QString(statutLot::cloture));
+    changement.avec(&Lot::quantiteObtenue, std::optional<QString>(obtenu.texte()));
+    changement.avec(&Lot::details, QString::fromStdString(details.dump()));
+    e.transaction().mettreAJour(lots, changement, lots.col(&Lot::id).egal(id));
     e.operation(type(TypeOperation::lotCloturer),
         PayloadsOperations::lotCloture(
             id, lot.agenceId, lot.produitId, obtenu, conditionnement, pertes, taux, charges));
@@ -355,9 +365,14 @@ QCoro::Task<QString> EcrituresLocales::creerTiers(bool client, QString nom, std:
         const QString id = EcritureEnCours::nouvelId();
         const auto &s = e.schema();
         if (client)
-            e.transaction().inserer(s.clients(), ClientsCompanion::insert(id, nom, telephone));
+            e.transaction().inserer(s.clients(),
+                Changement<Client>().avec(&Client::id, id).avec(&Client::nom, nom).avec(&Client::telephone, telephone));
         else
-            e.transaction().inserer(s.fournisseurs(), FournisseursCompanion::insert(id, nom, telephone));
+            e.transaction().inserer(s.fournisseurs(),
+                Changement<Fournisseur>()
+                    .avec(&Fournisseur::id, id)
+                    .avec(&Fournisseur::nom, nom)
+                    .avec(&Fournisseur::telephone, telephone));
         e.operation(type(client ? TypeOperation::clientCreer : TypeOperation::fournisseurCreer),
             PayloadsOperations::tiers(id, nom, telephone));
         return id;
@@ -374,7 +389,13 @@ QCoro::Task<QString> EcrituresLocales::encaisserClient(
         const Taux taux = e.tauxLocal();
         const QString id = EcritureEnCours::nouvelId();
         e.transaction().inserer(e.schema().reglementsClients(),
-            ReglementsClientsCompanion::insert(id, clientId, montant, devise, e.maintenant(), etatSync::locale));
+            Changement<ReglementsClient>()
+                .avec(&ReglementsClient::id, id)
+                .avec(&ReglementsClient::clientId, clientId)
+                .avec(&ReglementsClient::montant, montant)
+                .avec(&ReglementsClient::devise, devise)
+                .avec(&ReglementsClient::regleLe, e.maintenant())
+                .avec(&ReglementsClient::etat, QString(etatSync::locale)));
         // A payment above the debt leaves money in the customer's favour (a negative debt).
         e.changerDette(clientId, differenceSaturee(0, e.versPrincipale(montant, devise, taux)));
         e.operation(type(TypeOperation::reglementClientCreer),

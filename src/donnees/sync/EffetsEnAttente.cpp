@@ -43,7 +43,7 @@ void EffetsEnAttente::recalculer(Transaction &t, const std::optional<QString> &d
 {
     vider();
     const auto &operations = t.schema().operations();
-    const auto enCours = t.lire(Select(operations).where(operations.statut.egal(statutOperation::enAttente)));
+    const auto enCours = t.lire(Select(operations).filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente))));
     for (const auto &operation : enCours) {
         try {
             const Json payload = Json::parse(operation.payload.toStdString());
@@ -78,7 +78,7 @@ void EffetsEnAttente::_vente(Transaction &t, const Json &payload, const std::opt
     if (!clientId || !devisePrincipale)
         return;
     const auto &ventes = t.schema().ventes();
-    const auto vente = t.lireUn(Select(ventes).where(ventes.id.egal(V::texte(payload, "id"))));
+    const auto vente = t.lireUn(Select(ventes).filtrer(ventes.col(&Vente::id).egal(V::texte(payload, "id"))));
     if (!vente || vente->resteDu < 1)
         return;
     _ajouterDette(
@@ -128,7 +128,8 @@ Decimal EffetsEnAttente::_facteur(Transaction &t, const std::optional<QString> &
     if (!conditionnementId)
         return Decimal(1);
     const auto &conditionnements = t.schema().conditionnements();
-    const auto ligne = t.lireUn(Select(conditionnements).where(conditionnements.id.egal(*conditionnementId)).limit(1));
+    const auto ligne = t.lireUn(
+        Select(conditionnements).filtrer(conditionnements.col(&Conditionnement::id).egal(*conditionnementId)).limiter(1));
     if (!ligne)
         return Decimal(1);
     const auto facteur = Decimal::lire(ligne->facteur);
@@ -140,7 +141,7 @@ Decimal EffetsEnAttente::_facteur(Transaction &t, const std::optional<QString> &
 bool EffetsEnAttente::_stockable(Transaction &t, const QString &articleId)
 {
     const auto &articles = t.schema().articles();
-    const auto article = t.lireUn(Select(articles).where(articles.id.egal(articleId)).limit(1));
+    const auto article = t.lireUn(Select(articles).filtrer(articles.col(&Article::id).egal(articleId)).limiter(1));
     return !article || article->nature != u"service";
 }
 

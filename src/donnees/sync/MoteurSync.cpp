@@ -48,11 +48,11 @@ void _marquer(
     Transaction &t, const OperationDuLot &op, const QString &statut, std::optional<QString> erreur, qint64 essais)
 {
     const auto &operations = t.schema().operations();
-    OperationsCompanion changement;
-    changement.statut = statut;
-    changement.erreur = std::move(erreur);
-    changement.essais = essais;
-    t.mettreAJour(operations, changement, operations.id.egal(op.ligne.id));
+    Changement<Operation> changement;
+    changement.avec(&Operation::statut, statut);
+    changement.avec(&Operation::erreur, std::move(erreur));
+    changement.avec(&Operation::essais, essais);
+    t.mettreAJour(operations, changement, operations.col(&Operation::id).egal(op.ligne.id));
     if (op.entiteId)
         t.marquerEntite(op.ligne.type, *op.entiteId, statut);
 }
@@ -68,16 +68,16 @@ Verdicts _appliquerVerdicts(
         if (it == reponses.end())
             continue; // not answered: still pending, sent again by the next run
         const ResultatOperation &r = it->second;
-        const auto courante = t.lireUn(Select(operations).where(operations.id.egal(op.ligne.id)));
+        const auto courante = t.lireUn(Select(operations).filtrer(operations.col(&Operation::id).egal(op.ligne.id)));
         const qint64 essais = (courante ? courante->essais : op.ligne.essais) + 1;
         if (r.statut != u"rejete") {
             ++v.envoyees;
             _marquer(t, op, statutOperation::envoyee, std::nullopt, essais);
         } else if (_erreurServeur(r.erreur)) {
-            OperationsCompanion changement;
-            changement.erreur = std::optional<QString>(_json(*r.erreur));
-            changement.essais = essais;
-            t.mettreAJour(operations, changement, operations.id.egal(op.ligne.id));
+            Changement<Operation> changement;
+            changement.avec(&Operation::erreur, std::optional<QString>(_json(*r.erreur)));
+            changement.avec(&Operation::essais, essais);
+            t.mettreAJour(operations, changement, operations.col(&Operation::id).egal(op.ligne.id));
         } else {
             ++v.refusees;
             _marquer(t, op, statutOperation::refusee, r.erreur ? _json(*r.erreur) : QStringLiteral("null"), essais);

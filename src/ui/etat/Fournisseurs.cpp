@@ -7,6 +7,7 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/TransportHttp.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/RequetesSynchro.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
@@ -79,24 +80,20 @@ std::optional<QString> valeurMeta(const std::optional<MetaData> &ligne)
 void Fournisseurs::suivreBase()
 {
     Base &base = *m_s.base;
-    const auto &o = base.operations();
+    const RequetesSynchro requetes(base);
     relier(this,
-        base.surveiller(Select(o).where(o.statut.egal(statutOperation::enAttente)), this),
+        requetes.operationsAuStatut(QString(statutOperation::enAttente), this),
         m_enAttente,
         [](const std::vector<Operation> &lignes) { return qint64(lignes.size()); });
-    const auto &m = base.meta();
-    relier(this,
-        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("droits"))), this),
-        m_droits,
-        [](const std::optional<MetaData> &ligne) { return lireDroits(valeurMeta(ligne)); });
-    relier(this,
-        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("taux"))), this),
-        m_taux,
-        [](const std::optional<MetaData> &ligne) { return lireTaux(valeurMeta(ligne)); });
-    relier(this,
-        base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agences"))), this),
-        m_agences,
-        [](const std::optional<MetaData> &ligne) { return lireAgences(valeurMeta(ligne)); });
+    relier(this, requetes.meta(QStringLiteral("droits"), this), m_droits, [](const std::optional<MetaData> &ligne) {
+        return lireDroits(valeurMeta(ligne));
+    });
+    relier(this, requetes.meta(QStringLiteral("taux"), this), m_taux, [](const std::optional<MetaData> &ligne) {
+        return lireTaux(valeurMeta(ligne));
+    });
+    relier(this, requetes.meta(QStringLiteral("agences"), this), m_agences, [](const std::optional<MetaData> &ligne) {
+        return lireAgences(valeurMeta(ligne));
+    });
     connect(&m_agences, &SignalChangement::change, this, &Fournisseurs::suivreAgenceCourante);
     suivreAgenceCourante();
 }
@@ -108,8 +105,7 @@ void Fournisseurs::suivreAgenceCourante()
     m_agenceCourante.recharger();
     const QList<AgenceResumee> agences = m_agences.valeurOu({});
     Base &base = *m_s.base;
-    const auto &m = base.meta();
-    auto *requete = base.surveillerUn(Select(m).where(m.cle.egal(QStringLiteral("agence_courante"))), this);
+    auto *requete = RequetesSynchro(base).meta(QStringLiteral("agence_courante"), this);
     m_requeteAgenceCourante = requete;
     relier(this, requete, m_agenceCourante, [agences](const std::optional<MetaData> &ligne) {
         return choisirAgenceCourante(agences, valeurMeta(ligne));

@@ -92,15 +92,15 @@ protected:
     }
     void operation(const char *id, const char *type, const QString &payload, const char *statut, const char *erreur)
     {
-        ::attendre(c.base->inserer(c.base->operations(),
-            OperationsCompanion::insert(QString::fromLatin1(id),
-                QString::fromLatin1(type),
-                payload,
-                QDateTime(QDate(2024, 3, 5), QTime(14, 7)),
-                {},
-                QString::fromLatin1(statut),
-                std::optional<QString>(QString::fromLatin1(erreur)),
-                qint64(3))));
+        QCoro::waitFor(c.base->inserer(c.base->operations(),
+            Changement<Operation>()
+                .avec(&Operation::id, QString::fromLatin1(id))
+                .avec(&Operation::type, QString::fromLatin1(type))
+                .avec(&Operation::payload, payload)
+                .avec(&Operation::creeLe, QDateTime(QDate(2024, 3, 5), QTime(14, 7)))
+                .avec(&Operation::statut, QString::fromLatin1(statut))
+                .avec(&Operation::erreur, std::optional<QString>(QString::fromLatin1(erreur)))
+                .avec(&Operation::essais, qint64(3))));
     }
     QString brut(const QString &sql) const
     {
@@ -221,24 +221,26 @@ protected:
     void SetUp() override
     {
         Base &base = *c.base;
-        ::attendre(base.inserer(base.ventes(),
-            VentesCompanion::insert(QStringLiteral("v1"),
-                QStringLiteral("V1-000001"),
-                QStringLiteral("a1"),
-                QStringLiteral("USD"),
-                100,
-                100,
-                0,
-                0,
-                QDateTime::currentDateTime(),
-                QStringLiteral("refusee"))));
-        ::attendre(base.inserer(base.achats(),
-            AchatsCompanion::insert(QStringLiteral("h1"),
-                QStringLiteral("a1"),
-                100,
-                0,
-                QDateTime::currentDateTime(),
-                QStringLiteral("refusee"))));
+        QCoro::waitFor(base.inserer(base.ventes(),
+            Changement<Vente>()
+                .avec(&Vente::id, QStringLiteral("v1"))
+                .avec(&Vente::numero, QStringLiteral("V1-000001"))
+                .avec(&Vente::agenceId, QStringLiteral("a1"))
+                .avec(&Vente::devise, QStringLiteral("USD"))
+                .avec(&Vente::total, 100)
+                .avec(&Vente::paye, 100)
+                .avec(&Vente::rendu, 0)
+                .avec(&Vente::resteDu, 0)
+                .avec(&Vente::venduLe, QDateTime::currentDateTime())
+                .avec(&Vente::etat, QStringLiteral("refusee"))));
+        QCoro::waitFor(base.inserer(base.achats(),
+            Changement<Achat>()
+                .avec(&Achat::id, QStringLiteral("h1"))
+                .avec(&Achat::agenceId, QStringLiteral("a1"))
+                .avec(&Achat::totalPrincipal, 100)
+                .avec(&Achat::resteDuPrincipal, 0)
+                .avec(&Achat::acheteLe, QDateTime::currentDateTime())
+                .avec(&Achat::etat, QStringLiteral("refusee"))));
         operation(
             "o1", "vente.creer", QStringLiteral(R"({"id":"v1"})"), "refusee", R"({"message":"Stock insuffisant"})");
         operation("o2", "achat.creer", QStringLiteral(R"({"id":"h1"})"), "refusee", R"({"code":"doublon"})");

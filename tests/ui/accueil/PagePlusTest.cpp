@@ -180,19 +180,19 @@ TEST_F(PagePlus_, TicketsDuJourValidesEtAlertesDeStockDeLAgenceCourante)
     const QDateTime maintenant = c.horloge.maintenant();
     Base &base = *c.base;
     auto vente = [&](const char *id, const char *agence, const char *statut, QDateTime quand) {
-        ::attendre(base.inserer(base.ventes(),
-            VentesCompanion::insert(QString::fromLatin1(id),
-                QString::fromLatin1(id),
-                QString::fromLatin1(agence),
-                QStringLiteral("USD"),
-                100,
-                100,
-                0,
-                0,
-                quand,
-                QStringLiteral("locale"),
-                {},
-                QString::fromLatin1(statut))));
+        QCoro::waitFor(base.inserer(base.ventes(),
+            Changement<Vente>()
+                .avec(&Vente::id, QString::fromLatin1(id))
+                .avec(&Vente::numero, QString::fromLatin1(id))
+                .avec(&Vente::agenceId, QString::fromLatin1(agence))
+                .avec(&Vente::devise, QStringLiteral("USD"))
+                .avec(&Vente::total, 100)
+                .avec(&Vente::paye, 100)
+                .avec(&Vente::rendu, 0)
+                .avec(&Vente::resteDu, 0)
+                .avec(&Vente::venduLe, quand)
+                .avec(&Vente::etat, QStringLiteral("locale"))
+                .avec(&Vente::statut, QString::fromLatin1(statut))));
     };
     vente("v1", "a2", "validee", maintenant);
     EXPECT_TRUE(attendre([&] { return sousTitre("ventes") == QStringLiteral("1 ticket"); }));
@@ -203,15 +203,18 @@ TEST_F(PagePlus_, TicketsDuJourValidesEtAlertesDeStockDeLAgenceCourante)
     EXPECT_TRUE(attendre([&] { return sousTitre("ventes") == QStringLiteral("2 tickets"); }));
 
     auto article = [&](const char *id, const char *nature, std::optional<QString> seuil, const char *quantite) {
-        ::attendre(base.inserer(base.articles(),
-            ArticlesCompanion::insert(QString::fromLatin1(id),
-                QString::fromLatin1(id),
-                QString::fromLatin1(nature),
-                QStringLiteral("piece"),
-                {},
-                std::move(seuil))));
-        ::attendre(base.inserer(base.soldes(),
-            SoldesCompanion::insert(QStringLiteral("a2"), QString::fromLatin1(id), QString::fromLatin1(quantite))));
+        QCoro::waitFor(base.inserer(base.articles(),
+            Changement<Article>()
+                .avec(&Article::id, QString::fromLatin1(id))
+                .avec(&Article::nom, QString::fromLatin1(id))
+                .avec(&Article::nature, QString::fromLatin1(nature))
+                .avec(&Article::uniteBase, QStringLiteral("piece"))
+                .avec(&Article::seuilAlerte, std::move(seuil))));
+        QCoro::waitFor(base.inserer(base.soldes(),
+            Changement<Solde>()
+                .avec(&Solde::agenceId, QStringLiteral("a2"))
+                .avec(&Solde::articleId, QString::fromLatin1(id))
+                .avec(&Solde::quantite, QString::fromLatin1(quantite))));
     };
     article("rupture", "produit", std::nullopt, "0");
     EXPECT_TRUE(attendre(

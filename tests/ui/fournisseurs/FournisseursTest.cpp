@@ -164,13 +164,13 @@ TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
 {
     attendreValeur(fournisseurs->enAttenteProvider());
     auto ajouter = [&](const char *id, const char *statut) {
-        ::attendre(base->inserer(base->operations(),
-            OperationsCompanion::insert(QString::fromLatin1(id),
-                QStringLiteral("vente.creer"),
-                QStringLiteral("{}"),
-                QDateTime::currentDateTime(),
-                {},
-                QString::fromLatin1(statut))));
+        QCoro::waitFor(base->inserer(base->operations(),
+            Changement<Operation>()
+                .avec(&Operation::id, QString::fromLatin1(id))
+                .avec(&Operation::type, QStringLiteral("vente.creer"))
+                .avec(&Operation::payload, QStringLiteral("{}"))
+                .avec(&Operation::creeLe, QDateTime::currentDateTime())
+                .avec(&Operation::statut, QString::fromLatin1(statut))));
     };
     ajouter("op1", "en_attente");
     EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(1)));
@@ -178,7 +178,7 @@ TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
     ajouter("op3", "envoyee");
     EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(2)));
     const auto &o = base->operations();
-    ::attendre(base->supprimer(o, o.id.egal(QStringLiteral("op1"))));
+    QCoro::waitFor(base->supprimer(o, o.col(&Operation::id).egal(QStringLiteral("op1"))));
     EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(1)));
 }
 

@@ -1,112 +1,29 @@
 #pragma once
 
-#include <QDateTime>
-#include <QString>
-#include <memory>
-#include <optional>
-#include <span>
-#include <tuple>
-
 #include "donnees/base/Enregistrement.h"
-#include "donnees/base/Valeur.h"
 
-#include <nlohmann/json.hpp>
-
-struct ArticlesCompanion;
-
-// One row of "articles", as read.
+// One row of "articles".
 struct Article {
-    QString id;
-    QString nom;
-    std::optional<QString> reference;
-    QString nature;
-    QString uniteBase;
-    std::optional<QString> seuilAlerte;
+    QString id, nom, nature, uniteBase;
+    std::optional<QString> reference, seuilAlerte, categorieId, photo;
     bool actif;
-    std::optional<QString> categorieId;
-    std::optional<QString> photo;
 
-    using Compagnon = ArticlesCompanion;
+    static constexpr const char *nomTable = "articles";
     static constexpr const char *nomType = "Article";
-    static std::span<const InfoColonne> colonnes();
-    static constexpr auto champs()
+    static constexpr const char *clePrimaire[] = { "id" };
+    static constexpr auto colonnes()
     {
-        return std::tuple{ &Article::id,
-            &Article::nom,
-            &Article::reference,
-            &Article::nature,
-            &Article::uniteBase,
-            &Article::seuilAlerte,
-            &Article::actif,
-            &Article::categorieId,
-            &Article::photo };
+        return std::tuple{ colonne(&Article::id, { .sql = "id" }),
+            colonne(&Article::nom, { .sql = "nom" }),
+            colonne(&Article::reference, { .sql = "reference" }),
+            colonne(&Article::nature, { .sql = "nature" }),
+            colonne(&Article::uniteBase, { .sql = "unite_base" }),
+            colonne(&Article::seuilAlerte, { .sql = "seuil_alerte", .genre = Genre::Decimal }),
+            colonne(&Article::actif, { .sql = "actif", .defaut = "1", .contrainte = "CHECK (\"actif\" IN (0, 1))" }),
+            colonne(&Article::categorieId, { .sql = "categorie_id", .depuis = 2 }),
+            colonne(&Article::photo, { .sql = "photo", .depuis = 2 }) };
     }
-
-    [[nodiscard]] nlohmann::ordered_json toJson() const;
-    [[nodiscard]] QString toString() const;
     bool operator==(const Article &) const = default;
 };
 
-size_t qHash(const Article &r, size_t graine = 0);
-
-// Change set of "articles": every slot absent unless given.
-struct ArticlesCompanion {
-    Valeur<QString> id;
-    Valeur<QString> nom;
-    Valeur<std::optional<QString>> reference;
-    Valeur<QString> nature;
-    Valeur<QString> uniteBase;
-    Valeur<std::optional<QString>> seuilAlerte;
-    Valeur<bool> actif;
-    Valeur<std::optional<QString>> categorieId;
-    Valeur<std::optional<QString>> photo;
-    Valeur<qint64> rowid; // never written
-
-    static constexpr const char *nomType = "ArticlesCompanion";
-    static std::span<const InfoColonne> colonnes();
-    static constexpr auto champs()
-    {
-        return std::tuple{ &ArticlesCompanion::id,
-            &ArticlesCompanion::nom,
-            &ArticlesCompanion::reference,
-            &ArticlesCompanion::nature,
-            &ArticlesCompanion::uniteBase,
-            &ArticlesCompanion::seuilAlerte,
-            &ArticlesCompanion::actif,
-            &ArticlesCompanion::categorieId,
-            &ArticlesCompanion::photo };
-    }
-
-    // Insert form: the required values are plain arguments.
-    [[nodiscard]] static ArticlesCompanion insert(QString id,
-        QString nom,
-        QString nature,
-        QString uniteBase,
-        Valeur<std::optional<QString>> reference = {},
-        Valeur<std::optional<QString>> seuilAlerte = {},
-        Valeur<bool> actif = {},
-        Valeur<std::optional<QString>> categorieId = {},
-        Valeur<std::optional<QString>> photo = {});
-
-    [[nodiscard]] ColonnesEcrites toColumns() const;
-    [[nodiscard]] QString toString() const;
-    bool operator==(const ArticlesCompanion &) const = default;
-};
-
-// Descriptor of "articles". Build through Base; an alias is made only for upserts ("excluded").
-class ArticlesTable final : public TableDe<Article>
-{
-public:
-    explicit ArticlesTable(QString alias = {});
-    [[nodiscard]] std::unique_ptr<ArticlesTable> createAlias(QString alias) const;
-
-    const Colonne<QString> id;
-    const Colonne<QString> nom;
-    const Colonne<std::optional<QString>> reference;
-    const Colonne<QString> nature;
-    const Colonne<QString> uniteBase;
-    const Colonne<std::optional<QString>> seuilAlerte;
-    const Colonne<bool> actif;
-    const Colonne<std::optional<QString>> categorieId;
-    const Colonne<std::optional<QString>> photo;
-};
+using ArticlesTable = TableDe<Article>;

@@ -16,6 +16,7 @@
 #include "domaine/Format.h"
 #include "domaine/StatutStock.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/RequetesSynchro.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
@@ -573,9 +574,7 @@ void PagePlus::construire()
         m_soldes = base.soldesAgence(*agence, contenu);
         connect(m_soldes, &RequeteVivante::change, this, &PagePlus::actualiserAlertes);
     }
-    const auto &meta = base.meta();
-    m_derniereSynchro =
-        base.surveillerUn(Select(meta).where(meta.cle.egal(QStringLiteral("derniere_synchro"))), contenu);
+    m_derniereSynchro = RequetesSynchro(base).meta(QStringLiteral("derniere_synchro"), contenu);
     connect(m_derniereSynchro, &RequeteVivante::change, this, &PagePlus::actualiserDerniereSynchro);
 
     m_defilement->setWidget(contenu);

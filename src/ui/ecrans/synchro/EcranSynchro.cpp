@@ -14,6 +14,7 @@
 
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/RequetesSynchro.h"
 #include "l10n/L.h"
 #include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
@@ -143,11 +144,10 @@ EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const Ser
     connect(&fournisseurs.enAttenteProvider(), &SignalChangement::change, this, &EcranSynchro::actualiserStatut);
 
     Base &base = fournisseurs.baseProvider();
-    const auto &operations = base.operations();
-    m_refusees = base.surveiller(Select(operations).where(operations.statut.egal(statutOperation::refusee)), this);
+    const RequetesSynchro requetes(base);
+    m_refusees = requetes.operationsAuStatut(QString(statutOperation::refusee), this);
     connect(m_refusees, &RequeteVivante::change, this, &EcranSynchro::actualiserRefusees);
-    const auto &meta = base.meta();
-    m_derniereSynchro = base.surveillerUn(Select(meta).where(meta.cle.egal(QStringLiteral("derniere_synchro"))), this);
+    m_derniereSynchro = requetes.meta(QStringLiteral("derniere_synchro"), this);
     connect(m_derniereSynchro, &RequeteVivante::change, this, &EcranSynchro::actualiserStatut);
 }
 
@@ -347,19 +347,8 @@ QCoro::Task<> EcranSynchro::changer(Operation operation, QString statut, QString
     m_changements.insert(id);
     Base &base = m_fournisseurs.baseProvider();
     try {
-        QCoro::Task<> ecriture = base.transaction(
-            [operation = std::move(operation), statut = std::move(statut), etat = std::move(etat)](Transaction &t) {
-                const auto &operations = t.schema().operations();
-                OperationsCompanion changement;
-                changement.statut = statut;
-                t.mettreAJour(operations, changement, operations.id.egal(operation.id));
-                // A payload that is not an object undoes the status change too.
-                const auto payload = nlohmann::ordered_json::parse(operation.payload.toStdString(), nullptr, false);
-                if (payload.is_discarded() || !payload.is_object())
-                    throw std::invalid_argument("Charge de l'opération illisible");
-                if (auto cible = payload.find("id"); cible != payload.end() && cible->is_string())
-                    t.marquerEntite(operation.type, QString::fromStdString(cible->get<std::string>()), etat);
-            });
+        QCoro::Task<> ecriture =
+            RequetesSynchro(base).changerStatut(std::move(operation), std::move(statut), std::move(etat));
         co_await std::move(ecriture);
     } catch (const std::exception &e) {
         qWarning("Changement d'opération : %s", e.what());
