@@ -67,7 +67,9 @@ LecturePdf lire(const QByteArray &pdf)
 
     const QString texte = QString::fromUtf8(executer(QStringLiteral("pdftotext"), { chemin, QStringLiteral("-") }));
     for (const QString &ligne : texte.split(u'\n')) {
-        if (const QString simple = _espacesSimples(ligne).remove(u'\f'); !simple.isEmpty())
+        // The font draws "fi" as one ligature glyph; NFKC reads it back as two letters.
+        const QString lue = ligne.normalized(QString::NormalizationForm_KC).remove(u'\f');
+        if (const QString simple = _espacesSimples(lue); !simple.isEmpty())
             lecture.lignes << simple;
     }
 
@@ -133,7 +135,8 @@ TEST_P(TicketPdfVente, TientSurUnePageDeQuatreVingtsMillimetres)
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_NEAR(pdf.largeur, largeurPoints, 1.0);
     EXPECT_EQ(pdf.titre, QStringLiteral("Ticket ") + ticket.numero);
-    EXPECT_EQ(pdf.lignes, lignesAttendues(ticket.texte()));
+    // A line wider than the roll wraps, so the words are compared in order.
+    EXPECT_EQ(pdf.lignes.join(u' '), lignesAttendues(ticket.texte()).join(u' '));
 }
 
 TEST_P(TicketPdfVente, NeMetEnGrasQueLEnTeteEtLesLignesQuiCommencentParTotal)
@@ -147,11 +150,18 @@ TEST_P(TicketPdfVente, NeMetEnGrasQueLEnTeteEtLesLignesQuiCommencentParTotal)
         if (t.gras)
             gras << t.texte;
     }
-    EXPECT_EQ(gras, GetParam().gras);
-    // Only the two faces of the bundled font, both embedded.
-    EXPECT_TRUE(pdf.polices.contains(QStringLiteral("DejaVuSans-Bold"))) << pdf.polices.toStdString();
-    EXPECT_EQ(pdf.polices.count(QStringLiteral("DejaVuSans")), 2) << pdf.polices.toStdString();
-    EXPECT_FALSE(pdf.polices.contains(QStringLiteral(" no "))) << pdf.polices.toStdString();
+    EXPECT_EQ(gras.join(u' '), GetParam().gras.join(u' '));
+    // Only the two faces of the bundled font, both embedded (pdffonts: name ... emb sub uni id gen).
+    QStringList polices;
+    for (const QString &ligne : pdf.polices.split(u'\n').mid(2)) {
+        const QStringList colonnes = ligne.split(u' ', Qt::SkipEmptyParts);
+        if (colonnes.size() < 6)
+            continue;
+        polices << colonnes.first();
+        EXPECT_EQ(colonnes[colonnes.size() - 5], QStringLiteral("yes")) << ligne.toStdString();
+    }
+    polices.sort();
+    EXPECT_EQ(polices, QStringList({ QStringLiteral("DejaVuSans"), QStringLiteral("DejaVuSans-Bold") }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ventes,
@@ -190,7 +200,7 @@ TEST(TicketPdf, UnLongTicketResteUneSeulePageAussiLongueQueSonContenu)
     EXPECT_NEAR(long_.largeur, largeurPoints, 1.0);
     // 119 more lines of 9 points, each at least as tall as its size.
     EXPECT_GT(long_.hauteur - court.hauteur, 119 * 9.0);
-    EXPECT_EQ(long_.lignes, lignesAttendues(_ticketDe(120).texte()));
+    EXPECT_EQ(long_.lignes.join(u' '), lignesAttendues(_ticketDe(120).texte()).join(u' '));
 }
 
 TEST(TicketPdf, UneLigneTropLargePasseALaLigneDansLesMarges)
@@ -205,7 +215,8 @@ TEST(TicketPdf, UneLigneTropLargePasseALaLigneDansLesMarges)
         EXPECT_GE(t.gauche, margePoints - 1.0) << t.texte.toStdString();
         EXPECT_LE(t.gauche + t.largeur, largeurPoints - margePoints + 1.0) << t.texte.toStdString();
     }
-    EXPECT_TRUE(_espacesSimples(pdf.lignes.join(u' ')).contains(_espacesSimples(nom + u"  Sac x1  1 000 FC")));
+    EXPECT_EQ(pdf.lignes.join(u' '), lignesAttendues(_ticketDe(1, nom).texte()).join(u' '));
+    EXPECT_GT(pdf.lignes.size(), simple.lignes.size());
 }
 
 TEST(TicketPdf, UnMontantDansUneDeviseInconnueEstEcritTelQuel)
