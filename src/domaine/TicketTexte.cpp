@@ -37,6 +37,11 @@ QString _composantUri(const QString &texte)
 
 QString TicketTexte::texte() const
 {
+    return texte(&Format::montant);
+}
+
+QString TicketTexte::texte(const std::function<QString(std::int64_t, const QString &)> &montant) const
+{
     QStringList l;
     l << u'*' + entreprise + u'*';
     l << agence + QStringLiteral(" — Ticket ") + numero;
@@ -44,22 +49,22 @@ QString TicketTexte::texte() const
     l << QString();
     for (const LigneTicket &ligne : lignes) {
         l << ligne.article + QStringLiteral("  ") + ligne.conditionnement + QStringLiteral(" x")
-                + Format::quantite(ligne.quantite) + QStringLiteral("  ") + Format::montant(ligne.montant, devise);
+                + Format::quantite(ligne.quantite) + QStringLiteral("  ") + montant(ligne.montant, devise);
     }
     l << QString();
-    l << QStringLiteral("TOTAL ") + Format::montant(total, devise);
+    l << QStringLiteral("TOTAL ") + montant(total, devise);
     if (!paiements.isEmpty()) {
         QStringList montants;
-        for (const auto &[montant, devisePaiement] : paiements) {
-            montants << Format::montant(montant, devisePaiement);
+        for (const auto &[somme, devisePaiement] : paiements) {
+            montants << montant(somme, devisePaiement);
         }
         l << QStringLiteral("Payé ") + montants.join(QStringLiteral(" + "));
     }
     if (rendu > 0) {
-        l << QStringLiteral("Rendu ") + Format::montant(rendu, devise);
+        l << QStringLiteral("Rendu ") + montant(rendu, devise);
     }
     if (resteDu > 0) {
-        l << QStringLiteral("Reste dû ") + Format::montant(resteDu, devise);
+        l << QStringLiteral("Reste dû ") + montant(resteDu, devise);
     }
     if (annulee) {
         l << QStringLiteral("*VENTE ANNULÉE*");

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -27,6 +28,9 @@ struct TicketTexte {
 
     // The receipt's lines joined by "\n", without a final line feed. Throws ErreurArgument for an unknown currency.
     [[nodiscard]] QString texte() const;
+    // The same lines with every amount written by `montant` (amount in minor units, its currency) instead of
+    // Format::montant, for a caller that must not fail on a currency the formatter does not know.
+    [[nodiscard]] QString texte(const std::function<QString(std::int64_t, const QString &)> &montant) const;
     // Click-to-chat link: base address, the phone's digits, "?text=" and the text percent-encoded from UTF-8.
     [[nodiscard]] QString lienWhatsApp(
         const std::optional<QString> &telephone, const QString &adresseBase = Config::lienDiscussion()) const;

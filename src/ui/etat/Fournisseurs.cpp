@@ -18,6 +18,7 @@
 #include "plateforme/gui/OuvreurUrlSysteme.h"
 #include "plateforme/gui/PartageBureau.h"
 #include "plateforme/gui/Version.h"
+#include "ui/ticket/ActionsTicketSysteme.h"
 
 Surcharges::Surcharges() = default;
 Surcharges::~Surcharges() = default;
@@ -250,6 +251,13 @@ ChargeurImages &Fournisseurs::chargeurImages()
     if (!m_s.chargeurImages)
         m_s.chargeurImages = std::make_unique<ChargeurImages>();
     return *m_s.chargeurImages;
+}
+
+ActionsTicket &Fournisseurs::actionsTicketProvider()
+{
+    if (!m_actionsTicket)
+        m_actionsTicket = std::make_unique<ActionsTicketSysteme>(partage(), ouvreurUrl());
+    return *m_actionsTicket;
 }
 
 QString Fournisseurs::versionTexteProvider() const

@@ -13,6 +13,7 @@
 #include "ui/etat/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
+class ActionsTicket;
 class Base;
 class ClientApi;
 class EcrituresLocales;
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] Partage &partage();
     [[nodiscard]] OuvreurUrl &ouvreurUrl();
     [[nodiscard]] ChargeurImages &chargeurImages();
+    // The receipt actions over partage() and ouvreurUrl(), made on first read.
+    [[nodiscard]] ActionsTicket &actionsTicketProvider();
     [[nodiscard]] QString versionTexteProvider() const;
     // The given clock, or the system's.
     [[nodiscard]] const Horloge &horlogeProvider() const;
@@ -112,4 +115,5 @@ private:
     FournisseurVivant<QList<AgenceResumee>> m_agences;
     FournisseurVivant<std::optional<QString>> m_agenceCourante;
     RequeteVivante *m_requeteAgenceCourante = nullptr;
+    std::unique_ptr<ActionsTicket> m_actionsTicket;
 };

@@ -1,0 +1,3 @@
+#include "ui/ticket/ActionsTicket.h"
+
+ActionsTicket::~ActionsTicket() = default;
