@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 
 using Json = nlohmann::ordered_json;
@@ -28,10 +29,8 @@ class SessionTest : public ::testing::Test
 {
 protected:
     CoffreMemoire coffre;
-    std::chrono::steady_clock::time_point maintenant{ std::chrono::hours(1000) };
-    Session session{ coffre, [this] {
-                        return maintenant;
-                    } };
+    HorlogeFactice horloge;
+    Session session{ coffre, horloge };
 
     void ouvrir()
     {
@@ -354,15 +353,16 @@ TEST_F(SessionTest, LocksFromTenMinutesWithoutActivityOnTheMonotonicClock)
         std::chrono::milliseconds ecoule;
         bool verrou;
     } cas[] = { { 0ms, false }, { 599'999ms, false }, { 600'000ms, true }, { 3'600'000ms, true } };
-    const auto depart = maintenant;
+    std::chrono::milliseconds passe{ 0 };
     for (const auto &c : cas) {
-        maintenant = depart + c.ecoule;
+        horloge.avancer(c.ecoule - passe);
+        passe = c.ecoule;
         EXPECT_EQ(session.doitDeverrouiller(), c.verrou) << c.ecoule.count();
     }
 
     session.noterActivite(); // fresh activity resets the count
     EXPECT_FALSE(session.doitDeverrouiller());
-    maintenant += 600s;
+    horloge.avancer(600s);
     EXPECT_TRUE(session.doitDeverrouiller());
 }
 

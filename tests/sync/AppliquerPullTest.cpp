@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ContexteSync.h"
+#include "HorlogeFactice.h"
 #include "donnees/sync/ErreurChangement.h"
 
 namespace
@@ -48,9 +49,8 @@ protected:
     }
 
     ContexteSync contexte;
-    AppliquerPull applicateur{ QStringLiteral("CDF"), [] {
-                                  return ContexteSync::maintenant;
-                              } };
+    HorlogeFactice horloge{ ContexteSync::maintenant };
+    AppliquerPull applicateur{ QStringLiteral("CDF"), horloge };
 };
 
 TEST_F(AppliquerPullTest, ArticleTakesEveryColumnAndDefaults)

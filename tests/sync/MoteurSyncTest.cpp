@@ -344,7 +344,7 @@ TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
     ContexteSync c;
     const QString domaineAvant = ServiceDomaine::domaineCourant();
     ServiceDomaine domaine(c.coffre, QStringList());
-    MoteurSync moteur(&domaine, *c.base, c.api, c.session, [] { return ContexteSync::maintenant; });
+    MoteurSync moteur(&domaine, *c.base, c.api, c.session, c.horloge);
     c.api.ajouterMoi({ { "droits", { "vendre", "annuler_vente" } },
         { "agences", { { { "id", "a1" }, { "nom", "Centre" }, { "ville", "Goma" } } } },
         { "taux",

@@ -1,8 +1,8 @@
 #include "donnees/sync/EffetsEnAttente.h"
-#include "domaine/Statuts.h"
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Saturation.h"
+#include "domaine/Statuts.h"
 #include "domaine/Taux.h"
 #include "donnees/base/Transaction.h"
 #include "donnees/sync/ErreurChangement.h"
@@ -43,7 +43,8 @@ void EffetsEnAttente::recalculer(Transaction &t, const std::optional<QString> &d
 {
     vider();
     const auto &operations = t.schema().operations();
-    const auto enCours = t.lire(Select(operations).filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente))));
+    const auto enCours = t.lire(
+        Select(operations).filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente))));
     for (const auto &operation : enCours) {
         try {
             const Json payload = Json::parse(operation.payload.toStdString());
@@ -128,8 +129,9 @@ Decimal EffetsEnAttente::_facteur(Transaction &t, const std::optional<QString> &
     if (!conditionnementId)
         return Decimal(1);
     const auto &conditionnements = t.schema().conditionnements();
-    const auto ligne = t.lireUn(
-        Select(conditionnements).filtrer(conditionnements.col(&Conditionnement::id).egal(*conditionnementId)).limiter(1));
+    const auto ligne = t.lireUn(Select(conditionnements)
+                                    .filtrer(conditionnements.col(&Conditionnement::id).egal(*conditionnementId))
+                                    .limiter(1));
     if (!ligne)
         return Decimal(1);
     const auto facteur = Decimal::lire(ligne->facteur);

@@ -25,14 +25,14 @@ class MotifRefus : public ::testing::TestWithParam<CasMotif>
 
 TEST_P(MotifRefus, LitLeMessageOuLeCodeOuGardeLeTexte)
 {
-    Operation operation{ 1,
-        QStringLiteral("o1"),
-        QStringLiteral("vente.creer"),
-        QStringLiteral("{}"),
-        {},
-        QStringLiteral("refusee"),
-        GetParam().erreur,
-        1 };
+    Operation operation{ .ordre = 1,
+        .essais = 1,
+        .id = QStringLiteral("o1"),
+        .type = QStringLiteral("vente.creer"),
+        .payload = QStringLiteral("{}"),
+        .statut = QStringLiteral("refusee"),
+        .creeLe = {},
+        .erreur = GetParam().erreur };
     EXPECT_EQ(motifRefus(operation), GetParam().motif);
 }
 
