@@ -141,7 +141,10 @@ QFuture<std::any> Navigateur::ouvrir(int genre, QWidget *contenu)
     superposition->show();
     superposition->raise();
     m_toast->raise();
-    superposition->setFocus();
+    // A content that focused one of its own fields while showing keeps it; otherwise keys go to the overlay.
+    const QWidget *focus = window()->focusWidget();
+    if (!focus || !superposition->isAncestorOf(focus))
+        superposition->setFocus();
     return superposition->futur();
 }
 
