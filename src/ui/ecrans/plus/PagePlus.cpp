@@ -134,12 +134,8 @@ Carte *groupe(const std::vector<LigneListe *> &entrees, QWidget *parent)
     carte->definirMarges(false);
     carte->colonne()->setSpacing(0);
     for (std::size_t i = 0; i < entrees.size(); ++i) {
-        if (i > 0) {
-            auto *trait = new QFrame(carte);
-            trait->setFixedHeight(1);
-            trait->setStyleSheet(QStringLiteral("background: palette(mid); margin-left: 68px;"));
-            carte->ajouter(trait);
-        }
+        if (i > 0)
+            carte->ajouterTrait(PeintureLigne::retraitTexte(entrees[i]->contenu()));
         entrees[i]->setParent(carte);
         carte->ajouter(entrees[i]);
     }
@@ -404,8 +400,9 @@ void PagePlus::construire()
     boutonSynchro->setIcon(Icones::icone(u"sync", 22, palette().color(QPalette::WindowText)));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
-    boutonSynchro->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); border-radius: 23px; background: transparent; }"));
+    boutonSynchro->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 23px; background: transparent; }")
+            .arg(css(themeCourant().bordure)));
     connect(boutonSynchro, &QToolButton::clicked, this, synchro);
     auto *entete = new QHBoxLayout;
     entete->addWidget(titre, 1);
