@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 
 using Json = nlohmann::ordered_json;
@@ -28,10 +29,8 @@ class SessionTest : public ::testing::Test
 {
 protected:
     CoffreMemoire coffre;
-    std::chrono::steady_clock::time_point maintenant{ std::chrono::hours(1000) };
-    Session session{ coffre, [this] {
-                        return maintenant;
-                    } };
+    HorlogeFactice horloge;
+    Session session{ coffre, horloge };
 
     void ouvrir()
     {
@@ -354,15 +353,15 @@ TEST_F(SessionTest, LocksFromTenMinutesWithoutActivityOnTheMonotonicClock)
         std::chrono::milliseconds ecoule;
         bool verrou;
     } cas[] = { { 0ms, false }, { 599'999ms, false }, { 600'000ms, true }, { 3'600'000ms, true } };
-    const auto depart = maintenant;
+    const qint64 depart = horloge.ms();
     for (const auto &c : cas) {
-        maintenant = depart + c.ecoule;
+        horloge.avancer(std::chrono::milliseconds(depart + c.ecoule.count() - horloge.ms()));
         EXPECT_EQ(session.doitDeverrouiller(), c.verrou) << c.ecoule.count();
     }
 
     session.noterActivite(); // fresh activity resets the count
     EXPECT_FALSE(session.doitDeverrouiller());
-    maintenant += 600s;
+    horloge.avancer(600s);
     EXPECT_TRUE(session.doitDeverrouiller());
 }
 

@@ -48,9 +48,7 @@ protected:
     }
 
     ContexteSync contexte;
-    AppliquerPull applicateur{ QStringLiteral("CDF"), [] {
-                                  return ContexteSync::maintenant;
-                              } };
+    AppliquerPull applicateur{ QStringLiteral("CDF"), contexte.horloge };
 };
 
 TEST_F(AppliquerPullTest, ArticleTakesEveryColumnAndDefaults)
