@@ -50,6 +50,21 @@ void Carte::ajouter(QWidget *enfant)
     m_colonne->addWidget(enfant);
 }
 
+void Carte::ajouterTrait(int retrait)
+{
+    auto *trait = new QWidget(this);
+    trait->setObjectName(QStringLiteral("trait"));
+    trait->setFixedHeight(1);
+    trait->setAutoFillBackground(true);
+    auto *ligne = new QHBoxLayout;
+    ligne->setContentsMargins(retrait, 0, 0, 0);
+    ligne->setSpacing(0);
+    ligne->addWidget(trait);
+    m_colonne->addLayout(ligne);
+    m_traits.append(trait);
+    peindreTraits();
+}
+
 void Carte::definirEntete(const QString &icone, const QString &titre)
 {
     m_icone = icone;
@@ -94,8 +109,10 @@ QLabel *Carte::titre() const
 
 void Carte::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange) {
         peindreEntete();
+        peindreTraits();
+    }
     QFrame::changeEvent(evenement);
 }
 
@@ -109,6 +126,15 @@ void Carte::peindreEntete()
     QPalette palette = m_trait->palette();
     palette.setColor(QPalette::Window, t.bordure);
     m_trait->setPalette(palette);
+}
+
+void Carte::peindreTraits()
+{
+    for (QWidget *trait : std::as_const(m_traits)) {
+        QPalette palette = trait->palette();
+        palette.setColor(QPalette::Window, themeCourant().bordure);
+        trait->setPalette(palette);
+    }
 }
 
 void Carte::paintEvent(QPaintEvent *)

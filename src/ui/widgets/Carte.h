@@ -22,6 +22,8 @@ public:
     // Content flush with the card's edges (a group of list rows), or padded.
     void definirMarges(bool marges);
     void ajouter(QWidget *enfant);
+    // A faint divider across the card, starting `retrait` pixels from its left edge (after the rows' icons).
+    void ajouterTrait(int retrait);
     // A header above the content: an icon square in the accent colour (the primary colour when invalid), a bold
     // title and a divider.
     void definirEntete(const QString &icone, const QString &titre);
@@ -43,12 +45,14 @@ protected:
 
 private:
     void peindreEntete();
+    void peindreTraits();
 
     QVBoxLayout *const m_colonne;
     bool m_touchable = false;
     QLabel *m_carre = nullptr;
     QLabel *m_titre = nullptr;
     QWidget *m_trait = nullptr;
+    QList<QWidget *> m_traits;
     QString m_icone;
     QColor m_accent;
 };

@@ -23,6 +23,12 @@ int hauteur(const QFont &police, const ContenuLigne &contenu)
     return qMax(Hauteur::ligne, texte);
 }
 
+int retraitTexte(const ContenuLigne &contenu)
+{
+    const bool carreAGauche = !contenu.icone.isEmpty() || !contenu.initiales.isEmpty();
+    return Espace::l + (carreAGauche ? carre + Espace::m : 0);
+}
+
 void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
     bool focus, bool actif)
 {
@@ -37,16 +43,13 @@ void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuL
     if (!actif)
         p.setOpacity(0.5);
     const QColor accent = contenu.couleur.isValid() ? contenu.couleur : t.primaire;
-    int x = zone.left() + Espace::l;
+    const int x = zone.left() + retraitTexte(contenu);
     const int milieu = zone.center().y();
-    const QRectF place(x, milieu - carre / 2.0 + 0.5, carre, carre);
-    if (!contenu.icone.isEmpty()) {
+    const QRectF place(zone.left() + Espace::l, milieu - carre / 2.0 + 0.5, carre, carre);
+    if (!contenu.icone.isEmpty())
         Dessin::carreIcone(p, place, contenu.icone, accent);
-        x += carre + Espace::m;
-    } else if (!contenu.initiales.isEmpty()) {
+    else if (!contenu.initiales.isEmpty())
         Dessin::initiales(p, place, contenu.initiales, police, accent);
-        x += carre + Espace::m;
-    }
 
     int droite = zone.right() - Espace::l;
     if (contenu.chevron && contenu.badge.isEmpty()) {

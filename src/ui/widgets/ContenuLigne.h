@@ -28,6 +28,8 @@ namespace PeintureLigne
 {
 // The row's height for this content in this font.
 int hauteur(const QFont &police, const ContenuLigne &contenu);
+// Where the row's texts start, after its icon square or initials.
+int retraitTexte(const ContenuLigne &contenu);
 void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
     bool focus, bool actif);
 }

@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+
+#include "ui/theme/Style.h"
 
 LigneListe::LigneListe(ContenuLigne contenu, QWidget *parent)
     : QWidget(parent)
@@ -46,11 +49,34 @@ QSize LigneListe::minimumSizeHint() const
 void LigneListe::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // Inside a card, the highlight covers the whole row but keeps within the card's rounded corners.
+    if (QWidget *carte = parentWidget(); carte && carte->inherits("Carte")) {
+        QPainterPath forme;
+        const QRectF cadre = QRectF(carte->rect()).adjusted(1, 1, -1, -1).translated(-pos());
+        forme.addRoundedRect(cadre, Rayon::carte - 1, Rayon::carte - 1);
+        p.setClipPath(forme);
+    }
+    if (m_enfonce && isEnabled()) {
+        QColor voile = themeCourant().texte;
+        voile.setAlpha(22);
+        p.fillRect(rect(), voile);
+    }
     PeintureLigne::peindre(p, rect(), font(), m_contenu, underMouse(), hasFocus(), isEnabled());
+}
+
+void LigneListe::mousePressEvent(QMouseEvent *evenement)
+{
+    if (evenement->button() == Qt::LeftButton) {
+        m_enfonce = true;
+        update();
+    }
+    QWidget::mousePressEvent(evenement);
 }
 
 void LigneListe::mouseReleaseEvent(QMouseEvent *evenement)
 {
+    m_enfonce = false;
+    update();
     if (evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint()))
         Q_EMIT touchee();
     QWidget::mouseReleaseEvent(evenement);
@@ -75,6 +101,7 @@ void LigneListe::enterEvent(QEnterEvent *evenement)
 
 void LigneListe::leaveEvent(QEvent *evenement)
 {
+    m_enfonce = false;
     update();
     QWidget::leaveEvent(evenement);
 }

@@ -26,6 +26,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
+    void mousePressEvent(QMouseEvent *evenement) override;
     void mouseReleaseEvent(QMouseEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
     void enterEvent(QEnterEvent *evenement) override;
@@ -35,4 +36,5 @@ protected:
 
 private:
     ContenuLigne m_contenu;
+    bool m_enfonce = false;
 };

@@ -1,4 +1,6 @@
-#include <QPushButton>
+#include <QAbstractButton>
+
+#include "ui/widgets/Bouton.h"
 
 #include "EnvironnementAcces.h"
 #include "ui/ecrans/acces/EcranPin.h"
@@ -170,7 +172,7 @@ TEST_F(Pin, EchecDuCoffreALaCreationLaissePhaseEtMessage)
     ASSERT_TRUE(attendre([this] { return !message().isEmpty(); }));
     EXPECT_EQ(phase(), Phase::creationPin);
     EXPECT_FALSE(ecran()->occupe());
-    EXPECT_TRUE(trouver<QPushButton>(QStringLiteral("valider"))->isEnabled());
+    EXPECT_FALSE(trouver<Bouton>(QStringLiteral("valider"))->occupe());
 }
 
 TEST_F(Pin, TextesEnAnglaisEtEnSwahili)
@@ -178,14 +180,14 @@ TEST_F(Pin, TextesEnAnglaisEtEnSwahili)
     sessionStockee(QStringLiteral("{\"id\":\"u1\",\"langue\":\"sw\"}"));
     demarrer(Phase::verrouille);
     EXPECT_EQ(titre(), QStringLiteral("Weka PIN yako"));
-    EXPECT_EQ(trouver<QPushButton>(QStringLiteral("codeOublie"))->text(), QStringLiteral("Umesahau? Ingia tena"));
+    EXPECT_EQ(trouver<QAbstractButton>(QStringLiteral("codeOublie"))->text(), QStringLiteral("Umesahau? Ingia tena"));
     saisir(QStringLiteral("12"));
     EXPECT_EQ(message(), QStringLiteral("PIN lazima iwe na tarakimu 4 hadi 6."));
     attendre(m_session->mettreAJourUtilisateur(nlohmann::ordered_json::parse(R"({"langue":"en"})")));
     m_fournisseurs->rafraichirProvider().definir(1);
     EXPECT_EQ(titre(), QStringLiteral("Enter your PIN code"));
     EXPECT_EQ(message(), QStringLiteral("The PIN must have 4 to 6 digits."));
-    EXPECT_EQ(trouver<QPushButton>(QStringLiteral("valider"))->text(), QStringLiteral("Confirm"));
+    EXPECT_EQ(trouver<QAbstractButton>(QStringLiteral("valider"))->text(), QStringLiteral("Confirm"));
 }
 
 }

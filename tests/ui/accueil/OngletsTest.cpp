@@ -108,6 +108,35 @@ TEST(ChangementDeLargeur, FranchirNeufCentsRefaitLaPageMaisPasDouzeCents)
     EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranProduits"));
 }
 
+// A language switch renames the rail's entries; on a wide window they stay shown, at once and after the window
+// went narrow and wide again, without waiting for the event loop to show rebuilt buttons.
+TEST(ChangementDeLangue, LeRailGardeSesEntreesVisibles)
+{
+    ContexteAccueil c(false);
+    Fenetre f(c, 1300);
+    auto entreesVisibles = [&] {
+        BarreNavigation *rail = f.ecran->rail();
+        if (rail->libelles().size() != int(f.ecran->onglets().size()))
+            return false;
+        for (int i = 0; i < rail->libelles().size(); ++i) {
+            if (!rail->bouton(i) || !rail->bouton(i)->isVisible() || rail->bouton(i)->text().isEmpty())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(entreesVisibles());
+    for (const char *langue : { "sw", "en", "fr" }) {
+        c.portee->definirLangue(QString::fromLatin1(langue));
+        EXPECT_TRUE(entreesVisibles()) << langue;
+        c.racine->resize(800, 760);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->barre()->isVisible(); }, 5000));
+        c.racine->resize(1300, 760);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->rail()->isVisible(); }, 5000));
+        EXPECT_TRUE(entreesVisibles()) << langue;
+    }
+    EXPECT_EQ(f.ecran->rail()->libelles().first(), QStringLiteral("Accueil"));
+}
+
 TEST(ChoixDOnglet, LaPageQuitteeDisparaitEtRevientNeuve)
 {
     ContexteAccueil c(false);

@@ -215,7 +215,13 @@ TEST_F(Captures, ParcoursEnFrancaisEtEnSwahili)
     ASSERT_EQ(phase(), Phase::connexion);
     capturerTout("connexion");
     cliquer(trouver("ouvrirInscription"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trouver("formulaire") != nullptr; }, 5000));
+    // The form shows once the sign-up options have arrived from the server.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget *formulaire = trouver("formulaire");
+            return formulaire && formulaire->isVisible();
+        },
+        10000));
     capturerTout("inscription");
     m_racine->navigateur()->retour();
     ASSERT_TRUE(QTest::qWaitFor([&] { return trouver("seConnecter") != nullptr; }, 5000));

@@ -6,7 +6,7 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/CouleursPresentation.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace

@@ -27,7 +27,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"

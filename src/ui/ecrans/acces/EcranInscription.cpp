@@ -23,7 +23,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/CouleursPresentation.h"
 #include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/widgets/Icones.h"
@@ -198,8 +198,9 @@ void EcranInscription::construireFormulaire()
     ChampTexte *motDePasse =
         champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
     motDePasse->definirMasque(true);
-    // Done does nothing else here.
+    // Return in the last field sends the form, as its button does.
     motDePasse->definirSuivant(false);
+    motDePasse->definirSurValidation([this](const QString &) { enregistrer(); });
     m_oeil = new QToolButton;
     m_oeil->setObjectName(QStringLiteral("oeil"));
     m_oeil->setAutoRaise(true);
@@ -268,6 +269,21 @@ QCoro::Task<> EcranInscription::charger()
     moi->definirMessage(message);
     moi->retranslate();
     moi->montrer();
+    if (!erreur)
+        moi->placerFocus();
+}
+
+void EcranInscription::placerFocus()
+{
+    // The form opens with the focus in its first empty field, as it appears once the options have arrived.
+    for (const char *cle : { "code", "nom", "proprietaire_nom", "proprietaire_email", "proprietaire_identifiant",
+             "proprietaire_mot_de_passe" }) {
+        ChampTexte *champ = m_champs.value(QString::fromLatin1(cle));
+        if (champ && champ->texte().isEmpty()) {
+            champ->editeur()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void EcranInscription::remplirListes()

@@ -66,6 +66,7 @@ private:
     [[nodiscard]] QString texteChamp(const QString &cle) const;
     void construireFormulaire();
     void montrer();
+    void placerFocus();
     void montrerConfirmation();
     void definirErreurs(QMap<QString, QString> erreurs);
     void definirMessage(std::optional<QString> message);

@@ -4,17 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
+#include "ui/widgets/LibelleChamp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -35,14 +35,13 @@ EcranPin::EcranPin(Fournisseurs &fournisseurs, bool creation, QWidget *parent)
     , m_creation(creation)
     , m_cadenas(new QLabel(this))
     , m_titre(new QLabel(this))
-    , m_pin(new QLineEdit(this))
+    , m_pin(new ChampTexte(QStringLiteral("pin"), {}, this))
     , m_message(new QLabel(this))
-    , m_valider(new QPushButton(this))
-    , m_oublie(new QPushButton(this))
+    , m_valider(new Bouton(Bouton::Style::Plein, {}, this))
+    , m_oublie(new Bouton(Bouton::Style::Texte, {}, this))
 {
     setObjectName(creation ? QStringLiteral("creation") : QStringLiteral("verrou"));
     m_titre->setObjectName(QStringLiteral("titre"));
-    m_pin->setObjectName(QStringLiteral("pin"));
     m_message->setObjectName(QStringLiteral("message"));
     m_valider->setObjectName(QStringLiteral("valider"));
     m_oublie->setObjectName(QStringLiteral("codeOublie"));
@@ -50,39 +49,38 @@ EcranPin::EcranPin(Fournisseurs &fournisseurs, bool creation, QWidget *parent)
     m_cadenas->setAlignment(Qt::AlignCenter);
     m_titre->setAlignment(Qt::AlignCenter);
     m_titre->setWordWrap(true);
-    QFont titre = m_titre->font();
-    titre.setPointSizeF(titre.pointSizeF() * 1.6);
-    titre.setWeight(QFont::Bold);
-    m_titre->setFont(titre);
+    m_titre->setFont(police(m_titre->font(), Typo::GrandTitre, QFont::Bold));
 
     // Digits only, six at most: anything else is refused as it is typed.
-    m_pin->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_pin));
-    m_pin->setMaxLength(6);
-    m_pin->setEchoMode(QLineEdit::Password);
-    m_pin->setAlignment(Qt::AlignCenter);
-    m_pin->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    QFont grand = m_pin->font();
+    QLineEdit *editeur = m_pin->editeur();
+    editeur->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), editeur));
+    editeur->setMaxLength(6);
+    editeur->setAlignment(Qt::AlignCenter);
+    editeur->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    QFont grand = editeur->font();
     grand.setPixelSize(28);
     grand.setLetterSpacing(QFont::AbsoluteSpacing, 12);
-    m_pin->setFont(grand);
-    m_pin->setMinimumHeight(64);
-    m_pin->setMaximumWidth(320);
-    connect(m_pin, &QLineEdit::returnPressed, this, [this] { valider(); });
+    editeur->setFont(grand);
+    m_pin->definirMasque(true);
+    m_pin->libelle()->hide();
+    m_pin->setFixedWidth(280);
+    // The only field: Return validates.
+    m_pin->definirSuivant(false);
+    m_pin->definirSurValidation([this](const QString &) { valider(); });
 
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->hide();
     m_valider->setCursor(Qt::PointingHandCursor);
-    m_valider->setMaximumWidth(320);
-    connect(m_valider, &QPushButton::clicked, this, [this] { valider(); });
-    m_oublie->setProperty("role", QStringLiteral("texte"));
+    m_valider->setFixedWidth(280);
+    connect(m_valider, &Bouton::clicked, this, [this] { valider(); });
     m_oublie->setCursor(Qt::PointingHandCursor);
     m_oublie->setVisible(!creation);
-    connect(m_oublie, &QPushButton::clicked, this, [this] { codeOublie(); });
+    connect(m_oublie, &Bouton::clicked, this, [this] { codeOublie(); });
 
     auto *colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(24, 24, 24, 24);
-    colonne->setSpacing(18);
+    colonne->setContentsMargins(Espace::xl, Espace::xl, Espace::xl, Espace::xl);
+    colonne->setSpacing(Espace::l);
     colonne->addStretch(1);
     colonne->addWidget(m_cadenas);
     colonne->addWidget(m_titre);
@@ -91,6 +89,8 @@ EcranPin::EcranPin(Fournisseurs &fournisseurs, bool creation, QWidget *parent)
     colonne->addWidget(m_valider, 0, Qt::AlignHCenter);
     colonne->addWidget(m_oublie, 0, Qt::AlignHCenter);
     colonne->addStretch(1);
+    setTabOrder(m_pin->editeur(), m_valider);
+    setTabOrder(m_valider, m_oublie);
 }
 
 EcranPin::~EcranPin() = default;
@@ -113,7 +113,7 @@ bool EcranPin::attendConfirmation() const
 void EcranPin::definirOccupe(bool occupe)
 {
     m_occupe = occupe;
-    m_valider->setEnabled(!occupe);
+    m_valider->definirOccupe(occupe);
 }
 
 void EcranPin::definirMessage(Message message, const QString &autre)
@@ -127,8 +127,8 @@ QCoro::Task<> EcranPin::valider()
 {
     if (m_occupe)
         co_return;
-    const QString texte = m_pin->text();
-    m_pin->clear();
+    const QString texte = m_pin->texte();
+    m_pin->definirTexte({});
     if (!pinBienForme(texte)) {
         definirMessage(Message::malForme);
         co_return;
@@ -209,15 +209,15 @@ void EcranPin::showEvent(QShowEvent *evenement)
 {
     retranslate();
     QWidget::showEvent(evenement);
-    QTimer::singleShot(0, m_pin, [pin = m_pin] { pin->setFocus(Qt::OtherFocusReason); });
+    // The only field is the first empty one: typing goes there at once.
+    m_pin->editeur()->setFocus(Qt::OtherFocusReason);
 }
 
 void EcranPin::retranslate()
 {
-    const bool sombre = themeSombre(this);
-    m_cadenas->setPixmap(Icones::pixmap(u"lock", 48, palette().color(QPalette::WindowText)));
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
-    m_pin->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+    const ThemeEntreprise &theme = themeCourant();
+    m_cadenas->setPixmap(Icones::pixmap(u"lock", 48, theme.texte, devicePixelRatioF()));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
     const L *l = L::chercher(this);
     if (!l)
         return;

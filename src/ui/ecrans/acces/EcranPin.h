@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <optional>
 
+class Bouton;
+class ChampTexte;
 class Fournisseurs;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The PIN screen: in creation mode the PIN is chosen and confirmed right after a login; in unlock mode it is typed
 // to open the application, with a way out for a forgotten PIN (log out and log in again). The session stores and
@@ -43,10 +43,10 @@ private:
     const bool m_creation;
     QLabel *const m_cadenas;
     QLabel *const m_titre;
-    QLineEdit *const m_pin;
+    ChampTexte *const m_pin;
     QLabel *const m_message;
-    QPushButton *const m_valider;
-    QPushButton *const m_oublie;
+    Bouton *const m_valider;
+    Bouton *const m_oublie;
     std::optional<QString> m_premier;
     Message m_genreMessage = Message::aucun;
     QString m_autreMessage;

@@ -16,7 +16,7 @@
 #include "plateforme/gui/ChargeurImages.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/CouleursPresentation.h"
 #include "ui/widgets/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"

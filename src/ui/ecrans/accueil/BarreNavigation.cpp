@@ -34,8 +34,9 @@ BarreNavigation::BarreNavigation(Forme forme, QWidget *parent)
         disposition->addLayout(m_boutons);
         disposition->addStretch(1);
     } else {
-        disposition->setContentsMargins(8, 6, 8, 6);
-        m_boutons->setSpacing(4);
+        // Five destinations share a phone's width: narrow margins so that the longest names are not cut.
+        disposition->setContentsMargins(Espace::xs, 6, Espace::xs, 6);
+        m_boutons->setSpacing(2);
         disposition->addLayout(m_boutons);
     }
     connect(m_groupe, &QButtonGroup::idClicked, this, [this](int id) {
@@ -52,12 +53,13 @@ void BarreNavigation::definirDestinations(const QList<Destination> &destinations
     if (destinations == m_destinations)
         return;
     m_destinations = destinations;
-    for (QToolButton *bouton : std::as_const(m_liste)) {
+    // A new language only renames the buttons: they stay, so the rail never shows a moment without its entries.
+    while (m_liste.size() > m_destinations.size()) {
+        QToolButton *bouton = m_liste.takeLast();
         m_groupe->removeButton(bouton);
         delete bouton;
     }
-    m_liste.clear();
-    for (int i = 0; i < m_destinations.size(); ++i) {
+    for (int i = int(m_liste.size()); i < m_destinations.size(); ++i) {
         auto *bouton = new QToolButton(this);
         bouton->setObjectName(QStringLiteral("destination%1").arg(i));
         bouton->setCheckable(true);
@@ -67,6 +69,9 @@ void BarreNavigation::definirDestinations(const QList<Destination> &destinations
         m_groupe->addButton(bouton, i);
         m_boutons->addWidget(bouton);
         m_liste.append(bouton);
+        // A child made under a shown parent stays hidden until shown; the layout only shows it later, from the
+        // event loop, and a grab or a resize before that finds the rail empty.
+        bouton->show();
     }
     peindreBoutons();
 }
@@ -139,8 +144,11 @@ void BarreNavigation::peindreBoutons()
         bouton->setIconSize(QSize(24, 24));
         bouton->setToolButtonStyle(aCote ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
         bouton->setMinimumHeight(aCote ? 48 : 60);
-        bouton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px 10px; %1 }"
-                                             "QToolButton:checked { background: %2; font-weight: 600; }")
+        if (m_forme == Forme::Barre)
+            bouton->setFont(police(font(), Typo::Legende));
+        bouton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px %1px; %2 }"
+                                             "QToolButton:checked { background: %3; font-weight: 600; }")
+                                  .arg(m_forme == Forme::Barre ? 2 : 10)
                                   .arg(aCote ? QStringLiteral("text-align: left;") : QString(), indicateur));
         bouton->setChecked(i == m_index);
     }

@@ -18,6 +18,7 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
 #include "ui/widgets/BandeauHorsLigne.h"
 #include "ui/widgets/MiseAJour.h"
 
@@ -99,9 +100,10 @@ EcranAccueil::EcranAccueil(Fournisseurs &fournisseurs, std::shared_ptr<const Ser
 {
     setObjectName(QStringLiteral("accueil"));
     m_separateur->setObjectName(QStringLiteral("separateurRail"));
-    m_separateur->setFrameShape(QFrame::VLine);
     m_separateur->setFixedWidth(1);
-    m_separateur->setStyleSheet(QStringLiteral("color: palette(mid); background: palette(mid);"));
+    m_separateur->setFrameShape(QFrame::NoFrame);
+    m_separateur->setAutoFillBackground(true);
+    peindreSeparateur();
 
     auto *colonne = new QVBoxLayout;
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -322,10 +324,19 @@ void EcranAccueil::resizeEvent(QResizeEvent *evenement)
     disposer(false);
 }
 
+void EcranAccueil::peindreSeparateur()
+{
+    QPalette palette = m_separateur->palette();
+    palette.setColor(QPalette::Window, themeCourant().bordure);
+    m_separateur->setPalette(palette);
+}
+
 void EcranAccueil::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::LanguageChange)
         retranslate();
+    else if (evenement->type() == QEvent::PaletteChange)
+        peindreSeparateur();
     QWidget::changeEvent(evenement);
 }
 

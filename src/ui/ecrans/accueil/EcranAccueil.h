@@ -69,6 +69,7 @@ private:
     void construirePage();
     void disposer(bool forcer);
     void retranslate();
+    void peindreSeparateur();
     void surConnecte();
     void surEnAttente();
     void surPeriode();

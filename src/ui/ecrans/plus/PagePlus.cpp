@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +22,7 @@
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/CarteDegrade.h"
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/Icones.h"
@@ -34,7 +34,6 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
-#include "ui/theme/Degrade.h"
 #include "ui/widgets/Initiales.h"
 
 namespace
@@ -135,95 +134,73 @@ Carte *groupe(const std::vector<LigneListe *> &entrees, QWidget *parent)
     carte->definirMarges(false);
     carte->colonne()->setSpacing(0);
     for (std::size_t i = 0; i < entrees.size(); ++i) {
-        if (i > 0) {
-            auto *trait = new QFrame(carte);
-            trait->setFixedHeight(1);
-            trait->setStyleSheet(QStringLiteral("background: palette(mid); margin-left: 68px;"));
-            carte->ajouter(trait);
-        }
+        if (i > 0)
+            carte->ajouterTrait(PeintureLigne::retraitTexte(entrees[i]->contenu()));
         entrees[i]->setParent(carte);
         carte->ajouter(entrees[i]);
     }
     return carte;
 }
 
-// Who is logged in, for which company, at which agency, on the company gradient.
-class CarteProfil final : public QWidget
+// Who is logged in, for which company, at which agency, on the company gradient: the initials in a white circle,
+// then the three names.
+CarteDegrade *carteProfil(const QStringList &couleurs,
+    const QString &nom,
+    const QString &entreprise,
+    const std::optional<QString> &agence,
+    QWidget *parent)
 {
-public:
-    CarteProfil(const QStringList &couleurs,
-        const QString &nom,
-        const QString &entreprise,
-        const std::optional<QString> &agence,
-        QWidget *parent)
-        : QWidget(parent)
-        , m_couleurs(couleurs)
-        , m_initiales(nom.isEmpty() ? QString() : initiales(nom))
-    {
-        setObjectName(QStringLiteral("carteProfil"));
-        if (m_initiales.isEmpty())
-            m_initiales = QStringLiteral("?");
-        m_couleurInitiales = couleurHex(couleurs.isEmpty() ? QStringLiteral("#2563EB") : couleurs.first());
-        setProperty("initiales", m_initiales);
-        setProperty("couleurInitiales", m_couleurInitiales.name());
-        const QColor surDegrade = texteSurDegrade(couleurs);
-        auto etiquette = [&](const QString &texte, const char *objet, qreal opacite, qreal echelle, bool gras) {
-            auto *label = new QLabel(texte, this);
-            label->setObjectName(QString::fromLatin1(objet));
-            QFont police = label->font();
-            police.setPointSizeF(police.pointSizeF() * echelle);
-            police.setBold(gras);
-            label->setFont(police);
-            label->setStyleSheet(QStringLiteral("color: rgba(%1,%2,%3,%4); background: transparent;")
-                                     .arg(surDegrade.red())
-                                     .arg(surDegrade.green())
-                                     .arg(surDegrade.blue())
-                                     .arg(qRound(opacite * 255)));
-            return label;
-        };
-        auto *colonne = new QVBoxLayout;
-        colonne->setSpacing(2);
-        colonne->addWidget(etiquette(nom, "nomUtilisateur", 1.0, 1.15, true));
-        colonne->addWidget(etiquette(entreprise, "nomEntreprise", 0.9, 1.0, false));
-        if (agence)
-            colonne->addWidget(etiquette(*agence, "nomAgence", 0.85, 0.85, false));
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(18, 18, 18, 18);
-        ligne->setSpacing(14);
-        ligne->addSpacing(56 + 14);
-        ligne->addLayout(colonne, 1);
-    }
+    QString lettres = nom.isEmpty() ? QString() : initiales(nom);
+    if (lettres.isEmpty())
+        lettres = QStringLiteral("?");
+    const QColor couleurInitiales = couleurHex(couleurs.isEmpty() ? QStringLiteral("#2563EB") : couleurs.first());
+    auto *contenu = new QWidget;
+    auto *carte = new CarteDegrade(couleurs, contenu, parent);
+    carte->setObjectName(QStringLiteral("carteProfil"));
+    carte->setProperty("initiales", lettres);
+    carte->setProperty("couleurInitiales", couleurInitiales.name());
 
-    [[nodiscard]] const QString &initialesAffichees() const
+    constexpr int diametre = 56;
+    const qreal ratio = carte->devicePixelRatioF();
+    QPixmap image(QSize(diametre, diametre) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
     {
-        return m_initiales;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
+        QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath boite;
-        boite.addRoundedRect(QRectF(rect()), 20, 20);
-        p.fillPath(boite, QBrush(Degrade::depuis(m_couleurs)));
-        const QRectF cercle(18, (height() - 56) / 2.0, 56, 56);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawEllipse(cercle);
-        QFont police = font();
-        police.setWeight(QFont::ExtraBold);
-        police.setPointSizeF(police.pointSizeF() * 1.4);
-        p.setFont(police);
-        p.setPen(m_couleurInitiales);
-        p.drawText(cercle, Qt::AlignCenter, m_initiales);
+        p.drawEllipse(QRectF(0, 0, diametre, diametre));
+        p.setFont(police(carte->font(), Typo::Titre, QFont::ExtraBold));
+        p.setPen(couleurInitiales);
+        p.drawText(QRectF(0, 0, diametre, diametre), Qt::AlignCenter, lettres);
     }
+    auto *rond = new QLabel(contenu);
+    rond->setObjectName(QStringLiteral("initialesProfil"));
+    rond->setFixedSize(diametre, diametre);
+    rond->setPixmap(image);
 
-private:
-    QStringList m_couleurs;
-    QString m_initiales;
-    QColor m_couleurInitiales;
-};
+    const QColor surDegrade = carte->couleurTexte();
+    auto etiquette = [&](const QString &texte, const char *objet, double opacite, Typo typo, QFont::Weight poids) {
+        auto *label = new QLabel(texte, contenu);
+        label->setObjectName(QString::fromLatin1(objet));
+        label->setFont(police(label->font(), typo, poids));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(surDegrade, opacite)));
+        return label;
+    };
+    auto *colonne = new QVBoxLayout;
+    colonne->setSpacing(2);
+    colonne->addWidget(etiquette(nom, "nomUtilisateur", 1.0, Typo::Libelle, QFont::Bold));
+    colonne->addWidget(etiquette(entreprise, "nomEntreprise", 0.9, Typo::Corps, QFont::Normal));
+    if (agence)
+        colonne->addWidget(etiquette(*agence, "nomAgence", 0.85, Typo::Legende, QFont::Normal));
+    auto *ligne = new QHBoxLayout(contenu);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(Espace::m);
+    ligne->addWidget(rond);
+    ligne->addLayout(colonne, 1);
+    return carte;
+}
 
 QWidget *provisoire(const char *nom, Texte titre, bool avecBarre)
 {
@@ -405,8 +382,9 @@ void PagePlus::construire()
     boutonSynchro->setIcon(Icones::icone(u"sync", 22, palette().color(QPalette::WindowText)));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
-    boutonSynchro->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 1px solid palette(mid); border-radius: 23px; background: transparent; }"));
+    boutonSynchro->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 23px; background: transparent; }")
+            .arg(css(themeCourant().bordure)));
     connect(boutonSynchro, &QToolButton::clicked, this, synchro);
     auto *entete = new QHBoxLayout;
     entete->addWidget(titre, 1);
@@ -424,7 +402,7 @@ void PagePlus::construire()
         }
     }
     auto *profil =
-        new CarteProfil(couleurs, texte(session.utilisateur(), "nom"), texte(entreprise, "nom"), nomAgence, contenu);
+        carteProfil(couleurs, texte(session.utilisateur(), "nom"), texte(entreprise, "nom"), nomAgence, contenu);
     colonne->addSpacing(4);
     colonne->addWidget(profil);
 

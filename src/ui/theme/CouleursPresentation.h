@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-// Colours of the welcome pages.
+// The product's own colours for the welcome and access pages, shown before any company theme applies.
 namespace CouleursPresentation
 {
 // Product colours, when no company is known.

@@ -1,4 +1,4 @@
-#include "ui/ecrans/acces/CouleursPresentation.h"
+#include "ui/theme/CouleursPresentation.h"
 
 #include <nlohmann/json.hpp>
 
