@@ -23,7 +23,6 @@ struct PagesAccueil {
     Fabrique categories;
     Fabrique statistiques;
     Fabrique tableauProprietaire;
-    Fabrique taux;
     Fabrique utilisateurs;
     Fabrique monEntreprise;
     Fabrique profil;

@@ -32,6 +32,7 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
+#include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -243,7 +244,6 @@ constexpr Texte texteCategories{ u"Catégories", u"Categories", u"Aina" };
 constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
 constexpr Texte texteStatistiques{ u"Statistiques", u"Statistics", u"Takwimu" };
 constexpr Texte texteTableauProprietaire{ u"Tableau du propriétaire", u"Owner dashboard", u"Dashibodi ya mmiliki" };
-constexpr Texte texteTauxDuJour{ u"Taux du jour", u"Today's rate", u"Kiwango cha leo" };
 constexpr Texte texteUtilisateurs{ u"Utilisateurs", u"Users", u"Watumiaji" };
 constexpr Texte texteMonEntreprise{ u"Mon entreprise", u"My company", u"Kampuni yangu" };
 constexpr Texte texteProfil{ u"Profil", u"Profile", u"Wasifu" };
@@ -504,9 +504,7 @@ void PagePlus::construire()
             : BadgeEntree{ l->t(u"À jour", u"Settled", u"Hana deni"), vert });
     systeme.push_back(synchronisation);
     if (!session.uneSeuleDevise()) {
-        QString ligneTaux = l->t(u"Aucun taux du jour : synchronisez d'abord.",
-            u"No rate for today: sync first.",
-            u"Hakuna kiwango cha leo: sawazisha kwanza.");
+        QString ligneTaux = l->t(texteAucunTaux);
         if (taux) {
             const Taux &tx = taux->taux;
             ligneTaux = QStringLiteral("1 ") + tx.deviseBase() + QStringLiteral(" = ")
@@ -517,7 +515,7 @@ void PagePlus::construire()
             QColor(0xCA, 0x8A, 0x04),
             l->t(texteTauxDuJour),
             ligneTaux,
-            ouvrirPar(ecran(pages.taux, "EcranTaux", texteTauxDuJour))));
+            ouvrirPar([&f, services] { return new EcranTaux(f, services); })));
     }
     if (droits.contains(QStringLiteral("gerer_utilisateurs"))) {
         systeme.push_back(entree("utilisateurs",

@@ -1,0 +1,205 @@
+#include "ui/ecrans/taux/EcranTaux.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "domaine/Decimal.h"
+#include "domaine/Format.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/session/Session.h"
+#include "ui/MessageErreur.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
+
+namespace
+{
+
+QString devise(const nlohmann::ordered_json &entreprise, const char *cle, const QString &defaut)
+{
+    const auto it = entreprise.find(cle);
+    if (it == entreprise.end() || !it->is_string() || it->get<std::string>().empty())
+        return defaut;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+}
+
+EcranTaux::EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+    : QWidget(parent)
+    , m_fournisseurs(fournisseurs)
+    , m_services(std::move(services))
+    , m_barre(new BarreTitre(this))
+    , m_ligneTaux(new QLabel(this))
+    , m_saisiLe(new QLabel(this))
+    , m_saisie(new QWidget(this))
+    , m_champ(new ChampTexte(QStringLiteral("nouveauTaux"), QStringLiteral("currency_exchange"), m_saisie))
+    , m_bouton(new Bouton(Bouton::Style::Plein, QString(), m_saisie))
+{
+    setObjectName(QStringLiteral("EcranTaux"));
+    m_ligneTaux->setObjectName(QStringLiteral("ligneTaux"));
+    m_ligneTaux->setWordWrap(true);
+    m_saisiLe->setObjectName(QStringLiteral("saisiLe"));
+    m_saisiLe->setForegroundRole(QPalette::PlaceholderText);
+    m_saisie->setObjectName(QStringLiteral("saisie"));
+    m_bouton->setObjectName(QStringLiteral("enregistrer"));
+    m_champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    auto *carte = new Carte(this);
+    carte->setObjectName(QStringLiteral("carteTaux"));
+    carte->colonne()->setSpacing(8);
+    carte->ajouter(m_ligneTaux);
+    carte->ajouter(m_saisiLe);
+
+    auto *saisie = new QVBoxLayout(m_saisie);
+    saisie->setContentsMargins(0, 0, 0, 0);
+    saisie->setSpacing(12);
+    saisie->addWidget(m_champ);
+    saisie->addWidget(m_bouton);
+
+    auto *contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuTaux"));
+    auto *colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(16, 16, 16, 24);
+    colonne->setSpacing(16);
+    colonne->addWidget(carte);
+    colonne->addWidget(m_saisie);
+    colonne->addStretch(1);
+    auto *defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(contenu);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(m_barre);
+    disposition->addWidget(defilement, 1);
+
+    // The currencies of the last redraw: the ones the user saw in the field's label.
+    connect(m_bouton, &Bouton::clicked, this, [this] { enregistrer(m_deviseBase, m_deviseCotee); });
+    for (SignalChangement *source : std::initializer_list<SignalChangement *>{ &fournisseurs.tauxLocalProvider(),
+             &fournisseurs.connecteProvider(),
+             &fournisseurs.droitsProvider(),
+             &fournisseurs.rafraichirProvider() })
+        connect(source, &SignalChangement::change, this, &EcranTaux::actualiser);
+}
+
+EcranTaux::~EcranTaux() = default;
+
+bool EcranTaux::occupe() const
+{
+    return m_occupe;
+}
+
+void EcranTaux::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        actualiser();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranTaux::showEvent(QShowEvent *evenement)
+{
+    actualiser();
+    QWidget::showEvent(evenement);
+}
+
+void EcranTaux::actualiser()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    Fournisseurs &f = m_fournisseurs;
+    const std::optional<TauxLocal> taux = f.tauxLocalProvider().valeurOu(std::nullopt);
+    const bool connecte = f.connecteProvider().valeurOu(false);
+    const bool peutSaisir = f.droitsProvider().valeurOu({}).contains(QStringLiteral("gerer_taux"));
+    const auto &entreprise = f.sessionProvider().entreprise();
+    m_deviseBase = taux ? taux->taux.deviseBase() : devise(entreprise, "devise_secondaire", QStringLiteral("USD"));
+    m_deviseCotee = taux ? taux->taux.deviseCotee() : devise(entreprise, "devise_principale", QStringLiteral("CDF"));
+
+    m_barre->definirTitre(l->t(texteTauxDuJour));
+    if (taux) {
+        m_ligneTaux->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
+        m_ligneTaux->setText(QStringLiteral("1 ") + m_deviseBase + QStringLiteral(" = ")
+            + Format::quantite(taux->taux.taux().texte()) + u' ' + m_deviseCotee);
+    } else {
+        m_ligneTaux->setFont(police(font(), Typo::Corps));
+        m_ligneTaux->setText(l->t(texteAucunTaux));
+    }
+    m_saisiLe->setVisible(taux && taux->saisiLe);
+    if (taux && taux->saisiLe)
+        m_saisiLe->setText(l->t(u"Saisi le ", u"Entered on ", u"Kiliwekwa ")
+            + taux->saisiLe->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+
+    m_saisie->setVisible(peutSaisir);
+    m_champ->definirLibelle(l->t(u"Nouveau taux", u"New rate", u"Kiwango kipya") + QStringLiteral(" (1 ") + m_deviseBase
+        + QStringLiteral(" = … ") + m_deviseCotee + u')');
+    m_champ->setEnabled(connecte);
+    m_bouton->setText(
+        connecte ? l->t(u"Enregistrer", u"Save", u"Hifadhi") : l->t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+    m_bouton->definirIcone(connecte ? QStringLiteral("check") : QStringLiteral("cloud_off"));
+    m_bouton->definirOccupe(m_occupe);
+    m_bouton->setEnabled(connecte && !m_occupe);
+}
+
+QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
+{
+    if (m_occupe)
+        co_return;
+    const std::optional<Decimal> taux = Decimal::lire(m_champ->texte().replace(u',', u'.').trimmed());
+    if (!taux || taux->signe() <= 0)
+        co_return;
+    QPointer<EcranTaux> moi(this);
+    const std::shared_ptr<const ServicesAccueil> services = m_services;
+    Fournisseurs &fournisseurs = m_fournisseurs;
+    m_occupe = true;
+    actualiser();
+
+    std::exception_ptr erreur;
+    try {
+        QCoro::Task<nlohmann::ordered_json> appel =
+            fournisseurs.apiProvider().saisirTaux(std::move(deviseBase), std::move(deviseCotee), taux->texte());
+        co_await std::move(appel);
+    } catch (...) {
+        // Nothing may leave a task started from a tap; the unexpected is logged by messageErreur.
+        erreur = std::current_exception();
+    }
+    if (!erreur && services->synchroniser) {
+        // The store, and this screen's card with it, gets the new rate from the server.
+        BilanSync bilan;
+        try {
+            QCoro::Task<BilanSync> synchro = services->synchroniser();
+            bilan = co_await std::move(synchro);
+        } catch (...) {
+            bilan = BilanSync(0, 0, 0, std::current_exception());
+        }
+        try {
+            // A closed session takes the application back to the login screen, and this screen with it.
+            fournisseurs.phaseProvider().apresSynchro(bilan);
+        } catch (const std::exception &e) {
+            qWarning("Synchronisation après le taux : %s", e.what());
+        }
+    }
+    // The screen may have closed while the rate was sent: it then touches nothing of its own.
+    if (!moi)
+        co_return;
+    if (erreur) {
+        if (Navigateur *navigateur = Navigateur::de(this))
+            navigateur->montrerMessage(messageErreur(erreur, {}, "Taux du jour"));
+    } else {
+        m_champ->definirTexte(QString());
+    }
+    m_occupe = false;
+    actualiser();
+}
