@@ -30,6 +30,7 @@
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/PageTitree.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/categories/EcranCategories.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
@@ -462,7 +463,7 @@ void PagePlus::construire()
             QColor(0x8B, 0x5C, 0xF6),
             l->t(texteCategories),
             l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"),
-            ouvrirPar(ecran(pages.categories, "EcranCategories", texteCategories))));
+            ouvrirPar([&f] { return new EcranCategories(f); })));
     gestion.push_back(entree("clients",
         QStringLiteral("people"),
         QColor(0x25, 0x63, 0xEB),

@@ -1,0 +1,292 @@
+#include "ui/ecrans/categories/EcranCategories.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "donnees/api/ClientApi.h"
+#include "donnees/requetes/RequetesCategories.h"
+#include "donnees/sync/MoteurSync.h"
+#include "l10n/L.h"
+#include "ui/DialogueConfirmation.h"
+#include "ui/MessageErreur.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DialogueSaisie.h"
+#include "ui/widgets/Icones.h"
+
+namespace
+{
+
+constexpr Texte texteNouvelleCategorie{ u"Nouvelle catégorie", u"New category", u"Aina mpya" };
+constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
+
+// Room under the last row so that the floating button hides none.
+constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
+
+QToolButton *boutonIcone(const QString &nom, const QString &icone, const QColor &couleur, QWidget *parent)
+{
+    auto *bouton = new QToolButton(parent);
+    bouton->setObjectName(nom);
+    bouton->setIcon(Icones::icone(icone, 22, couleur));
+    bouton->setIconSize(QSize(22, 22));
+    bouton->setAutoRaise(true);
+    bouton->setCursor(Qt::PointingHandCursor);
+    return bouton;
+}
+
+}
+
+EcranCategories::EcranCategories(Fournisseurs &fournisseurs, QWidget *parent)
+    : QWidget(parent)
+    , m_fournisseurs(fournisseurs)
+    , m_barre(new BarreTitre(this))
+    , m_intro(new QLabel(this))
+    , m_horsLigne(new QLabel(this))
+    , m_vide(new QLabel(this))
+    , m_liste(new QWidget(this))
+    , m_listeDisposition(new QVBoxLayout(m_liste))
+    , m_ajouter(new Bouton(Bouton::Style::Plein, QString(), this))
+    , m_categories(RequetesCategories(fournisseurs.baseProvider()).toutes(this))
+{
+    setObjectName(QStringLiteral("EcranCategories"));
+    m_intro->setObjectName(QStringLiteral("introCategories"));
+    m_horsLigne->setObjectName(QStringLiteral("internetNecessaire"));
+    m_vide->setObjectName(QStringLiteral("aucuneCategorie"));
+    m_liste->setObjectName(QStringLiteral("listeCategories"));
+    m_ajouter->setObjectName(QStringLiteral("ajouterCategorie"));
+    m_ajouter->definirIcone(QStringLiteral("add"));
+    m_intro->setWordWrap(true);
+    m_intro->setForegroundRole(QPalette::PlaceholderText);
+    m_horsLigne->setWordWrap(true);
+    m_vide->setAlignment(Qt::AlignCenter);
+    m_vide->setWordWrap(true);
+    m_listeDisposition->setContentsMargins(0, 0, 0, 0);
+    m_listeDisposition->setSpacing(Espace::s);
+
+    auto *contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("contenuCategories"));
+    auto *colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(Espace::l, Espace::l, Espace::l, margeBouton);
+    colonne->setSpacing(Espace::m);
+    colonne->addWidget(m_intro);
+    colonne->addWidget(m_horsLigne);
+    colonne->addWidget(m_vide);
+    colonne->addWidget(m_liste);
+    colonne->addStretch(1);
+    auto *defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(contenu);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(m_barre);
+    disposition->addWidget(defilement, 1);
+    m_ajouter->raise();
+
+    connect(m_ajouter, &Bouton::clicked, this, [this] { nommer(std::nullopt); });
+    connect(&fournisseurs.connecteProvider(), &SignalChangement::change, this, &EcranCategories::actualiser);
+    connect(m_categories, &RequeteVivante::change, this, &EcranCategories::actualiser);
+}
+
+EcranCategories::~EcranCategories() = default;
+
+void EcranCategories::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(evenement);
+}
+
+void EcranCategories::showEvent(QShowEvent *evenement)
+{
+    retranslate();
+    QWidget::showEvent(evenement);
+}
+
+void EcranCategories::resizeEvent(QResizeEvent *evenement)
+{
+    QWidget::resizeEvent(evenement);
+    placerBouton();
+}
+
+void EcranCategories::placerBouton()
+{
+    const QSize taille = m_ajouter->sizeHint();
+    m_ajouter->setGeometry(width() - taille.width() - Espace::l,
+        height() - taille.height() - Espace::l,
+        taille.width(),
+        taille.height());
+}
+
+bool EcranCategories::connecte() const
+{
+    return m_fournisseurs.connecteProvider().valeurOu(false);
+}
+
+void EcranCategories::retranslate()
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return;
+    m_barre->definirTitre(l->t(u"Catégories", u"Categories", u"Aina"));
+    m_intro->setText(l->t(u"Rangez vos produits pour les retrouver vite à la caisse et dans Produits.",
+        u"Group your products to find them quickly at the till and in Products.",
+        u"Panga bidhaa zako ili uzipate haraka kwenye malipo na kwenye Bidhaa."));
+    m_horsLigne->setText(l->t(u"Internet est nécessaire pour cet écran.",
+        u"Internet is needed for this screen.",
+        u"Intaneti inahitajika kwa skrini hii."));
+    m_vide->setText(l->t(u"Aucune catégorie pour l'instant.", u"No category yet.", u"Hakuna aina bado."));
+    m_ajouter->setText(l->t(texteNouvelleCategorie));
+    placerBouton();
+    actualiser();
+}
+
+void EcranCategories::actualiser()
+{
+    const bool enLigne = connecte();
+    m_horsLigne->setVisible(!enLigne);
+    m_ajouter->setVisible(enLigne);
+    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
+        if (QWidget *w = element->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete element;
+    }
+    const bool lue = m_categories->aUneValeur();
+    m_vide->setVisible(!lue || m_categories->valeur().empty());
+    if (!lue || !L::chercher(this))
+        return;
+    for (const Category &categorie : m_categories->valeur())
+        m_listeDisposition->addWidget(carte(categorie, enLigne));
+}
+
+QWidget *EcranCategories::carte(const Category &categorie, bool actions)
+{
+    const L &l = L::of(this);
+    const ThemeEntreprise &theme = themeCourant();
+    auto *carte = new Carte(m_liste);
+    carte->setObjectName(QStringLiteral("categorie_") + categorie.id);
+    auto *icone = new QLabel(carte);
+    icone->setPixmap(Icones::icone(u"tag", 22, theme.primaire).pixmap(22, 22));
+    auto *nom = new QLabel(categorie.nom, carte);
+    nom->setObjectName(QStringLiteral("nom"));
+    nom->setFont(police(nom->font(), Typo::Corps, QFont::DemiBold));
+    nom->setWordWrap(true);
+    auto *ligne = new QHBoxLayout;
+    ligne->setSpacing(Espace::m);
+    ligne->addWidget(icone);
+    ligne->addWidget(nom, 1);
+    if (actions) {
+        auto *renommer = boutonIcone(QStringLiteral("renommer_") + categorie.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
+        renommer->setToolTip(l.t(u"Modifier", u"Edit", u"Hariri"));
+        auto *supprimerBouton =
+            boutonIcone(QStringLiteral("supprimer_") + categorie.id, QStringLiteral("delete"), theme.erreur, carte);
+        supprimerBouton->setToolTip(l.t(u"Supprimer", u"Delete", u"Futa"));
+        ligne->addWidget(renommer);
+        ligne->addWidget(supprimerBouton);
+        connect(renommer, &QToolButton::clicked, this, [this, categorie] { nommer(categorie); });
+        connect(supprimerBouton, &QToolButton::clicked, this, [this, categorie] { supprimer(categorie); });
+    }
+    carte->colonne()->addLayout(ligne);
+    return carte;
+}
+
+QCoro::Task<> EcranCategories::nommer(std::optional<Category> categorie)
+{
+    Navigateur *navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l)
+        co_return;
+    QPointer<EcranCategories> moi(this);
+    auto *dialogue = new DialogueSaisie(categorie ? l->t(u"Renommer la catégorie", u"Rename category", u"Badilisha jina la aina")
+                                                  : l->t(texteNouvelleCategorie),
+        QString(),
+        QString(),
+        categorie ? categorie->nom : QString(),
+        l->t(texteAnnuler),
+        l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    dialogue->champ()->setObjectName(QStringLiteral("champ_nomCategorie"));
+    dialogue->champ()->editeur()->setObjectName(QStringLiteral("nomCategorie"));
+    dialogue->champ()->editeur()->setPlaceholderText(
+        l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"));
+    auto ouvert = navigateur->ouvrirDialogue(dialogue);
+    const std::optional<QString> saisi = co_await std::move(ouvert);
+    const QString nom = saisi ? saisi->trimmed() : QString();
+    if (nom.isEmpty() || !moi)
+        co_return;
+    ClientApi *api = &m_fournisseurs.apiProvider();
+    Appel appel;
+    if (categorie)
+        appel = [api, id = categorie->id, nom] { return api->renommerCategorie(id, nom); };
+    else
+        appel = [api, nom] { return api->creerCategorie(nom); };
+    QCoro::Task<> tache = executer(std::move(appel));
+    co_await std::move(tache);
+}
+
+QCoro::Task<> EcranCategories::supprimer(Category categorie)
+{
+    Navigateur *navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l)
+        co_return;
+    QPointer<EcranCategories> moi(this);
+    QCoro::Task<bool> question = DialogueConfirmation::demander(navigateur,
+        categorie.nom,
+        l->t(u"Les produits de cette catégorie sont gardés, sans catégorie.",
+            u"Products in this category are kept, without a category.",
+            u"Bidhaa za aina hii zinabaki, bila aina."),
+        l->t(texteAnnuler),
+        l->t(u"Confirmer", u"Confirm", u"Thibitisha"));
+    const bool oui = co_await std::move(question);
+    if (!oui || !moi)
+        co_return;
+    ClientApi *api = &m_fournisseurs.apiProvider();
+    Appel appel = [api, id = categorie.id] { return api->supprimerCategorie(id); };
+    QCoro::Task<> tache = executer(std::move(appel));
+    co_await std::move(tache);
+}
+
+QCoro::Task<> EcranCategories::executer(Appel appel)
+{
+    // The message host and the sentence are taken before the call: the screen may be closed when it answers.
+    QPointer<Navigateur> navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l)
+        co_return;
+    const QString pasDeConnexion = l->t(u"Pas de connexion au serveur. Vérifiez internet.",
+        u"Cannot reach the server. Check your internet.",
+        u"Hakuna muunganisho na seva. Angalia intaneti.");
+    MoteurSync *moteur = &m_fournisseurs.moteurProvider();
+    std::exception_ptr erreur;
+    try {
+        QCoro::Task<nlohmann::ordered_json> tache = appel();
+        co_await std::move(tache);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (erreur) {
+        const QString message = messageErreur(erreur, pasDeConnexion, "Catégories");
+        if (navigateur)
+            navigateur->montrerMessage(message);
+        co_return;
+    }
+    // The pull brings the change into the list; the outcome is not shown here.
+    QCoro::Task<BilanSync> synchro = moteur->synchroniser();
+    co_await std::move(synchro);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "ui/ecrans/produits/LibelleStatut.h"
+
+#include <nlohmann/json.hpp>
+
+struct Lot;
+
+// Shared by the production list and the batch sheet. In a namespace of its own: `statutLot` is also the namespace
+// of the stored status words (domaine/Statuts.h).
+namespace Production
+{
+
+// The label and colour of a batch status (`lots.statut`): blue "Prévision", orange "En cours", green "Clôturé";
+// every other value, "annule" included, grey "Annulé". Exact, case-sensitive comparison.
+[[nodiscard]] LibelleStatut statutLot(const L &l, const QString &statut);
+
+// A batch's `details` as a new object the caller may change. Details that are not JSON, or JSON that is not an
+// object, give an empty object: a malformed row still shows its batch instead of failing the screen.
+[[nodiscard]] nlohmann::ordered_json detailsDe(const Lot &lot);
+
+}
+
+// Typed reads of one key of a details object; a missing key or a value of another type gives the empty value.
+namespace Details
+{
+// A text, else empty.
+[[nodiscard]] QString texte(const nlohmann::ordered_json &details, const char *cle);
+// A whole number, else none.
+[[nodiscard]] std::optional<qint64> entier(const nlohmann::ordered_json &details, const char *cle);
+// An object, else an empty object.
+[[nodiscard]] nlohmann::ordered_json objet(const nlohmann::ordered_json &details, const char *cle);
+// The object entries of a list (entries of another type are left out), else an empty list.
+[[nodiscard]] std::vector<nlohmann::ordered_json> liste(const nlohmann::ordered_json &details, const char *cle);
+}

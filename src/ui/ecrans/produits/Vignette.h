@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+class Fournisseurs;
+class PhotoArticle;
+
+// The square thumbnail of an article: its photo from the company's host, rounded, or, without a photo, a square
+// tinted with the primary colour holding an inventory icon. UI thread.
+class Vignette final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Vignette)
+
+public:
+    static constexpr int rayon = 12;
+
+    Vignette(Fournisseurs &fournisseurs, std::optional<QString> photo, int taille, QWidget *parent = nullptr);
+    ~Vignette() override;
+
+    [[nodiscard]] const std::optional<QString> &photo() const;
+    [[nodiscard]] int taille() const;
+    // The photo shown, null without one.
+    [[nodiscard]] PhotoArticle *image() const;
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+
+private:
+    // The photo under the session's current company code (empty when signed out).
+    void placerPhoto();
+
+    Fournisseurs &m_fournisseurs;
+    const std::optional<QString> m_photo;
+    const int m_taille;
+    PhotoArticle *m_image = nullptr;
+};
