@@ -1,7 +1,7 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,9 +86,9 @@ protected:
         const auto cartes = ecran->findChildren<QFrame *>(QStringLiteral("carteRefusee"));
         return rang < cartes.size() ? cartes.at(rang) : nullptr;
     }
-    QPushButton *bouton() const
+    QAbstractButton *bouton() const
     {
-        return ecran->findChild<QPushButton *>(QStringLiteral("synchroniser"));
+        return ecran->findChild<QAbstractButton *>(QStringLiteral("synchroniser"));
     }
     void operation(const char *id, const char *type, const QString &payload, const char *statut, const char *erreur)
     {
@@ -258,10 +258,10 @@ protected:
         }
         return nullptr;
     }
-    QPushButton *boutonDe(const char *id, const char *nom) const
+    QAbstractButton *boutonDe(const char *id, const char *nom) const
     {
         QWidget *carte = carteDe(id);
-        return carte ? carte->findChild<QPushButton *>(QString::fromLatin1(nom)) : nullptr;
+        return carte ? carte->findChild<QAbstractButton *>(QString::fromLatin1(nom)) : nullptr;
     }
     QString ligneOperation(const char *id) const
     {

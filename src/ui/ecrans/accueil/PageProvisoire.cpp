@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
-#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/widgets/BarreTitre.h"
 
 PageProvisoire::PageProvisoire(
     QString nomEcran, std::function<QString(const L &)> titre, bool avecBarre, QWidget *parent)

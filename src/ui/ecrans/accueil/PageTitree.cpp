@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
-#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/widgets/BarreTitre.h"
 
 PageTitree::PageTitree(std::function<QString(const L &)> titre, QWidget *corps, QWidget *parent)
     : QWidget(parent)

@@ -1,11 +1,9 @@
 #include "ui/ecrans/categories/EcranCategories.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,7 +14,6 @@
 #include "ui/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/BarreTitre.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -48,9 +45,8 @@ QToolButton *boutonIcone(const QString &nom, const QString &icone, const QColor 
 }
 
 EcranCategories::EcranCategories(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
-    , m_barre(new BarreTitre(this))
     , m_intro(new QLabel(this))
     , m_horsLigne(new QLabel(this))
     , m_vide(new QLabel(this))
@@ -74,26 +70,11 @@ EcranCategories::EcranCategories(Fournisseurs &fournisseurs, QWidget *parent)
     m_listeDisposition->setContentsMargins(0, 0, 0, 0);
     m_listeDisposition->setSpacing(Espace::s);
 
-    auto *contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("contenuCategories"));
-    auto *colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(Espace::l, Espace::l, Espace::l, margeBouton);
-    colonne->setSpacing(Espace::m);
-    colonne->addWidget(m_intro);
-    colonne->addWidget(m_horsLigne);
-    colonne->addWidget(m_vide);
-    colonne->addWidget(m_liste);
-    colonne->addStretch(1);
-    auto *defilement = new QScrollArea(this);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(contenu);
-
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->addWidget(m_barre);
-    disposition->addWidget(defilement, 1);
+    reserverBas(margeBouton);
+    ajouter(m_intro);
+    ajouter(m_horsLigne);
+    ajouter(m_vide);
+    ajouter(m_liste);
     m_ajouter->raise();
 
     connect(m_ajouter, &Bouton::clicked, this, [this] { nommer(std::nullopt); });
@@ -102,19 +83,6 @@ EcranCategories::EcranCategories(Fournisseurs &fournisseurs, QWidget *parent)
 }
 
 EcranCategories::~EcranCategories() = default;
-
-void EcranCategories::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
-void EcranCategories::showEvent(QShowEvent *evenement)
-{
-    retranslate();
-    QWidget::showEvent(evenement);
-}
 
 void EcranCategories::resizeEvent(QResizeEvent *evenement)
 {
@@ -136,20 +104,17 @@ bool EcranCategories::connecte() const
     return m_fournisseurs.connecteProvider().valeurOu(false);
 }
 
-void EcranCategories::retranslate()
+void EcranCategories::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_barre->definirTitre(l->t(u"Catégories", u"Categories", u"Aina"));
-    m_intro->setText(l->t(u"Rangez vos produits pour les retrouver vite à la caisse et dans Produits.",
+    definirTitre(l.t(u"Catégories", u"Categories", u"Aina"));
+    m_intro->setText(l.t(u"Rangez vos produits pour les retrouver vite à la caisse et dans Produits.",
         u"Group your products to find them quickly at the till and in Products.",
         u"Panga bidhaa zako ili uzipate haraka kwenye malipo na kwenye Bidhaa."));
-    m_horsLigne->setText(l->t(u"Internet est nécessaire pour cet écran.",
+    m_horsLigne->setText(l.t(u"Internet est nécessaire pour cet écran.",
         u"Internet is needed for this screen.",
         u"Intaneti inahitajika kwa skrini hii."));
-    m_vide->setText(l->t(u"Aucune catégorie pour l'instant.", u"No category yet.", u"Hakuna aina bado."));
-    m_ajouter->setText(l->t(texteNouvelleCategorie));
+    m_vide->setText(l.t(u"Aucune catégorie pour l'instant.", u"No category yet.", u"Hakuna aina bado."));
+    m_ajouter->setText(l.t(texteNouvelleCategorie));
     placerBouton();
     actualiser();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QWidget>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "donnees/base/tables/CategoriesTable.h"
+#include "ui/widgets/PageEcran.h"
 
 #include <nlohmann/json.hpp>
 
-class BarreTitre;
 class Bouton;
 class Fournisseurs;
 class QLabel;
@@ -20,7 +19,7 @@ template <class T> class Vivant;
 // The company's product categories, live from the local store. While connected: create, rename and delete, each a
 // direct server call followed by a synchronisation whose pull brings the change into the list; the screen writes
 // nothing locally. Offline the list is read-only. No busy state: a second call may start while one runs. UI thread.
-class EcranCategories final : public QWidget
+class EcranCategories final : public PageEcran
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranCategories)
@@ -35,8 +34,7 @@ public:
     QCoro::Task<> supprimer(Category categorie);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
+    void retranslate(const L &l) override;
     void resizeEvent(QResizeEvent *evenement) override;
 
 private:
@@ -44,14 +42,12 @@ private:
 
     // Runs one server call: its failure as a transient message, a synchronisation after its success.
     QCoro::Task<> executer(Appel appel);
-    void retranslate();
     void actualiser();
     void placerBouton();
     [[nodiscard]] bool connecte() const;
     [[nodiscard]] QWidget *carte(const Category &categorie, bool actions);
 
     Fournisseurs &m_fournisseurs;
-    BarreTitre *const m_barre;
     QLabel *const m_intro;
     QLabel *const m_horsLigne;
     QLabel *const m_vide;

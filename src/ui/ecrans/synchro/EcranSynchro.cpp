@@ -2,13 +2,10 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "domaine/Statuts.h"
 
-#include <QEvent>
 #include <QFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -18,7 +15,9 @@
 #include "l10n/L.h"
 #include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
@@ -44,9 +43,6 @@ QString motifRefus(const Operation &operation)
 namespace
 {
 
-const QString styleCarte =
-    QStringLiteral("QFrame#carteStatut, QFrame#carteRefusee { background: palette(base); border-radius: 16px; }");
-
 // On the confirmation and on each refused operation.
 constexpr Texte texteAbandonner{ u"Abandonner", u"Discard", u"Acha" };
 
@@ -69,13 +65,12 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
 }
 
 EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
-    : QWidget(parent)
+    : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
     , m_services(std::move(services))
-    , m_barre(new BarreTitre(this))
     , m_attente(new QLabel(this))
     , m_derniere(new QLabel(this))
-    , m_bouton(new QPushButton(this))
+    , m_bouton(new Bouton(Bouton::Style::Plein, QString(), this))
     , m_resultat(new QLabel(this))
     , m_section(new QLabel(this))
     , m_liste(new QWidget(this))
@@ -97,50 +92,25 @@ EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const Ser
     m_attente->setFont(titre);
     m_section->setFont(titre);
     m_derniere->setForegroundRole(QPalette::PlaceholderText);
-    m_bouton->setMinimumHeight(52);
-    m_bouton->setIconSize(QSize(20, 20));
-    m_bouton->setStyleSheet(
-        QStringLiteral("QPushButton { background: palette(highlight); color: palette(highlighted-text); border: none;"
-                       " border-radius: 16px; padding: 0 20px; font-weight: 600; }"
-                       "QPushButton:disabled { background: palette(mid); color: palette(base); }"));
+    m_bouton->definirIcone(QStringLiteral("sync"));
 
-    auto *carte = new QFrame(this);
+    auto *carte = new Carte(this);
     carte->setObjectName(QStringLiteral("carteStatut"));
-    auto *statut = new QVBoxLayout(carte);
-    statut->setContentsMargins(20, 20, 20, 20);
-    statut->setSpacing(10);
-    statut->addWidget(m_attente);
-    statut->addWidget(m_derniere);
-    statut->addSpacing(6);
-    statut->addWidget(m_bouton);
-    statut->addWidget(m_resultat);
+    carte->ajouter(m_attente);
+    carte->ajouter(m_derniere);
+    carte->colonne()->addSpacing(Espace::xs);
+    carte->ajouter(m_bouton);
+    carte->ajouter(m_resultat);
 
     m_listeDisposition->setContentsMargins(0, 0, 0, 0);
     m_listeDisposition->setSpacing(10);
 
-    auto *contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("contenuSynchro"));
-    contenu->setStyleSheet(styleCarte);
-    auto *colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(16, 16, 16, 24);
-    colonne->setSpacing(14);
-    colonne->addWidget(carte);
-    colonne->addSpacing(6);
-    colonne->addWidget(m_section);
-    colonne->addWidget(m_liste);
-    colonne->addStretch(1);
-    auto *defilement = new QScrollArea(this);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(contenu);
+    ajouter(carte);
+    colonne()->insertSpacing(colonne()->count() - 1, Espace::xs);
+    ajouter(m_section);
+    ajouter(m_liste);
 
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->addWidget(m_barre);
-    disposition->addWidget(defilement, 1);
-
-    connect(m_bouton, &QPushButton::clicked, this, [this] { synchroniser(); });
+    connect(m_bouton, &Bouton::clicked, this, [this] { synchroniser(); });
     connect(&fournisseurs.enAttenteProvider(), &SignalChangement::change, this, &EcranSynchro::actualiserStatut);
 
     Base &base = fournisseurs.baseProvider();
@@ -163,29 +133,11 @@ std::optional<QString> EcranSynchro::resultat() const
     return m_texteResultat;
 }
 
-void EcranSynchro::changeEvent(QEvent *evenement)
+void EcranSynchro::retranslate(const L &l)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
-void EcranSynchro::showEvent(QShowEvent *evenement)
-{
-    retranslate();
-    QWidget::showEvent(evenement);
-}
-
-void EcranSynchro::retranslate()
-{
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_barre->definirTitre(l->t(texteSynchronisation));
-    m_bouton->setText(l->t(texteSynchroniserMaintenant));
-    m_bouton->setIcon(
-        Icones::icone(u"sync", 20, palette().color(QPalette::HighlightedText)));
-    m_section->setText(l->t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
+    definirTitre(l.t(texteSynchronisation));
+    m_bouton->setText(l.t(texteSynchroniserMaintenant));
+    m_section->setText(l.t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
     actualiserRefusees();
 }
@@ -193,6 +145,7 @@ void EcranSynchro::retranslate()
 void EcranSynchro::actualiserStatut()
 {
     m_bouton->setEnabled(!m_occupe);
+    m_bouton->definirOccupe(m_occupe);
     m_resultat->setVisible(m_texteResultat.has_value());
     m_resultat->setText(m_texteResultat.value_or(QString()));
     const L *l = L::chercher(this);
@@ -238,7 +191,7 @@ void EcranSynchro::actualiserRefusees()
 QWidget *EcranSynchro::carteRefusee(const Operation &operation)
 {
     const L &l = L::of(this);
-    auto *carte = new QFrame(m_liste);
+    auto *carte = new Carte(m_liste);
     carte->setObjectName(QStringLiteral("carteRefusee"));
     carte->setProperty("operation", operation.id);
     auto *motif = new QLabel(motifRefus(operation), carte);
@@ -250,24 +203,21 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
     auto *detail = new QLabel(operation.type + QStringLiteral(" · ") + heureCourte(operation.creeLe), carte);
     detail->setObjectName(QStringLiteral("detail"));
     detail->setForegroundRole(QPalette::PlaceholderText);
-    auto *renvoyerBouton = new QPushButton(l.t(u"Renvoyer", u"Resend", u"Tuma tena"), carte);
+    auto *renvoyerBouton = new Bouton(Bouton::Style::Texte, l.t(u"Renvoyer", u"Resend", u"Tuma tena"), carte);
     renvoyerBouton->setObjectName(QStringLiteral("renvoyer"));
-    renvoyerBouton->setFlat(true);
-    auto *abandonnerBouton = new QPushButton(l.t(texteAbandonner), carte);
+    auto *abandonnerBouton = new Bouton(Bouton::Style::Texte, l.t(texteAbandonner), carte);
     abandonnerBouton->setObjectName(QStringLiteral("abandonner"));
-    abandonnerBouton->setFlat(true);
+    abandonnerBouton->definirDanger(true);
     auto *boutons = new QHBoxLayout;
     boutons->addStretch(1);
     boutons->addWidget(renvoyerBouton);
     boutons->addWidget(abandonnerBouton);
-    auto *colonne = new QVBoxLayout(carte);
-    colonne->setContentsMargins(16, 14, 12, 8);
-    colonne->setSpacing(4);
-    colonne->addWidget(motif);
-    colonne->addWidget(detail);
-    colonne->addLayout(boutons);
-    connect(renvoyerBouton, &QPushButton::clicked, this, [this, operation] { renvoyer(Operation(operation)); });
-    connect(abandonnerBouton, &QPushButton::clicked, this, [this, operation] { abandonner(Operation(operation)); });
+    carte->colonne()->setSpacing(Espace::xs);
+    carte->ajouter(motif);
+    carte->ajouter(detail);
+    carte->colonne()->addLayout(boutons);
+    connect(renvoyerBouton, &Bouton::clicked, this, [this, operation] { renvoyer(Operation(operation)); });
+    connect(abandonnerBouton, &Bouton::clicked, this, [this, operation] { abandonner(Operation(operation)); });
     return carte;
 }
 

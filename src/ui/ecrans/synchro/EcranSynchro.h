@@ -2,18 +2,17 @@
 
 #include <QCoroTask>
 #include <QSet>
-#include <QWidget>
 #include <memory>
 #include <optional>
 
 #include "donnees/base/tables/OperationsTable.h"
 #include "l10n/L.h"
+#include "ui/widgets/PageEcran.h"
 
 struct ServicesAccueil;
-class BarreTitre;
 class Fournisseurs;
 class QLabel;
-class QPushButton;
+class Bouton;
 class QVBoxLayout;
 class RequeteVivante;
 template <class T> class Vivant;
@@ -26,7 +25,7 @@ QString motifRefus(const Operation &operation);
 // The outbox seen by the user: how many operations wait, when the last complete synchronisation ended, a
 // synchronisation on demand with its outcome, and the refused operations, each of which can be sent again or
 // abandoned (after confirmation). UI thread.
-class EcranSynchro final : public QWidget
+class EcranSynchro final : public PageEcran
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranSynchro)
@@ -47,23 +46,20 @@ public:
     QCoro::Task<> abandonner(Operation operation);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
+    void retranslate(const L &l) override;
 
 private:
     // Sets the operation's status and its record's sync state in one transaction.
     QCoro::Task<> changer(Operation operation, QString statut, QString etat);
-    void retranslate();
     void actualiserStatut();
     void actualiserRefusees();
     [[nodiscard]] QWidget *carteRefusee(const Operation &operation);
 
     Fournisseurs &m_fournisseurs;
     const std::shared_ptr<const ServicesAccueil> m_services;
-    BarreTitre *const m_barre;
     QLabel *const m_attente;
     QLabel *const m_derniere;
-    QPushButton *const m_bouton;
+    Bouton *const m_bouton;
     QLabel *const m_resultat;
     QLabel *const m_section;
     QWidget *const m_liste;

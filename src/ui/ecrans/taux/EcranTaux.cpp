@@ -1,10 +1,8 @@
 #include "ui/ecrans/taux/EcranTaux.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -14,7 +12,6 @@
 #include "donnees/session/Session.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/BarreTitre.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -36,10 +33,9 @@ QString devise(const nlohmann::ordered_json &entreprise, const char *cle, const 
 }
 
 EcranTaux::EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
-    : QWidget(parent)
+    : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
     , m_services(std::move(services))
-    , m_barre(new BarreTitre(this))
     , m_ligneTaux(new QLabel(this))
     , m_saisiLe(new QLabel(this))
     , m_saisie(new QWidget(this))
@@ -67,24 +63,8 @@ EcranTaux::EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesA
     saisie->addWidget(m_champ);
     saisie->addWidget(m_bouton);
 
-    auto *contenu = new QWidget;
-    contenu->setObjectName(QStringLiteral("contenuTaux"));
-    auto *colonne = new QVBoxLayout(contenu);
-    colonne->setContentsMargins(16, 16, 16, 24);
-    colonne->setSpacing(16);
-    colonne->addWidget(carte);
-    colonne->addWidget(m_saisie);
-    colonne->addStretch(1);
-    auto *defilement = new QScrollArea(this);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(contenu);
-
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->setSpacing(0);
-    disposition->addWidget(m_barre);
-    disposition->addWidget(defilement, 1);
+    ajouter(carte);
+    ajouter(m_saisie);
 
     // The currencies of the last redraw: the ones the user saw in the field's label.
     connect(m_bouton, &Bouton::clicked, this, [this] { enregistrer(m_deviseBase, m_deviseCotee); });
@@ -92,7 +72,7 @@ EcranTaux::EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesA
              &fournisseurs.connecteProvider(),
              &fournisseurs.droitsProvider(),
              &fournisseurs.rafraichirProvider() })
-        connect(source, &SignalChangement::change, this, &EcranTaux::actualiser);
+        connect(source, &SignalChangement::change, this, &EcranTaux::rafraichir);
 }
 
 EcranTaux::~EcranTaux() = default;
@@ -102,24 +82,8 @@ bool EcranTaux::occupe() const
     return m_occupe;
 }
 
-void EcranTaux::changeEvent(QEvent *evenement)
+void EcranTaux::retranslate(const L &l)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        actualiser();
-    QWidget::changeEvent(evenement);
-}
-
-void EcranTaux::showEvent(QShowEvent *evenement)
-{
-    actualiser();
-    QWidget::showEvent(evenement);
-}
-
-void EcranTaux::actualiser()
-{
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
     Fournisseurs &f = m_fournisseurs;
     const std::optional<TauxLocal> taux = f.tauxLocalProvider().valeurOu(std::nullopt);
     const bool connecte = f.connecteProvider().valeurOu(false);
@@ -128,26 +92,26 @@ void EcranTaux::actualiser()
     m_deviseBase = taux ? taux->taux.deviseBase() : devise(entreprise, "devise_secondaire", QStringLiteral("USD"));
     m_deviseCotee = taux ? taux->taux.deviseCotee() : devise(entreprise, "devise_principale", QStringLiteral("CDF"));
 
-    m_barre->definirTitre(l->t(texteTauxDuJour));
+    definirTitre(l.t(texteTauxDuJour));
     if (taux) {
         m_ligneTaux->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
         m_ligneTaux->setText(QStringLiteral("1 ") + m_deviseBase + QStringLiteral(" = ")
             + Format::quantite(taux->taux.taux().texte()) + u' ' + m_deviseCotee);
     } else {
         m_ligneTaux->setFont(police(font(), Typo::Corps));
-        m_ligneTaux->setText(l->t(texteAucunTaux));
+        m_ligneTaux->setText(l.t(texteAucunTaux));
     }
     m_saisiLe->setVisible(taux && taux->saisiLe);
     if (taux && taux->saisiLe)
-        m_saisiLe->setText(l->t(u"Saisi le ", u"Entered on ", u"Kiliwekwa ")
+        m_saisiLe->setText(l.t(u"Saisi le ", u"Entered on ", u"Kiliwekwa ")
             + taux->saisiLe->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 
     m_saisie->setVisible(peutSaisir);
-    m_champ->definirLibelle(l->t(u"Nouveau taux", u"New rate", u"Kiwango kipya") + QStringLiteral(" (1 ") + m_deviseBase
+    m_champ->definirLibelle(l.t(u"Nouveau taux", u"New rate", u"Kiwango kipya") + QStringLiteral(" (1 ") + m_deviseBase
         + QStringLiteral(" = … ") + m_deviseCotee + u')');
     m_champ->setEnabled(connecte);
     m_bouton->setText(
-        connecte ? l->t(u"Enregistrer", u"Save", u"Hifadhi") : l->t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+        connecte ? l.t(u"Enregistrer", u"Save", u"Hifadhi") : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
     m_bouton->definirIcone(connecte ? QStringLiteral("check") : QStringLiteral("cloud_off"));
     m_bouton->definirOccupe(m_occupe);
     m_bouton->setEnabled(connecte && !m_occupe);
@@ -164,7 +128,7 @@ QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
     const std::shared_ptr<const ServicesAccueil> services = m_services;
     Fournisseurs &fournisseurs = m_fournisseurs;
     m_occupe = true;
-    actualiser();
+    rafraichir();
 
     std::exception_ptr erreur;
     try {
@@ -201,5 +165,5 @@ QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
         m_champ->definirTexte(QString());
     }
     m_occupe = false;
-    actualiser();
+    rafraichir();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QWidget>
 #include <memory>
 
 #include "l10n/L.h"
+#include "ui/widgets/PageEcran.h"
 
 struct ServicesAccueil;
-class BarreTitre;
 class Bouton;
 class ChampTexte;
 class Fournisseurs;
@@ -16,7 +15,7 @@ class QLabel;
 // The rate of the day held on the device and, for a user with the right "gerer_taux" while connected, the entry of
 // a new one: sent to the server, then a synchronisation brings it back into the store, which this screen follows.
 // It writes nothing locally. UI thread.
-class EcranTaux final : public QWidget
+class EcranTaux final : public PageEcran
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranTaux)
@@ -32,15 +31,12 @@ public:
     QCoro::Task<> enregistrer(QString deviseBase, QString deviseCotee);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
+    void retranslate(const L &l) override;
 
 private:
-    void actualiser();
 
     Fournisseurs &m_fournisseurs;
     const std::shared_ptr<const ServicesAccueil> m_services;
-    BarreTitre *const m_barre;
     QLabel *const m_ligneTaux;
     QLabel *const m_saisiLe;
     QWidget *const m_saisie;

@@ -1,4 +1,4 @@
-#include "ui/ecrans/accueil/BarreTitre.h"
+#include "ui/widgets/BarreTitre.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
