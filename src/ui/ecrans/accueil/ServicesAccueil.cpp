@@ -1,4 +1,5 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/clients/EcranClients.h"
 
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
@@ -41,6 +42,9 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
     };
     services->actualiserDomaine = [f] {
         return actualiserDomaine(f);
+    };
+    services->pages.clients = [f] {
+        return new EcranClients(*f, {});
     };
     return services;
 }
