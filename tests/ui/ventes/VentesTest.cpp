@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
 #include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/Toast.h"
 #include "ui/theme/CouleursStatut.h"
 
 namespace
@@ -267,6 +269,118 @@ TEST_F(Ventes_, DISABLED_Captures)
     navigateur().pousser(new EcranVenteDetail(fournisseurs(), QStringLiteral("v2")));
     ASSERT_TRUE(attendreQue([&] { return chercher<QLabel>(QStringLiteral("dateVente")) && texte("dateVente").size() > 0; }));
     EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/vente_sw_380.png")));
+}
+
+}
+
+
+namespace
+{
+
+// The correction block over one stored sale, as the detail shows it.
+class Correction_ : public Ventes_
+{
+protected:
+    void droits(const QString &json)
+    {
+        attendre(base().ecrireMeta(QStringLiteral("droits"), json));
+    }
+    Vente venteDe(const char *venduPar, QDateTime venduLe, const char *statut, const char *etat)
+    {
+        Vente v{};
+        v.id = QStringLiteral("v1");
+        v.numero = QStringLiteral("V1-0001");
+        v.statut = QString::fromLatin1(statut);
+        v.etat = QString::fromLatin1(etat);
+        v.devise = QStringLiteral("CDF");
+        v.venduLe = std::move(venduLe);
+        if (venduPar)
+            v.venduPar = QString::fromLatin1(venduPar);
+        return v;
+    }
+    CorrectionVente *bloc()
+    {
+        return chercher<CorrectionVente>(QStringLiteral("correctionVente"));
+    }
+};
+
+TEST_F(Correction_, QuandLeBlocSeMontre)
+{
+    // Now is 5 March 2024, 10:00; the user is "u1".
+    const QDateTime maintenant(QDate(2024, 3, 5), QTime(10, 0));
+    struct Cas {
+        const char *nom;
+        const char *venduPar;
+        qint64 minutesAvant;
+        const char *statut, *etat;
+        const char *droits;
+        bool attendu;
+    };
+    const Cas cas[] = {
+        { "sienneDansLeDelai", "u1", 47 * 60 + 59, "validee", "envoyee", "[]", true },
+        { "sienneHorsDelai", "u1", 48 * 60, "validee", "envoyee", "[]", false },
+        { "tireeDuServeur", "u1", 60, "validee", "serveur", "[]", true },
+        { "autreSansDroit", "u2", 60, "validee", "envoyee", "[]", false },
+        { "autreAvecDroit", "u2", 60, "validee", "envoyee", R"(["annuler_vente"])", true },
+        { "sansVendeurAvecDroit", nullptr, 60, "validee", "envoyee", R"(["annuler_vente"])", true },
+        { "sansVendeurSansDroit", nullptr, 60, "validee", "envoyee", "[]", false },
+        { "pasEncoreEnvoyee", "u1", 60, "validee", "locale", "[]", false },
+        { "refusee", "u1", 60, "validee", "refusee", "[]", false },
+        { "abandonnee", "u1", 60, "validee", "abandonnee", "[]", false },
+        { "annulee", "u1", 60, "annulee", "serveur", "[]", false },
+    };
+    auto *page = montrer<CorrectionVente>();
+    for (const Cas &c : cas) {
+        droits(QString::fromLatin1(c.droits));
+        attendreQue([&] { return fournisseurs().droitsProvider().valeurOu({}).contains(QStringLiteral("annuler_vente"))
+                                 == QByteArray(c.droits).contains("annuler_vente"); });
+        page->definirVente(venteDe(c.venduPar, maintenant.addSecs(-c.minutesAvant * 60), c.statut, c.etat));
+        EXPECT_EQ(page->isVisible(), c.attendu) << c.nom;
+    }
+}
+
+TEST_F(Correction_, HorsLigneSeulementLaPhraseEtLesBoutonsAuRetour)
+{
+    connectiviteInitiale(std::nullopt);
+    auto *page = montrer<CorrectionVente>();
+    page->definirVente(venteDe("u1", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "validee", "envoyee"));
+    ASSERT_TRUE(page->isVisible());
+    // Unknown connectivity counts as offline.
+    EXPECT_EQ(texte("ligneCorrection"), QStringLiteral("Disponible en ligne"));
+    EXPECT_FALSE(trouver(QStringLiteral("annulerVente"))->isVisible());
+    connectivite().signaler(true);
+    EXPECT_TRUE(attendreQue([&] { return trouver(QStringLiteral("annulerVente"))->isVisible(); }));
+    EXPECT_EQ(texte("ligneCorrection"), QStringLiteral("Modifiable jusqu'au 07/03 09:00"));
+}
+
+TEST_F(Correction_, AnnulerDemandeConfirmationEtUnRefusNEnvoieRien)
+{
+    avecServeurLocal();
+    auto *page = montrer<CorrectionVente>();
+    page->definirVente(venteDe("u1", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "validee", "envoyee"));
+    ASSERT_TRUE(attendreQue([&] { return trouver(QStringLiteral("annulerVente"))->isVisible(); }));
+    const auto avant = serveur().requetes().size();
+    cliquer(QStringLiteral("annulerVente"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 1; }));
+    cliquer(QStringLiteral("annuler"));
+    EXPECT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
+    EXPECT_EQ(serveur().requetes().size(), avant);
+    EXPECT_FALSE(page->occupe());
+}
+
+TEST_F(Correction_, UneAnnulationRefuseeParLeServeurDitSonMessage)
+{
+    avecServeurLocal();
+    auto *page = montrer<CorrectionVente>();
+    // A sale the server does not hold: its refusal is shown, the buttons come back.
+    page->definirVente(venteDe("u1", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "validee", "envoyee"));
+    ASSERT_TRUE(attendreQue([&] { return trouver(QStringLiteral("annulerVente"))->isVisible(); }));
+    cliquer(QStringLiteral("annulerVente"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 1; }));
+    cliquer(QStringLiteral("confirmer"));
+    EXPECT_TRUE(attendreQue([&] { return !navigateur().toast()->texte().isEmpty(); }));
+    EXPECT_NE(navigateur().toast()->texte(), QStringLiteral("Correction enregistrée."));
+    EXPECT_TRUE(attendreQue([&] { return !page->occupe(); }));
 }
 
 }

@@ -12,6 +12,7 @@
 #include "l10n/L.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -56,6 +57,7 @@ EcranVenteDetail::EcranVenteDetail(Fournisseurs &fournisseurs, QString venteId, 
     , m_lignes(new QVBoxLayout)
     , m_pdf(new Bouton(Bouton::Style::Contour, QString(), m_corps))
     , m_whatsapp(new Bouton(Bouton::Style::Contour, QString(), m_corps))
+    , m_correction(new CorrectionVente(fournisseurs, {}, m_corps))
     , m_vente([&] {
         Base &base = fournisseurs.baseProvider();
         const auto &ventes = base.ventes();
@@ -90,6 +92,7 @@ EcranVenteDetail::EcranVenteDetail(Fournisseurs &fournisseurs, QString venteId, 
     colonneCorps->addSpacing(Espace::s);
     colonneCorps->addWidget(m_pdf);
     colonneCorps->addWidget(m_whatsapp);
+    colonneCorps->addWidget(m_correction);
     ajouter(m_corps);
     m_corps->hide();
 
@@ -98,6 +101,7 @@ EcranVenteDetail::EcranVenteDetail(Fournisseurs &fournisseurs, QString venteId, 
     connect(m_vente, &RequeteVivante::change, this, [this] {
         if (m_vente->aUneValeur() && m_vente->valeur())
             construireTicket(*m_vente->valeur());
+        m_correction->definirVente(m_vente->aUneValeur() ? m_vente->valeur() : std::nullopt);
         rafraichir();
     });
 }

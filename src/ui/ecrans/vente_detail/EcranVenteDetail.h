@@ -9,6 +9,7 @@
 
 class Bouton;
 class Carte;
+class CorrectionVente;
 class Fournisseurs;
 class QLabel;
 class QVBoxLayout;
@@ -45,6 +46,7 @@ private:
     QVBoxLayout *const m_lignes;
     Bouton *const m_pdf;
     Bouton *const m_whatsapp;
+    CorrectionVente *const m_correction;
     Vivant<std::optional<Vente>> *const m_vente;
     std::optional<TicketTexte> m_ticket; // for the row it was built from
     std::optional<Vente> m_venteDuTicket;
