@@ -126,6 +126,29 @@ const nlohmann::ordered_json &Session::entreprise() const
     return m_entreprise;
 }
 
+namespace
+{
+
+std::optional<QString> texteDe(const nlohmann::ordered_json &objet, const char *cle)
+{
+    const auto it = objet.find(cle);
+    if (it == objet.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+}
+
+QString Session::devisePrincipale() const
+{
+    return texteDe(m_entreprise, "devise_principale").value_or(QString());
+}
+
+std::optional<QString> Session::deviseSecondaire() const
+{
+    return texteDe(m_entreprise, "devise_secondaire");
+}
+
 std::optional<std::chrono::steady_clock::time_point> Session::derniereActivite() const
 {
     return m_derniereActivite;

@@ -36,6 +36,9 @@ public:
     [[nodiscard]] const std::optional<QString> &prefixe() const;
     [[nodiscard]] const nlohmann::ordered_json &utilisateur() const; // always an object
     [[nodiscard]] const nlohmann::ordered_json &entreprise() const; // always an object
+    // The company's "devise_principale" ("" when absent), and its "devise_secondaire" when it has one.
+    [[nodiscard]] QString devisePrincipale() const;
+    [[nodiscard]] std::optional<QString> deviseSecondaire() const;
     [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> derniereActivite() const;
     // Signed in: token and company code both known.
     [[nodiscard]] bool estOuverte() const;

@@ -1,6 +1,7 @@
 #include "ui/widgets/ContenuLigne.h"
 
 #include <QFontMetrics>
+#include <cmath>
 #include <QPainter>
 
 #include "ui/theme/Style.h"
@@ -71,10 +72,14 @@ void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuL
     } else if (!contenu.fin.isEmpty()) {
         QFont f = police;
         f.setWeight(QFont::DemiBold);
-        const QFontMetrics m(f);
-        const int largeur = qMin(m.horizontalAdvance(contenu.fin), (droite - x) / 2);
+        // Measured on the painter's device, whose resolution may not be the screen's.
+        const QFontMetrics m(f, p.device());
+        // The trailing figure (a balance, a total) matters more than the end of a long name.
+        // Rounded up: the eliding below measures in fractions and would cut a text that just fits.
+        const int largeur = qMin(int(std::ceil(QFontMetricsF(f, p.device()).horizontalAdvance(contenu.fin))),
+            (droite - x) * 3 / 5);
         p.setFont(f);
-        p.setPen(t.texte);
+        p.setPen(contenu.couleurFin.isValid() ? contenu.couleurFin : t.texte);
         p.drawText(QRect(droite - largeur, zone.top(), largeur, zone.height()), Qt::AlignVCenter | Qt::AlignRight,
             m.elidedText(contenu.fin, Qt::ElideRight, largeur));
         droite -= largeur + Espace::s;
@@ -83,8 +88,8 @@ void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuL
     const int largeurTexte = qMax(0, droite - x);
     QFont titre = police;
     titre.setWeight(QFont::DemiBold);
-    const QFontMetrics mt(titre);
-    const QFontMetrics ms(petite);
+    const QFontMetrics mt(titre, p.device());
+    const QFontMetrics ms(petite, p.device());
     const int hauteurTexte = mt.height() + (contenu.sousTitre.isEmpty() ? 0 : ms.height() + 2);
     int y = milieu - hauteurTexte / 2;
     p.setFont(titre);

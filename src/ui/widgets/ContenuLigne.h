@@ -16,6 +16,7 @@ struct ContenuLigne {
     QString titre;
     QString sousTitre;
     QString fin; // trailing text (an amount, a date), shown when there is no badge
+    QColor couleurFin; // invalid: the text colour
     QString badge;
     QColor couleurBadge; // invalid: the attention colour
     bool chevron = true;

@@ -18,6 +18,7 @@ ContenuLigne DelegueLigneListe::contenu(const QModelIndex &index)
     c.titre = index.data(Qt::DisplayRole).toString();
     c.sousTitre = index.data(RoleSousTitre).toString();
     c.fin = index.data(RoleFin).toString();
+    c.couleurFin = index.data(RoleCouleurFin).value<QColor>();
     c.badge = index.data(RoleBadge).toString();
     c.couleurBadge = index.data(RoleCouleurBadge).value<QColor>();
     c.chevron = !index.data(RoleSansChevron).toBool();
@@ -35,5 +36,6 @@ void DelegueLigneListe::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
 QSize DelegueLigneListe::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return { option.rect.width() > 0 ? option.rect.width() : 320, PeintureLigne::hauteur(option.font, contenu(index)) };
+    // No width of its own: the list view gives each row its viewport's width, and never scrolls sideways.
+    return { 0, PeintureLigne::hauteur(option.font, contenu(index)) };
 }

@@ -21,6 +21,7 @@ public:
         RoleBadge, // QString
         RoleCouleurBadge, // QColor
         RoleSansChevron, // bool
+        RoleCouleurFin, // QColor
     };
 
     explicit DelegueLigneListe(QObject *parent = nullptr);

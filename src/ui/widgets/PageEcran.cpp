@@ -17,7 +17,9 @@ PageEcran::PageEcran(QWidget *parent, Barre barre, Corps corps)
     m_contenu->setObjectName(QStringLiteral("contenuPage"));
     m_colonne->setContentsMargins(Espace::l, Espace::l, Espace::l, Espace::xl);
     m_colonne->setSpacing(Espace::m);
-    m_colonne->addStretch(1);
+    // A scrolling body keeps its content at the top; a fixed one gives the room to what stretches in it.
+    if (corps == Corps::Defilant)
+        m_colonne->addStretch(1);
 
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +58,8 @@ QVBoxLayout *PageEcran::colonne() const
 
 void PageEcran::ajouter(QWidget *widget, int etirement)
 {
-    m_colonne->insertWidget(m_colonne->count() - 1, widget, etirement);
+    const bool avecRessort = m_colonne->count() > 0 && m_colonne->itemAt(m_colonne->count() - 1)->spacerItem();
+    m_colonne->insertWidget(avecRessort ? m_colonne->count() - 1 : m_colonne->count(), widget, etirement);
 }
 
 void PageEcran::reserverBas(int hauteur)

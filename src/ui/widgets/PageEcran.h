@@ -35,7 +35,8 @@ public:
     void definirTitre(const QString &titre);
 
 protected:
-    // The body's column, margins and spacing of the theme; ends with a stretch, which `ajouter` keeps last.
+    // The body's column, margins and spacing of the theme; a scrolling one ends with a stretch, which `ajouter`
+    // keeps last.
     [[nodiscard]] QVBoxLayout *colonne() const;
     void ajouter(QWidget *widget, int etirement = 0);
     // Room kept under the body's last widget, for a floating button.

@@ -1,4 +1,6 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/clients/EcranClients.h"
+#include "ui/ecrans/ventes/EcranVentes.h"
 
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
@@ -41,6 +43,12 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
     };
     services->actualiserDomaine = [f] {
         return actualiserDomaine(f);
+    };
+    services->pages.clients = [f] {
+        return new EcranClients(*f, {});
+    };
+    services->pages.ventes = [f] {
+        return new EcranVentes(*f);
     };
     return services;
 }

@@ -1,0 +1,280 @@
+#include "ui/ecrans/ventes/EcranVentes.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "domaine/Format.h"
+#include "donnees/base/Base.h"
+#include "l10n/L.h"
+#include "plateforme/coeur/Horloge.h"
+#include "ui/ModeleListeVivante.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/vente_detail/EcranVenteDetail.h"
+#include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/Icones.h"
+
+namespace
+{
+
+constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
+
+// A currency the formatter does not know (sent by the server) still shows, unformatted, with its code.
+QString montantSur(qint64 montant, const QString &devise)
+{
+    try {
+        return Format::montant(montant, devise);
+    } catch (const std::exception &e) {
+        qWarning("Vente en %s : %s", qUtf8Printable(devise), e.what());
+        return QString::number(montant) + u' ' + devise;
+    }
+}
+
+}
+
+DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dialogueJour"));
+    auto *calendrier = new QCalendarWidget(this);
+    calendrier->setObjectName(QStringLiteral("calendrier"));
+    calendrier->setDateRange(aujourdhui.addDays(-365), aujourdhui.addDays(1));
+    calendrier->setSelectedDate(jour);
+    calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto *boutons = new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), QStringLiteral("OK"), this);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
+    disposition->setSpacing(Espace::l);
+    disposition->addWidget(calendrier);
+    disposition->addWidget(boutons);
+    const auto choisir = [this, calendrier] {
+        if (auto *navigateur = Navigateur::de(this))
+            navigateur->fermer(this, calendrier->selectedDate());
+    };
+    connect(calendrier, &QCalendarWidget::activated, this, choisir);
+    connect(boutons, &BoutonsDialogue::confirme, this, choisir);
+    connect(boutons, &BoutonsDialogue::annule, this, [this] {
+        if (auto *navigateur = Navigateur::de(this))
+            navigateur->fermer(this);
+    });
+}
+
+DialogueJour::~DialogueJour() = default;
+
+EcranVentes::EcranVentes(Fournisseurs &fournisseurs, QWidget *parent)
+    : PageEcran(parent, Barre::Sans, Corps::Fixe)
+    , m_fournisseurs(fournisseurs)
+    , m_jour(fournisseurs.horlogeProvider().maintenant())
+    , m_titre(new QLabel(this))
+    , m_sousTitre(new QLabel(this))
+    , m_calendrier(new QToolButton(this))
+    , m_vue(new QListView(this))
+    , m_aucune(new QLabel(this))
+    , m_modele(new ModeleListeVivante<Vente, QString>(
+          [](const Vente &v) { return v.id; },
+          [this](const Vente &v, int role) -> QVariant {
+              switch (role) {
+              case Qt::DisplayRole:
+                  return v.numero;
+              case DelegueVente::RoleHeure:
+                  return v.venduLe.toLocalTime().toString(QStringLiteral("HH:mm"));
+              case DelegueVente::RoleTotal:
+                  return montantSur(v.total, v.devise);
+              case DelegueVente::RoleEtat:
+              case DelegueVente::RoleCouleurEtat: {
+                  const L *l = L::chercher(this);
+                  if (!l)
+                      return {};
+                  const LibelleEtatVente etat = etatVente(*l, v);
+                  return role == DelegueVente::RoleEtat ? QVariant(etat.texte) : QVariant(etat.couleur);
+              }
+              default:
+                  return {};
+              }
+          },
+          this))
+{
+    setObjectName(QStringLiteral("EcranVentes"));
+    m_titre->setObjectName(QStringLiteral("titreVentes"));
+    m_sousTitre->setObjectName(QStringLiteral("jourEtNombre"));
+    m_calendrier->setObjectName(QStringLiteral("choisirJour"));
+    m_vue->setObjectName(QStringLiteral("listeVentes"));
+    m_aucune->setObjectName(QStringLiteral("aucuneVente"));
+    m_titre->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
+    m_sousTitre->setForegroundRole(QPalette::PlaceholderText);
+    m_calendrier->setAutoRaise(true);
+    m_calendrier->setIconSize(QSize(24, 24));
+    m_calendrier->setCursor(Qt::PointingHandCursor);
+    m_aucune->setAlignment(Qt::AlignCenter);
+    m_aucune->setForegroundRole(QPalette::PlaceholderText);
+    m_aucune->setWordWrap(true);
+
+    m_vue->setModel(m_modele);
+    m_vue->setItemDelegate(new DelegueVente(m_vue));
+    m_vue->setFrameShape(QFrame::NoFrame);
+    m_vue->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vue->setResizeMode(QListView::Adjust);
+    m_vue->setSpacing(Espace::xs);
+    m_vue->viewport()->setAutoFillBackground(false);
+
+    auto *entete = new QWidget(this);
+    entete->setObjectName(QStringLiteral("enteteVentes"));
+    auto *textes = new QVBoxLayout;
+    textes->setSpacing(Espace::xs);
+    textes->addWidget(m_titre);
+    textes->addWidget(m_sousTitre);
+    auto *ligne = new QHBoxLayout(entete);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->addLayout(textes, 1);
+    ligne->addWidget(m_calendrier, 0, Qt::AlignVCenter);
+    ajouter(entete);
+    ajouter(m_aucune, 1);
+    ajouter(m_vue, 1);
+
+    connect(m_calendrier, &QToolButton::clicked, this, [this] { choisirJour(); });
+    connect(m_vue, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (Navigateur *navigateur = Navigateur::de(this); navigateur && index.isValid())
+            navigateur->pousser(new EcranVenteDetail(m_fournisseurs, m_modele->ligne(index.row()).id));
+    });
+    connect(m_vue, &QListView::clicked, m_vue, &QListView::activated);
+    connect(&fournisseurs.agenceCouranteProvider(), &SignalChangement::change, this, &EcranVentes::requeter);
+    requeter();
+}
+
+EcranVentes::~EcranVentes() = default;
+
+QDate EcranVentes::jour() const
+{
+    return m_jour.toLocalTime().date();
+}
+
+void EcranVentes::definirJour(QDate jour)
+{
+    m_jour = jour.startOfDay();
+    requeter();
+}
+
+QCoro::Task<> EcranVentes::choisirJour()
+{
+    Navigateur *navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l)
+        co_return;
+    QPointer<EcranVentes> moi(this);
+    const QDate aujourdhui = m_fournisseurs.horlogeProvider().maintenant().toLocalTime().date();
+    auto ouvert = navigateur->ouvrirDialogue(new DialogueJour(*l, jour(), aujourdhui));
+    const std::optional<QDate> choisi = co_await std::move(ouvert);
+    if (choisi && moi)
+        moi->definirJour(*choisi);
+}
+
+void EcranVentes::requeter()
+{
+    const std::optional<QString> agence = m_fournisseurs.agenceCouranteProvider().valeurOu(std::nullopt);
+    if (!agence) {
+        delete m_ventes;
+        m_ventes = nullptr;
+        m_requete.reset();
+        afficher();
+        return;
+    }
+    const std::pair<QString, QDate> cle{ *agence, jour() };
+    if (m_requete == cle)
+        return;
+    delete m_ventes;
+    m_ventes = m_fournisseurs.baseProvider().ventesDu(*agence, m_jour, this);
+    m_requete = cle;
+    connect(m_ventes, &RequeteVivante::change, this, &EcranVentes::afficher);
+    afficher();
+}
+
+void EcranVentes::afficher()
+{
+    if (m_ventes && m_ventes->aUneValeur())
+        m_modele->remplacer(m_ventes->valeur());
+    else
+        m_modele->remplacer({});
+    rafraichir();
+}
+
+void EcranVentes::retranslate(const L &l)
+{
+    const bool avecAgence = m_requete.has_value();
+    const qint64 nombre = m_modele->rowCount();
+    m_titre->setText(l.t(u"Ventes", u"Sales", u"Mauzo"));
+    m_sousTitre->setText(jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ")
+        + l.pluriel(nombre,
+            { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
+            { u"1 ticket", u"1 receipt", u"Risiti 1" },
+            { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
+    m_calendrier->setIcon(Icones::icone(u"calendar_month", 24, themeCourant().primaireLisible));
+    m_aucune->setText(l.t(texteAucuneVente));
+    m_aucune->setVisible(nombre == 0);
+    m_vue->setVisible(nombre > 0);
+    // Without an agency the screen says only that there is no sale.
+    m_titre->parentWidget()->setVisible(avecAgence);
+    if (nombre > 0)
+        Q_EMIT m_modele->dataChanged(m_modele->index(0), m_modele->index(int(nombre) - 1));
+}
+
+DelegueVente::DelegueVente(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+DelegueVente::~DelegueVente() = default;
+
+void DelegueVente::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const ThemeEntreprise &t = themeCourant();
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF carte = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath chemin;
+    chemin.addRoundedRect(carte, Rayon::carte, Rayon::carte);
+    p.fillPath(chemin, option.state.testFlag(QStyle::State_MouseOver) ? t.remplissageChamp : t.surface);
+    p.setPen(QPen(option.state.testFlag(QStyle::State_HasFocus) ? t.primaireLisible : t.bordure, 1));
+    p.drawPath(chemin);
+
+    const QRect zone = option.rect.adjusted(Espace::l, Espace::m, -Espace::l, -Espace::m);
+    const QFont gras = police(option.font, Typo::Corps, QFont::Bold);
+    const QFont petite = police(option.font, Typo::Legende);
+    const QFontMetrics mg(gras, p.device());
+    const QFontMetrics mp(petite, p.device());
+    const QString total = index.data(RoleTotal).toString();
+    const QString etat = index.data(RoleEtat).toString();
+    const int droite = qMin(zone.width() / 2, qMax(mg.horizontalAdvance(total), mp.horizontalAdvance(etat)) + 2);
+    const QRect haut(zone.left(), zone.top(), zone.width(), mg.height());
+    const QRect bas(zone.left(), zone.top() + mg.height() + Espace::xs, zone.width(), mp.height());
+
+    p.setFont(gras);
+    p.setPen(t.texte);
+    p.drawText(haut.adjusted(0, 0, -droite - Espace::s, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        mg.elidedText(index.data().toString(), Qt::ElideRight, haut.width() - droite - Espace::s));
+    p.drawText(haut, Qt::AlignRight | Qt::AlignVCenter, mg.elidedText(total, Qt::ElideLeft, droite));
+    p.setFont(petite);
+    p.setPen(t.texteSecondaire);
+    p.drawText(bas, Qt::AlignLeft | Qt::AlignVCenter, index.data(RoleHeure).toString());
+    p.setPen(index.data(RoleCouleurEtat).value<QColor>());
+    p.drawText(bas, Qt::AlignRight | Qt::AlignVCenter, mp.elidedText(etat, Qt::ElideRight, droite));
+    p.restore();
+}
+
+QSize DelegueVente::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const QFontMetrics mg(police(option.font, Typo::Corps, QFont::Bold));
+    const QFontMetrics mp(police(option.font, Typo::Legende));
+    return { 0, mg.height() + mp.height() + Espace::xs + 2 * Espace::m };
+}
