@@ -57,6 +57,9 @@ QVBoxLayout *PageEcran::colonne() const
 void PageEcran::ajouter(QWidget *widget, int etirement)
 {
     m_colonne->insertWidget(m_colonne->count() - 1, widget, etirement);
+    // A widget that stretches takes the room the trailing stretch would otherwise share with it.
+    if (etirement > 0)
+        m_colonne->setStretch(m_colonne->count() - 1, 0);
 }
 
 void PageEcran::reserverBas(int hauteur)
