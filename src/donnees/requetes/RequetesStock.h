@@ -21,7 +21,7 @@ public:
     // The discrepancies the server reported for an agency, in the table's stored order, live.
     [[nodiscard]] Vivant<std::vector<Alerte>> *alertes(const QString &agenceId, QObject *parent) const;
     // The articles among these ids, once (in no particular order).
-    [[nodiscard]] QCoro::Task<std::vector<Article>> articles(QStringList ids) const;
+    [[nodiscard]] QCoro::Task<std::vector<Article>> articles(const QStringList &ids) const;
 
 private:
     Base &m_base;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "l10n/L.h"
 #include "plateforme/gui/PartageFactice.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
@@ -46,8 +47,8 @@ TEST(IntervalleMouvements, ChaquePeriodeDonneSesJoursDepuisAujourdhui)
         EXPECT_EQ(intervalleMouvements(QString::fromLatin1(c.periode), aujourdhui, c.plage), c.attendu);
     }
     // Across the end of a year and of a leap February.
-    EXPECT_EQ(intervalleMouvements(u"7j", QDate(2024, 1, 3), std::nullopt)->du, QDate(2023, 12, 28));
-    EXPECT_EQ(intervalleMouvements(u"7j", QDate(2024, 3, 2), std::nullopt)->du, QDate(2024, 2, 25));
+    EXPECT_EQ(intervalleMouvements(u"7j"_qs, QDate(2024, 1, 3), std::nullopt)->du, QDate(2023, 12, 28));
+    EXPECT_EQ(intervalleMouvements(u"7j"_qs, QDate(2024, 3, 2), std::nullopt)->du, QDate(2024, 2, 25));
 }
 
 TEST(NomFichierMouvements, NommeLExportDapresLaPeriodeEtLeFormat)
@@ -281,21 +282,23 @@ TEST_F(Mouvements_, VoirPlusDemandeLaPageSuivanteEtGardeLesTotauxDeLaPremiere)
 // An answer for a selection the user has left never reaches the list, whatever order the answers come in.
 TEST_F(Mouvements_, UneNouvelleSelectionPendantUnChargementEcarteLaReponseDeLAncienne)
 {
-    auto retenue = serveur().retenir("GET", "mouvements");
-    auto *ecran = montrer<EcranMouvements>(std::nullopt);
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(5)));
-    EXPECT_TRUE(ecran->chargement());
+    // The first selection's answer is held and comes after the second one's.
+    ServeurLocal::Reponse tardive =
+        reponsePage(page({ ligne("2024-03-05T11:00:00", "entree", 9, "Soda", "achat") }, true, { { "9", "0" } }));
+    auto retenue = std::make_shared<ServeurLocal::Retenue>();
+    tardive.retenue = retenue;
+    serveur().scripter("GET", "mouvements", tardive);
     serveur().scripter("GET",
         "mouvements",
         reponsePage(page({ ligne("2024-03-05T10:00:00", "sortie", 1, "Sel", "vente") }, false, { { "0", "1" } })));
+    auto *ecran = montrer<EcranMouvements>(std::nullopt);
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }));
+    EXPECT_TRUE(ecran->chargement());
     cliquer(u"type_sorties"_qs);
     ASSERT_TRUE(attendreQue([&] { return demandes().size() == 2 && !ecran->chargement(); }));
     EXPECT_EQ(ecran->modele()->nombreLignes(), 1);
-    // The first selection's answer (the demo's whole month) arrives late and is dropped.
-    serveur().scripter("GET",
-        "mouvements",
-        reponsePage(page({ ligne("2024-03-05T11:00:00", "entree", 9, "Soda", "achat") }, true, { { "9", "0" } })));
     retenue->liberer();
+    ASSERT_TRUE(attendreQue([&] { return serveur().requetes().size() >= 2; }));
     laisserTourner(300);
     EXPECT_EQ(ecran->modele()->nombreLignes(), 1);
     EXPECT_EQ(ecran->totaux()->sorties, u"1"_qs);
@@ -414,12 +417,16 @@ TEST_F(Mouvements_, UnPartageQuiEchoueMontreSonMessageEtRendLesBoutons)
     EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte().startsWith(u"Fichier prêt : "_qs); }));
 }
 
-TEST_F(Mouvements_, UnRefusDeLExportMontreLeMessageGeneriqueDuServeur)
+TEST_F(Mouvements_, UnRefusDeLExportMontreLeMessageDuServeurSansPartager)
 {
-    serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::erreur(500, { { "message", "ignoré" } }));
+    serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::erreur(500, { { "message", "Export indisponible." } }));
+    serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::html(503, "<html>panne</html>"));
     auto *ecran = ouvrir();
     cliquer(u"export_xlsx"_qs);
-    EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte() == u"Erreur du serveur (500)."_qs; }));
+    EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte() == u"Export indisponible."_qs; }));
+    EXPECT_FALSE(ecran->exportEnCours().has_value());
+    cliquer(u"export_pdf"_qs);
+    EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte() == u"Erreur du serveur (503)."_qs; }));
     EXPECT_FALSE(ecran->exportEnCours().has_value());
     EXPECT_TRUE(m_partage->appels().isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "ui/ecrans/stock/DialogueAjustement.h"
 #include "ui/ecrans/stock/ModeleStock.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DelegueLigneListe.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -141,8 +142,9 @@ TEST_F(Stock_, MontreLesTroisVuesDeLAgenceCourante)
     EXPECT_EQ(ecran->vue(), EcranStock::Vue::sousLeSeuil);
     EXPECT_EQ(noms(ecran->modele()), QStringList{ u"Sel"_qs });
 
+    // The first agency has no discrepancy.
     cliquer(u"ecarts"_qs);
-    EXPECT_TRUE(ecran->listeEcarts()->isVisible());
+    EXPECT_FALSE(ecran->listeEcarts()->isVisible());
     EXPECT_FALSE(ecran->liste()->isVisible());
     EXPECT_EQ(texteVide(), u"Aucune donnée."_qs);
 }
@@ -196,8 +198,10 @@ TEST_P(BoutonAjuster, SelonLeDroitEtLaConnexion)
     ecrireMeta("droits", QString::fromLatin1(cas.droits));
     auto *ecran = ouvrir();
     connectivite().signaler(cas.connecte);
-    ASSERT_TRUE(attendreQue([&] { return ecran->delegue()->boutonVisible() == cas.visible; }));
-    EXPECT_EQ(ecran->delegue()->boutonActif(), cas.actif);
+    ASSERT_TRUE(attendreQue([&] {
+        return ecran->delegue()->boutonVisible() == cas.visible && ecran->delegue()->boutonActif() == cas.actif
+            && (!cas.visible || ecran->delegue()->libelleBouton() == QString::fromUtf8(cas.libelle));
+    }));
     EXPECT_EQ(ecran->zoneBouton(0).isEmpty(), !cas.visible);
     if (cas.visible) {
         EXPECT_EQ(ecran->delegue()->libelleBouton(), QString::fromUtf8(cas.libelle));
@@ -346,8 +350,10 @@ TEST_P(QuantiteAjustement, EnvoieLeTexteDecimalPuisSynchronise)
             { "quantite", *cas.envoye },
             { "motif", cas.motif } }));
     // The new balance comes back through the synchronisation that follows.
-    ASSERT_TRUE(attendreQue([&] { return soldeDe(u"Riz parfumé"_qs) != u"75,5 kg"_qs; }));
-    EXPECT_EQ(soldeDe(u"Riz parfumé"_qs), QString::fromStdString(serveur().stock(agence1.toStdString(), riz.toStdString())).replace(u'.', u',') + u" kg"_qs);
+    const QString attendu =
+        QString::fromStdString(serveur().stock(agence1.toStdString(), riz.toStdString())).replace(u'.', u',') + u" kg"_qs;
+    EXPECT_NE(attendu, u"75,5 kg"_qs);
+    EXPECT_TRUE(attendreQue([&] { return soldeDe(u"Riz parfumé"_qs) == attendu; })) << soldeDe(u"Riz parfumé"_qs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock,
@@ -409,7 +415,11 @@ TEST_P(CaptureStock, LesBoutonsTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     racine().resize(380, 640);
-    ASSERT_TRUE(attendreQue([&] { return ecran->liste()->viewport()->width() < 380; }));
+    // The rows are laid out again after the resize.
+    ASSERT_TRUE(attendreQue([&] {
+        return ecran->liste()->viewport()->width() < 380
+            && ecran->liste()->visualRect(ecran->modele()->index(0)).width() == ecran->liste()->viewport()->width();
+    }));
     for (int i = 0; i < ecran->modele()->rowCount(); ++i) {
         const QRect bouton = ecran->zoneBouton(i);
         const QRect ligne = ecran->liste()->visualRect(ecran->modele()->index(i));
@@ -422,7 +432,7 @@ TEST_P(CaptureStock, LesBoutonsTiennentDansLaLargeur)
         QDir().mkpath(dossier);
         EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/stock_%1.png").arg(QLatin1String(GetParam()))));
         racine().resize(1000, 700);
-        ASSERT_TRUE(attendreQue([&] { return ecran->liste()->viewport()->width() > 900; }));
+        ASSERT_TRUE(attendreQue([&] { return ecran->liste()->visualRect(ecran->modele()->index(0)).width() > 900; }));
         EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/stock_large_%1.png").arg(QLatin1String(GetParam()))));
     }
 }

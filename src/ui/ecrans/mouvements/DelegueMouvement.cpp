@@ -22,9 +22,10 @@ DelegueMouvement::DelegueMouvement(QObject *parent)
 
 DelegueMouvement::~DelegueMouvement() = default;
 
-QSize DelegueMouvement::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize DelegueMouvement::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return QSize(option.rect.width(), index.data(ModeleMouvements::RoleEntete).toBool() ? hauteurEntete : Hauteur::ligne);
+    // No width of its own: the list stretches each row to its viewport.
+    return QSize(1, index.data(ModeleMouvements::RoleEntete).toBool() ? hauteurEntete : Hauteur::ligne);
 }
 
 void DelegueMouvement::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

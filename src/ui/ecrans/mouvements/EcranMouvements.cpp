@@ -39,8 +39,8 @@ QStringList periodesDe(bool avecArticle)
 {
     QStringList codes;
     if (avecArticle)
-        codes.append(QString(Periode::tout));
-    codes << QString(Periode::jour) << QString(Periode::septJours) << QString(Periode::mois) << QString(Periode::autre);
+        codes.append(Periode::tout);
+    codes << Periode::jour << Periode::septJours << Periode::mois << Periode::autre;
     return codes;
 }
 
@@ -131,7 +131,7 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_chargementRoue(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_voirPlus(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_horsLigne(new QLabel(this))
-    , m_periode(m_articleId ? QString(Periode::tout) : QString(Periode::mois))
+    , m_periode(m_articleId ? Periode::tout : Periode::mois)
 {
     setObjectName(QStringLiteral("EcranMouvements"));
     m_titre->setObjectName(QStringLiteral("titreMouvements"));
@@ -243,8 +243,8 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
         if (index >= 0 && index < codes.size())
             choisirPeriode(codes.at(index));
     });
-    connect(m_du, &Bouton::clicked, this, [this] { choisirPeriode(QString(Periode::autre)); });
-    connect(m_au, &Bouton::clicked, this, [this] { choisirPeriode(QString(Periode::autre)); });
+    connect(m_du, &Bouton::clicked, this, [this] { choisirPeriode(Periode::autre); });
+    connect(m_au, &Bouton::clicked, this, [this] { choisirPeriode(Periode::autre); });
     connect(m_actualiser, &QToolButton::clicked, this, &EcranMouvements::actualiser);
     connect(m_voirPlus, &Bouton::clicked, this, &EcranMouvements::voirPlus);
     connect(m_exportPdf, &Bouton::clicked, this, [this] { exporter(QStringLiteral("pdf")); });
@@ -521,8 +521,8 @@ void EcranMouvements::actualiserEtat()
     const bool enLigne = connecte();
     m_exportPdf->setEnabled(enLigne && !m_export);
     m_exportTableur->setEnabled(enLigne && !m_export);
-    m_exportPdf->definirOccupe(m_export == u"pdf");
-    m_exportTableur->definirOccupe(m_export == u"xlsx");
+    m_exportPdf->definirOccupe(m_export == QStringLiteral("pdf"));
+    m_exportTableur->definirOccupe(m_export == QStringLiteral("xlsx"));
 
     const std::optional<IntervalleJours> periode = intervalle();
     m_dates->setVisible(periode.has_value() || m_periode == Periode::autre);

@@ -3,7 +3,7 @@
 #include "l10n/L.h"
 
 std::optional<IntervalleJours> intervalleMouvements(
-    QStringView periode, const QDate &aujourdhui, const std::optional<IntervalleJours> &plage)
+    const QString &periode, const QDate &aujourdhui, const std::optional<IntervalleJours> &plage)
 {
     if (periode == Periode::jour)
         return IntervalleJours{ aujourdhui, aujourdhui };

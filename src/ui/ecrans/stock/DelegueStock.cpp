@@ -59,9 +59,10 @@ QRect DelegueStock::zoneBouton(const QRect &ligne, const QFont &police) const
     return QRect(carte.right() - Espace::l - largeur + 1, carte.center().y() - hauteurBouton / 2, largeur, hauteurBouton);
 }
 
-QSize DelegueStock::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize DelegueStock::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), hauteurCarte + 2 * Espace::xs);
+    // No width of its own: a one-column list stretches each row to its viewport, whatever the window's width.
+    return QSize(1, hauteurCarte + 2 * Espace::xs);
 }
 
 void DelegueStock::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

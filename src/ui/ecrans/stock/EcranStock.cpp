@@ -246,7 +246,7 @@ void EcranStock::retranslate(const L &l)
     definirTitre(l.t(texteStock));
     m_vues->reetiqueter({ l.t(texteTous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
     m_delegue->definirBouton(peutAjuster,
-        connecte && m_agence.has_value(),
+        peutAjuster && connecte && m_agence.has_value(),
         connecte ? l.t(u"Ajuster", u"Adjust", u"Rekebisha")
                  : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
     m_liste->viewport()->update();

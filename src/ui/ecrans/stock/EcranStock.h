@@ -8,6 +8,7 @@
 #include "donnees/base/tables/AlertesTable.h"
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/SoldesTable.h"
+#include "l10n/L.h"
 #include "ui/widgets/PageEcran.h"
 
 class DelegueStock;
