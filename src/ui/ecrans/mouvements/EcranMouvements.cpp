@@ -98,7 +98,7 @@ void ajusterTaille(QLabel *valeur)
 
 Bouton *boutonExport(const QString &nom, const QString &libelle, QWidget *parent)
 {
-    auto *bouton = new Bouton(Bouton::Style::Contour, libelle, parent);
+    auto *bouton = new Bouton(Bouton::Style::Texte, libelle, parent);
     bouton->setObjectName(nom);
     bouton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return bouton;
@@ -131,6 +131,8 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_chargementRoue(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_voirPlus(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_horsLigne(new QLabel(this))
+    , m_dispositionEntete(new QBoxLayout(QBoxLayout::LeftToRight))
+    , m_dispositionDates(new QBoxLayout(QBoxLayout::LeftToRight, m_dates))
     , m_periode(m_articleId ? Periode::tout : Periode::mois)
 {
     setObjectName(QStringLiteral("EcranMouvements"));
@@ -168,7 +170,7 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_au->setObjectName(QStringLiteral("au"));
     m_du->definirIcone(QStringLiteral("calendar_today"));
     m_au->definirIcone(QStringLiteral("calendar_today"));
-    auto *dates = new QHBoxLayout(m_dates);
+    auto *dates = m_dispositionDates;
     dates->setContentsMargins(0, 0, 0, 0);
     dates->setSpacing(Espace::s);
     dates->addWidget(m_du, 1);
@@ -213,14 +215,22 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_horsLigne->setWordWrap(true);
 
     auto *entete = new QWidget(this);
-    auto *ligneEntete = new QHBoxLayout(entete);
-    ligneEntete->setContentsMargins(0, 0, 0, 0);
-    ligneEntete->setSpacing(Espace::s);
-    ligneEntete->addWidget(m_titre);
-    ligneEntete->addStretch(1);
-    ligneEntete->addWidget(m_actualiser);
-    ligneEntete->addWidget(m_exportPdf);
-    ligneEntete->addWidget(m_exportTableur);
+    m_dispositionEntete->setParent(nullptr);
+    entete->setLayout(m_dispositionEntete);
+    m_dispositionEntete->setContentsMargins(0, 0, 0, 0);
+    m_dispositionEntete->setSpacing(Espace::s);
+    auto *ligneTitre = new QHBoxLayout;
+    ligneTitre->setSpacing(Espace::s);
+    ligneTitre->addWidget(m_titre);
+    ligneTitre->addStretch(1);
+    ligneTitre->addWidget(m_actualiser);
+    auto *exports = new QHBoxLayout;
+    exports->setSpacing(Espace::s);
+    exports->addStretch(1);
+    exports->addWidget(m_exportPdf);
+    exports->addWidget(m_exportTableur);
+    m_dispositionEntete->addLayout(ligneTitre, 1);
+    m_dispositionEntete->addLayout(exports);
 
     ajouter(entete);
     ajouter(m_types);
@@ -256,6 +266,15 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
 }
 
 EcranMouvements::~EcranMouvements() = default;
+
+void EcranMouvements::resizeEvent(QResizeEvent *evenement)
+{
+    PageEcran::resizeEvent(evenement);
+    // On a narrow window the export buttons go under the title and the two days one above the other.
+    const bool etroit = width() < largeurEtroite;
+    m_dispositionEntete->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_dispositionDates->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
 
 const QString &EcranMouvements::type() const
 {

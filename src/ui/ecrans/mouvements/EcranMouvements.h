@@ -11,6 +11,7 @@
 class Bouton;
 class Fournisseurs;
 class ModeleMouvements;
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QListView;
@@ -56,8 +57,11 @@ public:
     // Exports the current selection as "pdf" or "xlsx" and hands the file to the share sheet.
     QCoro::Task<> exporter(QString format);
 
+    static constexpr int largeurEtroite = 560;
+
 protected:
     void retranslate(const L &l) override;
+    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     void nouvelleSelection();
@@ -91,6 +95,8 @@ private:
     Bouton *const m_chargementRoue;
     Bouton *const m_voirPlus;
     QLabel *const m_horsLigne;
+    QBoxLayout *const m_dispositionEntete;
+    QBoxLayout *const m_dispositionDates;
 
     QString m_type = QStringLiteral("tous");
     QString m_periode;
