@@ -115,6 +115,8 @@ void basculeFiltre(benchmark::State &etat)
     for (auto _ : etat) {
         sous = !sous;
         ecran->choisirVue(sous ? EcranStock::Vue::sousLeSeuil : EcranStock::Vue::tous);
+        // The view lays its rows out on its next turn of the event loop; done here so that the paint shows them.
+        ecran->liste()->doItemsLayout();
         peindre(ecran->liste());
     }
     ecran->choisirVue(EcranStock::Vue::tous);
