@@ -60,6 +60,9 @@ void PageEcran::ajouter(QWidget *widget, int etirement)
 {
     const bool avecRessort = m_colonne->count() > 0 && m_colonne->itemAt(m_colonne->count() - 1)->spacerItem();
     m_colonne->insertWidget(avecRessort ? m_colonne->count() - 1 : m_colonne->count(), widget, etirement);
+    // A widget that stretches takes the room the trailing stretch would otherwise share with it.
+    if (avecRessort && etirement > 0)
+        m_colonne->setStretch(m_colonne->count() - 1, 0);
 }
 
 void PageEcran::reserverBas(int hauteur)

@@ -142,7 +142,7 @@ TEST_F(Categories_, SansReponseDuServeurMontreLaPhraseDeConnexion)
     EXPECT_TRUE(messageMontre(QStringLiteral("Pas de connexion au serveur. Vérifiez internet.")));
 }
 
-TEST_F(Categories_, DISABLED_HorsLigneLaListeResteEnLectureSeuleAvecLeTexteInternet)
+TEST_F(Categories_, HorsLigneLaListeResteEnLectureSeuleAvecLeTexteInternet)
 {
     ouvrir();
     connectivite().signaler(false);

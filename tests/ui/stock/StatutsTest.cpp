@@ -177,16 +177,27 @@ class Vignette_ : public TestEcran
 {
 };
 
-TEST_F(Vignette_, DISABLED_SansPhotoUnCarreTeinteAvecUneIcone)
+TEST_F(Vignette_, SansPhotoUnCarreTeinteAvecUneIcone)
 {
     auto *vignette = new Vignette(fournisseurs(), std::nullopt, 56);
     navigateur().definirPremierePage(vignette);
+    racine().show();
     EXPECT_EQ(vignette->image(), nullptr);
     EXPECT_EQ(vignette->size(), QSize(56, 56));
-    const QImage image = vignette->grab().toImage();
-    // The corner lies outside the rounding; the centre holds the icon, the edge the tint.
+    // Drawn as over a card: grab() would first paint the window's background under the corners.
+    QImage image(vignette->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    vignette->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The corner lies outside the rounding; the edge holds the tint, the middle the icon's strokes.
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
-    EXPECT_NE(image.pixel(28, 4), image.pixel(28, 28));
+    const QRgb teinte = image.pixel(28, 4);
+    EXPECT_GT(qAlpha(teinte), 0);
+    int traits = 0;
+    for (int y = 14; y < 42; ++y) {
+        for (int x = 14; x < 42; ++x)
+            traits += image.pixel(x, y) != teinte ? 1 : 0;
+    }
+    EXPECT_GT(traits, 40);
 }
 
 TEST_F(Vignette_, AvecPhotoLaMontreALAdresseDeLEntrepriseArrondie)

@@ -16,6 +16,7 @@
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -262,7 +263,7 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
     case Onglet::produits:
         return pages.produits ? pages.produits() : provisoire("EcranProduits", texteOngletProduits);
     case Onglet::mouvements:
-        return pages.mouvements ? pages.mouvements() : provisoire("EcranMouvements", texteOngletMouvements);
+        return new EcranMouvements(m_fournisseurs, std::nullopt);
     case Onglet::plus:
         return new PagePlus(m_fournisseurs, m_services);
     }

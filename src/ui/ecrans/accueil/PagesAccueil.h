@@ -13,13 +13,11 @@ struct PagesAccueil {
     Fabrique caisse;
     Fabrique production;
     Fabrique produits;
-    Fabrique mouvements; // without an article
     // Shown inside a titled page by the "Plus" page.
     Fabrique ventes;
     Fabrique clients;
     // These bring their own title bar.
     Fabrique achats;
-    Fabrique stock;
     Fabrique categories;
     Fabrique statistiques;
     Fabrique tableauProprietaire;

@@ -136,8 +136,13 @@ void EcranCategories::actualiser()
     m_vide->setVisible(!lue || m_categories->valeur().empty());
     if (!lue || !L::chercher(this))
         return;
-    for (const Category &categorie : m_categories->valeur())
-        m_listeDisposition->addWidget(carte(categorie, enLigne));
+    // Each card is shown at once: left to the layout, the new cards would appear only one turn of the event loop
+    // after the old ones went, and a change of connection would blank the list meanwhile.
+    for (const Category &categorie : m_categories->valeur()) {
+        QWidget *nouvelle = carte(categorie, enLigne);
+        m_listeDisposition->addWidget(nouvelle);
+        nouvelle->show();
+    }
 }
 
 QWidget *EcranCategories::carte(const Category &categorie, bool actions)

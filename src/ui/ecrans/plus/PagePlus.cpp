@@ -31,6 +31,8 @@
 #include "ui/ecrans/accueil/PageTitree.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/categories/EcranCategories.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
+#include "ui/ecrans/stock/EcranStock.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
@@ -240,7 +242,6 @@ QString texteTickets(const L &l, qint64 n)
 // Names of the entries, which also title the pages they open.
 constexpr Texte texteVentes{ u"Ventes", u"Sales", u"Mauzo" };
 constexpr Texte texteAchats{ u"Achats", u"Purchases", u"Manunuzi" };
-constexpr Texte texteStock{ u"Stock", u"Stock", u"Hisa" };
 constexpr Texte texteCategories{ u"Catégories", u"Categories", u"Aina" };
 constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
 constexpr Texte texteStatistiques{ u"Statistiques", u"Statistics", u"Takwimu" };
@@ -455,7 +456,7 @@ void PagePlus::construire()
         QColor(0xF5, 0x9E, 0x0B),
         l->t(texteStock),
         l->t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"),
-        ouvrirPar(ecran(pages.stock, "EcranStock", texteStock)));
+        ouvrirPar([&f] { return new EcranStock(f); }));
     gestion.push_back(stock);
     if (droits.contains(QStringLiteral("gerer_categories")))
         gestion.push_back(entree("categories",
@@ -476,7 +477,7 @@ void PagePlus::construire()
             QColor(0x08, 0x91, 0xB2),
             l->t(texteOngletMouvements),
             l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"),
-            ouvrirPar(ecranTitre(pages.mouvements, "EcranMouvements", texteOngletMouvements))));
+            ouvrirPar(ecranTitre([&f] { return new EcranMouvements(f, std::nullopt); }, "EcranMouvements", texteOngletMouvements))));
     gestion.push_back(entree("statistiques",
         QStringLiteral("bar_chart"),
         QColor(0xDB, 0x27, 0x77),

@@ -1,0 +1,76 @@
+#include "ui/ecrans/mouvements/DialogueIntervalle.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "l10n/L.h"
+#include "ui/Navigateur.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/BoutonsDialogue.h"
+
+namespace
+{
+
+QDateEdit *champDate(const QString &nom, QDate valeur, QDate premier, QDate dernier, QWidget *parent)
+{
+    auto *champ = new QDateEdit(parent);
+    champ->setObjectName(nom);
+    champ->setCalendarPopup(true);
+    champ->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    champ->setDateRange(premier, dernier);
+    champ->setDate(valeur);
+    champ->setMinimumHeight(Hauteur::champ);
+    return champ;
+}
+
+}
+
+DialogueIntervalle::DialogueIntervalle(const L &l, IntervalleJours initial, QDate premier, QDate dernier, QWidget *parent)
+    : QWidget(parent)
+    , m_du(champDate(QStringLiteral("debutPeriode"), initial.du, premier, dernier, this))
+    , m_au(champDate(QStringLiteral("finPeriode"), initial.au, premier, dernier, this))
+    , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"OK", u"OK", u"Sawa"), this))
+{
+    setObjectName(QStringLiteral("dialogueIntervalle"));
+    auto *titre = new QLabel(l.t(u"Autre…", u"Other…", u"Nyingine…"), this);
+    auto *message = new QLabel(this);
+    preparerTextesDialogue(titre, message);
+    auto *champs = new QFormLayout;
+    champs->setSpacing(Espace::m);
+    champs->addRow(l.t(u"Du", u"From", u"Kuanzia"), m_du);
+    champs->addRow(l.t(u"Au", u"To", u"Hadi"), m_au);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
+    disposition->setSpacing(Espace::l);
+    disposition->addWidget(titre);
+    disposition->addWidget(message);
+    disposition->addLayout(champs);
+    disposition->addWidget(m_boutons);
+    connect(m_boutons, &BoutonsDialogue::annule, this, [this] {
+        if (auto *navigateur = Navigateur::de(this))
+            navigateur->fermer(this);
+    });
+    connect(m_boutons, &BoutonsDialogue::confirme, this, &DialogueIntervalle::confirmer);
+}
+
+DialogueIntervalle::~DialogueIntervalle() = default;
+
+QDateEdit *DialogueIntervalle::du() const
+{
+    return m_du;
+}
+
+QDateEdit *DialogueIntervalle::au() const
+{
+    return m_au;
+}
+
+void DialogueIntervalle::confirmer()
+{
+    const QDate du = m_du->date();
+    const QDate au = m_au->date();
+    if (auto *navigateur = Navigateur::de(this))
+        navigateur->fermer(this, du <= au ? IntervalleJours{ du, au } : IntervalleJours{ au, du });
+}
