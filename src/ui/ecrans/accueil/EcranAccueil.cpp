@@ -17,6 +17,7 @@
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
+#include "ui/ecrans/produits/EcranProduits.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauHorsLigne.h"
@@ -260,7 +261,7 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
     case Onglet::production:
         return pages.production ? pages.production() : provisoire("EcranProduction", texteOngletProduction);
     case Onglet::produits:
-        return pages.produits ? pages.produits() : provisoire("EcranProduits", texteOngletProduits);
+        return pages.produits ? pages.produits() : new EcranProduits(m_fournisseurs);
     case Onglet::mouvements:
         return pages.mouvements ? pages.mouvements() : provisoire("EcranMouvements", texteOngletMouvements);
     case Onglet::plus:
