@@ -43,6 +43,12 @@ protected:
         ligne->clear();
         taper(ligne, texte);
     }
+    // The two fields a creation cannot go without.
+    void remplirLeMinimum()
+    {
+        remplir("champ_nom", QStringLiteral("Bissap"));
+        remplir("champ_unite", QStringLiteral("sachet"));
+    }
     void unite(const QString &nom, const QString &facteur, const QString &prix)
     {
         const QString n = QString::number(formulaire->nombreUnites());
@@ -280,8 +286,7 @@ TEST_F(Formulaire_, UnPrixIlliblePasseAvecUnMessageEtRienNestEnvoye)
     for (const auto &c : cas) {
         serveur().effacerRequetes();
         ouvrir(std::nullopt);
-        remplir("champ_nom", QStringLiteral("Bissap"));
-        remplir("champ_unite", QStringLiteral("sachet"));
+        remplirLeMinimum();
         remplir("champ_prix", QString::fromUtf8(c.prixBase));
         if (c.prixUnite)
             unite(QStringLiteral("Carton"), QString::fromUtf8(c.facteurUnite), QString::fromUtf8(c.prixUnite));
@@ -329,8 +334,7 @@ TEST_F(Formulaire_, LaPhotoChoisieEstReencodeeEnJpegReduitEtEnvoyeeMemeSiLeFichi
     EXPECT_GT(qGray(relue.pixel(1100, 450)), 240);
     ASSERT_TRUE(QFile::remove(chemin));
 
-    remplir("champ_nom", QStringLiteral("Bissap"));
-    remplir("champ_unite", QStringLiteral("sachet"));
+    remplirLeMinimum();
     enregistrer();
     ASSERT_EQ(envois().size(), 1u) << erreur().toStdString();
     const auto &parties = envois()[0].parties;
@@ -380,8 +384,7 @@ TEST_F(Formulaire_, SansReponseDuServeurLaPhraseDeConnexionEtLeFormulaireReste)
     preparer();
     serveur().scripter("POST", "articles", ServeurLocal::Reponse::coupure(2));
     ouvrir(std::nullopt);
-    remplir("champ_nom", QStringLiteral("Bissap"));
-    remplir("champ_unite", QStringLiteral("sachet"));
+    remplirLeMinimum();
     enregistrer();
     EXPECT_EQ(erreur(), QStringLiteral("Pas de connexion au serveur. Vérifiez internet."));
     EXPECT_EQ(champ(QStringLiteral("champ_nom"))->text(), QStringLiteral("Bissap"));
@@ -394,8 +397,7 @@ TEST_F(Formulaire_, UnSecondAppuiPendantLEnvoiNeRenvoieRien)
     preparer();
     auto retenue = serveur().retenir("POST", "articles");
     ouvrir(std::nullopt);
-    remplir("champ_nom", QStringLiteral("Bissap"));
-    remplir("champ_unite", QStringLiteral("sachet"));
+    remplirLeMinimum();
     cliquer(QStringLiteral("enregistrerProduit"));
     ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(5)));
     EXPECT_FALSE(trouver(QStringLiteral("enregistrerProduit"))->isEnabled());

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -99,6 +100,8 @@ QWidget *ligneExistante(const Conditionnement &c, const QString &uniteBase, QWid
     disposition->addWidget(texte, 1);
     disposition->addWidget(montant);
     return ligne;
+}
+
 }
 
 EcranFormulaireProduit::EcranFormulaireProduit(

@@ -37,17 +37,10 @@ constexpr StatutStock statuts[] = { StatutStock::suffisant, StatutStock::faible,
 // Room under the last card so that the floating button hides none.
 constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 
+// "filtreStatut_" and the status's name.
 QString cleStatut(StatutStock statut)
 {
-    switch (statut) {
-    case StatutStock::suffisant:
-        return QStringLiteral("filtreStatut_suffisant");
-    case StatutStock::faible:
-        return QStringLiteral("filtreStatut_faible");
-    case StatutStock::rupture:
-        break;
-    }
-    return QStringLiteral("filtreStatut_rupture");
+    return QStringLiteral("filtreStatut_") + texteStatut(statut).section(u'.', 1);
 }
 
 QCoro::Task<std::vector<ArticleCaisse>> articlesDuMagasin(Base *base, QString agenceId, QString recherche)
@@ -76,11 +69,6 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
           m_liste))
     , m_ajouter(new Bouton(Bouton::Style::Plein, QString(), this))
 {
-    Base *base = &fournisseurs.baseProvider();
-    m_source = [base](QString agenceId, QString recherche) {
-        return articlesDuMagasin(base, std::move(agenceId), std::move(recherche));
-    };
-
     setObjectName(QStringLiteral("EcranProduits"));
     m_attente->setObjectName(QStringLiteral("synchronisation"));
     m_titre->setObjectName(QStringLiteral("titreProduits"));
@@ -232,12 +220,14 @@ QCoro::Task<> EcranProduits::charger(QString agenceId)
     QPointer<EcranProduits> moi(this);
     const quint64 numero = ++m_demandes;
     ++m_enCours;
-    Base &base = m_fournisseurs.baseProvider();
     std::vector<ArticleCaisse> articles;
     std::vector<Category> categories;
     bool lu = false;
     try {
-        QCoro::Task<std::vector<ArticleCaisse>> lecture = m_source(agenceId, m_recherche->texte());
+        Base &base = m_fournisseurs.baseProvider();
+        const QString recherche = m_recherche->texte();
+        QCoro::Task<std::vector<ArticleCaisse>> lecture =
+            m_source ? m_source(agenceId, recherche) : articlesDuMagasin(&base, agenceId, recherche);
         articles = co_await std::move(lecture);
         QCoro::Task<std::vector<Category>> lectureCategories = RequetesProduits(base).categories();
         categories = co_await std::move(lectureCategories);

@@ -40,7 +40,7 @@ public:
     explicit EcranProduits(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranProduits() override;
 
-    // Replaces the store's till search as the source of the articles (before the first load).
+    // Replaces the store's till search as the source of the articles (before the first load); empty: the store.
     void definirSource(SourceArticles source);
 
     [[nodiscard]] const std::vector<ArticleCaisse> &articles() const;
