@@ -1,5 +1,6 @@
 #include "ui/ecrans/produits/DelegueProduit.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,8 +76,12 @@ void DelegueProduit::definirMargeBas(int margeBas)
 QSize DelegueProduit::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QFont &base = option.font;
+    // Asked for a size, the view gives no width: the card is as wide as the view's viewport.
+    int largeur = option.rect.width();
+    if (const auto *vue = qobject_cast<const QAbstractScrollArea *>(option.widget); largeur <= 0 && vue)
+        largeur = vue->viewport()->width();
     const int largeurPrix = QFontMetrics(policePrix(base)).horizontalAdvance(index.data(RolePrix).toString());
-    const int largeurTexte = qMax(40, option.rect.width() - 2 * marge - cote - 2 * Espace::m - largeurPrix);
+    const int largeurTexte = qMax(40, largeur - 2 * marge - cote - 2 * Espace::m - largeurPrix);
     int texte = QFontMetrics(policeNom(base)).lineSpacing()
         * int(lignesNom(index.data(Qt::DisplayRole).toString(), policeNom(base), largeurTexte).size());
     if (!index.data(RoleReference).toString().isEmpty())
@@ -86,7 +91,7 @@ QSize DelegueProduit::sizeHint(const QStyleOptionViewItem &option, const QModelI
     int hauteur = 2 * marge + qMax(cote, texte) + ecart;
     if (index.row() == index.model()->rowCount() - 1)
         hauteur += m_margeBas;
-    return { option.rect.width(), hauteur };
+    return { qMax(1, largeur), hauteur };
 }
 
 void DelegueProduit::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

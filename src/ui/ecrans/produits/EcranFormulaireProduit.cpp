@@ -151,7 +151,6 @@ EcranFormulaireProduit::EcranFormulaireProduit(
 
     const bool creation = !m_article;
     m_nom->definirObligatoire(true);
-    m_nom->editeur()->setInputMethodHints(Qt::ImhNone);
     m_unite->definirObligatoire(true);
     nombre(m_seuil);
     nombre(m_prix);
@@ -474,6 +473,8 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     const QString devise = devisePrix(m_article ? &*m_article : nullptr, m_fournisseurs.sessionProvider());
     for (ChampTexte *champ : { m_nom, m_reference, m_unite, m_seuil, m_prix })
         champ->definirErreur(std::nullopt);
+    for (const LigneUnite &ligne : m_unites)
+        ligne.prix->definirErreur(std::nullopt);
 
     const QString nom = m_nom->texte().trimmed();
     const QString unite = m_unite->texte().trimmed();

@@ -111,6 +111,8 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     m_liste->setSelectionMode(QAbstractItemView::NoSelection);
     m_liste->setMouseTracking(true);
     m_liste->setUniformItemSizes(false);
+    // A new width can change how many lines a name takes.
+    m_liste->setResizeMode(QListView::Adjust);
     m_liste->setCursor(Qt::PointingHandCursor);
     m_liste->viewport()->setAutoFillBackground(false);
     m_liste->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
