@@ -23,13 +23,25 @@ protected:
         return QString::fromUtf8(texte);
     }
 
-    // `entreprise` is the session's company map (no "devise_principale": prices fall back to CDF).
+    // `entreprise`: entries put over the company map that the synchronisation brought (the demo's main currency
+    // is CDF).
     void preparer(Json entreprise = Json::object())
     {
         avecServeurLocal();
-        sessionOuverte(std::move(entreprise));
+        sessionOuverte();
         attendre(fournisseurs().moteurProvider().synchroniser());
+        if (!entreprise.empty())
+            attendre(session().mettreAJourEntreprise(std::move(entreprise)));
         serveur().effacerRequetes();
+    }
+    // Clicks a button of a page just pushed, once the page is laid out (a click outside a button's area is lost).
+    void cliquerQuandPret(const QString &nom)
+    {
+        ASSERT_TRUE(attendreQue([&] {
+            QWidget *w = chercher(nom);
+            return w && w->isVisible() && !w->size().isEmpty();
+        })) << nom.toStdString();
+        cliquer(nom);
     }
     void agence(const char *id)
     {

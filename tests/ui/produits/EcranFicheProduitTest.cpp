@@ -52,8 +52,9 @@ TEST_P(ContenuFiche, MontreLeStockDeLAgenceEtLePrixDeLUniteDeBase)
     EXPECT_EQ(texte("titreStock"), QStringLiteral("Stock de l'agence"));
     EXPECT_EQ(texte("quantiteStock"), cas.quantite);
     EXPECT_EQ(trouver(QStringLiteral("statutStock"))->isVisible(), cas.statut.has_value());
-    if (cas.statut)
+    if (cas.statut) {
         EXPECT_EQ(texte("statutStock"), *cas.statut);
+    }
     EXPECT_EQ(texte("prixProduit"), cas.prix);
     EXPECT_EQ(texte("unitePrix"), cas.unite);
 }
@@ -150,19 +151,20 @@ TEST_F(FicheProduit_, UneModificationEnregistreeFermeLaFicheUneAnnulationNon)
     racine().show();
     std::vector<Category> categories = attendre(RequetesProduits(base()).categories());
     navigateur().pousser(new EcranFicheProduit(fournisseurs(), article(D::agence1, D::articleSoda), categories));
-    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
-
-    cliquer(QStringLiteral("modifierProduit"));
     ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 2; }));
-    cliquer(QStringLiteral("annuler"));
-    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
+
+    cliquerQuandPret(QStringLiteral("modifierProduit"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 3; }));
+    cliquerQuandPret(QStringLiteral("annuler"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 2; }));
     laisserTourner();
-    EXPECT_EQ(navigateur().profondeur(), 1);
+    EXPECT_EQ(navigateur().profondeur(), 2);
 
-    cliquer(QStringLiteral("modifierProduit"));
-    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 2; }));
-    cliquer(QStringLiteral("enregistrerProduit"));
-    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 0; }));
+    cliquerQuandPret(QStringLiteral("modifierProduit"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 3; }));
+    cliquerQuandPret(QStringLiteral("enregistrerProduit"));
+    // The form closes, then the sheet closes itself.
+    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
     EXPECT_EQ(serveur().requetes("POST", std::string("articles/") + D::articleSoda).size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 
 #include "BancProduits.h"
 #include "donnees/requetes/RequetesProduits.h"
+#include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 
@@ -154,7 +155,7 @@ TEST_F(Formulaire_, CreationEnvoieLesChampsDansLOrdreAvecLesPrixEnUnitesMineures
         "SELECT c.nom, c.facteur, c.prix_vente, c.devise_prix FROM conditionnements c JOIN articles a "
         "ON a.id = c.article_id WHERE a.nom = 'Jus de mangue' ORDER BY c.facteur"));
     EXPECT_EQ(lignes,
-        (std::vector<std::vector<QString>>{ { QStringLiteral("Pack"), QStringLiteral("0.5"), QString(), QString() },
+        (std::vector<std::vector<QString>>{ { QStringLiteral("Pack"), QStringLiteral("0.5"), QStringLiteral("NULL"), QStringLiteral("NULL") },
             { QStringLiteral("bouteille"), QStringLiteral("1"), QStringLiteral("125050"), QStringLiteral("USD") },
             { QStringLiteral("Carton"), QStringLiteral("12"), QStringLiteral("3000"), QStringLiteral("USD") } }));
 }
@@ -374,7 +375,8 @@ TEST_F(Formulaire_, LeDialogueDeLaGalerieDonneLeFichierChoisi)
     QFileDialog *dialogue = nullptr;
     ASSERT_TRUE(attendreQue([&] { return (dialogue = chercher<QFileDialog>(QStringLiteral("choixPhoto"))); }));
     dialogue->selectFile(chemin);
-    dialogue->accept();
+    // As the dialog's "Open" button does (accept is protected in QFileDialog).
+    static_cast<QDialog *>(dialogue)->accept();
     EXPECT_TRUE(attendreQue([&] { return !formulaire->photo().isEmpty(); }));
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("fichierPhoto"))->toolTip(), QStringLiteral("plat.png"));
 }
@@ -399,7 +401,8 @@ TEST_F(Formulaire_, UnSecondAppuiPendantLEnvoiNeRenvoieRien)
     ouvrir(std::nullopt);
     remplirLeMinimum();
     cliquer(QStringLiteral("enregistrerProduit"));
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(5)));
+    // Waited for with the event loop running: the request leaves through it.
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }));
     EXPECT_FALSE(trouver(QStringLiteral("enregistrerProduit"))->isEnabled());
     formulaire->enregistrer();
     retenue->liberer();

@@ -96,10 +96,18 @@ TEST_F(Produits_, ListeLesArticlesActifsParNomAvecPrixEtBadges)
 
 TEST_F(Produits_, LesPrixSansDeviseSuiventLaDevisePrincipaleDeLEntreprise)
 {
-    preparer(Json{ { "devise_principale", "USD" } });
-    ouvrir(6);
-    EXPECT_EQ(carte(D::articleFarine, DelegueProduit::RolePrix).toString(), q("0,00 $"));
-    EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 500 FC"));
+    const struct {
+        Json devise;
+        const char *attendu;
+    } cas[] = { { "USD", "0,00 $" }, { nullptr, "0 FC" } };
+    preparer();
+    for (const auto &c : cas) {
+        attendre(session().mettreAJourEntreprise(Json{ { "devise_principale", c.devise } }));
+        ouvrir(6);
+        EXPECT_EQ(carte(D::articleFarine, DelegueProduit::RolePrix).toString(), q(c.attendu)) << c.devise.dump();
+        // A packaging's own currency wins.
+        EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 500 FC"));
+    }
 }
 
 TEST_F(Produits_, LesFiltresDeCategorieEtDeStatutSeCombinentSansRelecture)
@@ -243,15 +251,15 @@ TEST_F(Produits_, LeFormulaireDeCreationNeRelitQuApresUnEnregistrement)
     ouvrir(6);
     serveur().changerPrix(D::sodaBouteille, 1700, "CDF");
     attendre(fournisseurs().moteurProvider().synchroniser());
-    cliquer(QStringLiteral("ajouterProduit"));
-    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("EcranFormulaireProduit")) != nullptr; }));
-    cliquer(QStringLiteral("annuler"));
-    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 0; }));
+    cliquerQuandPret(QStringLiteral("ajouterProduit"));
+    cliquerQuandPret(QStringLiteral("annuler"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
     laisserTourner();
     EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 500 FC"));
 
-    cliquer(QStringLiteral("ajouterProduit"));
+    cliquerQuandPret(QStringLiteral("ajouterProduit"));
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("EcranFormulaireProduit")) != nullptr; }));
+    ASSERT_TRUE(attendreQue([&] { return !trouver(QStringLiteral("enregistrerProduit"))->size().isEmpty(); }));
     taper(QStringLiteral("champ_nom"), QStringLiteral("Jus de mangue"));
     taper(QStringLiteral("champ_unite"), QStringLiteral("bouteille"));
     cliquer(QStringLiteral("enregistrerProduit"));
