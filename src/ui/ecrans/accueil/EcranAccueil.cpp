@@ -18,6 +18,7 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/plus/PagePlus.h"
+#include "ui/ecrans/produits/EcranProduits.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauHorsLigne.h"
@@ -261,7 +262,7 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
     case Onglet::production:
         return pages.production ? pages.production() : provisoire("EcranProduction", texteOngletProduction);
     case Onglet::produits:
-        return pages.produits ? pages.produits() : provisoire("EcranProduits", texteOngletProduits);
+        return pages.produits ? pages.produits() : new EcranProduits(m_fournisseurs);
     case Onglet::mouvements:
         return new EcranMouvements(m_fournisseurs, std::nullopt);
     case Onglet::plus:

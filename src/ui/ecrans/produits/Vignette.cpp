@@ -61,15 +61,22 @@ void Vignette::paintEvent(QPaintEvent *)
 {
     if (m_photo)
         return;
-    const QColor primaire = themeCourant().primaire;
     QPainter p(this);
+    peindreSansPhoto(p, QRectF(rect()), rayon, 0.10, qMax(1, m_taille / 2));
+}
+
+void Vignette::peindreSansPhoto(QPainter &p, const QRectF &zone, qreal rayon, qreal opacite, int icone)
+{
+    const QColor primaire = themeCourant().primaire;
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath carre;
-    carre.addRoundedRect(QRectF(rect()), rayon, rayon);
+    QPainterPath forme;
+    forme.addRoundedRect(zone, rayon, rayon);
     QColor fond = primaire;
-    fond.setAlphaF(0.10f);
-    p.fillPath(carre, fond);
-    const int cote = qMax(1, m_taille / 2);
-    const QIcon icone = Icones::icone(u"inventory", cote, primaire);
-    icone.paint(&p, QRect((m_taille - cote) / 2, (m_taille - cote) / 2, cote, cote));
+    fond.setAlphaF(float(opacite));
+    p.fillPath(forme, fond);
+    const QPointF centre = zone.center();
+    Icones::icone(u"inventory", icone, primaire)
+        .paint(&p, QRect(int(centre.x() - icone / 2.0), int(centre.y() - icone / 2.0), icone, icone));
+    p.restore();
 }

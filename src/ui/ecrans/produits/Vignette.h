@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 #include <optional>
 
 class Fournisseurs;
 class PhotoArticle;
+class QPainter;
 
 // The square thumbnail of an article: its photo from the company's host, rounded, or, without a photo, a square
 // tinted with the primary colour holding an inventory icon. UI thread.
@@ -23,6 +25,10 @@ public:
     [[nodiscard]] int taille() const;
     // The photo shown, null without one.
     [[nodiscard]] PhotoArticle *image() const;
+
+    // The place of an article without a photo: a rounded area tinted with the primary colour at `opacite`, an
+    // inventory icon of side `icone` in its centre. Shared with the views that paint articles themselves.
+    static void peindreSansPhoto(QPainter &p, const QRectF &zone, qreal rayon, qreal opacite, int icone);
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
