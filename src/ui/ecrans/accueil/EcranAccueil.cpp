@@ -17,6 +17,7 @@
 #include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
+#include "ui/ecrans/tableau/TableauAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauHorsLigne.h"
@@ -253,7 +254,7 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
         };
         if (pages.tableauAccueil)
             return pages.tableauAccueil(versProduits);
-        return provisoire("TableauAccueil", texteOngletAccueil);
+        return new TableauAccueil(m_fournisseurs, m_services, versProduits);
     }
     case Onglet::caisse:
         return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", texteOngletCaisse);
