@@ -44,7 +44,7 @@ QString devisePrincipale(const Session &session)
 }
 
 // The company colours, or the two defaults, then the fixed ones; `n` colours taken round that list.
-QList<QColor> palette(const QStringList &couleursEntreprise, qsizetype n)
+QList<QColor> paletteCategories(const QStringList &couleursEntreprise, qsizetype n)
 {
     QList<QColor> base;
     if (couleursEntreprise.isEmpty()) {
@@ -392,7 +392,7 @@ QColor EcranStatistiques::couleurAnnee(int annee) const
     if (liste.isEmpty() || !m_annees.contains(annee))
         return {};
     if (annee == liste.constLast())
-        return palette(couleursEntreprise(m_fournisseurs.sessionProvider().entreprise()), 1).constFirst();
+        return paletteCategories(couleursEntreprise(m_fournisseurs.sessionProvider().entreprise()), 1).constFirst();
     static const QColor autres[] = { CouleurTableau::ambre, CouleurTableau::sarcelle, CouleurTableau::magenta };
     return autres[liste.indexOf(annee) % 3];
 }
@@ -488,7 +488,7 @@ void EcranStatistiques::retranslate(const L &l)
     m_anneauCategories->setVisible(total != 0);
     m_aucuneCategorie->setVisible(total == 0);
     m_aucuneCategorie->setText(l.t(texteAucuneVente));
-    const QList<QColor> couleursCategories = palette(couleurs, s.parCategorie.size());
+    const QList<QColor> couleursCategories = paletteCategories(couleurs, s.parCategorie.size());
     DonneesAnneau anneau;
     for (qsizetype i = 0; i < s.parCategorie.size(); ++i)
         anneau.parts.append(

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "domaine/Format.h"
@@ -74,9 +75,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const qreal bas = m_cartes ? m_cartes->geometry().top() + chevauchement : height();
         const QRectF zone(0, 0, width(), bas);
-        QLinearGradient degrade = Degrade::depuis(m_couleurs);
-        degrade.setStart(zone.topLeft());
-        degrade.setFinalStop(zone.bottomRight());
+        // Relative to the shape it fills, top left to bottom right.
+        const QLinearGradient degrade = Degrade::depuis(m_couleurs);
         QPainterPath forme;
         forme.addRoundedRect(zone.adjusted(0, -arrondiEntete, 0, 0), arrondiEntete, arrondiEntete);
         p.setClipRect(zone);
