@@ -411,8 +411,11 @@ void EcranStatistiques::retranslate(const L &l)
     m_modeUnMois->setChecked(!m_modeIntervalle);
     m_modeIntervalleBouton->setChecked(m_modeIntervalle);
     m_titreAnnees->setText(l.t(u"Années", u"Years", u"Miaka"));
-    for (Puce *puce : std::as_const(m_puceAnnees))
-        puce->setChecked(m_annees.contains(puce->text().toInt()));
+    for (Puce *puce : std::as_const(m_puceAnnees)) {
+        const int annee = puce->text().toInt();
+        puce->setChecked(m_annees.contains(annee));
+        puce->definirTeinte(couleurAnnee(annee));
+    }
     for (int mois = 1; mois <= 12; ++mois) {
         QPushButton *bouton = m_boutonsMois.at(mois - 1);
         bouton->setText(l.locale().toString(QDate(2000, mois, 1), QStringLiteral("MMM")));

@@ -88,6 +88,22 @@ private:
     QWidget *m_cartes = nullptr;
 };
 
+// One line that ends with an ellipsis when it is too long for its width; text() keeps the whole line.
+class LigneCoupee final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect zone = contentsRect();
+        p.drawText(zone, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
+    }
+};
+
 QLabel *etiquette(QWidget *parent, const char *nom)
 {
     auto *label = new QLabel(parent);
@@ -167,7 +183,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
     , m_libelleJour(etiquette(m_entete, "libelleVentesJour"))
     , m_totalJour(etiquette(m_entete, "totalJour"))
     , m_tickets(etiquette(m_entete, "ticketsJour"))
-    , m_soit(etiquette(m_entete, "soit"))
+    , m_soit(new LigneCoupee(m_entete))
     , m_bandeau(new BandeauAnalyse(this))
     , m_sectionSemaine(new Carte(this))
     , m_graphe(new GraphiqueBarres(
@@ -183,6 +199,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
 {
     setObjectName(QStringLiteral("TableauAccueil"));
     m_etatSynchro->setObjectName(QStringLiteral("etatSynchro"));
+    m_soit->setObjectName(QStringLiteral("soit"));
     m_etatSynchro->setAttribute(Qt::WA_StyledBackground);
     m_sectionSemaine->setObjectName(QStringLiteral("sectionSemaine"));
     m_graphe->setObjectName(QStringLiteral("graphe7jours"));
