@@ -133,7 +133,7 @@ TEST(VentesParJour, SemaineAvecChangementDHeure)
     }
     const std::array<qint64, 7> jours = ventesParJour(premier, ventes, conversion);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10))) << premier.addDays(i).toString();
+        EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10))) << premier.addDays(i).toString().toStdString();
 }
 
 TEST(AlertesStock, RupturesPuisStockFaibleParNom)

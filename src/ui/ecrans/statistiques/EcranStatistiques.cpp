@@ -64,6 +64,29 @@ QList<QColor> paletteCategories(const QStringList &couleursEntreprise, qsizetype
     return resultat;
 }
 
+OptionsBarres optionsMois()
+{
+    OptionsBarres options;
+    options.facteurSommet = 1.0;
+    options.largeurTige = 14;
+    options.rayon = 4;
+    options.coinsBasArrondis = false;
+    options.hauteur = 170;
+    return options;
+}
+
+OptionsAnneau optionsCategories()
+{
+    OptionsAnneau options;
+    options.boite = 140;
+    options.epaisseur = 30;
+    options.rayonTrou = 38;
+    options.ecart = 2;
+    options.marqueurRond = true;
+    options.partEnColonne = false;
+    return options;
+}
+
 // A figure: the label small and muted, the value large and bold, the change under it.
 Carte *chiffre(const char *nom, QWidget *parent)
 {
@@ -140,14 +163,9 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     , m_carteMois(new Carte(m_resultats))
     , m_titreMois(new QLabel(m_carteMois))
     , m_legendeAnnees(new QWidget(m_carteMois))
-    , m_grapheMois(new GraphiqueBarres(
-          OptionsBarres{ .facteurSommet = 1.0, .largeurTige = 14, .rayon = 4, .coinsBasArrondis = false, .hauteur = 170 },
-          m_carteMois))
+    , m_grapheMois(new GraphiqueBarres(optionsMois(), m_carteMois))
     , m_carteCategories(new Carte(m_resultats))
-    , m_anneauCategories(new GraphiqueAnneau(
-          OptionsAnneau{
-              .boite = 140, .epaisseur = 30, .rayonTrou = 38, .ecart = 2, .marqueurRond = true, .partEnColonne = false },
-          m_carteCategories))
+    , m_anneauCategories(new GraphiqueAnneau(optionsCategories(), m_carteCategories))
     , m_aucuneCategorie(new QLabel(m_carteCategories))
     , m_chiffreTotal(chiffre("chiffreTotal", m_resultats))
     , m_chiffreStock(chiffre("chiffreStock", m_resultats))

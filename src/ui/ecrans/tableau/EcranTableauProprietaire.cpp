@@ -134,7 +134,7 @@ EcranTableauProprietaire::CarteEntreprise &EcranTableauProprietaire::carte(int i
             const int rang = int(c.lignes.size());
             disposition->addWidget(libelle, rang, 0);
             disposition->addWidget(valeur, rang, 1);
-            c.lignes.append({ libelle, valeur });
+            c.lignes.append(std::make_pair(libelle, valeur));
         }
         c.carte->ajouter(grille);
         ajouter(c.carte);

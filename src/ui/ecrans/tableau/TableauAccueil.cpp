@@ -158,6 +158,17 @@ QString texteAlertes(const L &l, qint64 n)
         { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" });
 }
 
+OptionsBarres optionsSemaine()
+{
+    OptionsBarres options;
+    options.facteurSommet = 1.15;
+    options.largeurTige = 18;
+    options.rayon = 6;
+    options.coinsBasArrondis = true;
+    options.hauteur = 150;
+    return options;
+}
+
 template <class T> const T *listeDe(const Vivant<T> *vivant)
 {
     return vivant && vivant->aUneValeur() ? &vivant->valeur() : nullptr;
@@ -186,9 +197,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
     , m_soit(new LigneCoupee(m_entete))
     , m_bandeau(new BandeauAnalyse(this))
     , m_sectionSemaine(new Carte(this))
-    , m_graphe(new GraphiqueBarres(
-          OptionsBarres{ .facteurSommet = 1.15, .largeurTige = 18, .rayon = 6, .coinsBasArrondis = true, .hauteur = 150 },
-          m_sectionSemaine))
+    , m_graphe(new GraphiqueBarres(optionsSemaine(), m_sectionSemaine))
     , m_sectionProduits(new Carte(this))
     , m_anneau(new GraphiqueAnneau(OptionsAnneau{}, m_sectionProduits))
     , m_sectionAlertes(new Carte(this))
