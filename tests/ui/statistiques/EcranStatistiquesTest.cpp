@@ -19,6 +19,17 @@ namespace
 using Json = nlohmann::ordered_json;
 using Reponse = ServeurLocal::Reponse;
 
+// A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
+ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
+{
+    ServeurLocal::Reponse r;
+    r.json = std::move(json);
+    r.fois = fois;
+    r.retenue = std::move(retenue);
+    return r;
+}
+
+
 // The bench clock reads 5 March 2024: the screen opens on March 2024.
 class Statistiques_ : public TestEcran
 {
@@ -51,7 +62,7 @@ protected:
     }
     void repondre(const Json &reponse, int fois = 1)
     {
-        serveur().scripter("GET", "statistiques", Reponse{ .json = reponse, .fois = fois });
+        serveur().scripter("GET", "statistiques", reponseJson(reponse, fois));
     }
     QString texteDe(const char *carte, const char *label)
     {
@@ -164,8 +175,9 @@ TEST_P(Evolutions, TexteEtCouleurContreLAnneePrecedente)
     touche("annee_2022");
     attendreFin(2);
     EXPECT_EQ(texteDe("chiffreVentes", "evolution"), GetParam().texte);
-    if (GetParam().couleur.isValid())
+    if (GetParam().couleur.isValid()) {
         EXPECT_EQ(couleurDe("chiffreVentes", "evolution"), GetParam().couleur);
+    }
     // One month carries a margin: the profit shows, its change against 2022's margin.
     EXPECT_EQ(texteDe("chiffreBenefice", "libelle"), u"Bénéfice 2024"_s);
 }
@@ -245,7 +257,7 @@ TEST_F(Statistiques_, ErreursAuDessusDesDerniersChiffres)
 TEST_F(Statistiques_, LaReponseEtLErreurPerimeesSontIgnorees)
 {
     avecServeurLocal();
-    serveur().scripter("GET", "statistiques", Reponse{ .json = Json::object() }); // the opening load
+    serveur().scripter("GET", "statistiques", reponseJson(Json::object())); // the opening load
     sessionOuverte(Json{ { "devise_principale", "CDF" } });
     ecran = montrer<EcranStatistiques>();
     attendreFin(1);
@@ -254,13 +266,13 @@ TEST_F(Statistiques_, LaReponseEtLErreurPerimeesSontIgnorees)
         SCOPED_TRACE(enErreur ? "erreur" : "reponse");
         auto retenue = std::make_shared<ServeurLocal::Retenue>();
         Reponse ancienne = enErreur ? Reponse::erreur(500, Json{ { "message", "Trop tard." } })
-                                    : Reponse{ .json = Json{ { "valeur_stock", 111 } } };
+                                    : reponseJson(Json{ { "valeur_stock", 111 } });
         ancienne.retenue = retenue;
         serveur().scripter("GET", "statistiques", ancienne);
-        serveur().scripter("GET", "statistiques", Reponse{ .json = Json{ { "valeur_stock", 222 } } });
+        serveur().scripter("GET", "statistiques", reponseJson(Json{ { "valeur_stock", 222 } }));
         const std::size_t avant = requetes().size();
         touche("mois_5"); // held
-        ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(15)));
+        ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 15000));
         touche("mois_6"); // answered at once
         EXPECT_TRUE(attendreQue([&] { return requetes().size() == avant + 2; }, 15000));
         EXPECT_TRUE(attendreQue([&] { return texteDe("chiffreStock", "valeur") == u"222 FC"_s; }, 15000));
@@ -271,7 +283,7 @@ TEST_F(Statistiques_, LaReponseEtLErreurPerimeesSontIgnorees)
         EXPECT_FALSE(trouver(u"erreur"_s)->isVisibleTo(ecran));
         EXPECT_EQ(ecran->moisDu(), 6);
         // Reset the stock figure for the next round.
-        serveur().scripter("GET", "statistiques", Reponse{ .json = Json::object() });
+        serveur().scripter("GET", "statistiques", reponseJson(Json::object()));
         touche("mois_7");
         attendreFin(avant + 3);
     }
@@ -283,14 +295,14 @@ TEST_F(Statistiques_, ProgressionJusquALaFinDuDernierChargement)
     avecServeurLocal();
     auto premiere = std::make_shared<ServeurLocal::Retenue>();
     auto seconde = std::make_shared<ServeurLocal::Retenue>();
-    serveur().scripter("GET", "statistiques", Reponse{ .json = Json::object(), .retenue = premiere });
-    serveur().scripter("GET", "statistiques", Reponse{ .json = Json::object(), .retenue = seconde });
+    serveur().scripter("GET", "statistiques", reponseJson(Json::object(), 1, premiere));
+    serveur().scripter("GET", "statistiques", reponseJson(Json::object(), 1, seconde));
     sessionOuverte(Json::object());
     ecran = montrer<EcranStatistiques>();
-    ASSERT_TRUE(premiere->attendreArrivee(std::chrono::seconds(15)));
+    ASSERT_TRUE(attendreQue([&] { return premiere->arrivee(); }, 15000));
     EXPECT_TRUE(trouver(u"chargement"_s)->isVisibleTo(ecran));
     touche("mois_4");
-    ASSERT_TRUE(seconde->attendreArrivee(std::chrono::seconds(15)));
+    ASSERT_TRUE(attendreQue([&] { return seconde->arrivee(); }, 15000));
     premiere->liberer();
     laisserTourner(300);
     EXPECT_TRUE(ecran->chargement());
@@ -308,7 +320,7 @@ TEST_F(Statistiques_, FermeePendantLeChargement)
     auto retenue = serveur().retenir("GET", "statistiques");
     sessionOuverte(Json::object());
     ecran = montrer<EcranStatistiques>();
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(15)));
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 15000));
     fermerFenetre();
     retenue->liberer();
     laisserTourner(300);

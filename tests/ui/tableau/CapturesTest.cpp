@@ -20,6 +20,17 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
+// A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
+ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
+{
+    ServeurLocal::Reponse r;
+    r.json = std::move(json);
+    r.fois = fois;
+    r.retenue = std::move(retenue);
+    return r;
+}
+
+
 struct CasCapture {
     const char *langue;
     int largeur;
@@ -139,7 +150,7 @@ TEST_P(Captures, Statistiques)
 {
     avecServeurLocal().scripter("GET",
         "statistiques",
-        ServeurLocal::Reponse{ .json = Json::parse(R"({
+        reponseJson(Json::parse(R"({
             "par_mois": [
                 {"annee": 2023, "mois": 1, "chiffre_affaires": 820000, "marge": 210000},
                 {"annee": 2023, "mois": 2, "chiffre_affaires": 640000, "marge": 150000},
@@ -155,7 +166,7 @@ TEST_P(Captures, Statistiques)
                 {"article": "Savon de ménage", "quantite": "96.5", "chiffre_affaires": 386000},
                 {"quantite": 40, "chiffre_affaires": 120000}],
             "valeur_stock": 5630000})"),
-            .fois = 10 });
+            10));
     preparer(entreprise);
     auto *ecran = montrer<EcranStatistiques>();
     ecran->basculerAnnee(2023);

@@ -373,8 +373,9 @@ TEST_P(Anneau, QuatrePremiersPuisAutres)
     EXPECT_EQ(valeurs, cas.valeurs);
     EXPECT_EQ(graphique->geometrie().pourcents, cas.pourcents);
     EXPECT_EQ(graphique->donnees().parts.constFirst().couleur, QColor(0x0F, 0x76, 0x6E)); // the company's first colour
-    if (libelles.constLast() == u"Autres"_s)
+    if (libelles.constLast() == u"Autres"_s) {
         EXPECT_EQ(graphique->donnees().parts.constLast().couleur, QColor(0x9C, 0xA3, 0xAF));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Produits,
@@ -407,24 +408,28 @@ TEST_F(Tableau, RequetesRefaitesSeulementAuChangementDeJourOuDAgence)
     vendre("ce-soir", 200, le(5, 23, 59));
     ouvrir();
     totalDevient(u"200 FC"_s);
-    EXPECT_EQ(tableau->generations(), 1);
+    const int premiere = tableau->generations();
     fournisseurs().enAttenteProvider().publier(3);
     connectivite().signaler(false);
     rafraichir();
-    EXPECT_EQ(tableau->generations(), 1);
+    laisserTourner(50);
+    EXPECT_EQ(tableau->generations(), premiere);
 
     horloge().avancer(std::chrono::hours(15) + std::chrono::minutes(1)); // 00:01 on the 6th
     vendre("minuit", 50, le(6, 0, 0));
     laisserTourner(50);
+    EXPECT_EQ(tableau->generations(), premiere); // no timer: the day changes at the next redraw
     rafraichir();
-    EXPECT_EQ(tableau->generations(), 2);
+    EXPECT_EQ(tableau->generations(), premiere + 1);
     totalDevient(u"50 FC"_s);
     EXPECT_TRUE(attendreQue([&] { return barres() == QList<qint64>{ 0, 0, 0, 0, 1000, 200, 50 }; }));
 
     meta("agence_courante", u"ag2"_s);
-    EXPECT_TRUE(attendreQue([&] { return tableau->generations() == 3; }));
+    EXPECT_TRUE(attendreQue([&] { return tableau->cle()->first == u"ag2"_s; }));
+    EXPECT_EQ(tableau->generations(), premiere + 2);
     totalDevient(u"0 FC"_s);
-    EXPECT_EQ(texte("ligneEntreprise"), u"Boutique Amani · Limete"_s);
+    EXPECT_TRUE(attendreQue([&] { return texte("ligneEntreprise") == u"Boutique Amani · Limete"_s; }))
+        << texte("ligneEntreprise").toStdString();
 }
 
 TEST_F(Tableau, PuceSynchroSeulementConnecte)
@@ -457,33 +462,32 @@ TEST_F(Tableau, BandeauDUneEntrepriseEnAnalyse)
 }
 
 // Clocks go forward on Sunday 31 March 2024 in Paris; the week around it keeps each day's sales in its own bar,
-// under its own weekday.
-class ChangementDHeure : public ::testing::Test
+// under its own weekday. The zone is set before the bench and its clock are made.
+struct Paris {
+    FuseauHoraire fuseau{ "Europe/Paris" };
+};
+
+class ChangementDHeure : public Paris, public Tableau
 {
-protected:
-    FuseauHoraire paris{ "Europe/Paris" };
 };
 
 TEST_F(ChangementDHeure, ChaqueJourDansSaBarre)
 {
-    struct Banc : Tableau {
-        void TestBody() override {}
-    } b;
-    b.preparer();
+    preparer();
     // 5 March 09:00 + 28 days: Tuesday 2 April; the chart runs from Wednesday 27 March.
-    b.horloge().avancer(std::chrono::hours(24 * 28));
+    horloge().avancer(std::chrono::hours(24 * 28));
     const QDate premier(2024, 3, 27);
     for (int i = 0; i < 7; ++i) {
         const QDate jour = premier.addDays(i);
-        b.vendre(qPrintable(u"matin"_s + QString::number(i)), qint64(1) << i, jour.startOfDay());
-        b.vendre(qPrintable(u"soir"_s + QString::number(i)), qint64(1) << (i + 10), QDateTime(jour, QTime(23, 59)));
+        vendre(qPrintable(u"matin"_s + QString::number(i)), qint64(1) << i, jour.startOfDay());
+        vendre(qPrintable(u"soir"_s + QString::number(i)), qint64(1) << (i + 10), QDateTime(jour, QTime(23, 59)));
     }
-    b.ouvrir();
+    ouvrir();
     QList<qint64> attendu;
     for (int i = 0; i < 7; ++i)
         attendu.append((qint64(1) << i) + (qint64(1) << (i + 10)));
-    EXPECT_TRUE(attendreQue([&] { return b.barres() == attendu; }));
-    EXPECT_EQ(b.trouver<GraphiqueBarres>(u"graphe7jours"_s)->donnees().libelles,
+    EXPECT_TRUE(attendreQue([&] { return barres() == attendu; }));
+    EXPECT_EQ(trouver<GraphiqueBarres>(u"graphe7jours"_s)->donnees().libelles,
         (QStringList{ u"mer."_s, u"jeu."_s, u"ven."_s, u"sam."_s, u"dim."_s, u"lun."_s, u"mar."_s }));
 }
 

@@ -18,6 +18,17 @@ namespace
 using Json = nlohmann::ordered_json;
 using Reponse = ServeurLocal::Reponse;
 
+// A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
+ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
+{
+    ServeurLocal::Reponse r;
+    r.json = std::move(json);
+    r.fois = fois;
+    r.retenue = std::move(retenue);
+    return r;
+}
+
+
 const Json deuxEntreprises = Json::parse(R"([
     {"entreprise": {"nom": "Boutique Amani"}, "devise_principale": "USD", "ventes_jour_principal": 1250,
      "ventes_mois_principal": 98000.9, "creances": 123456, "dettes": 0, "alertes_ouvertes": 3},
@@ -90,7 +101,7 @@ TEST_F(Proprietaire, RienDeStockeAucuneDonnee)
 // their own.
 TEST_F(Proprietaire, CachéAUnAutreUtilisateur)
 {
-    avecServeurLocal().scripter("GET", "proprietaire/tableau-de-bord", Reponse{ .json = deuxEntreprises });
+    avecServeurLocal().scripter("GET", "proprietaire/tableau-de-bord", reponseJson(deuxEntreprises));
     connectiviteInitiale(false);
     sessionOuverte();
     stocker(deuxEntreprises, u"u2"_s);
@@ -145,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Refus,
     RefusProprietaire,
     ::testing::Values(CasRefus{ "refus", Reponse::erreur(403, Json{ { "message", "Interdit." } }) },
         CasRefus{ "erreurServeur", Reponse::erreur(500, Json::object()) },
-        CasRefus{ "pasUneListe", Reponse{ .json = Json{ { "entreprise", "x" } } } },
+        CasRefus{ "pasUneListe", reponseJson(Json{ { "entreprise", "x" } }) },
         CasRefus{ "coupure", Reponse::coupure(2) }),
     [](const auto &info) { return std::string(info.param.nom); });
 

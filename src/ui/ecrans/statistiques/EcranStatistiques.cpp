@@ -104,6 +104,7 @@ Carte *chiffre(const char *nom, QWidget *parent)
     auto *evolution = new QLabel(carte);
     evolution->setObjectName(QStringLiteral("evolution"));
     evolution->setFont(police(evolution->font(), Typo::Legende, QFont::Bold));
+    evolution->setWordWrap(true);
     carte->ajouter(libelle);
     carte->ajouter(valeur);
     carte->ajouter(evolution);
@@ -228,6 +229,7 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
         auto *bouton = new QPushButton(grilleMois);
         bouton->setObjectName(QStringLiteral("mois_") + QString::number(mois));
         bouton->setMinimumHeight(34);
+        bouton->setMinimumWidth(36); // six to a row at the narrowest window
         bouton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         bouton->setCursor(Qt::PointingHandCursor);
         grille->addWidget(bouton, (mois - 1) / 6, (mois - 1) % 6);
@@ -503,7 +505,7 @@ void EcranStatistiques::retranslate(const L &l)
     m_grapheMois->setDonnees(std::move(barres));
 
     // Categories.
-    m_carteCategories->definirTitre(
+    titrerSection(m_carteCategories, 
         l.t(u"Répartition des ventes par catégorie", u"Sales by category", u"Mauzo kwa aina"));
     const qint64 total = s.totalCategories();
     m_anneauCategories->setVisible(total != 0);
@@ -524,7 +526,7 @@ void EcranStatistiques::retranslate(const L &l)
         montantAffiche(s.valeurStock.value_or(0), principale),
         std::nullopt);
 
-    m_carteMeilleurs->definirTitre(
+    titrerSection(m_carteMeilleurs, 
         l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
 }

@@ -1,10 +1,14 @@
 #include "ui/ecrans/tableau/Affichage.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "domaine/Format.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
 
 QString montantAffiche(qint64 montant, const QString &devise)
@@ -41,4 +45,16 @@ QPixmap rondIcone(const QString &icone, const QColor &couleur, int taille, qreal
     const QPixmap dessin = Icones::pixmap(icone, cote, couleur, ratio);
     p.drawPixmap(QPointF((taille - cote) / 2.0, (taille - cote) / 2.0), dessin);
     return image;
+}
+
+void titrerSection(Carte *carte, const QString &titre)
+{
+    auto *label = carte->findChild<QLabel *>(QStringLiteral("titreSection"), Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(carte);
+        label->setObjectName(QStringLiteral("titreSection"));
+        label->setFont(police(label->font(), Typo::Titre, QFont::Bold));
+        carte->colonne()->insertWidget(0, label);
+    }
+    label->setText(titre);
 }

@@ -444,7 +444,7 @@ void TableauAccueil::retranslate(const L &l)
     for (int i = 0; i < 7; ++i)
         barres.libelles.append(l.locale().toString(premier.addDays(i), QStringLiteral("ddd")));
     m_graphe->setDonnees(std::move(barres));
-    m_sectionSemaine->definirTitre(
+    titrerSection(m_sectionSemaine, 
         l.t(u"Ventes des 7 derniers jours", u"Sales over the last 7 days", u"Mauzo ya siku 7 zilizopita"));
 
     // Sales by product.
@@ -467,11 +467,11 @@ void TableauAccueil::retranslate(const L &l)
     anneau.sousTexteCentre = l.t(u"au total", u"in total", u"jumla");
     anneau.texteVide = l.t(texteAucuneVente);
     m_anneau->setDonnees(std::move(anneau));
-    m_sectionProduits->definirTitre(
+    titrerSection(m_sectionProduits, 
         l.t(u"Ventes par produit · 7 jours", u"Sales by product · 7 days", u"Mauzo kwa bidhaa · siku 7"));
 
     // Stock alerts.
-    m_sectionAlertes->definirTitre(l.t(u"Activités récentes", u"Recent activity", u"Shughuli za karibuni"));
+    titrerSection(m_sectionAlertes, l.t(u"Activités récentes", u"Recent activity", u"Shughuli za karibuni"));
     for (int i = 0; i < maxAlertes; ++i) {
         LigneListe *ligne = m_alertes.at(i);
         ligne->setVisible(i < alertes.size());
