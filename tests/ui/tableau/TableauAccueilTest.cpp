@@ -415,12 +415,17 @@ TEST_F(Tableau, RequetesRefaitesSeulementAuChangementDeJourOuDAgence)
     laisserTourner(50);
     EXPECT_EQ(tableau->generations(), premiere);
 
+    // A settings write reloads the agency provider: the queries stay.
+    meta("derniere_synchro", u"2024-03-05T09:30:00"_s);
+    laisserTourner(100);
+    EXPECT_EQ(tableau->generations(), premiere);
+
     horloge().avancer(std::chrono::hours(15) + std::chrono::minutes(1)); // 00:01 on the 6th
-    vendre("minuit", 50, le(6, 0, 0));
     laisserTourner(50);
     EXPECT_EQ(tableau->generations(), premiere); // no timer: the day changes at the next redraw
     rafraichir();
     EXPECT_EQ(tableau->generations(), premiere + 1);
+    vendre("minuit", 50, le(6, 0, 0));
     totalDevient(u"50 FC"_s);
     EXPECT_TRUE(attendreQue([&] { return barres() == QList<qint64>{ 0, 0, 0, 0, 1000, 200, 50 }; }));
 
