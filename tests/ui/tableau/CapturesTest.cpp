@@ -2,6 +2,7 @@
 // folder named by ZENDARO_CAPTURES when it is set; otherwise each screen is only drawn.
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -125,8 +126,10 @@ TEST_P(Captures, TableauAccueilAvecUneSemaineDeVentes)
             }
         }
     }));
-    montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
-    fournisseurs().enAttenteProvider().publier(2);
+    auto *tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
+    EXPECT_TRUE(attendreQue([&] { return tableau->cle() && tableau->cle()->first; }, 10000));
+    auto *total = trouver<QLabel>(u"totalJour"_s);
+    EXPECT_TRUE(attendreQue([&] { return total->text() != u"0 FC"_s; }, 10000));
     enregistrer(u"tableau_accueil"_s);
 }
 
