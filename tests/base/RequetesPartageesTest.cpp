@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
+#include "FuseauHoraire.h"
 
 namespace
 {
@@ -303,29 +304,6 @@ TEST(Operations, EnAttenteEtMarquage)
 
 namespace
 {
-// Local time of the process set to a zone for the time of a test.
-class FuseauHoraire
-{
-public:
-    explicit FuseauHoraire(const char *zone)
-        : m_avant(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~FuseauHoraire()
-    {
-        if (m_avant.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_avant);
-        tzset();
-    }
-
-private:
-    QByteArray m_avant;
-};
-
 QDateTime local(int annee, int mois, int jour, int heure, int minute)
 {
     return QDateTime(QDate(annee, mois, jour), QTime(heure, minute), Qt::LocalTime);

@@ -20,6 +20,12 @@ Puce::Puce(const QString &libelle, QWidget *parent)
 
 Puce::~Puce() = default;
 
+void Puce::definirTeinte(const QColor &couleur)
+{
+    m_teinte = couleur;
+    update();
+}
+
 QSize Puce::sizeHint() const
 {
     return { fontMetrics().horizontalAdvance(text()) + 2 * Espace::l, Hauteur::puce };
@@ -49,7 +55,9 @@ void Puce::paintEvent(QPaintEvent *)
     const qreal r = cadre.height() / 2;
     if (isChecked()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(t.info.fond);
+        QColor teinte = m_teinte;
+        teinte.setAlphaF(0.25F);
+        p.setBrush(m_teinte.isValid() ? teinte : t.info.fond);
     } else {
         p.setPen(QPen(hasFocus() ? t.primaireLisible : t.bordure, hasFocus() ? 2.0 : 1.0));
         p.setBrush(t.surface);
@@ -61,7 +69,7 @@ void Puce::paintEvent(QPaintEvent *)
         p.drawRoundedRect(cadre.adjusted(1, 1, -1, -1), r - 1, r - 1);
     }
     p.setFont(font());
-    p.setPen(isChecked() ? t.info.texte : (isEnabled() ? t.texte : t.texteSecondaire));
+    p.setPen(isChecked() ? (m_teinte.isValid() ? t.texte : t.info.texte) : (isEnabled() ? t.texte : t.texteSecondaire));
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QWidget>
 
 class QButtonGroup;
@@ -17,12 +18,19 @@ public:
     explicit Puce(const QString &libelle = {}, QWidget *parent = nullptr);
     ~Puce() override;
 
+    // A chosen chip's band: this colour at 25 % opacity (a chart series the chip stands for); invalid, the
+    // default: the theme's primary tint.
+    void definirTeinte(const QColor &couleur);
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
+
+private:
+    QColor m_teinte;
 };
 
 // A row of filter chips of which exactly one is chosen (the first at the start); the arrow keys move the choice.

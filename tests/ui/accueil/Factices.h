@@ -121,6 +121,14 @@ public:
         services->synchroniser = moteur.synchroniser();
         services->actualiserDomaine = moteur.actualiserDomaine();
         services->horloge = &horloge;
+        if (!avecBase) {
+            // The home dashboard reads the database: without one, a stand-in of its name.
+            services->pages.tableauAccueil = [](std::function<void()>) {
+                auto *page = new QWidget;
+                page->setObjectName(QStringLiteral("TableauAccueil"));
+                return page;
+            };
+        }
 
         racine = &banc.racine();
         portee = &banc.portee();

@@ -19,6 +19,7 @@
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/ecrans/produits/EcranProduits.h"
+#include "ui/ecrans/tableau/TableauAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauHorsLigne.h"
@@ -255,7 +256,7 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
         };
         if (pages.tableauAccueil)
             return pages.tableauAccueil(versProduits);
-        return provisoire("TableauAccueil", texteOngletAccueil);
+        return new TableauAccueil(m_fournisseurs, m_services, versProduits);
     }
     case Onglet::caisse:
         return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", texteOngletCaisse);

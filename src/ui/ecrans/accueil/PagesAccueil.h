@@ -4,7 +4,8 @@
 #include <functional>
 
 // Makers of the pages that the home screen's tabs and the "Plus" page show and that later work provides. Each
-// empty maker gives a placeholder page named after its screen. Every call makes a new page.
+// empty maker gives a placeholder page named after its screen, except the home dashboard, the statistics and the
+// owner's dashboard, which then are the real screens. Every call makes a new page.
 struct PagesAccueil {
     using Fabrique = std::function<QWidget *()>;
 

@@ -33,7 +33,9 @@
 #include "ui/ecrans/categories/EcranCategories.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/stock/EcranStock.h"
+#include "ui/ecrans/statistiques/EcranStatistiques.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "ui/ecrans/tableau/EcranTableauProprietaire.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
@@ -485,14 +487,17 @@ void PagePlus::construire()
         l->t(u"Ventes par catégorie, meilleurs produits",
             u"Sales by category, best sellers",
             u"Mauzo kwa aina, bidhaa bora"),
-        ouvrirPar(ecran(pages.statistiques, "EcranStatistiques", texteStatistiques))));
+        ouvrirPar(pages.statistiques ? pages.statistiques
+                                   : PagesAccueil::Fabrique([&f] { return new EcranStatistiques(f); }))));
     if (droits.contains(QStringLiteral("voir_rapports")))
         gestion.push_back(entree("tableauProprietaire",
             QStringLiteral("speed"),
             QColor(0x7C, 0x3A, 0xED),
             l->t(texteTableauProprietaire),
             l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"),
-            ouvrirPar(ecran(pages.tableauProprietaire, "EcranTableauProprietaire", texteTableauProprietaire))));
+            ouvrirPar(pages.tableauProprietaire
+                    ? pages.tableauProprietaire
+                    : PagesAccueil::Fabrique([&f] { return new EcranTableauProprietaire(f); }))));
     colonne->addWidget(groupe(gestion, contenu));
 
     // System.

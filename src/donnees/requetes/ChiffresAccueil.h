@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "domaine/Decimal.h"
+#include "domaine/Taux.h"
+#include "donnees/base/tables/ArticlesTable.h"
+#include "donnees/base/tables/SoldesTable.h"
+#include "donnees/base/tables/VenteLignesTable.h"
+#include "donnees/base/tables/VentesTable.h"
+
+// The figures of the home dashboard, computed from the rows its live queries give. Pure; any thread.
+
+// A sale counts in the figures when it is valid and the server has not refused it nor the user dropped it.
+[[nodiscard]] bool venteComptee(const Vente &vente);
+
+// Amounts in the company's main currency.
+class VersPrincipale final
+{
+public:
+    VersPrincipale(QString devisePrincipale, std::optional<Taux> taux);
+
+    // The amount unchanged when it is in the main currency or no rate is stored; converted with the rate otherwise.
+    // A currency or rate the converter refuses leaves the amount unchanged (logged), so one bad row never hides the
+    // others.
+    [[nodiscard]] qint64 convertir(qint64 montant, const QString &devise) const;
+    [[nodiscard]] qint64 convertir(const Vente &vente) const;
+    // Into another currency (the "that is" line); none without a rate or when the rate cannot convert.
+    [[nodiscard]] std::optional<qint64> versAutre(qint64 montant, const QString &cible) const;
+
+    [[nodiscard]] const QString &devisePrincipale() const;
+
+private:
+    QString m_devisePrincipale;
+    std::optional<Taux> m_taux;
+};
+
+struct TotalJour {
+    qint64 total = 0; // minor units of the main currency, saturated
+    qint64 tickets = 0;
+};
+[[nodiscard]] TotalJour totalDuJour(const std::vector<Vente> &ventes, const VersPrincipale &conversion);
+
+// The first of the seven days the charts cover: six calendar days before `aujourdhui`.
+[[nodiscard]] QDate premierJourSemaine(const QDate &aujourdhui);
+
+// Counted sales per calendar day of their local date, index 0 for `premierJour`; a sale outside the seven days is
+// left out. Calendar days, so a day of 23 or 25 hours keeps its own sales.
+[[nodiscard]] std::array<qint64, 7> ventesParJour(
+    const QDate &premierJour, const std::vector<Vente> &ventes, const VersPrincipale &conversion);
+
+struct AlerteStock {
+    Article article;
+    bool rupture = false; // else low stock
+    Decimal quantite;
+};
+// The stock alerts of the agency's rows: out of stock first, then low stock, each by article name in character-code
+// order. Services and inactive articles never raise one.
+[[nodiscard]] QList<AlerteStock> alertesStock(const std::vector<std::tuple<Article, Solde>> &soldes);
+
+// The amount sold per article (name, sum in the main currency), in the order the articles first appear.
+[[nodiscard]] QList<std::pair<QString, qint64>> ventesParProduit(
+    const std::vector<std::tuple<Vente, VenteLigne, Article>> &lignes, const VersPrincipale &conversion);

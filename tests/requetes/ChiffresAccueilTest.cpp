@@ -1,0 +1,185 @@
+#include "donnees/requetes/ChiffresAccueil.h"
+
+#include <gtest/gtest.h>
+
+#include "FuseauHoraire.h"
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+Vente vente(qint64 total,
+    const QString &devise = u"CDF"_s,
+    const QDateTime &le = QDateTime(QDate(2024, 3, 5), QTime(10, 0)),
+    const QString &statut = u"validee"_s,
+    const QString &etat = u"locale"_s)
+{
+    Vente v{};
+    v.id = u"v"_s + QString::number(total);
+    v.devise = devise;
+    v.total = total;
+    v.statut = statut;
+    v.etat = etat;
+    v.venduLe = le;
+    return v;
+}
+
+Article article(const QString &nom,
+    std::optional<QString> seuil = std::nullopt,
+    const QString &nature = u"marchandise"_s,
+    bool actif = true)
+{
+    Article a{};
+    a.id = u"a_"_s + nom;
+    a.nom = nom;
+    a.nature = nature;
+    a.uniteBase = u"pièce"_s;
+    a.seuilAlerte = std::move(seuil);
+    a.actif = actif;
+    return a;
+}
+
+std::tuple<Article, Solde> solde(const Article &a, const QString &quantite)
+{
+    return { a, Solde{ u"ag"_s, a.id, quantite } };
+}
+
+const Taux usdCdf(u"USD"_s, u"CDF"_s, *Decimal::lire(u"2800"));
+
+TEST(VenteComptee, SeulesLesVentesValideesNiRefuseesNiAbandonnees)
+{
+    const struct {
+        const char *statut;
+        const char *etat;
+        bool comptee;
+    } cas[] = {
+        { "validee", "locale", true },
+        { "validee", "envoyee", true },
+        { "validee", "serveur", true },
+        { "validee", "refusee", false },
+        { "validee", "abandonnee", false },
+        { "annulee", "serveur", false },
+        { "brouillon", "locale", false },
+    };
+    for (const auto &c : cas) {
+        const Vente v = vente(1, u"CDF"_s, QDateTime::currentDateTime(), QString::fromLatin1(c.statut),
+            QString::fromLatin1(c.etat));
+        EXPECT_EQ(venteComptee(v), c.comptee) << c.statut << " " << c.etat;
+    }
+}
+
+TEST(VersPrincipale, ConvertitAvecLeTauxOuGardeLeMontant)
+{
+    const VersPrincipale avecTaux(u"CDF"_s, usdCdf);
+    const VersPrincipale sansTaux(u"CDF"_s, std::nullopt);
+    EXPECT_EQ(avecTaux.convertir(1500, u"CDF"_s), 1500);
+    EXPECT_EQ(avecTaux.convertir(1050, u"USD"_s), 29400); // 10,50 $ at 2800
+    EXPECT_EQ(sansTaux.convertir(1050, u"USD"_s), 1050);
+    // A currency the rate cannot convert keeps its amount instead of breaking the figures.
+    EXPECT_EQ(avecTaux.convertir(700, u"EUR"_s), 700);
+    EXPECT_EQ(avecTaux.convertir(700, u"TZS"_s), 700);
+
+    EXPECT_EQ(avecTaux.versAutre(28000, u"USD"_s), 1000);
+    EXPECT_EQ(sansTaux.versAutre(28000, u"USD"_s), std::nullopt);
+    EXPECT_EQ(avecTaux.versAutre(28000, u"EUR"_s), std::nullopt);
+}
+
+TEST(TotalDuJour, CompteLesVentesRetenuesConverties)
+{
+    const VersPrincipale conversion(u"CDF"_s, usdCdf);
+    const std::vector<Vente> ventes{ vente(1000),
+        vente(100, u"USD"_s),
+        vente(5000, u"CDF"_s, QDateTime::currentDateTime(), u"annulee"_s),
+        vente(7000, u"CDF"_s, QDateTime::currentDateTime(), u"validee"_s, u"refusee"_s) };
+    const TotalJour jour = totalDuJour(ventes, conversion);
+    EXPECT_EQ(jour.total, 1000 + 2800);
+    EXPECT_EQ(jour.tickets, 2);
+    const TotalJour sature = totalDuJour(
+        { vente(std::numeric_limits<qint64>::max()), vente(std::numeric_limits<qint64>::max() - 1) }, conversion);
+    EXPECT_EQ(sature.total, std::numeric_limits<qint64>::max());
+}
+
+TEST(VentesParJour, JoursDuCalendrierLocal)
+{
+    const QDate aujourdhui(2024, 3, 5);
+    const QDate premier = premierJourSemaine(aujourdhui);
+    EXPECT_EQ(premier, QDate(2024, 2, 28));
+    const VersPrincipale conversion(u"CDF"_s, std::nullopt);
+    const std::vector<Vente> ventes{
+        vente(1, u"CDF"_s, QDateTime(QDate(2024, 2, 27), QTime(23, 59))), // before the first day
+        vente(10, u"CDF"_s, QDateTime(QDate(2024, 2, 28), QTime(0, 0))),
+        vente(100, u"CDF"_s, QDateTime(QDate(2024, 2, 29), QTime(12, 0))),
+        vente(1000, u"CDF"_s, QDateTime(QDate(2024, 3, 5), QTime(23, 59))),
+        vente(10000, u"CDF"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0))), // tomorrow
+        vente(100000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"annulee"_s),
+    };
+    const std::array<qint64, 7> attendu{ 10, 100, 0, 0, 0, 0, 1000 };
+    EXPECT_EQ(ventesParJour(premier, ventes, conversion), attendu);
+}
+
+// Clocks go forward on 29 March 2026 in Paris: the days after it start 23 hours after the day before, which must not
+// move their sales into the bar of the day before.
+TEST(VentesParJour, SemaineAvecChangementDHeure)
+{
+    FuseauHoraire paris("Europe/Paris");
+    const QDate aujourdhui(2026, 4, 1);
+    const QDate premier = premierJourSemaine(aujourdhui);
+    const VersPrincipale conversion(u"CDF"_s, std::nullopt);
+    std::vector<Vente> ventes;
+    for (int i = 0; i < 7; ++i) {
+        ventes.push_back(vente(qint64(1) << i, u"CDF"_s, premier.addDays(i).startOfDay()));
+        ventes.push_back(vente(qint64(1) << (i + 10), u"CDF"_s, QDateTime(premier.addDays(i), QTime(23, 59))));
+    }
+    const std::array<qint64, 7> jours = ventesParJour(premier, ventes, conversion);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10))) << premier.addDays(i).toString().toStdString();
+}
+
+TEST(AlertesStock, RupturesPuisStockFaibleParNom)
+{
+    const std::vector<std::tuple<Article, Solde>> soldes{
+        solde(article(u"savon"_s, u"5"_s), u"5"_s), // equal to the threshold: low
+        solde(article(u"Riz"_s), u"0"_s), // out, without a threshold
+        solde(article(u"Huile"_s, u"10"_s), u"-2.5"_s),
+        solde(article(u"Beurre"_s, u"3"_s), u"1.500"_s),
+        solde(article(u"Sucre"_s), u"12"_s), // no threshold, in stock
+        solde(article(u"Lait"_s, u"2"_s), u"3"_s), // above the threshold
+        solde(article(u"Livraison"_s, u"5"_s, u"service"_s), u"0"_s),
+        solde(article(u"Ancien"_s, u"5"_s, u"marchandise"_s, false), u"0"_s),
+        solde(article(u"Farine"_s, u"abc"_s), u"illisible"_s), // unreadable: 0, out
+    };
+    const QList<AlerteStock> alertes = alertesStock(soldes);
+    QStringList noms;
+    QList<bool> ruptures;
+    for (const AlerteStock &a : alertes) {
+        noms.append(a.article.nom + u' ' + a.quantite.texte());
+        ruptures.append(a.rupture);
+    }
+    // Character-code order: capitals before lower case.
+    EXPECT_EQ(noms,
+        (QStringList{ u"Farine 0"_s, u"Huile -2.5"_s, u"Riz 0"_s, u"Beurre 1.5"_s, u"savon 5"_s }));
+    EXPECT_EQ(ruptures, (QList<bool>{ true, true, true, false, false }));
+}
+
+TEST(VentesParProduit, GroupeParArticleDansLOrdreDApparition)
+{
+    const VersPrincipale conversion(u"CDF"_s, usdCdf);
+    const Vente enFrancs = vente(0);
+    const Vente enDollars = vente(0, u"USD"_s);
+    const Article pain = article(u"Pain"_s);
+    const Article lait = article(u"Lait"_s);
+    auto ligne = [](qint64 montant) {
+        VenteLigne l{};
+        l.montant = montant;
+        return l;
+    };
+    const std::vector<std::tuple<Vente, VenteLigne, Article>> lignes{ { enFrancs, ligne(500), lait },
+        { enDollars, ligne(100), pain },
+        { enFrancs, ligne(700), lait },
+        { enFrancs, ligne(-200), pain } };
+    const QList<std::pair<QString, qint64>> parts = ventesParProduit(lignes, conversion);
+    EXPECT_EQ(parts, (QList<std::pair<QString, qint64>>{ { u"Lait"_s, 1200 }, { u"Pain"_s, 2800 - 200 } }));
+}
+
+} // namespace
