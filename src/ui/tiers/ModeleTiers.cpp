@@ -103,7 +103,7 @@ QVariant ModeleTiers::data(const QModelIndex &index, int role) const
     case DelegueLigneListe::RoleCouleurBadge:
         return e.couleur ? QVariant(*e.couleur) : QVariant();
     case RoleCle:
-        return QStringLiteral("tiers_") + e.id;
+        return QString(QStringLiteral("tiers_") + e.id);
     case RoleChoisi:
         return m_choisi == e.id;
     case RoleCoche:

@@ -28,7 +28,7 @@ QList<ElementTiers> clients()
 
 class ChoixTiersTest : public TestEcran
 {
-protected:
+public:
     // A plain page under the sheet; the chooser is opened from it as the cart sheet would.
     QWidget *page()
     {
@@ -107,7 +107,7 @@ TEST_F(ChoixTiersTest, ShowsTheNoneRowSelectedTheHeadingAndEveryCustomerInOrder)
     EXPECT_EQ(champ(QStringLiteral("rechercheTiers"))->text(), QString());
     EXPECT_EQ(trouver<QToolButton>(QStringLiteral("fermer"))->toolTip(), QStringLiteral("Annuler"));
     EXPECT_TRUE(trouver(QStringLiteral("tiersNouveau"))->isVisible());
-    EXPECT_EQ(cles(), (QStringList{ "tiersAucun", "tiers_c1", "tiers_c2", "tiers_c3" }));
+    EXPECT_EQ(cles(), (QStringList{ QStringLiteral("tiersAucun"), QStringLiteral("tiers_c1"), QStringLiteral("tiers_c2"), QStringLiteral("tiers_c3") }));
     EXPECT_EQ(entete(), QStringLiteral("Clients (3)"));
     const QModelIndex aucun = modele()->indexDe(QStringLiteral("tiersAucun"));
     EXPECT_EQ(aucun.data().toString(), QStringLiteral("Sans client"));
@@ -141,7 +141,7 @@ TEST_F(ChoixTiersTest, SearchFiltersByFoldedNameOrPhoneWithoutSpaces)
 {
     struct Cas {
         const char *recherche;
-        QStringList trouves;
+        std::vector<const char *> trouves;
     };
     const Cas cas[] = {
         { "éclair", { "c1" } },
@@ -162,8 +162,8 @@ TEST_F(ChoixTiersTest, SearchFiltersByFoldedNameOrPhoneWithoutSpaces)
         recherche->clear();
         taper(recherche, QString::fromUtf8(c.recherche));
         QStringList attendues{ QStringLiteral("tiersAucun") };
-        for (const QString &id : c.trouves)
-            attendues << QStringLiteral("tiers_") + id;
+        for (const char *id : c.trouves)
+            attendues << QStringLiteral("tiers_") + QLatin1String(id);
         EXPECT_EQ(cles(), attendues);
         EXPECT_EQ(entete(), QStringLiteral("Clients (%1)").arg(c.trouves.size()));
     }
@@ -245,7 +245,7 @@ TEST_F(ChoixTiersTest, CreatesACustomerOfflineAndGivesItsId)
 
     const auto lignes = brut(QStringLiteral("SELECT id, nom, telephone, solde_du FROM clients"));
     ASSERT_EQ(lignes.size(), 1u);
-    EXPECT_EQ(lignes[0], (std::vector<QString>{ *id, "Awa Diop", "+243 81 000", "0" }));
+    EXPECT_EQ(lignes[0], (std::vector<QString>{ *id, QStringLiteral("Awa Diop"), QStringLiteral("+243 81 000"), QStringLiteral("0") }));
     const auto operations = brut(QStringLiteral("SELECT type, payload, statut FROM operations"));
     ASSERT_EQ(operations.size(), 1u);
     EXPECT_EQ(operations[0][0], QStringLiteral("client.creer"));
@@ -296,7 +296,7 @@ TEST_F(ChoixTiersTest, Captures)
     if (dossier.isEmpty())
         GTEST_SKIP() << "ZENDARO_CAPTURES not set";
     racine().resize(380, 760);
-    for (const QString langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
+    for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
         portee().definirLangue(langue);
         QList<ElementTiers> elements = clients();
         for (int i = 0; i < 12; ++i)
