@@ -10,6 +10,7 @@
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/tiers/SaisieTiers.h"
+#include "ui/widgets/Bouton.h"
 #include "ui/widgets/DelegueLigneListe.h"
 
 namespace
@@ -232,9 +233,15 @@ TEST_F(ChoixTiersTest, CreatesACustomerOfflineAndGivesItsId)
     ASSERT_TRUE(attendreQue([this] { return navigateur().superpositionsOuvertes() == 1; }));
     EXPECT_FALSE(m_fini);
     EXPECT_EQ(champ(QStringLiteral("rechercheTiers"))->text(), QStringLiteral("awa"));
+    // "Nouveau" stays busy until the given-up creation has returned.
+    ASSERT_TRUE(attendreQue([this] { return !trouver<Bouton>(QStringLiteral("tiersNouveau"))->occupe(); }));
 
     cliquer(QStringLiteral("tiersNouveau"));
-    ASSERT_TRUE(attendreQue([this] { return chercher(QStringLiteral("nomClient")) != nullptr; }));
+    // The form given up above may still be there, hidden, until the event loop deletes it.
+    ASSERT_TRUE(attendreQue([this] {
+        QWidget *nom = chercher(QStringLiteral("nomClient"));
+        return nom && nom->isVisible();
+    }));
     EXPECT_EQ(QApplication::focusWidget(), champ(QStringLiteral("nomClient")));
     taper(QStringLiteral("nomClient"), QStringLiteral("  Awa Diop "));
     taper(QStringLiteral("telClient"), QStringLiteral(" +243 81 000 "));
