@@ -44,7 +44,7 @@ Qt::Orientations DispositionFlux::expandingDirections() const
 
 bool DispositionFlux::hasHeightForWidth() const
 {
-    return true;
+    return false;
 }
 
 int DispositionFlux::heightForWidth(int largeur) const
@@ -58,7 +58,10 @@ QSize DispositionFlux::minimumSize() const
     for (const QLayoutItem *item : m_elements)
         taille = taille.expandedTo(item->minimumSize());
     const QMargins marges = contentsMargins();
-    return taille + QSize(marges.left() + marges.right(), marges.top() + marges.bottom());
+    taille += QSize(marges.left() + marges.right(), marges.top() + marges.bottom());
+    if (m_largeur > 0)
+        taille.setHeight(qMax(taille.height(), heightForWidth(m_largeur)));
+    return taille;
 }
 
 QSize DispositionFlux::sizeHint() const
@@ -70,6 +73,13 @@ void DispositionFlux::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
     placer(rect, true);
+    if (rect.width() != m_largeur) {
+        const int avant = m_largeur > 0 ? heightForWidth(m_largeur) : -1;
+        m_largeur = rect.width();
+        // A new number of rows: the parent lays itself out again with the new minimum height.
+        if (heightForWidth(m_largeur) != avant)
+            invalidate();
+    }
 }
 
 int DispositionFlux::placer(const QRect &rect, bool appliquer) const

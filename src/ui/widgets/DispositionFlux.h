@@ -4,7 +4,8 @@
 #include <QList>
 
 // Lays its items out left to right and wraps to a new row when the width runs out (chips that must not widen the
-// page on a narrow window). Its height follows the width.
+// page on a narrow window). Its height follows the width it was last given: a scroll area's content does not ask
+// for a height for its width, so the minimum height itself carries the rows.
 class DispositionFlux final : public QLayout
 {
 public:
@@ -29,4 +30,5 @@ private:
 
     QList<QLayoutItem *> m_elements;
     int m_espacement;
+    int m_largeur = 0;
 };

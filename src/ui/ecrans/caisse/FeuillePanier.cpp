@@ -212,6 +212,7 @@ public:
         bas->addWidget(moins, 0, Qt::AlignBottom);
         bas->addWidget(quantite, 0, Qt::AlignBottom);
         bas->addWidget(plus, 0, Qt::AlignBottom);
+        quantite->setFixedHeight(Hauteur::champ - 8);
         for (QToolButton *b : { moins, plus }) {
             b->setFixedSize(Hauteur::champ - 8, Hauteur::champ - 8);
             b->setAutoRaise(false);
