@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -666,9 +668,14 @@ TEST_F(FeuillePanier_, Captures)
             portee().definirLangue(langue);
             auto p = panier({ { "riz-kg", 3 }, { "riz-sac", 1 }, { "coupe-s", 2 } });
             p->ajouterPaiement(56000, QStringLiteral("CDF"), QStringLiteral("especes"));
-            ouvrir(parametres(p, { { QStringLiteral("riz"), Decimal(14) } }));
-            racine().grab().save(
-                dossier + QStringLiteral("/feuille_panier_%1_%2.png").arg(langue, QString::number(largeur)));
+            p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
+            FeuillePanier *feuille = ouvrir(parametres(p, { { QStringLiteral("riz"), Decimal(14) } }));
+            const QString nom = dossier + QStringLiteral("/feuille_panier_%1_%2").arg(langue, QString::number(largeur));
+            racine().grab().save(nom + QStringLiteral(".png"));
+            // The payments block, at the end of the list.
+            QScrollBar *barre = feuille->findChild<QScrollArea *>()->verticalScrollBar();
+            barre->setValue(barre->maximum());
+            racine().grab().save(nom + QStringLiteral("_paiements.png"));
             navigateur().fermerSuperpositions();
             ASSERT_TRUE(fermee());
         }

@@ -30,6 +30,15 @@ QList<ElementTiers> clients()
 class ChoixTiersTest : public TestEcran
 {
 public:
+    // A chooser still open would answer after this fixture is gone, into its fields.
+    void TearDown() override
+    {
+        if (m_tache && !m_fini) {
+            navigateur().fermerSuperpositions();
+            EXPECT_TRUE(attendreQue([this] { return m_fini; }));
+        }
+    }
+
     // A plain page under the sheet; the chooser is opened from it as the cart sheet would.
     QWidget *page()
     {
