@@ -210,7 +210,13 @@ public:
     static void taper(QLineEdit *champ, const QString &texte)
     {
         champ->setFocus();
-        QTest::keyClicks(champ, texte);
+        // QTest::keyClicks takes ASCII only (it asserts on "é"); other characters go as key events with their text.
+        for (const QChar c : texte) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(champ, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
     void touche(const QString &nom, Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier)
     {

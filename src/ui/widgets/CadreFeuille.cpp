@@ -20,6 +20,7 @@ constexpr int hautPoignee = 20;
 CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *parent)
     : QWidget(parent)
     , m_titre(new QLabel(titre, this))
+    , m_sousTitre(new QLabel(this))
     , m_fermer(new QToolButton(this))
     , m_defilement(new QScrollArea(this))
     , m_contenu(contenu)
@@ -30,6 +31,9 @@ CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *pare
     m_fermer->setObjectName(QStringLiteral("fermer"));
     m_titre->setFont(police(font(), Typo::Titre, QFont::Bold));
     m_titre->setWordWrap(true);
+    m_sousTitre->setObjectName(QStringLiteral("sousTitreFeuille"));
+    m_sousTitre->setForegroundRole(QPalette::PlaceholderText);
+    m_sousTitre->hide();
     m_fermer->setAutoRaise(true);
     m_fermer->setIconSize(QSize(22, 22));
     m_fermer->setCursor(Qt::PointingHandCursor);
@@ -38,13 +42,17 @@ CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *pare
     m_defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (contenu)
         m_defilement->setWidget(contenu);
-    auto *entete = new QHBoxLayout;
-    entete->setSpacing(Espace::s);
-    entete->addWidget(m_titre, 1);
-    entete->addWidget(m_fermer, 0, Qt::AlignTop);
+    auto *titres = new QVBoxLayout;
+    titres->setSpacing(0);
+    titres->addWidget(m_titre);
+    titres->addWidget(m_sousTitre);
+    m_entete = new QHBoxLayout;
+    m_entete->setSpacing(Espace::s);
+    m_entete->addLayout(titres, 1);
+    m_entete->addWidget(m_fermer, 0, Qt::AlignTop);
     m_colonne->setContentsMargins(Espace::l, hautPoignee, Espace::l, Espace::l);
     m_colonne->setSpacing(Espace::m);
-    m_colonne->addLayout(entete);
+    m_colonne->addLayout(m_entete);
     m_colonne->addWidget(m_defilement, 1);
     connect(m_fermer, &QToolButton::clicked, this, [this] {
         if (auto *navigateur = Navigateur::de(this))
@@ -60,6 +68,18 @@ void CadreFeuille::definirTitre(const QString &titre)
     m_titre->setText(titre);
 }
 
+void CadreFeuille::definirSousTitre(const QString &sousTitre)
+{
+    m_sousTitre->setText(sousTitre);
+    m_sousTitre->setVisible(!sousTitre.isEmpty());
+}
+
+void CadreFeuille::ajouterAction(QWidget *action)
+{
+    action->setParent(this);
+    m_entete->insertWidget(m_entete->indexOf(m_fermer), action, 0, Qt::AlignTop);
+}
+
 void CadreFeuille::definirPied(QWidget *pied)
 {
     delete m_pied;
@@ -73,6 +93,11 @@ void CadreFeuille::definirPied(QWidget *pied)
 QLabel *CadreFeuille::titre() const
 {
     return m_titre;
+}
+
+QLabel *CadreFeuille::sousTitre() const
+{
+    return m_sousTitre;
 }
 
 QWidget *CadreFeuille::contenu() const

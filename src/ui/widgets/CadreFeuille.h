@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -19,9 +20,14 @@ public:
     ~CadreFeuille() override;
 
     void definirTitre(const QString &titre);
+    // A line under the title; hidden while empty.
+    void definirSousTitre(const QString &sousTitre);
+    // A control of the title row, placed before the close button (owned by the frame).
+    void ajouterAction(QWidget *action);
     // The footer, owned by the frame; replaces any earlier one.
     void definirPied(QWidget *pied);
     [[nodiscard]] QLabel *titre() const;
+    [[nodiscard]] QLabel *sousTitre() const;
     [[nodiscard]] QWidget *contenu() const;
     [[nodiscard]] QWidget *pied() const;
     [[nodiscard]] QToolButton *fermer() const;
@@ -34,9 +40,11 @@ private:
     void restyler();
 
     QLabel *const m_titre;
+    QLabel *const m_sousTitre;
     QToolButton *const m_fermer;
     QScrollArea *const m_defilement;
     QWidget *const m_contenu;
     QVBoxLayout *const m_colonne;
+    QHBoxLayout *m_entete = nullptr;
     QWidget *m_pied = nullptr;
 };

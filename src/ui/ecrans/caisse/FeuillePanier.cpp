@@ -1,11 +1,1193 @@
 #include "ui/ecrans/caisse/FeuillePanier.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "domaine/Convertisseur.h"
+#include "domaine/Format.h"
+#include "domaine/Statuts.h"
+#include "donnees/requetes/RequetesPanier.h"
+#include "donnees/session/Session.h"
+#include "donnees/sync/EcrituresLocales.h"
+#include "l10n/L.h"
+#include "ui/DialogueConfirmation.h"
+#include "ui/MessageErreur.h"
+#include "ui/ModePaiement.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/caisse/CreerClientRapide.h"
+#include "ui/ecrans/caisse/EcranCaisse.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Couleurs.h"
+#include "ui/theme/Style.h"
+#include "ui/tiers/ChoixTiers.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/CadreFeuille.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DispositionFlux.h"
+#include "ui/widgets/Icones.h"
+#include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/Puce.h"
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcPanier, "zendaro.panier")
+
+namespace
+{
+
+constexpr Texte pasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
+    u"Cannot reach the server. Check your internet.",
+    u"Hakuna muunganisho na seva. Angalia intaneti." };
+
+constexpr qint64 clientsAuPlus = 500;
+
+// The amount as the cart shows it; a currency the formatter refuses (a code sent by the server that this version
+// does not know) shows the plain number with its code instead of breaking the redraw.
+QString montant(std::int64_t valeur, const QString &devise)
+{
+    try {
+        return Format::montant(valeur, devise);
+    } catch (const std::exception &e) {
+        // Once per currency: every redraw meets it again.
+        static QSet<QString> signalees;
+        if (!signalees.contains(devise)) {
+            signalees.insert(devise);
+            qCWarning(lcPanier) << "montant non formaté" << valeur << devise << e.what();
+        }
+        return QString::number(valeur) + QLatin1Char(' ') + devise;
+    }
+}
+
+// The unit price as the price field shows it, read back by Format::lireMontant.
+QString majeur(std::int64_t valeur, const QString &devise)
+{
+    try {
+        return enMajeur(valeur, devise);
+    } catch (const std::exception &e) {
+        qCWarning(lcPanier) << "prix non formaté" << valeur << devise << e.what();
+        return QString::number(valeur);
+    }
+}
+
+std::optional<QString> texteDe(const nlohmann::ordered_json &carte, const char *cle)
+{
+    const auto it = carte.find(cle);
+    if (it == carte.end() || !it->is_string() || it->get<std::string>().empty())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QToolButton *boutonIcone(const QString &icone, QWidget *parent)
+{
+    auto *bouton = new QToolButton(parent);
+    bouton->setAutoRaise(true);
+    bouton->setCursor(Qt::PointingHandCursor);
+    bouton->setIconSize(QSize(22, 22));
+    bouton->setProperty("icone", icone);
+    return bouton;
+}
+
+void teinterIcone(QToolButton *bouton, const QColor &couleur)
+{
+    bouton->setIcon(Icones::icone(bouton->property("icone").toString(), 22, couleur));
+}
+
+constexpr QChar pointMedian(u'\u00B7');
+
+} // namespace
+
+// A plain row (label left, amount right) or a coloured band of the totals panel.
+class FeuillePanier::LigneTotal final : public QWidget
+{
+public:
+    LigneTotal(const QString &cle, bool bande, QWidget *parent)
+        : QWidget(parent)
+        , m_libelle(new QLabel(this))
+        , m_montant(new QLabel(this))
+        , m_bande(bande)
+    {
+        setObjectName(cle);
+        m_libelle->setObjectName(cle + QStringLiteral("Libelle"));
+        m_montant->setObjectName(cle + QStringLiteral("Montant"));
+        m_montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (bande) {
+            setAttribute(Qt::WA_StyledBackground);
+            m_montant->setFont(police(font(), Typo::Libelle, QFont::Bold));
+            m_libelle->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
+        }
+        auto *ligne = new QHBoxLayout(this);
+        ligne->setContentsMargins(bande ? Espace::m : 0, bande ? Espace::s : 0, bande ? Espace::m : 0, bande ? Espace::s : 0);
+        ligne->addWidget(m_libelle, 1);
+        ligne->addWidget(m_montant);
+    }
+
+    void definir(const QString &libelle, const QString &montant, const CouleursEtat *couleurs)
+    {
+        m_libelle->setText(libelle);
+        m_montant->setText(montant);
+        if (m_bande && couleurs) {
+            setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }"
+                                         " QLabel { color: %4; background: transparent; }")
+                              .arg(objectName(), css(couleurs->fond), QString::number(Rayon::petit), css(couleurs->texte)));
+        }
+    }
+
+private:
+    QLabel *const m_libelle;
+    QLabel *const m_montant;
+    const bool m_bande;
+};
+
+// One line of the cart. Made once per packaging id; its keys follow the line's index at each redraw.
+class FeuillePanier::Rangee final : public QWidget
+{
+public:
+    Rangee(const QString &conditionnementId, QWidget *parent)
+        : QWidget(parent)
+        , cle(conditionnementId)
+        , vignette(new QWidget(this))
+        , nom(new QLabel(this))
+        , stock(new QLabel(this))
+        , manque(new QLabel(this))
+        , montant(new QLabel(this))
+        , retirer(boutonIcone(QStringLiteral("delete_outline"), this))
+        , puces(new QWidget(this))
+        , flux(new DispositionFlux(puces, Espace::s))
+        , prix(new ChampTexte(QString(), {}, this))
+        , prixTexte(new QLabel(this))
+        , moins(boutonIcone(QStringLiteral("remove"), this))
+        , quantite(new QLabel(this))
+        , plus(boutonIcone(QStringLiteral("add"), this))
+    {
+        setObjectName(conditionnementId);
+        nom->setFont(police(font(), Typo::Libelle, QFont::Bold));
+        nom->setWordWrap(true);
+        stock->setForegroundRole(QPalette::PlaceholderText);
+        stock->setWordWrap(true);
+        manque->setWordWrap(true);
+        manque->hide();
+        montant->setFont(police(font(), Typo::Libelle, QFont::Black));
+        montant->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        quantite->setFont(police(font(), Typo::Libelle, QFont::Black));
+        quantite->setAlignment(Qt::AlignCenter);
+        quantite->setMinimumWidth(36);
+        prix->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        prix->definirSuivant(false);
+        vignette->setFixedSize(48, 48);
+        auto *dispositionVignette = new QVBoxLayout(vignette);
+        dispositionVignette->setContentsMargins(0, 0, 0, 0);
+        puces->hide();
+
+        auto *textes = new QVBoxLayout;
+        textes->setSpacing(2);
+        textes->addWidget(nom);
+        textes->addWidget(stock);
+        textes->addWidget(manque);
+        auto *droite = new QVBoxLayout;
+        droite->setSpacing(0);
+        droite->addWidget(montant);
+        droite->addWidget(retirer, 0, Qt::AlignRight);
+        auto *haut = new QHBoxLayout;
+        haut->setSpacing(Espace::m);
+        haut->addWidget(vignette, 0, Qt::AlignTop);
+        haut->addLayout(textes, 1);
+        haut->addLayout(droite);
+
+        auto *bas = new QHBoxLayout;
+        bas->setSpacing(Espace::s);
+        bas->addWidget(prix, 1);
+        bas->addWidget(prixTexte, 1);
+        bas->addWidget(moins, 0, Qt::AlignBottom);
+        bas->addWidget(quantite, 0, Qt::AlignBottom);
+        bas->addWidget(plus, 0, Qt::AlignBottom);
+        quantite->setFixedHeight(Hauteur::champ - 8);
+        for (QToolButton *b : { moins, plus }) {
+            b->setFixedSize(Hauteur::champ - 8, Hauteur::champ - 8);
+            b->setAutoRaise(false);
+        }
+
+        auto *colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(0, Espace::s, 0, Espace::s);
+        colonne->setSpacing(Espace::s);
+        colonne->addLayout(haut);
+        colonne->addWidget(puces);
+        colonne->addLayout(bas);
+    }
+
+    // The thumbnail: the article's photo, or an inventory icon on a tint of the accent colour.
+    void definirVignette(Fournisseurs &fournisseurs, const std::optional<QString> &photo, const QColor &accent)
+    {
+        if (vignetteFaite)
+            return;
+        vignetteFaite = true;
+        if (photo) {
+            const QString code = fournisseurs.sessionProvider().code().value_or(QString());
+            vignette->layout()->addWidget(new PhotoArticle(fournisseurs.chargeurImages(), code, *photo, 12, vignette));
+            return;
+        }
+        auto *icone = new QLabel(vignette);
+        icone->setObjectName(QStringLiteral("vignetteSansPhoto"));
+        icone->setAlignment(Qt::AlignCenter);
+        icone->setPixmap(Icones::pixmap(u"inventory_2", 26, accent, devicePixelRatioF()));
+        icone->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(css(accent, 0.12)));
+        vignette->layout()->addWidget(icone);
+    }
+
+    const QString cle;
+    QWidget *const vignette;
+    QLabel *const nom;
+    QLabel *const stock;
+    QLabel *const manque;
+    QLabel *const montant;
+    QToolButton *const retirer;
+    QWidget *const puces;
+    DispositionFlux *const flux;
+    ChampTexte *const prix;
+    QLabel *const prixTexte;
+    QToolButton *const moins;
+    QLabel *const quantite;
+    QToolButton *const plus;
+    QList<Puce *> listePuces;
+    bool vignetteFaite = false;
+};
+
+// One payment of the cart: amount in its own currency and mode, and a button that removes it.
+class FeuillePanier::RangeePaiement final : public QWidget
+{
+public:
+    explicit RangeePaiement(QWidget *parent)
+        : QWidget(parent)
+        , icone(new QLabel(this))
+        , texte(new QLabel(this))
+        , retirer(boutonIcone(QStringLiteral("close"), this))
+    {
+        auto *ligne = new QHBoxLayout(this);
+        ligne->setContentsMargins(0, 0, 0, 0);
+        ligne->setSpacing(Espace::s);
+        ligne->addWidget(icone);
+        ligne->addWidget(texte, 1);
+        ligne->addWidget(retirer);
+    }
+
+    QLabel *const icone;
+    QLabel *const texte;
+    QToolButton *const retirer;
+};
+
 FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent)
     : QWidget(parent)
     , m_fournisseurs(fournisseurs)
     , m_parametres(std::move(parametres))
+    , m_mode(modePaiement::parDefaut)
+    , m_reglement(typeReglement::parDefaut)
+    , m_client(m_parametres.client)
+    , m_cadre(new CadreFeuille(QString(), new QWidget, this))
+    , m_annulerPanier(new Bouton(Bouton::Style::Contour))
+    , m_vide(new QLabel)
+    , m_lignes(new QWidget)
+    , m_colonneLignes(new QVBoxLayout(m_lignes))
+    , m_tuileClient(new Carte)
+    , m_avatarClient(new QLabel)
+    , m_titreClient(new QLabel)
+    , m_nomClient(new QLabel)
+    , m_chevron(new QLabel)
+    , m_titrePaiements(new QLabel)
+    , m_reglements(new RangeePuces)
+    , m_aide(new QLabel)
+    , m_saisie(new QWidget)
+    , m_devises(new RangeePuces)
+    , m_modes(new QComboBox)
+    , m_montant(new ChampTexte(QStringLiteral("montantPaiement"), QStringLiteral("payments")))
+    , m_ajouter(new Bouton(Bouton::Style::Contour))
+    , m_payerReste(new Bouton(Bouton::Style::Texte))
+    , m_paiements(new QWidget)
+    , m_colonnePaiements(new QVBoxLayout(m_paiements))
+    , m_libelleTotal(new QLabel)
+    , m_total(new QLabel)
+    , m_soit(new QLabel)
+    , m_ligneRecu(new LigneTotal(QStringLiteral("recu"), false, nullptr))
+    , m_bandeRendu(new LigneTotal(QStringLiteral("aRendre"), true, nullptr))
+    , m_bandeReste(new LigneTotal(QStringLiteral("resteDu"), true, nullptr))
+    , m_message(new QLabel)
+    , m_encaisser(new BoutonDegrade({}, QString(), [this] { encaisser(); }))
 {
     setObjectName(QStringLiteral("FeuillePanier"));
+    if (m_parametres.panier)
+        m_devise = m_parametres.panier->devise();
+
+    m_annulerPanier->setObjectName(QStringLiteral("annulerPanier"));
+    m_annulerPanier->definirIcone(QStringLiteral("delete_outline"));
+    m_annulerPanier->definirDanger(true);
+    m_cadre->ajouterAction(m_annulerPanier);
+    m_vide->setObjectName(QStringLiteral("panierVide"));
+    m_vide->setAlignment(Qt::AlignCenter);
+    m_vide->setForegroundRole(QPalette::PlaceholderText);
+    m_lignes->setObjectName(QStringLiteral("lignesPanier"));
+    m_colonneLignes->setContentsMargins(0, 0, 0, 0);
+    m_colonneLignes->setSpacing(0);
+
+    m_tuileClient->setObjectName(QStringLiteral("choisirClient"));
+    m_tuileClient->definirTouchable(true);
+    m_avatarClient->setFixedSize(40, 40);
+    m_avatarClient->setAlignment(Qt::AlignCenter);
+    m_titreClient->setFont(police(font(), Typo::Legende));
+    m_titreClient->setForegroundRole(QPalette::PlaceholderText);
+    m_nomClient->setObjectName(QStringLiteral("nomClientChoisi"));
+    m_nomClient->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
+    m_chevron->setObjectName(QStringLiteral("chevronClient"));
+    auto *textesClient = new QVBoxLayout;
+    textesClient->setSpacing(0);
+    textesClient->addWidget(m_titreClient);
+    textesClient->addWidget(m_nomClient);
+    auto *ligneClient = new QHBoxLayout;
+    ligneClient->setSpacing(Espace::m);
+    ligneClient->addWidget(m_avatarClient);
+    ligneClient->addLayout(textesClient, 1);
+    ligneClient->addWidget(m_chevron);
+    m_tuileClient->colonne()->addLayout(ligneClient);
+
+    m_titrePaiements->setFont(police(font(), Typo::Titre, QFont::Bold));
+    m_reglements->setObjectName(QStringLiteral("reglement"));
+    m_reglements->definirPuces({ { QStringLiteral("reglement_comptant"), QString() },
+        { QStringLiteral("reglement_avance"), QString() },
+        { QStringLiteral("reglement_credit"), QString() } });
+    m_aide->setObjectName(QStringLiteral("aideReglement"));
+    m_aide->setWordWrap(true);
+    m_aide->setForegroundRole(QPalette::PlaceholderText);
+    m_devises->setObjectName(QStringLiteral("devisesPaiement"));
+    m_modes->setObjectName(QStringLiteral("modePaiement"));
+    m_montant->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_montant->definirSuivant(false);
+    m_montant->definirSurValidation([this](const QString &) { ajouterPaiement(); });
+    m_ajouter->setObjectName(QStringLiteral("ajouterPaiement"));
+    m_ajouter->definirIcone(QStringLiteral("add"));
+    m_payerReste->setObjectName(QStringLiteral("payerReste"));
+    m_paiements->setObjectName(QStringLiteral("paiementsPanier"));
+    m_colonnePaiements->setContentsMargins(0, 0, 0, 0);
+    m_colonnePaiements->setSpacing(Espace::xs);
+
+    auto *ligneMontant = new QHBoxLayout;
+    ligneMontant->setSpacing(Espace::s);
+    ligneMontant->addWidget(m_montant, 1);
+    ligneMontant->addWidget(m_ajouter, 0, Qt::AlignBottom);
+    auto *choixDevise = new QHBoxLayout;
+    choixDevise->setSpacing(Espace::s);
+    choixDevise->addWidget(m_devises);
+    choixDevise->addWidget(m_modes, 1);
+    auto *saisie = new QVBoxLayout(m_saisie);
+    saisie->setContentsMargins(0, 0, 0, 0);
+    saisie->setSpacing(Espace::s);
+    saisie->addLayout(choixDevise);
+    saisie->addLayout(ligneMontant);
+    saisie->addWidget(m_payerReste, 0, Qt::AlignLeft);
+
+    auto *corps = new QVBoxLayout(m_cadre->contenu());
+    corps->setContentsMargins(0, 0, 0, 0);
+    corps->setSpacing(Espace::m);
+    corps->addWidget(m_vide);
+    corps->addWidget(m_lignes);
+    corps->addWidget(m_tuileClient);
+    corps->addWidget(m_titrePaiements);
+    corps->addWidget(m_reglements);
+    corps->addWidget(m_aide);
+    corps->addWidget(m_saisie);
+    corps->addWidget(m_paiements);
+    corps->addStretch(1);
+
+    auto *pied = new QWidget;
+    pied->setObjectName(QStringLiteral("totauxPanier"));
+    m_libelleTotal->setFont(police(font(), Typo::Titre, QFont::Bold));
+    m_total->setObjectName(QStringLiteral("totalPanier"));
+    m_total->setFont(police(font(), Typo::Montant, QFont::Black));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_soit->setObjectName(QStringLiteral("soit"));
+    m_soit->setAlignment(Qt::AlignRight);
+    m_soit->setForegroundRole(QPalette::PlaceholderText);
+    m_message->setObjectName(QStringLiteral("erreurPanier"));
+    m_message->setWordWrap(true);
+    m_encaisser->setObjectName(QStringLiteral("encaisser"));
+    auto *ligneTotal = new QHBoxLayout;
+    ligneTotal->addWidget(m_libelleTotal, 1);
+    ligneTotal->addWidget(m_total);
+    auto *totaux = new QVBoxLayout(pied);
+    totaux->setContentsMargins(0, Espace::s, 0, 0);
+    totaux->setSpacing(Espace::s);
+    totaux->addLayout(ligneTotal);
+    totaux->addWidget(m_soit);
+    totaux->addWidget(m_ligneRecu);
+    totaux->addWidget(m_bandeRendu);
+    totaux->addWidget(m_bandeReste);
+    totaux->addWidget(m_message);
+    totaux->addWidget(m_encaisser);
+    m_cadre->definirPied(pied);
+
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(m_cadre);
+
+    connect(m_annulerPanier, &Bouton::clicked, this, [this] { annulerPanier(); });
+    connect(m_tuileClient, &Carte::touchee, this, [this] { choisirClient(); });
+    connect(m_reglements, &RangeePuces::choixChange, this, &FeuillePanier::choisirReglement);
+    connect(m_devises, &RangeePuces::choixChange, this, [this](int index) {
+        const QStringList devises = devisesPaiement();
+        if (index >= 0 && index < devises.size())
+            m_devise = devises.at(index);
+        redessiner();
+    });
+    connect(m_modes, &QComboBox::activated, this, [this](int index) {
+        const QString code = m_modes->itemData(index).toString();
+        if (!code.isEmpty())
+            m_mode = code;
+        redessiner();
+    });
+    connect(m_ajouter, &Bouton::clicked, this, &FeuillePanier::ajouterPaiement);
+    connect(m_payerReste, &Bouton::clicked, this, &FeuillePanier::payerLeReste);
+    // The till reprices the cart on the same change; queued, the redraw runs after it and shows the new prices.
+    connect(&fournisseurs.tauxLocalProvider(), &SignalChangement::change, this, &FeuillePanier::rafraichir,
+        Qt::QueuedConnection);
+    for (SignalChangement *source : std::initializer_list<SignalChangement *>{
+             &fournisseurs.droitsProvider(), &fournisseurs.rafraichirProvider() })
+        connect(source, &SignalChangement::change, this, &FeuillePanier::rafraichir);
+
+    chargerConditionnements();
 }
 
 FeuillePanier::~FeuillePanier() = default;
+
+void FeuillePanier::rafraichir()
+{
+    redessiner();
+}
+
+bool FeuillePanier::encaissementEnCours() const
+{
+    return m_enCours;
+}
+
+bool FeuillePanier::conditionnementsCharges() const
+{
+    return m_conditionnementsCharges;
+}
+
+QSize FeuillePanier::sizeHint() const
+{
+    // Opens at most of the window's height, however long the cart.
+    const QSize base = QWidget::sizeHint();
+    const QWidget *fenetre = window();
+    if (!fenetre || fenetre == this)
+        return base;
+    return { base.width(), fenetre->height() * 92 / 100 };
+}
+
+void FeuillePanier::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+        redessiner();
+    QWidget::changeEvent(evenement);
+}
+
+void FeuillePanier::showEvent(QShowEvent *evenement)
+{
+    redessiner();
+    QWidget::showEvent(evenement);
+}
+
+Panier &FeuillePanier::panier() const
+{
+    return *m_parametres.panier;
+}
+
+bool FeuillePanier::modeEdition() const
+{
+    return static_cast<bool>(m_parametres.surValider);
+}
+
+std::optional<QString> FeuillePanier::deviseSecondaire() const
+{
+    return texteDe(m_fournisseurs.sessionProvider().entreprise(), "devise_secondaire");
+}
+
+QStringList FeuillePanier::devisesPaiement() const
+{
+    QStringList devises{ panier().devise() };
+    const std::optional<QString> seconde = deviseSecondaire();
+    if (seconde && *seconde != panier().devise())
+        devises.append(*seconde);
+    return devises;
+}
+
+Decimal FeuillePanier::demande(const QString &articleId) const
+{
+    Decimal somme;
+    for (const LignePanier &ligne : panier().lignes()) {
+        if (ligne.article.articleId == articleId)
+            somme += ligne.quantite * Decimal::lire(ligne.article.facteur).value_or(Decimal(1));
+    }
+    return somme;
+}
+
+qsizetype FeuillePanier::indexDe(const QString &conditionnementId) const
+{
+    const QList<LignePanier> &lignes = panier().lignes();
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (lignes.at(i).article.conditionnementId == conditionnementId)
+            return i;
+    }
+    return -1;
+}
+
+void FeuillePanier::redessiner()
+{
+    const L *l = L::chercher(this);
+    if (!l || !m_parametres.panier)
+        return;
+    try {
+        dessiner(*l);
+    } catch (const std::exception &e) {
+        // Every amount is already guarded; this keeps an unforeseen failure out of the event loop.
+        qCWarning(lcPanier) << "panier non redessiné" << e.what();
+    }
+}
+
+void FeuillePanier::dessiner(const L &l)
+{
+    const Panier &p = panier();
+    const auto n = p.lignes().size();
+    m_cadre->definirTitre(l.t(u"Panier", u"Cart", u"Kikapu"));
+    m_cadre->definirSousTitre(n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1")
+                                     : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
+    m_cadre->fermer()->setToolTip(l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    m_annulerPanier->setText(l.t(u"Annuler le panier", u"Cancel cart", u"Ghairi kikapu"));
+    m_annulerPanier->setVisible(!modeEdition() && n > 0);
+    m_vide->setText(l.t(u"Le panier est vide.", u"The cart is empty.", u"Kikapu ni tupu."));
+    m_vide->setVisible(n == 0);
+    dessinerLignes(l);
+    dessinerClient(l);
+    dessinerPaiements(l);
+    dessinerTotaux(l);
+}
+
+void FeuillePanier::dessinerLignes(const L &l)
+{
+    const QList<LignePanier> &lignes = panier().lignes();
+    QHash<QString, Rangee *> gardees;
+    while (m_colonneLignes->count() > 0)
+        delete m_colonneLignes->takeAt(0);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        const QString &cle = lignes.at(i).article.conditionnementId;
+        Rangee *rangee = m_rangees.take(cle);
+        if (!rangee) {
+            rangee = new Rangee(cle, m_lignes);
+            connect(rangee->retirer, &QToolButton::clicked, this, [this, cle] { retirerLigne(cle); });
+            connect(rangee->moins, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, -1); });
+            connect(rangee->plus, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, 1); });
+            connect(rangee->prix->editeur(), &QLineEdit::textEdited, this,
+                [this, cle](const QString &texte) { saisirPrix(cle, texte); });
+        }
+        gardees.insert(cle, rangee);
+        m_colonneLignes->addWidget(rangee);
+        dessinerLigne(l, i, *rangee);
+        rangee->show();
+    }
+    // Rows of lines that left the cart; one of them may hold the button being clicked.
+    for (Rangee *partie : std::as_const(m_rangees)) {
+        partie->hide();
+        partie->deleteLater();
+    }
+    m_rangees = std::move(gardees);
+}
+
+void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
+{
+    const Panier &p = panier();
+    const LignePanier &ligne = p.lignes().at(i);
+    const ArticleVente &a = ligne.article;
+    const ThemeEntreprise &theme = themeCourant();
+    const QColor accent = theme.primaire;
+    const QString index = QString::number(i);
+
+    const QList<Conditionnement> conditionnements = m_conditionnements.value(a.articleId);
+    std::optional<QString> uniteBase;
+    for (const Conditionnement &c : conditionnements) {
+        if (c.estUniteBase) {
+            uniteBase = c.nom;
+            break;
+        }
+    }
+
+    rangee.definirVignette(m_fournisseurs, a.photo, accent);
+    rangee.nom->setText(a.nom);
+    const std::optional<Decimal> stock = m_parametres.stocks && m_parametres.stocks->contains(a.articleId)
+        ? std::optional<Decimal>(m_parametres.stocks->value(a.articleId))
+        : std::nullopt;
+    // Without a stock for the article (the online correction gives none) there is nothing to show or warn about.
+    const bool court = a.stockable && stock && demande(a.articleId) > *stock;
+    rangee.stock->setObjectName(QStringLiteral("stock_") + index);
+    if (!a.stockable) {
+        rangee.stock->setText(a.conditionnement);
+        rangee.stock->show();
+    } else if (stock) {
+        const QString ligneStock = l.t(u"Stock : ", u"Stock: ", u"Stoku: ") + Format::quantite(stock->texte())
+            + QLatin1Char(' ') + uniteBase.value_or(QString());
+        rangee.stock->setText(ligneStock.trimmed());
+        rangee.stock->show();
+    } else {
+        rangee.stock->hide();
+    }
+    rangee.manque->setObjectName(QStringLiteral("stockInsuffisant_") + index);
+    rangee.manque->setText(l.t(u"Stock insuffisant : ", u"Not enough stock: ", u"Hisa haitoshi: ") + a.nom);
+    rangee.manque->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
+    rangee.manque->setVisible(court);
+
+    rangee.montant->setObjectName(QStringLiteral("montantLigne_") + index);
+    rangee.montant->setText(montant(p.montantLigne(i), p.devise()));
+    rangee.montant->setStyleSheet(QStringLiteral("color: %1;").arg(css(accent)));
+    rangee.retirer->setObjectName(QStringLiteral("retirerLigne_") + index);
+    rangee.retirer->setToolTip(l.t(u"Retirer du panier", u"Remove from cart", u"Ondoa kwenye kikapu"));
+    teinterIcone(rangee.retirer, theme.texteSecondaire);
+
+    // Packaging chips, made once the packagings are read; the row's packaging never changes (a new packaging is a
+    // new row), so only the keys follow the index.
+    if (conditionnements.size() > 1 && rangee.listePuces.size() != conditionnements.size()) {
+        qDeleteAll(rangee.listePuces);
+        rangee.listePuces.clear();
+        for (const Conditionnement &c : conditionnements) {
+            auto *puce = new Puce(QString(), rangee.puces);
+            puce->setCheckable(true);
+            puce->setProperty("conditionnement", c.id);
+            const QString cle = rangee.cle;
+            connect(puce, &Puce::clicked, this, [this, cle, c] { choisirConditionnement(cle, c); });
+            rangee.flux->addWidget(puce);
+            rangee.listePuces.append(puce);
+        }
+    }
+    for (qsizetype k = 0; k < rangee.listePuces.size() && k < conditionnements.size(); ++k) {
+        const Conditionnement &c = conditionnements.at(k);
+        Puce *puce = rangee.listePuces.at(k);
+        puce->setObjectName(QStringLiteral("cond_") + index + QLatin1Char('_') + c.id);
+        puce->setText(c.nom + QLatin1Char(' ') + pointMedian + QLatin1Char(' ')
+            + montant(c.prixVente.value_or(0), c.devisePrix.value_or(p.devise())));
+        puce->setChecked(c.id == a.conditionnementId);
+    }
+    rangee.puces->setVisible(conditionnements.size() > 1);
+
+    const bool prixModifiable = m_fournisseurs.droitsProvider()
+                                    .valeurOu({})
+                                    .contains(QStringLiteral("modifier_prix"));
+    rangee.prix->setVisible(prixModifiable);
+    rangee.prixTexte->setVisible(!prixModifiable);
+    if (prixModifiable) {
+        QLineEdit *editeur = rangee.prix->editeur();
+        editeur->setObjectName(QStringLiteral("prix_") + index);
+        rangee.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + p.devise()
+            + QLatin1Char(')'));
+        // The text being typed stays as it is while it reads as the line's price (or does not read yet).
+        std::optional<std::int64_t> lu;
+        try {
+            lu = Format::lireMontant(editeur->text(), p.devise());
+        } catch (const std::exception &) {
+            lu.reset();
+        }
+        if (lu ? *lu != ligne.prixUnitaire : !editeur->hasFocus())
+            editeur->setText(majeur(ligne.prixUnitaire, p.devise()));
+        rangee.prixTexte->setObjectName(QString());
+    } else {
+        rangee.prix->editeur()->setObjectName(QString());
+        rangee.prixTexte->setObjectName(QStringLiteral("prix_") + index);
+        rangee.prixTexte->setText(montant(ligne.prixUnitaire, p.devise()));
+    }
+    rangee.moins->setObjectName(QStringLiteral("moins_") + index);
+    rangee.plus->setObjectName(QStringLiteral("plus_") + index);
+    for (QToolButton *b : { rangee.moins, rangee.plus }) {
+        teinterIcone(b, accent);
+        b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: %2px; background: %3; }")
+                             .arg(css(accent, 0.5), QString::number((Hauteur::champ - 8) / 2), css(accent, 0.08)));
+    }
+    rangee.quantite->setObjectName(QStringLiteral("quantite_") + index);
+    rangee.quantite->setText(Format::quantite(ligne.quantite.texte()));
+}
+
+void FeuillePanier::dessinerClient(const L &l)
+{
+    const QColor accent = themeCourant().primaire;
+    m_avatarClient->setPixmap(Icones::pixmap(u"person", 22, accent, devicePixelRatioF()));
+    m_avatarClient->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(css(accent, 0.12)));
+    m_titreClient->setText(l.t(u"Client", u"Customer", u"Mteja"));
+    m_nomClient->setText(m_client ? m_client->nom : l.t(u"Sans client", u"No customer", u"Bila mteja"));
+    m_chevron->setPixmap(Icones::pixmap(u"chevron_right", 22, themeCourant().texteSecondaire, devicePixelRatioF()));
+}
+
+void FeuillePanier::dessinerPaiements(const L &l)
+{
+    const Panier &p = panier();
+    m_titrePaiements->setText(l.t(u"Paiements", u"Payments", u"Malipo"));
+    m_reglements->reetiqueter({ l.t(u"Comptant", u"Cash", u"Taslimu"),
+        l.t(u"Avance", u"Deposit", u"Malipo ya awali"),
+        l.t(u"À crédit", u"On credit", u"Kwa mkopo") });
+    const int choix = m_reglement == typeReglement::avance ? 1 : m_reglement == typeReglement::credit ? 2 : 0;
+    if (m_reglements->choix() != choix) {
+        const QSignalBlocker bloque(m_reglements);
+        m_reglements->choisir(choix);
+    }
+    if (m_reglement == typeReglement::comptant)
+        m_aide->setText(l.t(u"Le total est encaissé en espèces. Saisissez un montant seulement pour la monnaie ou un "
+                            u"autre mode.",
+            u"The total is paid in cash. Enter an amount only to compute change or use another method.",
+            u"Jumla inalipwa taslimu. Weka kiasi ili kuhesabu chenji au njia nyingine tu."));
+    else if (m_reglement == typeReglement::avance)
+        m_aide->setText(l.t(u"Saisissez l'avance reçue ; le reste est mis au compte du client.",
+            u"Enter the deposit received; the rest goes on the customer's account.",
+            u"Weka malipo ya awali; kilichobaki kinaingia kwenye akaunti ya mteja."));
+    else
+        m_aide->setText(l.t(u"Rien n'est payé maintenant : tout est mis au compte du client.",
+            u"Nothing is paid now: everything goes on the customer's account.",
+            u"Hakuna kinacholipwa sasa: yote yanaingia kwenye akaunti ya mteja."));
+
+    m_saisie->setVisible(m_reglement != typeReglement::credit);
+    const QStringList devises = devisesPaiement();
+    if (!devises.contains(m_devise))
+        m_devise = p.devise();
+    QList<std::pair<QString, QString>> puces;
+    for (const QString &d : devises)
+        puces.append({ QStringLiteral("devise_") + d, d });
+    bool memes = m_devises->nombre() == puces.size();
+    for (int k = 0; memes && k < puces.size(); ++k)
+        memes = m_devises->puce(k)->objectName() == puces.at(k).first;
+    {
+        const QSignalBlocker bloque(m_devises);
+        if (!memes)
+            m_devises->definirPuces(puces);
+        m_devises->choisir(static_cast<int>(devises.indexOf(m_devise)));
+    }
+    m_devises->setVisible(devises.size() > 1);
+    {
+        // Relabelled in place, so that a redraw never closes an open list.
+        const QSignalBlocker bloque(m_modes);
+        int k = 0;
+        for (const QLatin1StringView code : modePaiement::tous) {
+            if (k == m_modes->count())
+                m_modes->addItem(QString(), QString(code));
+            m_modes->setItemText(k++, libelleModePaiement(l, code));
+        }
+        m_modes->setCurrentIndex(m_modes->findData(m_mode));
+    }
+    m_montant->definirLibelle((m_reglement == typeReglement::comptant
+                                      ? l.t(u"Reçu (pour la monnaie)", u"Received (for change)",
+                                            u"Iliyopokelewa (kwa chenji)")
+                                      : l.t(u"Montant", u"Amount", u"Kiasi"))
+        + QStringLiteral(" (") + m_devise + QLatin1Char(')'));
+    m_ajouter->setText(l.t(u"Ajouter", u"Add", u"Ongeza"));
+    m_payerReste->setText(l.t(u"Payer le reste", u"Pay the rest", u"Lipa kilichobaki"));
+
+    const QList<Paiement> &paiements = p.paiements();
+    while (m_rangeesPaiements.size() > paiements.size()) {
+        RangeePaiement *partie = m_rangeesPaiements.takeLast();
+        partie->hide();
+        partie->deleteLater();
+    }
+    const ThemeEntreprise &theme = themeCourant();
+    for (qsizetype j = 0; j < paiements.size(); ++j) {
+        if (j == m_rangeesPaiements.size()) {
+            auto *rangee = new RangeePaiement(m_paiements);
+            m_colonnePaiements->addWidget(rangee);
+            connect(rangee->retirer, &QToolButton::clicked, this, [this, j] { retirerPaiement(j); });
+            m_rangeesPaiements.append(rangee);
+        }
+        RangeePaiement *rangee = m_rangeesPaiements.at(j);
+        const Paiement &paiement = paiements.at(j);
+        rangee->setObjectName(QStringLiteral("paiement_") + QString::number(j));
+        rangee->icone->setPixmap(Icones::pixmap(u"payments", 20, theme.texteSecondaire, devicePixelRatioF()));
+        rangee->texte->setText(montant(paiement.montant, paiement.devise) + QLatin1Char(' ') + pointMedian
+            + QLatin1Char(' ') + libelleModePaiement(l, paiement.mode));
+        rangee->texte->setObjectName(QStringLiteral("paiementTexte_") + QString::number(j));
+        rangee->retirer->setObjectName(QStringLiteral("retirerPaiement_") + QString::number(j));
+        teinterIcone(rangee->retirer, theme.texteSecondaire);
+        rangee->show();
+    }
+    m_paiements->setVisible(!paiements.isEmpty());
+}
+
+void FeuillePanier::dessinerTotaux(const L &l)
+{
+    const Panier &p = panier();
+    const ThemeEntreprise &theme = themeCourant();
+    m_libelleTotal->setText(l.t(u"Total", u"Total", u"Jumla"));
+    m_total->setText(montant(p.total(), p.devise()));
+
+    const std::optional<QString> seconde = deviseSecondaire();
+    m_soit->hide();
+    if (seconde && *seconde != p.devise()) {
+        try {
+            m_soit->setText(l.t(u"Soit ", u"That is ", u"Sawa na ") + Format::montant(p.equivalent(*seconde), *seconde));
+            m_soit->show();
+        } catch (const std::exception &e) {
+            // Better no equivalent than a wrong one.
+            qCWarning(lcPanier) << "équivalent non converti" << p.devise() << *seconde << e.what();
+        }
+    }
+
+    // A payment in a currency the rate cannot convert leaves received, change and balance unknown: none is shown,
+    // and the checkout reports the conversion error.
+    std::optional<std::int64_t> recu, rendu, reste;
+    try {
+        recu = p.recu();
+        rendu = p.rendu();
+        reste = p.resteDu();
+    } catch (const std::exception &e) {
+        qCWarning(lcPanier) << "paiements non convertis" << e.what();
+        recu.reset();
+        rendu.reset();
+        reste.reset();
+    }
+    m_ligneRecu->setVisible(recu && *recu > 0);
+    if (recu)
+        m_ligneRecu->definir(l.t(u"Reçu", u"Received", u"Imepokelewa"), montant(*recu, p.devise()), nullptr);
+    m_bandeRendu->setVisible(rendu && *rendu > 0);
+    if (rendu)
+        m_bandeRendu->definir(l.t(u"À rendre", u"Change", u"Chenji"), montant(*rendu, p.devise()), &theme.succes);
+    m_bandeReste->setVisible(m_reglement != typeReglement::comptant && reste && *reste > 0);
+    if (reste)
+        m_bandeReste->definir(
+            l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montant(*reste, p.devise()), &theme.danger);
+
+    m_message->setText(m_erreur.value_or(QString()));
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
+    m_message->setVisible(m_erreur.has_value());
+
+    m_encaisser->setText(m_parametres.libelleBouton.value_or(l.t(u"Encaisser", u"Checkout", u"Lipisha")));
+    m_encaisser->definirCouleurs(couleursEntreprise(m_fournisseurs.sessionProvider().entreprise()));
+    m_encaisser->setEnabled(!p.estVide());
+}
+
+void FeuillePanier::changerQuantite(const QString &conditionnementId, int pas)
+{
+    const qsizetype i = indexDe(conditionnementId);
+    if (i < 0)
+        return;
+    panier().changerQuantite(i, panier().lignes().at(i).quantite + Decimal(pas));
+    redessiner();
+}
+
+void FeuillePanier::retirerLigne(const QString &conditionnementId)
+{
+    panier().retirer(indexDe(conditionnementId));
+    redessiner();
+}
+
+void FeuillePanier::choisirConditionnement(const QString &conditionnementId, const Conditionnement &conditionnement)
+{
+    const qsizetype i = indexDe(conditionnementId);
+    if (i < 0)
+        return;
+    const ArticleVente &a = panier().lignes().at(i).article;
+    ArticleVente variante = a;
+    variante.conditionnementId = conditionnement.id;
+    variante.conditionnement = conditionnement.nom;
+    variante.prixVente = conditionnement.prixVente;
+    variante.devisePrix = conditionnement.devisePrix;
+    variante.facteur = conditionnement.facteur;
+    try {
+        panier().changerConditionnement(i, variante);
+    } catch (...) {
+        // The catalogue price cannot be converted: the cart is unchanged and the sheet says why.
+        afficherErreur(std::current_exception(), "Conditionnement");
+        return;
+    }
+    redessiner();
+}
+
+void FeuillePanier::saisirPrix(const QString &conditionnementId, const QString &texte)
+{
+    const qsizetype i = indexDe(conditionnementId);
+    if (i < 0)
+        return;
+    std::optional<std::int64_t> prix;
+    try {
+        prix = Format::lireMontant(texte, panier().devise());
+    } catch (const std::exception &e) {
+        qCWarning(lcPanier) << "prix non lu" << panier().devise() << e.what();
+    }
+    if (!prix)
+        return;
+    panier().changerPrix(i, *prix);
+    redessiner();
+}
+
+void FeuillePanier::choisirReglement(int index)
+{
+    static constexpr std::array reglements{ typeReglement::comptant, typeReglement::avance, typeReglement::credit };
+    if (index < 0 || index >= static_cast<int>(reglements.size()))
+        return;
+    m_reglement = reglements.at(static_cast<std::size_t>(index));
+    m_erreur.reset();
+    redessiner();
+}
+
+void FeuillePanier::ajouterPaiement()
+{
+    std::optional<std::int64_t> valeur;
+    try {
+        valeur = Format::lireMontant(m_montant->texte(), m_devise);
+    } catch (...) {
+        afficherErreur(std::current_exception(), "Paiement");
+        return;
+    }
+    if (!valeur || *valeur <= 0)
+        return;
+    panier().ajouterPaiement(*valeur, m_devise, m_mode);
+    m_montant->definirTexte(QString());
+    redessiner();
+}
+
+void FeuillePanier::payerLeReste()
+{
+    Panier &p = panier();
+    try {
+        const std::int64_t reste = p.resteDu();
+        if (reste <= 0)
+            return;
+        std::int64_t b = Convertisseur::convertir(reste, p.devise(), m_devise, p.taux());
+        // The smallest amount, from the converted one up, whose value in the cart's currency covers the rest. A
+        // sane rate gets there in a few steps; the bound only keeps a broken one from spinning.
+        for (int pas = 0; pas < 100000 && Convertisseur::convertir(b, m_devise, p.devise(), p.taux()) < reste; ++pas)
+            ++b;
+        p.ajouterPaiement(b, m_devise, m_mode);
+    } catch (...) {
+        afficherErreur(std::current_exception(), "Payer le reste");
+        return;
+    }
+    redessiner();
+}
+
+void FeuillePanier::retirerPaiement(qsizetype index)
+{
+    panier().retirerPaiement(index);
+    redessiner();
+}
+
+void FeuillePanier::afficherErreur(const std::exception_ptr &erreur, const char *action)
+{
+    const L *l = L::chercher(this);
+    m_erreur = messageErreur(erreur, l ? l->t(pasDeConnexion) : QString(), action);
+    redessiner();
+}
+
+QCoro::Task<> FeuillePanier::chargerConditionnements()
+{
+    QStringList ids;
+    if (m_parametres.panier) {
+        for (const LignePanier &ligne : m_parametres.panier->lignes()) {
+            if (!ids.contains(ligne.article.articleId))
+                ids.append(ligne.article.articleId);
+        }
+    }
+    if (ids.isEmpty()) {
+        m_conditionnementsCharges = true;
+        co_return;
+    }
+    QPointer<FeuillePanier> moi(this);
+    std::vector<Conditionnement> lus;
+    try {
+        auto lecture = RequetesPanier(m_fournisseurs.baseProvider()).conditionnements(ids);
+        lus = co_await std::move(lecture);
+    } catch (const std::exception &e) {
+        // Without them the sheet shows no packaging chips and no unit names; it still sells.
+        qCWarning(lcPanier) << "conditionnements non lus" << e.what();
+    }
+    if (!moi)
+        co_return;
+    m_conditionnements = RequetesPanier::parArticle(lus);
+    m_conditionnementsCharges = true;
+    redessiner();
+}
+
+namespace
+{
+
+// The chooser's "new" action: the new customer's id, or nothing when the form was dismissed.
+QCoro::Task<std::optional<QString>> idClientRapide(QWidget *contexte, Fournisseurs *fournisseurs)
+{
+    auto creation = creerClientRapide(contexte, fournisseurs);
+    const std::optional<Client> client = co_await std::move(creation);
+    if (!client)
+        co_return std::nullopt;
+    co_return client->id;
+}
+
+} // namespace
+
+QCoro::Task<> FeuillePanier::choisirClient()
+{
+    if (m_choixClientEnCours)
+        co_return;
+    m_choixClientEnCours = true;
+    QPointer<FeuillePanier> moi(this);
+    Fournisseurs *fournisseurs = &m_fournisseurs;
+    const RequetesPanier requetes(fournisseurs->baseProvider());
+    try {
+        auto lecture = requetes.clientsParNom(clientsAuPlus);
+        const std::vector<Client> clients = co_await std::move(lecture);
+        if (!moi)
+            co_return;
+        const L &l = L::of(this);
+        const QString principale
+            = texteDe(fournisseurs->sessionProvider().entreprise(), "devise_principale").value_or(panier().devise());
+        const ThemeEntreprise &theme = themeCourant();
+        ParametresChoixTiers p = ParametresChoixTiers::clients(l);
+        for (const Client &c : clients) {
+            const bool aJour = c.soldeDu < 1;
+            p.elements.append(ElementTiers{ c.id,
+                c.nom,
+                c.telephone,
+                aJour ? l.t(u"À jour", u"Settled", u"Hana deni")
+                      : l.t(u"Doit ", u"Owes ", u"Anadaiwa ") + montant(c.soldeDu, principale),
+                aJour ? theme.succes.texte : theme.danger.texte });
+        }
+        if (m_client)
+            p.choisi = m_client->id;
+        p.surNouveau = [fournisseurs](QWidget *contexte) { return idClientRapide(contexte, fournisseurs); };
+        auto choix = choisirTiers(this, std::move(p));
+        const std::optional<QString> reponse = co_await std::move(choix);
+        if (!moi)
+            co_return;
+        if (reponse && reponse->isEmpty()) {
+            m_client.reset();
+        } else if (reponse) {
+            auto lectureClient = requetes.client(*reponse);
+            const std::optional<Client> client = co_await std::move(lectureClient);
+            if (!moi)
+                co_return;
+            m_client = client;
+        }
+    } catch (...) {
+        if (!moi)
+            co_return;
+        afficherErreur(std::current_exception(), "Choix du client");
+    }
+    m_choixClientEnCours = false;
+    redessiner();
+}
+
+QCoro::Task<> FeuillePanier::encaisser()
+{
+    if (m_enCours || !m_parametres.panier)
+        co_return;
+    Panier &p = panier();
+    const L *l = L::chercher(this);
+    if (!l)
+        co_return;
+    if (m_reglement == typeReglement::credit) {
+        while (!p.paiements().isEmpty())
+            p.retirerPaiement(0);
+    }
+    std::int64_t reste = 0;
+    try {
+        reste = p.resteDu();
+    } catch (...) {
+        afficherErreur(std::current_exception(), "Encaisser");
+        co_return;
+    }
+    if (m_reglement != typeReglement::comptant && reste > 0 && !m_client) {
+        m_erreur = l->t(u"Choisissez un client pour une vente à crédit.",
+            u"Choose a customer for a credit sale.",
+            u"Chagua mteja kwa mauzo ya mkopo.");
+        redessiner();
+        co_return;
+    }
+    if (m_reglement == typeReglement::comptant && reste > 0)
+        p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
+    m_enCours = true;
+    m_erreur.reset();
+    redessiner();
+
+    // Everything the rest needs is copied here: the sheet may close (and be deleted) while the write runs, and a
+    // recorded sale must still reach the opener.
+    QPointer<FeuillePanier> moi(this);
+    const QString sansConnexion = l->t(pasDeConnexion);
+    const std::optional<QString> clientId = m_client ? std::optional<QString>(m_client->id) : std::nullopt;
+    std::exception_ptr erreur;
+    if (modeEdition()) {
+        const auto surValider = m_parametres.surValider;
+        try {
+            auto validation = surValider(p, clientId);
+            co_await std::move(validation);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        if (!moi)
+            co_return;
+        if (!erreur) {
+            fermerFeuille();
+            co_return;
+        }
+    } else {
+        const auto surVente = m_parametres.surVente;
+        const std::shared_ptr<Panier> panierPartage = m_parametres.panier;
+        EcrituresLocales &ecritures = m_fournisseurs.ecrituresProvider();
+        std::optional<VenteLocale> vente;
+        try {
+            auto enregistrement = ecritures.enregistrerVente(*panierPartage, m_parametres.agenceId, clientId);
+            vente = co_await std::move(enregistrement);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        if (vente) {
+            if (moi)
+                moi->fermerFeuille();
+            if (surVente)
+                surVente(std::move(*vente));
+            co_return;
+        }
+        if (!moi)
+            co_return;
+    }
+    m_enCours = false;
+    m_erreur = messageErreur(erreur, sansConnexion, "Encaisser");
+    redessiner();
+}
+
+QCoro::Task<> FeuillePanier::annulerPanier()
+{
+    // While a checkout runs the cart may already be sold: emptying it then would hide a recorded sale.
+    if (m_enCours || modeEdition())
+        co_return;
+    Navigateur *navigateur = Navigateur::de(this);
+    const L *l = L::chercher(this);
+    if (!navigateur || !l)
+        co_return;
+    const Panier &p = panier();
+    auto *dialogue = new DialogueConfirmation(l->t(u"Annuler le panier ?", u"Cancel the cart?", u"Ghairi kikapu?"),
+        l->t(u"Les %1 articles (%2) seront retirés du panier. Rien n'est enregistré ni vendu.",
+             u"The %1 items (%2) will be removed from the cart. Nothing is saved or sold.",
+             u"Bidhaa %1 (%2) zitaondolewa kwenye kikapu. Hakuna kinachohifadhiwa wala kuuzwa.")
+            .arg(QString::number(p.lignes().size()), montant(p.total(), p.devise())),
+        l->t(u"Non, garder le panier", u"No, keep the cart", u"Hapana, baki na kikapu"),
+        l->t(u"Oui, vider le panier", u"Yes, empty the cart", u"Ndiyo, ondoa vyote"),
+        true);
+    dialogue->boutons()->action()->setObjectName(QStringLiteral("confirmerViderPanier"));
+    QPointer<FeuillePanier> moi(this);
+    auto ouvert = navigateur->ouvrirDialogue(dialogue);
+    const std::optional<bool> reponse = co_await std::move(ouvert);
+    if (!moi || !reponse.value_or(false) || m_enCours)
+        co_return;
+    panier().vider();
+    fermerFeuille();
+}
+
+void FeuillePanier::fermerFeuille()
+{
+    if (auto *navigateur = Navigateur::de(this))
+        navigateur->fermer(this);
+}

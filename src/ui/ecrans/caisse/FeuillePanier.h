@@ -2,7 +2,9 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +31,23 @@ struct ParametresPanier {
     std::optional<QString> libelleBouton;
 };
 
+class BoutonDegrade;
+class Bouton;
+class CadreFeuille;
+class Carte;
+class ChampTexte;
+class L;
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+class RangeePuces;
+struct Conditionnement;
+
 // The cart sheet: lines, packagings and prices, customer, settlement and payments, checkout. Opened as a bottom
 // sheet. UI thread.
+//
+// Drawing never throws: an amount whose currency cannot be formatted or converted is shown as it is, with its code,
+// and logged. A recorded sale always reaches surVente, even when the sheet closed while the write ran.
 class FeuillePanier final : public QWidget
 {
     Q_OBJECT
@@ -40,7 +57,99 @@ public:
     FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent = nullptr);
     ~FeuillePanier() override;
 
+    // The opener changed the cart behind the sheet (a new rate repriced it): draw the figures again.
+    void rafraichir();
+
+    [[nodiscard]] bool encaissementEnCours() const;
+    // The packagings of the cart's articles have been read.
+    [[nodiscard]] bool conditionnementsCharges() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
 private:
+    class Rangee;
+    class RangeePaiement;
+    class LigneTotal;
+
+    [[nodiscard]] Panier &panier() const;
+    [[nodiscard]] bool modeEdition() const;
+    [[nodiscard]] std::optional<QString> deviseSecondaire() const;
+    [[nodiscard]] QStringList devisesPaiement() const;
+    [[nodiscard]] Decimal demande(const QString &articleId) const;
+    [[nodiscard]] qsizetype indexDe(const QString &conditionnementId) const;
+
+    void redessiner();
+    void dessiner(const L &l);
+    void dessinerLignes(const L &l);
+    void dessinerLigne(const L &l, qsizetype i, Rangee &rangee);
+    void dessinerClient(const L &l);
+    void dessinerPaiements(const L &l);
+    void dessinerTotaux(const L &l);
+
+    void changerQuantite(const QString &conditionnementId, int pas);
+    void retirerLigne(const QString &conditionnementId);
+    void choisirConditionnement(const QString &conditionnementId, const Conditionnement &conditionnement);
+    void saisirPrix(const QString &conditionnementId, const QString &texte);
+    void choisirReglement(int index);
+    void ajouterPaiement();
+    void payerLeReste();
+    void retirerPaiement(qsizetype index);
+    void afficherErreur(const std::exception_ptr &erreur, const char *action);
+
+    QCoro::Task<> chargerConditionnements();
+    QCoro::Task<> choisirClient();
+    QCoro::Task<> encaisser();
+    QCoro::Task<> annulerPanier();
+    void fermerFeuille();
+
     Fournisseurs &m_fournisseurs;
     const ParametresPanier m_parametres;
+
+    // State of the open sheet; lost when it closes (the cart keeps its lines and payments).
+    QString m_devise;
+    QString m_mode;
+    QString m_reglement;
+    std::optional<Client> m_client;
+    std::optional<QString> m_erreur;
+    bool m_enCours = false;
+    bool m_choixClientEnCours = false;
+    bool m_conditionnementsCharges = false;
+    QHash<QString, QList<Conditionnement>> m_conditionnements;
+
+    CadreFeuille *const m_cadre;
+    Bouton *const m_annulerPanier;
+    QLabel *const m_vide;
+    QWidget *const m_lignes;
+    QVBoxLayout *const m_colonneLignes;
+    Carte *const m_tuileClient;
+    QLabel *const m_avatarClient;
+    QLabel *const m_titreClient;
+    QLabel *const m_nomClient;
+    QLabel *const m_chevron;
+    QLabel *const m_titrePaiements;
+    RangeePuces *const m_reglements;
+    QLabel *const m_aide;
+    QWidget *const m_saisie;
+    RangeePuces *const m_devises;
+    QComboBox *const m_modes;
+    ChampTexte *const m_montant;
+    Bouton *const m_ajouter;
+    Bouton *const m_payerReste;
+    QWidget *const m_paiements;
+    QVBoxLayout *const m_colonnePaiements;
+    QLabel *const m_libelleTotal;
+    QLabel *const m_total;
+    QLabel *const m_soit;
+    LigneTotal *const m_ligneRecu;
+    LigneTotal *const m_bandeRendu;
+    LigneTotal *const m_bandeReste;
+    QLabel *const m_message;
+    BoutonDegrade *const m_encaisser;
+
+    // Line rows by packaging id, so that a row (and a price being typed) survives the removal of another line.
+    QHash<QString, Rangee *> m_rangees;
+    QList<RangeePaiement *> m_rangeesPaiements;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+#include <QCoroTask>
+
+#include "donnees/base/tables/ClientsTable.h"
+
+class Fournisseurs;
+class QWidget;
+
+// Asks for a new customer with the quick party form over the navigator that shows `contexte`, writes it on the
+// device (queued for the server) and gives its row; nothing when the form was dismissed. Failures of the write or
+// the read reach the caller. UI thread; `fournisseurs` outlives the task.
+[[nodiscard]] QCoro::Task<std::optional<Client>> creerClientRapide(QWidget *contexte, Fournisseurs *fournisseurs);
