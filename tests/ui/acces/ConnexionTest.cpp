@@ -317,10 +317,12 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     EXPECT_TRUE(stocke->contains(QStringLiteral("\"code\":\"demo\"")));
 
     // An unknown company keeps the page as it is.
+    const int traitees = transport().terminees("GET", QStringLiteral("apparence"));
     taper(champ(QStringLiteral("code")), QStringLiteral("x"));
     m_horloge->avancer(EcranConnexion::delaiApparence);
-    ASSERT_TRUE(attendre([this] { return requetes("GET", "apparence") == 2u; }));
-    laisserTourner(100);
+    ASSERT_TRUE(
+        attendre([&] { return transport().terminees("GET", QStringLiteral("apparence")) == traitees + 1; }));
+    EXPECT_EQ(requetes("GET", "apparence"), 2u);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QString::fromUtf8(Demo::nom));
 }
 
@@ -333,7 +335,8 @@ TEST_F(Connexion, ReponseDApparencePerimeeIgnoree)
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
     QTest::keyClick(champ(QStringLiteral("code")), Qt::Key_Backspace);
     retenue->liberer();
-    laisserTourner(300);
+    // Its answer is handled in the turn its exchange ends.
+    ASSERT_TRUE(attendre([this] { return transport().terminees("GET", QStringLiteral("apparence")) == 1; }));
     EXPECT_FALSE(ecran()->apparence().has_value());
     EXPECT_EQ(meta(QStringLiteral("apparence")), std::nullopt);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QStringLiteral("Zendaro"));
