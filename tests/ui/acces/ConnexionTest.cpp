@@ -295,7 +295,7 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     ouvrir();
     m_serveur.effacerRequetes();
     taper(champ(QStringLiteral("code")), QStringLiteral("de"));
-    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    EXPECT_FALSE(trouver<Minuteur>(QStringLiteral("minuterieApparence"))->actif());
     m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 
@@ -352,7 +352,7 @@ TEST_F(Connexion, ApparenceStockeeAppliqueeALOuverture)
     EXPECT_EQ(trouver<BoutonDegrade>(QStringLiteral("seConnecter"))->couleurs(),
         QStringList({ QStringLiteral("#16A34A") }));
     // Filling the field is not typing: no look request, none pending.
-    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    EXPECT_FALSE(trouver<Minuteur>(QStringLiteral("minuterieApparence"))->actif());
     m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 }

@@ -31,6 +31,8 @@ protected:
         surcharges().partage = std::make_unique<PartageFactice>(m_partages.path());
         surcharges().versionProduit = QStringLiteral("1.7.4+13");
         surcharges().phaseDepart = std::nullopt;
+        // Made now, so that it hears the monitor from the start.
+        (void)fournisseurs();
     }
 
     template <typename T> void attendreValeur(FournisseurVivant<T> &f)
