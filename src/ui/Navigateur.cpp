@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <QStackedWidget>
 
+#include "plateforme/coeur/Horloge.h"
 #include "ui/Superposition.h"
 #include "ui/Toast.h"
 
@@ -12,10 +13,10 @@ struct Navigateur::PagePoussee {
     QPromise<std::any> promesse;
 };
 
-Navigateur::Navigateur(QWidget *parent)
+Navigateur::Navigateur(QWidget *parent, const Horloge *horloge)
     : QWidget(parent)
     , m_pile(new QStackedWidget(this))
-    , m_toast(new Toast(this))
+    , m_toast(new Toast(horloge ? *horloge : Horloge::systeme(), this))
 {
     setObjectName(QStringLiteral("navigateur"));
     m_pile->setObjectName(QStringLiteral("pile"));

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+class Horloge;
 class QStackedWidget;
 class Superposition;
 class Toast;
@@ -32,7 +33,8 @@ class Navigateur final : public QWidget
     Q_DISABLE_COPY_MOVE(Navigateur)
 
 public:
-    explicit Navigateur(QWidget *parent = nullptr);
+    // `horloge` times the transient messages (the registry's clock in the application).
+    explicit Navigateur(QWidget *parent = nullptr, const Horloge *horloge = nullptr);
     ~Navigateur() override;
 
     // Replaces the whole stack by this first page; pushed pages, sheets and dialogs close with no result.

@@ -4,11 +4,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 #include <exception>
 
 #include "donnees/session/Session.h"
+#include "plateforme/coeur/Horloge.h"
 #include "l10n/L.h"
 #include "l10n/PorteeL.h"
 #include "ui/Navigateur.h"
@@ -50,8 +51,8 @@ OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
     : QWidget(parent)
     , m_fournisseurs(fournisseurs)
     , m_porteeL(new PorteeL(this))
-    , m_navigateur(new Navigateur)
-    , m_minuterieVerrou(new QTimer(this))
+    , m_navigateur(new Navigateur(nullptr, &fournisseurs.horlogeProvider()))
+    , m_minuterieVerrou(fournisseurs.horlogeProvider().minuteur(this))
     , m_systemeSombre(paletteSombre(QGuiApplication::palette()))
 {
     setObjectName(QStringLiteral("racine"));
@@ -72,9 +73,8 @@ OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
             verifierVerrou();
     });
     m_minuterieVerrou->setObjectName(QStringLiteral("minuterieVerrou"));
-    m_minuterieVerrou->setInterval(30000);
-    connect(m_minuterieVerrou, &QTimer::timeout, this, &OrvaneStockApp::verifierVerrou);
-    m_minuterieVerrou->start();
+    connect(m_minuterieVerrou, &Minuteur::ecoule, this, &OrvaneStockApp::verifierVerrou);
+    m_minuterieVerrou->demarrer(std::chrono::milliseconds(intervalleVerrou), true);
     // Observes every press of the application (pages, sheets, dialogs) and lets it through.
     qApp->installEventFilter(this);
 

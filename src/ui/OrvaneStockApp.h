@@ -8,9 +8,9 @@
 #include "ui/theme/ThemeEntreprise.h"
 
 class Fournisseurs;
+class Minuteur;
 class Navigateur;
 class PorteeL;
-class QTimer;
 
 // The root view: shows the screen of the current phase, applies the user's language and appearance and the company
 // colours, records activity on every pointer press and locks after inactivity. UI thread; lives for the process.
@@ -34,6 +34,7 @@ public:
     [[nodiscard]] bool themeSombre() const;
 
     // What the 30-second timer and a return to the foreground do.
+    static constexpr int intervalleVerrou = 30000;
     void verifierVerrou();
 
 protected:
@@ -46,7 +47,7 @@ private:
     Fournisseurs &m_fournisseurs;
     PorteeL *const m_porteeL;
     Navigateur *const m_navigateur;
-    QTimer *const m_minuterieVerrou;
+    Minuteur *const m_minuterieVerrou;
     ThemeEntreprise m_theme;
     bool m_systemeSombre = false;
 };

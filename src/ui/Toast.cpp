@@ -2,12 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
+#include <chrono>
 
-Toast::Toast(QWidget *parent)
+#include "plateforme/coeur/Horloge.h"
+
+Toast::Toast(const Horloge &horloge, QWidget *parent)
     : QWidget(parent)
     , m_libelle(new QLabel(this))
-    , m_minuterie(new QTimer(this))
+    , m_minuterie(horloge.minuteur(this))
 {
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_StyledBackground);
@@ -17,8 +19,8 @@ Toast::Toast(QWidget *parent)
     auto *disposition = new QHBoxLayout(this);
     disposition->setContentsMargins(16, 12, 16, 12);
     disposition->addWidget(m_libelle);
-    m_minuterie->setSingleShot(true);
-    connect(m_minuterie, &QTimer::timeout, this, &QWidget::hide);
+    m_minuterie->setObjectName(QStringLiteral("minuterieToast"));
+    connect(m_minuterie, &Minuteur::ecoule, this, &QWidget::hide);
     hide();
 }
 
@@ -30,7 +32,7 @@ void Toast::montrer(const QString &texte, int dureeMs)
     placer();
     show();
     raise();
-    m_minuterie->start(dureeMs);
+    m_minuterie->demarrer(std::chrono::milliseconds(dureeMs), false);
 }
 
 QString Toast::texte() const

@@ -2,17 +2,19 @@
 
 #include <QWidget>
 
+class Horloge;
+class Minuteur;
 class QLabel;
-class QTimer;
 
-// A transient message at the bottom of the main window; a new message replaces the current one.
+// A transient message at the bottom of the main window; a new message replaces the current one. It hides on a timer
+// of the given clock, so tests move it by hand.
 class Toast final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Toast)
 
 public:
-    explicit Toast(QWidget *parent);
+    Toast(const Horloge &horloge, QWidget *parent);
     ~Toast() override;
 
     void montrer(const QString &texte, int dureeMs = 4000);
@@ -21,5 +23,5 @@ public:
 
 private:
     QLabel *const m_libelle;
-    QTimer *const m_minuterie;
+    Minuteur *const m_minuterie;
 };

@@ -20,6 +20,7 @@
 #include "HorlogeFactice.h"
 #include "ImpressionQt.h"
 #include "ServeurLocal.h"
+#include "TransportCompte.h"
 #include "config.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
@@ -29,14 +30,16 @@
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
 #include "ui/Navigateur.h"
+#include "ui/OrvaneStockApp.h"
 #include "ui/etat/Fournisseurs.h"
 
 #include <nlohmann/json.hpp>
 
 // The bench of a screen test: a temporary database, an in-memory vault and a session over a fake clock, the
 // registry (that clock and its timers, a connectivity monitor that says "connected", a URL opener that records, an
-// image cache in a temporary folder), the local company server on loopback HTTP when asked, and a window root under
-// a French localisation scope holding a navigator. Set up what the test needs (avecServeurLocal, sessionOuverte,
+// image cache in a temporary folder, an HTTP transport that counts the exchanges that ended), the local company
+// server on loopback HTTP when asked, and a window root under a French localisation scope holding a navigator, or
+// the application's root view (application()). Set up what the test needs (avecServeurLocal, sessionOuverte,
 // surcharges()), then montrer<Ecran>() makes the registry and shows the screen. TestEcran is the same as a
 // GoogleTest fixture; a test's own context may hold a BancEcran instead.
 class BancEcran
@@ -62,6 +65,9 @@ public:
         m_ouvreur = ouvreur.get();
         m_surcharges.ouvreurUrl = std::move(ouvreur);
         m_surcharges.chargeurImages = std::make_unique<ChargeurImages>(m_cache.path());
+        auto transport = std::make_unique<TransportCompte>();
+        m_transport = transport.get();
+        m_surcharges.transport = std::move(transport);
         m_surcharges.phaseDepart = Phase::pret;
     }
 
@@ -70,8 +76,11 @@ public:
 
     virtual ~BancEcran()
     {
-        // The screens go before the registry they read, the registry before the server it calls.
+        // The screens go before the registry they read, the registry before the server it calls. Requests nobody
+        // awaits any more (a refresh started by a screen) end first: their transport goes with the registry.
         m_racine.reset();
+        if (m_fournisseurs && m_transport)
+            (void)attendreQue([this] { return m_transport->enCours() == 0; });
         m_fournisseurs.reset();
         if (m_serveur)
             Config::retirerOrigineLocale();
@@ -105,6 +114,16 @@ public:
         m_connectivite = connectivite.get();
         surcharges().connectivite = std::move(connectivite);
     }
+    // Another vault (one that fails on demand, say): the session is made anew over it; coffre() has none after.
+    template <class C> C &avecCoffre(std::unique_ptr<C> coffre)
+    {
+        C &c = *coffre;
+        surcharges().session = std::make_unique<Session>(c, *m_horloge);
+        m_session = m_surcharges.session.get();
+        m_surcharges.coffre = std::move(coffre);
+        m_coffre = nullptr;
+        return c;
+    }
     // Without a database: reading baseProvider fails.
     void sansBase()
     {
@@ -124,8 +143,11 @@ public:
     // Made on first call, from the overrides.
     Fournisseurs &fournisseurs()
     {
-        if (!m_fournisseurs)
+        if (!m_fournisseurs) {
+            if (m_surcharges.transport.get() != m_transport)
+                m_transport = nullptr;
             m_fournisseurs = std::make_unique<Fournisseurs>(std::move(m_surcharges));
+        }
         return *m_fournisseurs;
     }
     // Makes `E(fournisseurs(), args...)` the navigator's first page and shows the window.
@@ -142,13 +164,29 @@ public:
         if (!m_racine) {
             m_racine = std::make_unique<QWidget>();
             m_portee = new PorteeL(m_racine.get());
-            m_navigateur = new Navigateur;
+            m_navigateur = new Navigateur(nullptr, m_horloge.get());
             auto *disposition = new QVBoxLayout(m_racine.get());
             disposition->setContentsMargins(0, 0, 0, 0);
             disposition->addWidget(m_navigateur);
             m_racine->resize(440, 900);
         }
         return *m_racine;
+    }
+    // The application's root view over the registry, as the window root: it shows the screen of each phase (see
+    // OrvaneStockApp::definirFabriqueEcran). Made on first call, instead of the bare root; not shown.
+    OrvaneStockApp &application()
+    {
+        if (!m_application) {
+            if (m_racine)
+                throw std::logic_error("BancEcran: the bare window root is already made");
+            auto application = std::make_unique<OrvaneStockApp>(fournisseurs());
+            m_application = application.get();
+            m_navigateur = application->navigateur();
+            m_portee = application->porteeL();
+            m_racine = std::move(application);
+            m_racine->resize(440, 900);
+        }
+        return *m_application;
     }
     Navigateur &navigateur()
     {
@@ -165,6 +203,7 @@ public:
     void fermerFenetre()
     {
         m_racine.reset();
+        m_application = nullptr;
     }
 
     // --- Finding and driving children ---
@@ -267,6 +306,8 @@ public:
     }
     CoffreMemoire &coffre()
     {
+        if (!m_coffre)
+            throw std::logic_error("BancEcran: the vault was replaced (avecCoffre)");
         return *m_coffre;
     }
     ConnectiviteFactice &connectivite()
@@ -276,6 +317,13 @@ public:
     OuvreurUrlFactice &ouvreur()
     {
         return *m_ouvreur;
+    }
+    // The counting transport, unless surcharges().transport replaced it.
+    TransportCompte &transport()
+    {
+        if (!m_transport)
+            throw std::logic_error("BancEcran: the transport was replaced");
+        return *m_transport;
     }
     ServeurLocal &serveur()
     {
@@ -295,8 +343,10 @@ private:
     Session *m_session = nullptr;
     ConnectiviteFactice *m_connectivite = nullptr;
     OuvreurUrlFactice *m_ouvreur = nullptr;
+    TransportCompte *m_transport = nullptr;
     std::unique_ptr<Fournisseurs> m_fournisseurs;
     std::unique_ptr<QWidget> m_racine;
+    OrvaneStockApp *m_application = nullptr;
     PorteeL *m_portee = nullptr;
     Navigateur *m_navigateur = nullptr;
 };

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int tailleIcone = 20;
+constexpr int tailleIconeBouton = 20;
 }
 
 Bouton::Bouton(Style style, const QString &libelle, QWidget *parent)
@@ -50,7 +50,7 @@ QString Bouton::icone() const
 
 QSize Bouton::sizeHint() const
 {
-    const int icone = m_icone.isEmpty() ? 0 : tailleIcone + Espace::s;
+    const int icone = m_icone.isEmpty() ? 0 : tailleIconeBouton + Espace::s;
     const int hauteur = m_style == Style::Texte ? Hauteur::boutonTexte : Hauteur::bouton;
     return { fontMetrics().horizontalAdvance(text()) + icone + 2 * Espace::xl, hauteur };
 }
@@ -119,13 +119,13 @@ void Bouton::paintEvent(QPaintEvent *)
         return;
     }
     const QFontMetrics metrique(font());
-    const int avecIcone = m_icone.isEmpty() ? 0 : tailleIcone + Espace::s;
+    const int avecIcone = m_icone.isEmpty() ? 0 : tailleIconeBouton + Espace::s;
     const int disponible = width() - 2 * Espace::l - avecIcone;
     const QString libelle = metrique.elidedText(text(), Qt::ElideRight, disponible);
     const int largeur = metrique.horizontalAdvance(libelle) + avecIcone;
     int x = (width() - largeur) / 2;
     if (!m_icone.isEmpty()) {
-        p.drawPixmap(x, (height() - tailleIcone) / 2, Icones::pixmap(m_icone, tailleIcone, encre, devicePixelRatioF()));
+        p.drawPixmap(x, (height() - tailleIconeBouton) / 2, Icones::pixmap(m_icone, tailleIconeBouton, encre, devicePixelRatioF()));
         x += avecIcone;
     }
     p.setPen(encre);

@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr int tailleIcone = 20;
+constexpr int tailleIconeDegrade = 20;
 
 QColor melange(const QColor &a, const QColor &b, qreal t)
 {
@@ -93,7 +93,7 @@ qreal BoutonDegrade::opacite() const
 
 QSize BoutonDegrade::sizeHint() const
 {
-    const int icone = m_icone.isEmpty() ? 0 : tailleIcone + 10;
+    const int icone = m_icone.isEmpty() ? 0 : tailleIconeDegrade + 10;
     return { fontMetrics().horizontalAdvance(text()) + icone + 48, 56 };
 }
 
@@ -132,7 +132,7 @@ void BoutonDegrade::paintEvent(QPaintEvent *)
         Dessin::roue(p, QRectF(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22), texte, angleRoue());
         return;
     }
-    const int avecIcone = m_icone.isEmpty() ? 0 : tailleIcone + 10;
+    const int avecIcone = m_icone.isEmpty() ? 0 : tailleIconeDegrade + 10;
     QFont f = font();
     const int disponible = width() - 32 - avecIcone;
     // The label may shrink to stay on one line.
@@ -146,8 +146,8 @@ void BoutonDegrade::paintEvent(QPaintEvent *)
     if (!m_icone.isEmpty()) {
         const int xIcone = m_iconeDevant ? x0 : x0 + largeurTexte + 10;
         const QColor couleurIcone = m_panneau ? melange(texte, themeCourant().accent, 0.45) : texte;
-        p.drawPixmap(xIcone, (height() - tailleIcone) / 2,
-            Icones::pixmap(m_icone, tailleIcone, couleurIcone, devicePixelRatioF()));
+        p.drawPixmap(xIcone, (height() - tailleIconeDegrade) / 2,
+            Icones::pixmap(m_icone, tailleIconeDegrade, couleurIcone, devicePixelRatioF()));
     }
     p.setPen(texte);
     p.drawText(QRect(xTexte, 0, largeurTexte + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, libelle);

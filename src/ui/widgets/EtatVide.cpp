@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int tailleIcone = 56;
+constexpr int tailleIconeEtat = 56;
 }
 
 EtatVide::EtatVide(const QString &icone, QWidget *parent)
@@ -89,6 +89,6 @@ void EtatVide::changeEvent(QEvent *evenement)
 void EtatVide::restyler()
 {
     const ThemeEntreprise &t = themeCourant();
-    m_icone->setPixmap(Icones::pixmap(m_nomIcone, tailleIcone, t.contour, devicePixelRatioF()));
+    m_icone->setPixmap(Icones::pixmap(m_nomIcone, tailleIconeEtat, t.contour, devicePixelRatioF()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(t.texteSecondaire)));
 }

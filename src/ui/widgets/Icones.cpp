@@ -12,16 +12,16 @@ namespace
 
 Q_LOGGING_CATEGORY(journalIcones, "zendaro.icones")
 
-struct Police {
+struct PoliceIcones {
     QString famille;
     QHash<QString, char32_t> codes;
 };
 
 // Loaded once, on first use: the font into the application's font database, the table from "name hex" lines.
-const Police &police()
+const PoliceIcones &policeIcones()
 {
-    static const Police chargee = [] {
-        Police p;
+    static const PoliceIcones chargee = [] {
+        PoliceIcones p;
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/icones/MaterialIcons.ttf"));
         const QStringList familles = QFontDatabase::applicationFontFamilies(id);
         if (familles.isEmpty())
@@ -54,7 +54,7 @@ namespace Icones
 
 char32_t codePoint(QStringView nom)
 {
-    const auto &codes = police().codes;
+    const auto &codes = policeIcones().codes;
     const auto it = codes.constFind(nom.toString());
     if (it != codes.cend())
         return *it;
@@ -68,7 +68,7 @@ char32_t codePoint(QStringView nom)
 
 QString famille()
 {
-    return police().famille;
+    return policeIcones().famille;
 }
 
 QPixmap pixmap(QStringView nom, int taille, const QColor &couleur, qreal ratio)
@@ -77,9 +77,9 @@ QPixmap pixmap(QStringView nom, int taille, const QColor &couleur, qreal ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const char32_t code = codePoint(nom);
-    if (code == 0 || police().famille.isEmpty())
+    if (code == 0 || policeIcones().famille.isEmpty())
         return image;
-    QFont f(police().famille);
+    QFont f(policeIcones().famille);
     f.setPixelSize(taille);
     f.setStyleStrategy(QFont::PreferAntialias);
     QPainter p(&image);

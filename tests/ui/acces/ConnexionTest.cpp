@@ -295,7 +295,7 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     ouvrir();
     m_serveur.effacerRequetes();
     taper(champ(QStringLiteral("code")), QStringLiteral("de"));
-    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    EXPECT_FALSE(trouver<Minuteur>(QStringLiteral("minuterieApparence"))->actif());
     m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 
@@ -317,10 +317,12 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     EXPECT_TRUE(stocke->contains(QStringLiteral("\"code\":\"demo\"")));
 
     // An unknown company keeps the page as it is.
+    const int traitees = transport().terminees("GET", QStringLiteral("apparence"));
     taper(champ(QStringLiteral("code")), QStringLiteral("x"));
     m_horloge->avancer(EcranConnexion::delaiApparence);
-    ASSERT_TRUE(attendre([this] { return requetes("GET", "apparence") == 2u; }));
-    laisserTourner(100);
+    ASSERT_TRUE(
+        attendre([&] { return transport().terminees("GET", QStringLiteral("apparence")) == traitees + 1; }));
+    EXPECT_EQ(requetes("GET", "apparence"), 2u);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QString::fromUtf8(Demo::nom));
 }
 
@@ -333,7 +335,8 @@ TEST_F(Connexion, ReponseDApparencePerimeeIgnoree)
     ASSERT_TRUE(attendre([&] { return retenue->arrivee(); }));
     QTest::keyClick(champ(QStringLiteral("code")), Qt::Key_Backspace);
     retenue->liberer();
-    laisserTourner(300);
+    // Its answer is handled in the turn its exchange ends.
+    ASSERT_TRUE(attendre([this] { return transport().terminees("GET", QStringLiteral("apparence")) == 1; }));
     EXPECT_FALSE(ecran()->apparence().has_value());
     EXPECT_EQ(meta(QStringLiteral("apparence")), std::nullopt);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QStringLiteral("Zendaro"));
@@ -349,7 +352,7 @@ TEST_F(Connexion, ApparenceStockeeAppliqueeALOuverture)
     EXPECT_EQ(trouver<BoutonDegrade>(QStringLiteral("seConnecter"))->couleurs(),
         QStringList({ QStringLiteral("#16A34A") }));
     // Filling the field is not typing: no look request, none pending.
-    EXPECT_EQ(m_horloge->minuteursActifs(), 0);
+    EXPECT_FALSE(trouver<Minuteur>(QStringLiteral("minuterieApparence"))->actif());
     m_horloge->avancer(EcranConnexion::delaiApparence);
     EXPECT_EQ(requetes("GET", "apparence"), 0u);
 }

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "BancEcran.h"
 #include "BaseTemporaire.h"
 #include "HorlogeFactice.h"
 #include "ServeurLocal.h"
@@ -82,59 +83,40 @@ private:
     QMap<QString, int> m_echecs;
 };
 
-// The whole application from its root view, with the access screens, over a temporary database, an in-memory vault
-// and the local company server on loopback HTTP.
-class EnvironnementAcces : public ::testing::Test
+// The whole application from its root view, with the access screens, on the screen bench: a temporary database, a
+// vault that fails on demand and the local company server on loopback HTTP.
+class EnvironnementAcces : public TestEcran
 {
 protected:
-    using Demo = ServeurLocal::Demo;
-
     void SetUp() override
     {
-        ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(m_serveur.origine())));
-        m_baseAvantDemarrage = Base::surFichier(cheminBase());
+        m_coffre = &avecCoffre(std::make_unique<CoffreCapricieux>());
+        m_session = &session();
         // The schema exists before a test writes raw rows.
-        attendre(m_baseAvantDemarrage->lireMeta(QStringLiteral("neant")));
+        attendre(base().lireMeta(QStringLiteral("neant")));
     }
 
     void TearDown() override
     {
-        // Requests still in flight (the login's domain refresh is never awaited) end before their client goes.
-        laisserTourner(150);
-        m_racine.reset();
-        m_fournisseurs.reset();
+        // The bench waits for the requests nobody awaits (the login's domain refresh) before the registry goes.
+        fermerFenetre();
         OrvaneStockApp::definirFabriqueEcran(nullptr);
-        Config::retirerOrigineLocale();
     }
 
     // Starts the application in a phase; the vault may be prepared before.
     void demarrer(Phase depart = Phase::connexion)
     {
-        Surcharges s;
-        auto coffre = std::make_unique<CoffreCapricieux>();
-        m_coffre = coffre.get();
         for (auto it = m_cles.cbegin(); it != m_cles.cend(); ++it)
             m_coffre->poser(it.key(), it.value());
-        s.session = std::make_unique<Session>(*coffre, *m_horloge);
-        s.horloge = m_horloge;
-        s.coffre = std::move(coffre);
-        m_session = s.session.get();
         attendre(m_session->charger());
-        s.base = std::move(m_baseAvantDemarrage);
-        m_baseOuverte = s.base.get();
         // The first synchronisation is the real engine's, against the local server.
-        s.phaseDepart = depart;
-        s.connectivite = std::make_unique<ConnectiviteFactice>(true);
-        auto ouvreur = std::make_unique<OuvreurUrlFactice>();
-        m_ouvreur = ouvreur.get();
-        s.ouvreurUrl = std::move(ouvreur);
-        s.chargeurImages = std::make_unique<ChargeurImages>(m_cache.path());
-        m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+        surcharges().phaseDepart = depart;
+        m_fournisseurs = &fournisseurs();
         OrvaneStockApp::definirFabriqueEcran(fabriqueAcces());
-        m_racine = std::make_unique<OrvaneStockApp>(*m_fournisseurs);
+        m_racine = &application();
         m_racine->resize(440, 1100);
         m_racine->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_racine.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_racine));
     }
 
     // A stored session as a previous login leaves it (token, code, user map).
@@ -168,11 +150,6 @@ protected:
         return m && m->isVisible() ? m->text() : QString();
     }
 
-    static void taper(QLineEdit *champ, const QString &texte)
-    {
-        champ->setFocus();
-        QTest::keyClicks(champ, texte);
-    }
     static void cliquer(QWidget *w)
     {
         ASSERT_NE(w, nullptr);
@@ -201,18 +178,9 @@ protected:
         (void)BaseTemporaire::brut(cheminBase(),
             QStringLiteral("INSERT OR REPLACE INTO meta(cle, valeur) VALUES('%1', '%2')").arg(cle, valeur));
     }
-    [[nodiscard]] std::optional<QString> meta(const QString &cle) const
+    [[nodiscard]] std::optional<QString> meta(const QString &cle)
     {
         return attendre(base().lireMeta(cle));
-    }
-
-    [[nodiscard]] QString cheminBase() const
-    {
-        return m_dossierBase.filePath(Base::nomFichier);
-    }
-    [[nodiscard]] Base &base() const
-    {
-        return m_baseOuverte ? *m_baseOuverte : *m_baseAvantDemarrage;
     }
     [[nodiscard]] QString valeurBrute(const QString &sql) const
     {
@@ -225,17 +193,13 @@ protected:
         return m_serveur.requetes(methode, chemin).size();
     }
 
-    ServeurLocal m_serveur;
+    ServeurLocal &m_serveur = avecServeurLocal();
     // The screens' clock: the look request's delay passes only when a test moves it.
-    std::shared_ptr<HorlogeFactice> m_horloge = std::make_shared<HorlogeFactice>();
-    QTemporaryDir m_dossierBase;
-    std::unique_ptr<Base> m_baseAvantDemarrage;
-    Base *m_baseOuverte = nullptr;
-    QTemporaryDir m_cache;
+    HorlogeFactice *const m_horloge = &horloge();
+    OuvreurUrlFactice *const m_ouvreur = &ouvreur();
     QMap<QString, QString> m_cles;
     CoffreCapricieux *m_coffre = nullptr;
     Session *m_session = nullptr;
-    OuvreurUrlFactice *m_ouvreur = nullptr;
-    std::unique_ptr<Fournisseurs> m_fournisseurs;
-    std::unique_ptr<OrvaneStockApp> m_racine;
+    Fournisseurs *m_fournisseurs = nullptr;
+    OrvaneStockApp *m_racine = nullptr;
 };

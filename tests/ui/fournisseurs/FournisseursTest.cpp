@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BancEcran.h"
 #include "BaseTemporaire.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/api/TransportHttp.h"
@@ -18,23 +19,20 @@
 namespace
 {
 
-// A registry over a database in a temporary folder; the test writes rows through the same Base.
-class Fournisseurs_ : public ::testing::Test
+// The bench's registry over its temporary database, a connectivity monitor that has not answered yet and a share
+// target in a temporary folder; the test writes rows through the same Base.
+class Fournisseurs_ : public TestEcran
 {
 protected:
     Fournisseurs_()
     {
-        Surcharges s;
-        s.base = Base::surFichier(m_dossier.filePath(Base::nomFichier));
-        base = s.base.get();
-        s.coffre = std::make_unique<CoffreMemoire>();
-        s.session = std::make_unique<Session>(*s.coffre);
-        auto connectivite = std::make_unique<ConnectiviteFactice>();
-        moniteur = connectivite.get();
-        s.connectivite = std::move(connectivite);
-        s.partage = std::make_unique<PartageFactice>(m_partages.path());
-        s.versionProduit = QStringLiteral("1.7.4+13");
-        fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+        connectiviteInitiale(std::nullopt);
+        moniteur = &connectivite();
+        surcharges().partage = std::make_unique<PartageFactice>(m_partages.path());
+        surcharges().versionProduit = QStringLiteral("1.7.4+13");
+        surcharges().phaseDepart = std::nullopt;
+        // Made now, so that it hears the monitor from the start.
+        (void)fournisseurs();
     }
 
     template <typename T> void attendreValeur(FournisseurVivant<T> &f)
@@ -44,7 +42,7 @@ protected:
 
     void ecrire(const char *cle, const QString &valeur)
     {
-        ::attendre(base->ecrireMeta(QString::fromLatin1(cle), valeur));
+        ::attendre(base().ecrireMeta(QString::fromLatin1(cle), valeur));
     }
 
     // Waits until the provider shows `attendu` (live queries re-run after each commit).
@@ -53,42 +51,39 @@ protected:
         return QTest::qWaitFor([&] { return f.valeur() == std::optional<T>(attendu); }, 5000);
     }
 
-    QTemporaryDir m_dossier;
     QTemporaryDir m_partages;
-    Base *base = nullptr;
     ConnectiviteFactice *moniteur = nullptr;
-    std::unique_ptr<Fournisseurs> fournisseurs;
 };
 
 TEST_F(Fournisseurs_, AvantLaPremiereSynchronisationToutEstVide)
 {
-    attendreValeur(fournisseurs->droitsProvider());
-    attendreValeur(fournisseurs->tauxLocalProvider());
-    attendreValeur(fournisseurs->agencesProvider());
-    attendreValeur(fournisseurs->agenceCouranteProvider());
-    attendreValeur(fournisseurs->enAttenteProvider());
-    EXPECT_EQ(fournisseurs->droitsProvider().valeur(), QSet<QString>());
-    EXPECT_EQ(fournisseurs->tauxLocalProvider().valeur().value().has_value(), false);
-    EXPECT_EQ(fournisseurs->agencesProvider().valeur(), QList<AgenceResumee>());
-    ASSERT_TRUE(fournisseurs->agenceCouranteProvider().valeur().has_value());
-    EXPECT_EQ(*fournisseurs->agenceCouranteProvider().valeur(), std::nullopt);
-    EXPECT_EQ(fournisseurs->enAttenteProvider().valeur(), 0);
-    EXPECT_EQ(fournisseurs->versionTexteProvider(), QStringLiteral("1.7.4"));
+    attendreValeur(fournisseurs().droitsProvider());
+    attendreValeur(fournisseurs().tauxLocalProvider());
+    attendreValeur(fournisseurs().agencesProvider());
+    attendreValeur(fournisseurs().agenceCouranteProvider());
+    attendreValeur(fournisseurs().enAttenteProvider());
+    EXPECT_EQ(fournisseurs().droitsProvider().valeur(), QSet<QString>());
+    EXPECT_EQ(fournisseurs().tauxLocalProvider().valeur().value().has_value(), false);
+    EXPECT_EQ(fournisseurs().agencesProvider().valeur(), QList<AgenceResumee>());
+    ASSERT_TRUE(fournisseurs().agenceCouranteProvider().valeur().has_value());
+    EXPECT_EQ(*fournisseurs().agenceCouranteProvider().valeur(), std::nullopt);
+    EXPECT_EQ(fournisseurs().enAttenteProvider().valeur(), 0);
+    EXPECT_EQ(fournisseurs().versionTexteProvider(), QStringLiteral("1.7.4"));
     // The connectivity monitor has not answered: neither online nor offline.
-    EXPECT_TRUE(fournisseurs->connecteProvider().enChargement());
+    EXPECT_TRUE(fournisseurs().connecteProvider().enChargement());
 }
 
 TEST_F(Fournisseurs_, SuiventLeursLignesMeta)
 {
     ecrire("droits", QStringLiteral(R"(["acheter","ajuster_stock"])"));
-    EXPECT_TRUE(attendre(fournisseurs->droitsProvider(), QSet<QString>{ u"acheter"_qs, u"ajuster_stock"_qs }));
+    EXPECT_TRUE(attendre(fournisseurs().droitsProvider(), QSet<QString>{ u"acheter"_qs, u"ajuster_stock"_qs }));
 
     ecrire("taux", QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":2800.5})"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto v = fournisseurs->tauxLocalProvider().valeur();
+        const auto v = fournisseurs().tauxLocalProvider().valeur();
         return v && *v;
     }));
-    const TauxLocal taux = **fournisseurs->tauxLocalProvider().valeur();
+    const TauxLocal taux = **fournisseurs().tauxLocalProvider().valeur();
     EXPECT_EQ(taux.taux.deviseBase(), QStringLiteral("USD"));
     EXPECT_EQ(taux.taux.taux(), *Decimal::lire(u"2800.5"));
     EXPECT_FALSE(taux.saisiLe.has_value());
@@ -97,10 +92,10 @@ TEST_F(Fournisseurs_, SuiventLeursLignesMeta)
         QStringLiteral(
             R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2900","saisi_le":"2026-03-01T08:30:00Z"})"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto v = fournisseurs->tauxLocalProvider().valeur();
+        const auto v = fournisseurs().tauxLocalProvider().valeur();
         return v && *v && (*v)->saisiLe.has_value();
     }));
-    EXPECT_EQ((*fournisseurs->tauxLocalProvider().valeur())->saisiLe->toUTC(),
+    EXPECT_EQ((*fournisseurs().tauxLocalProvider().valeur())->saisiLe->toUTC(),
         QDateTime(QDate(2026, 3, 1), QTime(8, 30), Qt::UTC));
 }
 
@@ -108,17 +103,17 @@ TEST_F(Fournisseurs_, AgenceCouranteRetombeSurLaPremiereSansEcrire)
 {
     ecrire("agence_courante", QStringLiteral("a-partie"));
     ecrire("agences", QStringLiteral(R"([{"id":"a1","nom":"Centre"},{"id":"a2","nom":"Port"}])"));
-    EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a1"_qs)));
-    EXPECT_EQ(::attendre(base->lireMeta(QStringLiteral("agence_courante"))), u"a-partie"_qs);
+    EXPECT_TRUE(attendre(fournisseurs().agenceCouranteProvider(), std::optional<QString>(u"a1"_qs)));
+    EXPECT_EQ(::attendre(base().lireMeta(QStringLiteral("agence_courante"))), u"a-partie"_qs);
 
     ecrire("agence_courante", QStringLiteral("a2"));
-    EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a2"_qs)));
-    EXPECT_EQ(fournisseurs->agencesProvider().valeur()->size(), 2);
+    EXPECT_TRUE(attendre(fournisseurs().agenceCouranteProvider(), std::optional<QString>(u"a2"_qs)));
+    EXPECT_EQ(fournisseurs().agencesProvider().valeur()->size(), 2);
 
     // The latest agencies drop a2: the first one becomes current, the stored choice stays.
     ecrire("agences", QStringLiteral(R"([{"id":"a3","nom":"Marché"}])"));
-    EXPECT_TRUE(attendre(fournisseurs->agenceCouranteProvider(), std::optional<QString>(u"a3"_qs)));
-    EXPECT_EQ(::attendre(base->lireMeta(QStringLiteral("agence_courante"))), u"a2"_qs);
+    EXPECT_TRUE(attendre(fournisseurs().agenceCouranteProvider(), std::optional<QString>(u"a3"_qs)));
+    EXPECT_EQ(::attendre(base().lireMeta(QStringLiteral("agence_courante"))), u"a2"_qs);
 }
 
 struct CasIlllisible {
@@ -136,14 +131,14 @@ TEST_P(LigneIllisible, MetLeFournisseurEnErreurJusquAUneLigneLisible)
     const QString cle = QString::fromLatin1(GetParam().cle);
     auto enErreur = [&] {
         if (cle == u"droits")
-            return fournisseurs->droitsProvider().enErreur();
+            return fournisseurs().droitsProvider().enErreur();
         if (cle == u"taux")
-            return fournisseurs->tauxLocalProvider().enErreur();
-        return fournisseurs->agencesProvider().enErreur();
+            return fournisseurs().tauxLocalProvider().enErreur();
+        return fournisseurs().agencesProvider().enErreur();
     };
     ASSERT_TRUE(QTest::qWaitFor(enErreur, 5000));
     // Readers that take the value see none.
-    EXPECT_FALSE(fournisseurs->droitsProvider().enErreur() && fournisseurs->droitsProvider().valeur().has_value());
+    EXPECT_FALSE(fournisseurs().droitsProvider().enErreur() && fournisseurs().droitsProvider().valeur().has_value());
     ecrire(GetParam().cle,
         cle == u"taux" ? u"{\"devise_base\":\"USD\",\"devise_cotee\":\"CDF\",\"taux\":\"1\"}"_qs : u"[]"_qs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !enErreur(); }, 5000));
@@ -162,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Cas,
 
 TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
 {
-    attendreValeur(fournisseurs->enAttenteProvider());
+    attendreValeur(fournisseurs().enAttenteProvider());
     auto ajouter = [&](const char *id, const char *statut) {
-        QCoro::waitFor(base->inserer(base->operations(),
+        QCoro::waitFor(base().inserer(base().operations(),
             Changement<Operation>()
                 .avec(&Operation::id, QString::fromLatin1(id))
                 .avec(&Operation::type, QStringLiteral("vente.creer"))
@@ -173,32 +168,32 @@ TEST_F(Fournisseurs_, OperationsEnAttenteMonteEtDescend)
                 .avec(&Operation::statut, QString::fromLatin1(statut))));
     };
     ajouter("op1", "en_attente");
-    EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(1)));
+    EXPECT_TRUE(attendre(fournisseurs().enAttenteProvider(), qint64(1)));
     ajouter("op2", "en_attente");
     ajouter("op3", "envoyee");
-    EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(2)));
-    const auto &o = base->operations();
-    QCoro::waitFor(base->supprimer(o, o.col(&Operation::id).egal(QStringLiteral("op1"))));
-    EXPECT_TRUE(attendre(fournisseurs->enAttenteProvider(), qint64(1)));
+    EXPECT_TRUE(attendre(fournisseurs().enAttenteProvider(), qint64(2)));
+    const auto &o = base().operations();
+    QCoro::waitFor(base().supprimer(o, o.col(&Operation::id).egal(QStringLiteral("op1"))));
+    EXPECT_TRUE(attendre(fournisseurs().enAttenteProvider(), qint64(1)));
 }
 
 TEST_F(Fournisseurs_, ConnecteSuitLeMoniteur)
 {
     moniteur->signaler(false);
-    EXPECT_EQ(fournisseurs->connecteProvider().valeur(), false);
+    EXPECT_EQ(fournisseurs().connecteProvider().valeur(), false);
     moniteur->signaler(true);
-    EXPECT_EQ(fournisseurs->connecteProvider().valeur(), true);
+    EXPECT_EQ(fournisseurs().connecteProvider().valeur(), true);
     moniteur->echouer(QStringLiteral("pas de moniteur"));
-    EXPECT_TRUE(fournisseurs->connecteProvider().enErreur());
+    EXPECT_TRUE(fournisseurs().connecteProvider().enErreur());
 }
 
 TEST_F(Fournisseurs_, PartagerFichierRemplaceEtGardeLeNomSeul)
 {
-    auto &partage = static_cast<PartageFactice &>(fournisseurs->partage());
+    auto &partage = static_cast<PartageFactice &>(fournisseurs().partage());
     ::attendre(
-        fournisseurs->partagerFichier("un", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
+        fournisseurs().partagerFichier("un", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
     ::attendre(
-        fournisseurs->partagerFichier("deux", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
+        fournisseurs().partagerFichier("deux", QStringLiteral("mouvements.pdf"), QStringLiteral("application/pdf")));
     ASSERT_EQ(partage.appels().size(), 2);
     QFile fichier(partage.appels().last().chemin);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
@@ -208,7 +203,7 @@ TEST_F(Fournisseurs_, PartagerFichierRemplaceEtGardeLeNomSeul)
 
     // A name with folders cannot write outside the temporary folder.
     ::attendre(
-        fournisseurs->partagerFichier("x", QStringLiteral("../../etc/evil.pdf"), QStringLiteral("application/pdf")));
+        fournisseurs().partagerFichier("x", QStringLiteral("../../etc/evil.pdf"), QStringLiteral("application/pdf")));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).dir(), QDir(partage.dossierTemporaire()));
     EXPECT_EQ(QFileInfo(partage.appels().last().chemin).fileName(), QStringLiteral("evil.pdf"));
 }
@@ -237,21 +232,16 @@ public:
 
 TEST(Services, LaPremiereSynchronisationPasseParLeMoteurEtMeneAPretSansReseau)
 {
-    QTemporaryDir dossier;
+    BancEcran banc;
     int appels = 0;
-    Surcharges s;
-    s.base = Base::surFichier(dossier.filePath(Base::nomFichier));
-    auto coffre = std::make_unique<CoffreMemoire>();
-    coffre->poser(QStringLiteral("code"), QStringLiteral("demo"));
-    coffre->poser(QStringLiteral("jeton"), QStringLiteral("j"));
-    coffre->poser(QStringLiteral("prefixe"), QStringLiteral("P1"));
-    s.coffre = std::move(coffre);
-    s.session = std::make_unique<Session>(*s.coffre);
-    ::attendre(s.session->charger());
-    s.phaseDepart = Phase::creationPin;
-    s.transport = std::make_unique<TransportCoupe>(&appels);
-    s.connectivite = std::make_unique<ConnectiviteFactice>();
-    Fournisseurs fournisseurs(std::move(s));
+    banc.coffre().poser(QStringLiteral("code"), QStringLiteral("demo"));
+    banc.coffre().poser(QStringLiteral("jeton"), QStringLiteral("j"));
+    banc.coffre().poser(QStringLiteral("prefixe"), QStringLiteral("P1"));
+    ::attendre(banc.session().charger());
+    banc.surcharges().phaseDepart = Phase::creationPin;
+    banc.surcharges().transport = std::make_unique<TransportCoupe>(&appels);
+    banc.connectiviteInitiale(std::nullopt);
+    Fournisseurs &fournisseurs = banc.fournisseurs();
 
     ::attendre(fournisseurs.phaseProvider().pinCree(QStringLiteral("4321")));
     EXPECT_GE(appels, 1);

@@ -3,19 +3,20 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <chrono>
 
 #include <QCoro/QCoroFuture>
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
+#include "BancEcran.h"
 #include "HorlogeFactice.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/BilanSync.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
 #include "ui/OrvaneStockApp.h"
@@ -28,32 +29,23 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// A registry over an in-memory vault and a clock the test moves.
-struct Banc {
-    CoffreMemoire *coffre = nullptr;
-    std::shared_ptr<HorlogeFactice> horloge = std::make_shared<HorlogeFactice>();
-    std::unique_ptr<Fournisseurs> fournisseurs;
+// The bench over stored vault keys, with a first synchronisation the test scripts; the registry is made at once.
+struct Banc : BancEcran {
     int synchros = 0;
     std::exception_ptr erreurSynchro;
     bool fermerALaSynchro = false;
 
     explicit Banc(const QMap<QString, QString> &stockees, std::optional<Phase> depart = std::nullopt)
     {
-        Surcharges s;
-        auto coffreMemoire = std::make_unique<CoffreMemoire>();
-        coffre = coffreMemoire.get();
         for (auto it = stockees.cbegin(); it != stockees.cend(); ++it)
-            coffre->poser(it.key(), it.value());
-        s.coffre = std::move(coffreMemoire);
-        s.session = std::make_unique<Session>(*s.coffre, *horloge);
-        s.horloge = horloge;
-        attendre(s.session->charger());
-        s.phaseDepart = depart ? *depart : attendre(phaseDeDepart(*s.session));
-        s.connectivite = std::make_unique<ConnectiviteFactice>();
-        s.synchroniser = [this]() -> QCoro::Task<ControleurApp::FinSynchro> {
+            coffre().poser(it.key(), it.value());
+        attendre(session().charger());
+        surcharges().phaseDepart = depart ? *depart : attendre(phaseDeDepart(session()));
+        connectiviteInitiale(std::nullopt);
+        surcharges().synchroniser = [this]() -> QCoro::Task<ControleurApp::FinSynchro> {
             return synchroniser(this);
         };
-        fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
+        (void)fournisseurs();
     }
 
     static QCoro::Task<ControleurApp::FinSynchro> synchroniser(Banc *banc)
@@ -64,13 +56,9 @@ struct Banc {
         co_return ControleurApp::FinSynchro{ banc->erreurSynchro };
     }
 
-    Session &session()
-    {
-        return fournisseurs->sessionProvider();
-    }
     ControleurApp &controleur()
     {
-        return fournisseurs->phaseProvider();
+        return fournisseurs().phaseProvider();
     }
 };
 
@@ -104,7 +92,7 @@ class PhaseDepart : public ::testing::TestWithParam<CasDepart>
 TEST_P(PhaseDepart, SuitLesClesStockees)
 {
     Banc banc(GetParam().cles);
-    EXPECT_EQ(banc.fournisseurs->phaseDepartProvider(), GetParam().attendue);
+    EXPECT_EQ(banc.fournisseurs().phaseDepartProvider(), GetParam().attendue);
     EXPECT_EQ(banc.controleur().phase(), GetParam().attendue);
 }
 
@@ -149,17 +137,21 @@ TEST_P(Verrou, TombeADixMinutesSeulementPret)
 {
     const CasVerrou cas = GetParam();
     Banc banc(ouverte(true), cas.phase);
-    OrvaneStockApp racine(*banc.fournisseurs);
-    banc.session().noterActivite();
-    banc.horloge->avancer(cas.inactivite);
+    OrvaneStockApp racine(banc.fournisseurs());
+    auto *minuterie = racine.findChild<Minuteur *>(QStringLiteral("minuterieVerrou"));
+    ASSERT_NE(minuterie, nullptr);
+    EXPECT_TRUE(minuterie->actif());
     if (cas.parPremierPlan) {
+        // Half a period out of step: the timer's last check falls 15 s short of the inactivity.
+        banc.horloge().avancer(OrvaneStockApp::intervalleVerrou / 2);
+        banc.session().noterActivite();
+        banc.horloge().avancer(cas.inactivite);
+        EXPECT_EQ(banc.controleur().phase(), cas.phase);
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     } else {
-        auto *minuterie = racine.findChild<QTimer *>(QStringLiteral("minuterieVerrou"));
-        ASSERT_NE(minuterie, nullptr);
-        EXPECT_TRUE(minuterie->isActive());
-        EXPECT_EQ(minuterie->interval(), 30000);
-        QMetaObject::invokeMethod(minuterie, "timeout");
+        // In step: the timer checks every 30 s while the clock moves.
+        banc.session().noterActivite();
+        banc.horloge().avancer(cas.inactivite);
     }
     EXPECT_EQ(banc.controleur().phase(), cas.attendue);
 }
@@ -178,16 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Cas,
 TEST(Verrou, UnAppuiCompteCommeActiviteMaisPasLaFrappe)
 {
     Banc banc(ouverte(true), Phase::pret);
-    OrvaneStockApp racine(*banc.fournisseurs);
+    OrvaneStockApp racine(banc.fournisseurs());
     racine.resize(800, 600);
     racine.show();
-    banc.horloge->avancer(599s);
+    banc.session().noterActivite();
+    banc.horloge().avancer(599s);
     QTest::mouseClick(racine.navigateur()->pageCourante(), Qt::LeftButton);
-    banc.horloge->avancer(599s);
+    banc.horloge().avancer(599s);
     racine.verifierVerrou();
     EXPECT_EQ(banc.controleur().phase(), Phase::pret);
     QTest::keyClicks(racine.navigateur()->pageCourante(), QStringLiteral("1234"));
-    banc.horloge->avancer(1s);
+    banc.horloge().avancer(1s);
     racine.verifierVerrou();
     EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
 }
@@ -195,7 +188,7 @@ TEST(Verrou, UnAppuiCompteCommeActiviteMaisPasLaFrappe)
 TEST(Racine, UnChangementDePhaseRetireLesPagesEtFermeLaFeuille)
 {
     Banc banc(ouverte(true));
-    OrvaneStockApp racine(*banc.fournisseurs);
+    OrvaneStockApp racine(banc.fournisseurs());
     racine.resize(800, 600);
     racine.show();
     Navigateur *nav = racine.navigateur();
@@ -230,7 +223,7 @@ TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
         ::attendre(banc.controleur().pinCree(QStringLiteral("0123")));
         EXPECT_EQ(banc.synchros, 1);
         EXPECT_EQ(banc.controleur().phase(), Phase::pret);
-        EXPECT_TRUE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
+        EXPECT_TRUE(banc.coffre().valeurs().contains(QStringLiteral("pin")));
         EXPECT_FALSE(banc.session().doitDeverrouiller());
     }
     {
@@ -242,11 +235,11 @@ TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
             &banc.controleur(), &ControleurApp::phaseChangee, &banc.controleur(), [&](Phase p) { vues << p; });
         ::attendre(banc.controleur().pinCree(QStringLiteral("0123")));
         EXPECT_EQ(vues, (QList<Phase>{ Phase::synchroInitiale, Phase::connexion }));
-        EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), AppareilRevoque().message());
+        EXPECT_EQ(banc.fournisseurs().motifDeconnexionProvider().valeur(), AppareilRevoque().message());
     }
     {
         Banc banc(ouverte(false));
-        banc.coffre->echouerSur(QStringLiteral("ecrire:pin"));
+        banc.coffre().echouerSur(QStringLiteral("ecrire:pin"));
         EXPECT_THROW(attendre(banc.controleur().pinCree(QStringLiteral("0123"))), ErreurCoffre);
         EXPECT_EQ(banc.controleur().phase(), Phase::creationPin);
         EXPECT_EQ(banc.synchros, 0);
@@ -256,7 +249,7 @@ TEST(Controleur, PinCreeMeneAPretOuAConnexionAvecLeMotif)
 TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
 {
     Banc banc(ouverte(true), Phase::pret);
-    banc.fournisseurs->motifDeconnexionProvider().definir(QStringLiteral("ancien motif"));
+    banc.fournisseurs().motifDeconnexionProvider().definir(QStringLiteral("ancien motif"));
     banc.controleur().apresSynchro(std::make_exception_ptr(NonMembre()));
     EXPECT_EQ(banc.controleur().phase(), Phase::pret);
 
@@ -264,22 +257,22 @@ TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
     // An error that is no server error gives no reason, and clears the older one.
     banc.controleur().apresSynchro(std::make_exception_ptr(std::runtime_error("autre")));
     EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
-    EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), std::nullopt);
+    EXPECT_EQ(banc.fournisseurs().motifDeconnexionProvider().valeur(), std::nullopt);
     // A synchronisation result whose error is a server error gives its message.
     banc.controleur().apresSynchro(BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())));
-    EXPECT_EQ(banc.fournisseurs->motifDeconnexionProvider().valeur(), AppareilRevoque().message());
+    EXPECT_EQ(banc.fournisseurs().motifDeconnexionProvider().valeur(), AppareilRevoque().message());
 }
 
 TEST(Controleur, DeconnecterFermeLaSessionPuisConnexion)
 {
     Banc banc(ouverte(true), Phase::verrouille);
-    banc.coffre->echouerSur(QStringLiteral("supprimer:jeton"));
+    banc.coffre().echouerSur(QStringLiteral("supprimer:jeton"));
     EXPECT_THROW(attendre(banc.controleur().deconnecter()), ErreurCoffre);
     EXPECT_EQ(banc.controleur().phase(), Phase::verrouille);
-    banc.coffre->retirerEchec(QStringLiteral("supprimer:jeton"));
+    banc.coffre().retirerEchec(QStringLiteral("supprimer:jeton"));
     ::attendre(banc.controleur().deconnecter());
     EXPECT_EQ(banc.controleur().phase(), Phase::connexion);
-    EXPECT_FALSE(banc.coffre->valeurs().contains(QStringLiteral("pin")));
+    EXPECT_FALSE(banc.coffre().valeurs().contains(QStringLiteral("pin")));
 }
 
 struct CasApparence {
@@ -296,7 +289,7 @@ TEST_P(Langue, SuitLaCarteUtilisateur)
     auto cles = ouverte(true);
     cles.insert(QStringLiteral("utilisateur"), QString::fromUtf8(GetParam().utilisateur));
     Banc banc(cles);
-    OrvaneStockApp racine(*banc.fournisseurs);
+    OrvaneStockApp racine(banc.fournisseurs());
     EXPECT_EQ(racine.porteeL()->l().nomLocale(), QString::fromLatin1(GetParam().langue));
 }
 
@@ -313,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Cas,
 TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
 {
     Banc banc(ouverte(true));
-    OrvaneStockApp racine(*banc.fournisseurs);
+    OrvaneStockApp racine(banc.fournisseurs());
     racine.resize(800, 600);
     racine.show();
     auto *nav = racine.navigateur();
@@ -325,7 +318,7 @@ TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
     EXPECT_EQ(titre->text(), QStringLiteral("Votre entreprise est en cours d'analyse."));
 
     ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "en" } }));
-    banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
+    banc.fournisseurs().rafraichirProvider().definir(banc.fournisseurs().rafraichirProvider().valeur() + 1);
     EXPECT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("en"));
     EXPECT_EQ(titre->text(), QStringLiteral("Your business is under review."));
     // Same screens, same stack: only the texts changed.
@@ -334,7 +327,7 @@ TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
     EXPECT_EQ(nav->profondeur(), 2);
 
     ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "sw" } }));
-    banc.fournisseurs->rafraichirProvider().definir(banc.fournisseurs->rafraichirProvider().valeur() + 1);
+    banc.fournisseurs().rafraichirProvider().definir(banc.fournisseurs().rafraichirProvider().valeur() + 1);
     EXPECT_EQ(titre->text(), QStringLiteral("Biashara yako inakaguliwa."));
 }
 
@@ -344,14 +337,14 @@ TEST(Racine, CouleursEtApparenceDeLaSession)
     cles.insert(QStringLiteral("entreprise"), QStringLiteral(R"({"theme":{"couleurs":["#FDE68A","pas"]}})"));
     cles.insert(QStringLiteral("utilisateur"), QStringLiteral(R"({"theme":"sombre"})"));
     Banc banc(cles);
-    OrvaneStockApp racine(*banc.fournisseurs);
+    OrvaneStockApp racine(banc.fournisseurs());
     EXPECT_TRUE(racine.themeSombre());
     EXPECT_EQ(racine.theme().primaire, QColor(0xFD, 0xE6, 0x8A));
     EXPECT_EQ(racine.theme().surPrimaire, QColor(Qt::black));
 
     ::attendre(banc.session().mettreAJourUtilisateur({ { "theme", "clair" } }));
     ::attendre(banc.session().mettreAJourEntreprise({ { "theme", "rouge" } }));
-    banc.fournisseurs->rafraichirProvider().definir(1);
+    banc.fournisseurs().rafraichirProvider().definir(1);
     EXPECT_FALSE(racine.themeSombre());
     EXPECT_EQ(racine.theme().primaire, QColor(0x25, 0x63, 0xEB));
     EXPECT_EQ(racine.windowTitle(), QStringLiteral("Zendaro"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
+#include "HorlogeFactice.h"
 #include "config.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
@@ -199,15 +200,21 @@ TEST(Navigateur, UneAttenteParCoroutineReprendAuRetrait)
     EXPECT_EQ(*recu, std::optional<QString>(QStringLiteral("enregistré")));
 }
 
-TEST(Toast, UnNouveauMessageRemplaceLAncien)
+TEST(Toast, UnNouveauMessageRemplaceLAncienEtRepartPourSaDuree)
 {
-    Navigateur nav;
+    HorlogeFactice horloge;
+    Navigateur nav(nullptr, &horloge);
     nav.resize(600, 400);
     nav.show();
     nav.montrerMessage(QStringLiteral("Pas de connexion au serveur."));
+    horloge.avancer(3000);
     nav.montrerMessage(QStringLiteral("Enregistré."));
     EXPECT_EQ(nav.toast()->texte(), QStringLiteral("Enregistré."));
     EXPECT_LE(nav.toast()->geometry().bottom(), nav.height());
+    horloge.avancer(3999);
+    EXPECT_EQ(nav.toast()->texte(), QStringLiteral("Enregistré."));
+    horloge.avancer(1);
+    EXPECT_EQ(nav.toast()->texte(), QString());
 }
 
 TEST(ModeleListeVivante, GardeLesLignesQuandLesClesNeChangentPas)

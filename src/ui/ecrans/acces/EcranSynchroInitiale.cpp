@@ -3,26 +3,28 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "l10n/L.h"
+#include "plateforme/coeur/Horloge.h"
+#include "ui/etat/Fournisseurs.h"
 
 class EcranSynchroInitiale::Roue final : public QWidget
 {
 public:
-    explicit Roue(QWidget *parent)
+    Roue(const Horloge &horloge, QWidget *parent)
         : QWidget(parent)
-        , m_minuterie(new QTimer(this))
+        , m_minuterie(horloge.minuteur(this))
     {
         setObjectName(QStringLiteral("progression"));
         setFixedSize(44, 44);
-        m_minuterie->setInterval(16);
-        connect(m_minuterie, &QTimer::timeout, this, [this] {
+        m_minuterie->setObjectName(QStringLiteral("minuterieRoue"));
+        connect(m_minuterie, &Minuteur::ecoule, this, [this] {
             m_angle = (m_angle + 6) % 360;
             update();
         });
-        m_minuterie->start();
+        m_minuterie->demarrer(std::chrono::milliseconds(16), true);
     }
 
 protected:
@@ -35,13 +37,13 @@ protected:
     }
 
 private:
-    QTimer *const m_minuterie;
+    Minuteur *const m_minuterie;
     int m_angle = 0;
 };
 
-EcranSynchroInitiale::EcranSynchroInitiale(QWidget *parent)
+EcranSynchroInitiale::EcranSynchroInitiale(Fournisseurs &fournisseurs, QWidget *parent)
     : QWidget(parent)
-    , m_roue(new Roue(this))
+    , m_roue(new Roue(fournisseurs.horlogeProvider(), this))
     , m_libelle(new QLabel(this))
 {
     setObjectName(QStringLiteral("synchroInitiale"));

@@ -2,16 +2,18 @@
 
 #include <QWidget>
 
+class Fournisseurs;
 class QLabel;
 
-// The page shown while the first synchronisation after the PIN creation runs: a spinner and its sentence.
+// The page shown while the first synchronisation after the PIN creation runs: a spinner, turned by the registry's
+// clock, and its sentence.
 class EcranSynchroInitiale final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranSynchroInitiale)
 
 public:
-    explicit EcranSynchroInitiale(QWidget *parent = nullptr);
+    explicit EcranSynchroInitiale(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranSynchroInitiale() override;
 
 protected:

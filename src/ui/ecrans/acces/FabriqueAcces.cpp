@@ -13,7 +13,7 @@ OrvaneStockApp::FabriqueEcran fabriqueAcces(OrvaneStockApp::FabriqueEcran autre)
         case Phase::creationPin:
             return new EcranPin(fournisseurs, true);
         case Phase::synchroInitiale:
-            return new EcranSynchroInitiale;
+            return new EcranSynchroInitiale(fournisseurs);
         case Phase::verrouille:
             return new EcranPin(fournisseurs, false);
         case Phase::pret:
