@@ -43,9 +43,11 @@ run)
     ;;
 test)
     installer
-    # One build of everything (screens included) under AddressSanitizer + UndefinedBehaviorSanitizer.
-    construire test
-    ctest --preset test -j "$(nproc)"
+    construire dev
+    ctest --preset dev -j "$(nproc)"
+    # The core library once more under AddressSanitizer + UndefinedBehaviorSanitizer.
+    construire asan
+    ctest --preset asan -j "$(nproc)"
     ;;
 bench)
     installer

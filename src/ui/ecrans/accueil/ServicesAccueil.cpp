@@ -1,4 +1,9 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
+#include <QPointer>
+
+#include "ui/MessageErreur.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
 
@@ -33,6 +38,28 @@ Minuteur *ServicesAccueil::minuteur(QObject *parent) const
     return (horloge ? *horloge : Horloge::systeme()).minuteur(parent);
 }
 
+namespace
+{
+
+// The list shows a created customer by itself: the row is not used. A failed write is said, never left to escape.
+QCoro::Task<> nouveauClient(QWidget *contexte, Fournisseurs *fournisseurs)
+{
+    QPointer<QWidget> page(contexte);
+    std::exception_ptr erreur;
+    try {
+        QCoro::Task<std::optional<Client>> creation = creerClientRapide(contexte, fournisseurs);
+        co_await std::move(creation);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!erreur || !page)
+        co_return;
+    if (Navigateur *navigateur = Navigateur::de(page))
+        navigateur->montrerMessage(messageErreur(erreur, {}, "Nouveau client"));
+}
+
+}
+
 std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
 {
     auto services = std::make_shared<ServicesAccueil>();
@@ -45,7 +72,7 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
         return actualiserDomaine(f);
     };
     services->pages.clients = [f] {
-        return new EcranClients(*f, {});
+        return new EcranClients(*f, [f](QWidget *contexte) { return nouveauClient(contexte, f); });
     };
     services->pages.ventes = [f] {
         return new EcranVentes(*f);
