@@ -150,7 +150,7 @@ void venteDixLignes(benchmark::State &etat)
         centiles.ajouter(std::chrono::steady_clock::now() - debut);
         etat.PauseTiming();
         c.navigateur->retirerJusquAuPremier();
-        _tournerJusqua([&c] { return c.navigateur->profondeur() == 0; });
+        _tournerJusqua([&c] { return c.navigateur->profondeur() == 1; });
         etat.ResumeTiming();
     }
     centiles.publier(etat);

@@ -1,6 +1,6 @@
 #include "ui/MontantAffiche.h"
 
-#include <QtLogging>
+#include <QtGlobal>
 #include <exception>
 
 #include "domaine/Format.h"

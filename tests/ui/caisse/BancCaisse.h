@@ -63,9 +63,19 @@ INSERT INTO soldes (agence_id, article_id, quantite) VALUES
     {
         auto *ecran = montrer<EcranCaisse>();
         m_caisse = ecran;
-        if (attendreArticles)
+        if (attendreArticles) {
             EXPECT_TRUE(attendreQue([&] { return !ecran->articles().empty(); }));
+        }
         return ecran;
+    }
+
+    // A list of texts written as UTF-8 literals.
+    static QStringList textes(std::initializer_list<const char *> liste)
+    {
+        QStringList resultat;
+        for (const char *t : liste)
+            resultat.append(QString::fromUtf8(t));
+        return resultat;
     }
 
     [[nodiscard]] QStringList grille() const

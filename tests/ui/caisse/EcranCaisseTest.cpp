@@ -39,8 +39,9 @@ protected:
         taper(QStringLiteral("recherche"), texte);
     }
     // The grid once the load of the text now in the field has landed.
-    bool grilleDevient(const QStringList &attendu)
+    bool grilleDevient(std::initializer_list<const char *> liste)
     {
+        const QStringList attendu = textes(liste);
         return attendreQue([&] { return grille() == attendu; });
     }
 };
@@ -72,7 +73,7 @@ TEST_P(PortesCaisse, MessageSeulOuCaisse)
     // No cart without a rate and an agency.
     EXPECT_EQ(ecran->panier() != nullptr, attendu.isEmpty());
     if (attendu.isEmpty()) {
-        EXPECT_TRUE(attendreQue([&] { return grille() == QStringList{ "huile", "livraison", "riz", "savon" }; }));
+        EXPECT_TRUE(attendreQue([&] { return grille() == textes({ "huile", "livraison", "riz", "savon" }); }));
         EXPECT_EQ(texteBoutonPanier(), QString());
         EXPECT_EQ(ecran->panier()->devise(), QStringLiteral("CDF"));
     }
@@ -110,9 +111,10 @@ TEST_P(BandeauTaux, PlusDeVingtQuatreHeuresStrictement)
     preparer(QString::fromStdString(taux.dump()), true, entreprise);
     ouvrirCaisse();
     EXPECT_EQ(trouver(QStringLiteral("bandeauTauxAncien"))->isVisible(), cas.visible);
-    if (cas.visible)
+    if (cas.visible) {
         EXPECT_EQ(trouver<QLabel>(QStringLiteral("bandeauTauxAncien"))->text(),
             QStringLiteral("Taux du jour ancien : synchronisez ou mettez-le à jour."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Caisse,
@@ -170,7 +172,7 @@ TEST_F(Caisse, UneReponseDepasseeNAtteintPasLaGrille)
     // Two keystrokes before either answer lands, then a change of agency: only the last load shows.
     taper(QStringLiteral("recherche"), QStringLiteral("ri"));
     attendre(base().ecrireMeta(QStringLiteral("agence_courante"), QStringLiteral("a2")));
-    ASSERT_TRUE(attendreQue([&] { return charges.count() >= 1 && grille() == QStringList{ "riz" }; }));
+    ASSERT_TRUE(attendreQue([&] { return charges.count() >= 1 && grille() == textes({ "riz" }); }));
     ASSERT_TRUE(attendreQue([&] { return ecran->articles().at(0).stock == QStringLiteral("0"); }));
     laisserTourner();
     // Every load applied was the agency's of its time and the field's text.
@@ -183,16 +185,20 @@ TEST_F(Caisse, PucesDesNatures)
 {
     preparer();
     ouvrirCaisse();
-    EXPECT_EQ(puces(), (QStringList{ "Tous", "Marchandises", "Services" }));
+    EXPECT_EQ(puces(), textes({ "Tous", "Marchandises", "Services" }));
     cliquer(QStringLiteral("filtre_service"));
     EXPECT_TRUE(grilleDevient({ "livraison" }));
     // The selection keeps applying while the row is hidden: one nature left.
     chercherTexte(QStringLiteral("liv"));
-    EXPECT_TRUE(grilleDevient({ "livraison" }));
+    EXPECT_TRUE(attendreQue([&] { return m_caisse->articles().size() == 1; }));
+    EXPECT_EQ(grille(), textes({ "livraison" }));
     EXPECT_EQ(puces(), QStringList());
     chercherTexte(QStringLiteral("riz"));
     EXPECT_TRUE(grilleDevient({}));
     chercherTexte(QString());
+    ASSERT_TRUE(attendreQue([&] { return m_caisse->articles().size() == 4; }));
+    // Still narrowed to services until "Tous" is chosen.
+    EXPECT_EQ(grille(), textes({ "livraison" }));
     cliquer(QStringLiteral("filtre_tous"));
     EXPECT_TRUE(grilleDevient({ "huile", "livraison", "riz", "savon" }));
 }
@@ -203,7 +209,7 @@ TEST_F(Caisse, PucesDesCategoriesQuandIlYEnA)
     (void)brut(QStringLiteral("INSERT INTO categories (id, nom) VALUES ('k2', 'Épicerie'), ('k1', 'Boissons');"
                               "UPDATE articles SET categorie_id = 'k2' WHERE id IN ('riz', 'huile');"));
     ouvrirCaisse();
-    EXPECT_TRUE(attendreQue([&] { return puces() == QStringList{ "Tous", "Boissons", "Épicerie" }; }));
+    EXPECT_TRUE(attendreQue([&] { return puces() == textes({ "Tous", "Boissons", "Épicerie" }); }));
     cliquer(QStringLiteral("filtre_k2"));
     EXPECT_TRUE(grilleDevient({ "huile", "riz" }));
     cliquer(QStringLiteral("filtre_k1"));

@@ -129,9 +129,9 @@ TEST_F(PageVente, NouvelleVenteRevientALaCaisse)
     racine().show();
     CasVente cas{ "", "CDF", 1, 0, 0, {}, "", "", "", "" };
     navigateur().pousser(new EcranVenteEnregistree(fournisseurs(), vente(cas), QStringList()));
-    ASSERT_EQ(navigateur().profondeur(), 1);
+    ASSERT_EQ(navigateur().profondeur(), 2);
     cliquer(QStringLiteral("nouvelleVente"));
-    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 0; }));
+    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(VenteCaisse, HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
     const QString panierVendu = ecran->panier()->id();
     const ParametresPanier &p = ouvrirFeuille();
     const VenteLocale vente = enregistrer();
-    ASSERT_EQ(vente.ruptures, QStringList{ "savon" });
+    ASSERT_EQ(vente.ruptures, textes({ "savon" }));
     navigateur().fermerSuperpositions();
     p.surVente(vente);
 
@@ -74,7 +74,7 @@ TEST_F(VenteCaisse, HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
     EXPECT_EQ(brut(QStringLiteral("SELECT count(*) FROM operations WHERE statut = 'en_attente'")).at(0).at(0), QStringLiteral("1"));
 
     cliquer(QStringLiteral("nouvelleVente"));
-    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 0; }));
+    EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
     EXPECT_EQ(texteBoutonPanier(), QString());
 }
 
@@ -109,12 +109,12 @@ TEST_F(VenteCaisse, FeuilleFermeePendantLEcriturePuisNouveauPanier)
     premiere.surVente(v1);
     ASSERT_TRUE(attendreQue([&] { return pageVente() != nullptr; }));
     cliquer(QStringLiteral("nouvelleVente"));
-    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 0; }));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
 
     // The same sale handed back again (a checkout of the same cart id) shows nothing more.
     premiere.surVente(v1);
     laisserTourner();
-    EXPECT_EQ(navigateur().profondeur(), 0);
+    EXPECT_EQ(navigateur().profondeur(), 1);
 
     toucherCarte(QStringLiteral("huile"));
     ASSERT_NE(ecran->panier()->id(), v1.vente.id);
@@ -125,7 +125,7 @@ TEST_F(VenteCaisse, FeuilleFermeePendantLEcriturePuisNouveauPanier)
     EXPECT_EQ(pageVente()->vente().vente.id, v2.vente.id);
     EXPECT_NE(v2.vente.numero, v1.vente.numero);
     EXPECT_EQ(ventesEnregistrees(), 2);
-    EXPECT_EQ(navigateur().profondeur(), 1);
+    EXPECT_EQ(navigateur().profondeur(), 2);
 }
 
 // A sale of a cart that is no longer the till's (it was sold and replaced meanwhile) leaves the current cart alone.
@@ -153,7 +153,7 @@ TEST_F(VenteCaisse, EnLigneLaVenteEstSynchronisee)
 {
     avecServeurLocal();
     preparer();
-    auto *ecran = ouvrirCaisse();
+    ouvrirCaisse();
     toucherCarte(QStringLiteral("livraison"));
     const ParametresPanier &p = ouvrirFeuille();
     const VenteLocale vente = enregistrer();

@@ -146,8 +146,9 @@ EcranCaisse::EcranCaisse(Fournisseurs &fournisseurs, QWidget *parent)
     m_grille->setModel(m_modele);
     m_grille->setItemDelegate(m_delegue);
     m_grille->viewport()->installEventFilter(this);
-    m_grille->viewport()->setAutoFillBackground(false);
-    m_grille->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The cards sit on the page's own background.
+    m_grille->setBackgroundRole(QPalette::Window);
+    m_grille->viewport()->setBackgroundRole(QPalette::Window);
 
     m_appuiLong->setSingleShot(true);
     m_appuiLong->setInterval(delaiAppuiLong);
@@ -173,6 +174,8 @@ EcranCaisse::EcranCaisse(Fournisseurs &fournisseurs, QWidget *parent)
     colonne()->setContentsMargins(Espace::l, Espace::l, Espace::l, Espace::l);
     PageEcran::ajouter(m_message, 1);
     PageEcran::ajouter(m_corps, 1);
+    // The grid takes the whole height: no room left under it.
+    colonne()->setStretch(colonne()->count() - 1, 0);
 
     connect(m_recherche, &ChampTexte::texteChange, this, [this] {
         if (const auto agence = agenceCourante())
@@ -238,6 +241,7 @@ const ParametresPanier *EcranCaisse::parametresPanier() const
 
 QRect EcranCaisse::zoneCarte(const QString &articleId) const
 {
+    m_grille->doItemsLayout();
     const auto &lignes = m_modele->lignes();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (lignes[i].article.id == articleId)
@@ -248,6 +252,7 @@ QRect EcranCaisse::zoneCarte(const QString &articleId) const
 
 QRect EcranCaisse::zoneUnites(const QString &articleId) const
 {
+    m_grille->doItemsLayout();
     const auto &lignes = m_modele->lignes();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         if (lignes[i].article.id == articleId && !lignes[i].autresConditionnements.empty())
