@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -159,7 +160,7 @@ EcranCaisse::EcranCaisse(Fournisseurs &fournisseurs, QWidget *parent)
     defilementPuces->setWidgetResizable(true);
     defilementPuces->setFrameShape(QFrame::NoFrame);
     defilementPuces->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilementPuces->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    defilementPuces->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilementPuces->setFixedHeight(Hauteur::puce + Espace::s);
 
     auto *disposition = new QVBoxLayout(m_corps);
@@ -413,7 +414,8 @@ void EcranCaisse::appliquerFiltre()
 
 void EcranCaisse::disposerGrille()
 {
-    const int largeur = m_grille->viewport()->width();
+    // The list wraps a row before it fills the width when the scroll bar may come: keep its room free.
+    const int largeur = m_grille->viewport()->width() - m_grille->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
     if (largeur <= 0)
         return;
     const int colonnes = qMax(1, (largeur + largeurMaxCarte + DelegueCarteArticle::ecart - 1) / (largeurMaxCarte + DelegueCarteArticle::ecart));
