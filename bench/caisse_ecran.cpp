@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -133,7 +134,10 @@ void venteDixLignes(benchmark::State &etat)
             const ArticleCaisse &article = c.ecran->articles().at(std::size_t(i));
             c.ecran->ajouter(article, article.conditionnementBase);
         }
-        const Panier panier = *c.ecran->panier();
+        Panier &courant = *c.ecran->panier();
+        // Paid in cash, as the sheet's default settlement leaves it.
+        courant.ajouterPaiement(courant.resteDu(), courant.devise(), QStringLiteral("especes"));
+        const Panier panier = courant;
         etat.ResumeTiming();
         const auto debut = std::chrono::steady_clock::now();
         bool fini = false;
