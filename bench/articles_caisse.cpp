@@ -1,7 +1,7 @@
 // Till search over 20 000 articles, 60 000 packagings and 20 000 balances: Base::articlesCaisse
 // through the worker, beside the same three queries on raw prepared SQLite statements.
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QEventLoop>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "CatalogueBench.h"
 #include "donnees/base/Base.h"
 
 #include <benchmark/benchmark.h>
@@ -16,68 +17,50 @@
 
 namespace
 {
-constexpr int nombreArticles = 20'000;
-const char *const mots[] = { "pain", "lait", "riz", "savon", "huile", "sucre", "sel", "farine", "beurre", "café" };
-const QString agence = QStringLiteral("agence-1");
+using catalogue::agence;
+using catalogue::donnees;
 
-struct Donnees {
-    QTemporaryDir dossier;
-    std::unique_ptr<Base> base;
-};
-
-Donnees &donnees()
-{
-    static Donnees *d = [] {
-        auto *nouvelles = new Donnees;
-        nouvelles->base = Base::surFichier(nouvelles->dossier.filePath(Base::nomFichier));
-        QCoro::waitFor(nouvelles->base->transaction([](Transaction &t) {
-            const auto &s = t.schema();
-            for (int i = 0; i < nombreArticles; ++i) {
-                const QString id = QStringLiteral("art-%1").arg(i);
-                const QString nom = QStringLiteral("Produit %1 %2")
-                                        .arg(i, 5, 10, QLatin1Char('0'))
-                                        .arg(QString::fromUtf8(mots[i % 10]));
-                auto article = Changement<Article>()
-                                   .avec(&Article::id, id)
-                                   .avec(&Article::nom, nom)
-                                   .avec(&Article::nature, QStringLiteral("marchandise"))
-                                   .avec(&Article::uniteBase, QStringLiteral("piece"));
-                article.avec(&Article::reference, QStringLiteral("REF-%1").arg(i));
-                t.inserer(s.articles(), article);
-                const char *facteurs[] = { "1", "6", "12" };
-                for (int j = 0; j < 3; ++j) {
-                    auto c = Changement<Conditionnement>()
-                                 .avec(&Conditionnement::id, QStringLiteral("%1-c%2").arg(id).arg(j))
-                                 .avec(&Conditionnement::articleId, id)
-                                 .avec(&Conditionnement::nom, QStringLiteral("c"))
-                                 .avec(&Conditionnement::facteur, QString::fromUtf8(facteurs[j]));
-                    c.avec(&Conditionnement::estUniteBase, j == 0)
-                        .avec(&Conditionnement::prixVente, qint64(100 * (j + 1)))
-                        .avec(&Conditionnement::devisePrix, QStringLiteral("USD"));
-                    t.inserer(s.conditionnements(), c);
-                }
-                t.inserer(s.soldes(),
-                    Changement<Solde>()
-                        .avec(&Solde::agenceId, agence)
-                        .avec(&Solde::articleId, id)
-                        .avec(&Solde::quantite, QString::number(i % 50)));
-            }
-        }));
-        return nouvelles;
-    }();
-    return *d;
-}
-
+// Each call awaited through QCoro::waitFor: a nested QEventLoop made, run and torn down per call.
 void articlesCaisse(benchmark::State &etat, std::optional<QString> recherche)
 {
     Base &base = *donnees().base;
     size_t trouves = 0;
+    catalogue::Centiles centiles;
     for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         const auto liste = QCoro::waitFor(base.articlesCaisse(agence, recherche));
+        centiles.ajouter(std::chrono::steady_clock::now() - debut);
         trouves = liste.size();
         benchmark::DoNotOptimize(liste.data());
     }
+    centiles.publier(etat);
     etat.counters["articles"] = double(trouves);
+}
+
+QCoro::Task<std::vector<ArticleCaisse>> _lire(Base *base, std::optional<QString> recherche, bool *fini)
+{
+    auto lecture = base->articlesCaisse(agence, std::move(recherche));
+    auto liste = co_await std::move(lecture);
+    *fini = true;
+    co_return liste;
+}
+
+// As a screen awaits it: the answer resumes the caller from the application's own event loop, here one that keeps
+// running between calls (processEvents stands for it) instead of a loop made for each call.
+void articlesCaisseBoucle(benchmark::State &etat, std::optional<QString> recherche)
+{
+    Base &base = *donnees().base;
+    catalogue::Centiles centiles;
+    for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
+        bool fini = false;
+        auto tache = _lire(&base, recherche, &fini);
+        while (!fini)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        centiles.ajouter(std::chrono::steady_clock::now() - debut);
+        benchmark::DoNotOptimize(&tache);
+    }
+    centiles.publier(etat);
 }
 
 // The typed layer alone: the same query on this thread, without the hop to the worker and back.
@@ -85,14 +68,18 @@ void articlesCaisseSurPlace(benchmark::State &etat, std::optional<QString> reche
 {
     Connexion connexion(donnees().base->chemin());
     size_t trouves = 0;
+    catalogue::Centiles centiles;
     for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         connexion.executer(QStringLiteral("BEGIN"));
         Transaction transaction(connexion, *donnees().base);
         const auto liste = Base::articlesCaisse(transaction, agence, recherche);
         connexion.executer(QStringLiteral("COMMIT"));
+        centiles.ajouter(std::chrono::steady_clock::now() - debut);
         trouves = liste.size();
         benchmark::DoNotOptimize(liste.data());
     }
+    centiles.publier(etat);
     etat.counters["articles"] = double(trouves);
 }
 
@@ -223,9 +210,11 @@ void brut(benchmark::State &etat, std::string recherche)
 } // namespace
 
 BENCHMARK_CAPTURE(articlesCaisse, sans_recherche, std::nullopt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(articlesCaisseBoucle, sans_recherche, std::nullopt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(articlesCaisseSurPlace, sans_recherche, std::nullopt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(brut, sans_recherche, std::string())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(articlesCaisse, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(articlesCaisseBoucle, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(articlesCaisseSurPlace, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(brut, recherche_sav, std::string("sav"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(articlesCaisse, recherche_sans_resultat, QStringLiteral("zzz"))

@@ -59,6 +59,14 @@ public:
         return executer<T>(std::function<T(Transaction &)>(std::move(corps)), true);
     }
 
+    // One read-only job: the body runs on the worker inside BEGIN ... COMMIT, so reads that belong together see one
+    // state of the database without taking the write lock.
+    template <class F> auto lecture(F corps) -> QCoro::Task<std::invoke_result_t<F &, Transaction &>>
+    {
+        using T = std::invoke_result_t<F &, Transaction &>;
+        return executer<T>(std::function<T(Transaction &)>(std::move(corps)), false);
+    }
+
     // One-shot selects (Select or Jointure).
     template <class Q> QCoro::Task<std::vector<typename Q::Resultat>> lire(Q requete)
     {

@@ -11,9 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "domaine/Erreurs.h"
-#include "domaine/Format.h"
 #include "domaine/TicketTexte.h"
+#include "ui/MontantAffiche.h"
 
 namespace
 {
@@ -39,16 +38,6 @@ QString _famille()
     return famille;
 }
 
-QString _montantOuBrut(std::int64_t montant, const QString &devise)
-{
-    try {
-        return Format::montant(montant, devise);
-    } catch (const ErreurArgument &e) {
-        qWarning("Ticket : %s", e.what());
-        return QString::number(montant) + u' ' + devise;
-    }
-}
-
 }
 
 QString propre(QString ligne)
@@ -58,7 +47,7 @@ QString propre(QString ligne)
 
 QByteArray ticketPdf(const TicketTexte &ticket)
 {
-    const QStringList lignes = ticket.texte(&_montantOuBrut).split(u'\n');
+    const QStringList lignes = ticket.texte(&montantAffiche).split(u'\n');
 
     QBuffer tampon;
     tampon.open(QIODevice::WriteOnly);

@@ -27,6 +27,15 @@ QWidget *CadrePage::page() const
     return m_page;
 }
 
+QWidget *CadrePage::detacher()
+{
+    QWidget *page = m_page;
+    m_page = nullptr;
+    if (page)
+        page->hide();
+    return page;
+}
+
 void CadrePage::limiter(int largeurMax)
 {
     m_largeurMax = largeurMax;

@@ -16,6 +16,8 @@ public:
     // Takes the page (deleting the previous one, with whatever it held).
     void definirPage(QWidget *page);
     [[nodiscard]] QWidget *page() const;
+    // Gives the page up without deleting it: it stays a hidden child until it is shown again with definirPage.
+    QWidget *detacher();
     // 0 for no limit.
     void limiter(int largeurMax);
 

@@ -279,13 +279,19 @@ void EcranAccueil::construirePage()
     const Onglet onglet = m_onglets.at(std::size_t(m_onglet));
     if (m_ongletConstruit == onglet && m_cadre->page())
         return;
-    // The page that is left goes with whatever it held; the new one starts afresh.
+    // The page that is left goes with whatever it held; the new one starts afresh. The till alone stays, hidden:
+    // its cart and lists live as long as the home screen.
+    if (m_cadre->page() && m_cadre->page() == m_caisse)
+        m_cadre->detacher();
     m_cadre->definirPage(nullptr);
     m_ongletConstruit = onglet;
     m_cadre->limiter(m_large.value_or(false) && onglet != Onglet::caisse ? largeurMaxPage : 0);
     // Reached from taps and change signals: a page that fails to build leaves the area empty.
     try {
-        m_cadre->definirPage(fabriquerPage(onglet));
+        QWidget *page = onglet == Onglet::caisse && m_caisse ? m_caisse.data() : fabriquerPage(onglet);
+        if (onglet == Onglet::caisse)
+            m_caisse = page;
+        m_cadre->definirPage(page);
     } catch (const std::exception &e) {
         qWarning("Page de l'accueil : %s", e.what());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QWidget>
@@ -89,6 +91,8 @@ private:
     int m_onglet = 0;
     std::vector<Onglet> m_onglets;
     std::optional<Onglet> m_ongletConstruit;
+    // The till, made once and kept while other tabs are shown.
+    QPointer<QWidget> m_caisse;
     std::optional<bool> m_large;
     qint64 m_nbEnAttente = 0;
     qint64 m_enAttentePrecedent = 0;

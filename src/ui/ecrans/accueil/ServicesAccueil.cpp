@@ -11,6 +11,7 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/Horloge.h"
+#include "ui/ecrans/caisse/EcranCaisse.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace
@@ -77,5 +78,6 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
     services->pages.ventes = [f] {
         return new EcranVentes(*f);
     };
+    services->pages.caisse = [f]() -> QWidget * { return new EcranCaisse(*f); };
     return services;
 }

@@ -1,0 +1,54 @@
+#include "donnees/requetes/RequetesVentes.h"
+
+#include <QSet>
+
+#include "donnees/base/Base.h"
+#include "donnees/base/ErreurBase.h"
+
+RequetesVentes::RequetesVentes(Base &base)
+    : m_base(base)
+{
+}
+
+QCoro::Task<DonneesTicket> RequetesVentes::donneesTicket(QString venteId) const
+{
+    // One job: the sale and the rows it names are read together.
+    auto lecture = m_base.lecture([venteId](Transaction &t) {
+        const SchemaBase &s = t.schema();
+        auto vente = t.lireUn(Select(s.ventes()).filtrer(s.ventes().col(&Vente::id).egal(venteId)));
+        if (!vente)
+            throw ErreurBase(QStringLiteral("Vente introuvable : ") + venteId);
+        DonneesTicket donnees;
+        donnees.vente = std::move(*vente);
+        donnees.lignes =
+            t.lire(Select(s.venteLignes()).filtrer(s.venteLignes().col(&VenteLigne::venteId).egal(venteId)));
+        donnees.paiements =
+            t.lire(Select(s.ventePaiements()).filtrer(s.ventePaiements().col(&VentePaiement::venteId).egal(venteId)));
+        QSet<QString> articles;
+        QSet<QString> conditionnements;
+        for (const VenteLigne &ligne : donnees.lignes) {
+            articles.insert(ligne.articleId);
+            conditionnements.insert(ligne.conditionnementId);
+        }
+        if (!articles.isEmpty()) {
+            const auto &a = s.articles();
+            for (const Article &article : t.lire(Select(a).filtrer(
+                     a.col(&Article::id).dans(std::vector<QString>(articles.begin(), articles.end())))))
+                donnees.nomsArticles.insert(article.id, article.nom);
+            const auto &c = s.conditionnements();
+            for (const Conditionnement &conditionnement : t.lire(Select(c).filtrer(
+                     c.col(&Conditionnement::id)
+                         .dans(std::vector<QString>(conditionnements.begin(), conditionnements.end())))))
+                donnees.nomsConditionnements.insert(conditionnement.id, conditionnement.nom);
+        }
+        donnees.agencesMeta = t.lireMeta(QStringLiteral("agences"));
+        if (auto agence =
+                t.lireUn(Select(s.agences()).filtrer(s.agences().col(&Agence::id).egal(donnees.vente.agenceId))))
+            donnees.nomAgenceTable = agence->nom;
+        if (donnees.vente.clientId)
+            donnees.client =
+                t.lireUn(Select(s.clients()).filtrer(s.clients().col(&Client::id).egal(*donnees.vente.clientId)));
+        return donnees;
+    });
+    co_return co_await std::move(lecture);
+}
