@@ -4,6 +4,7 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/Horloge.h"
+#include "ui/ecrans/production/EcranProduction.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace
@@ -42,5 +43,6 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
     services->actualiserDomaine = [f] {
         return actualiserDomaine(f);
     };
+    services->pages.production = [f] { return new EcranProduction(*f); };
     return services;
 }
