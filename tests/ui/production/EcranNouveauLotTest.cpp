@@ -220,3 +220,64 @@ TEST_F(EcranNouveauLotSansTaux_, SansTauxDuJourLaCreationEstRefuseeEtLEcranReste
 }
 
 }
+
+namespace
+{
+
+class ChoixMatieres_ : public BancProduction
+{
+protected:
+    void SetUp() override
+    {
+        preparer();
+        boulangerie();
+        article(u"levure"_qs, u"Levure"_qs, u"marchandise"_qs, u"g"_qs);
+        article(u"vieux"_qs, u"Vieux sel"_qs, u"matiere"_qs, u"kg"_qs, false);
+        article(u"livraison"_qs, u"Livraison"_qs, u"service"_qs, u"course"_qs);
+        solde(u"levure"_qs, u"12.500"_qs);
+        solde(u"sucre"_qs, u"-3"_qs);
+        solde(u"sucre"_qs, u"99"_qs, u"A2"_qs);
+        attendreAgence();
+    }
+    ChoixMatieres *ouvrir(QSet<QString> exclus)
+    {
+        auto *choix = new ChoixMatieres(fournisseurs(), std::move(exclus));
+        navigateur();
+        racine().show();
+        auto ouverte = navigateur().ouvrirFeuille(choix);
+        EXPECT_TRUE(attendreQue([&] { return choix->charge(); }));
+        return choix;
+    }
+};
+
+TEST_F(ChoixMatieres_, GardeLOrdreDeSelectionAuTraversDesRecherches)
+{
+    auto *choix = ouvrir({ u"farine"_qs });
+    // Services, inactive articles and what the caller lists are never offered.
+    EXPECT_EQ(choix->affiches(), (QStringList{ u"levure"_qs, u"pain"_qs, u"sucre"_qs }));
+    EXPECT_EQ(texte(u"choix_levure"_qs, u"stock"_qs), u"Stock : 12,5 g"_qs);
+    EXPECT_EQ(texte(u"choix_sucre"_qs, u"stock"_qs), u"Stock : -3 kg"_qs);
+    EXPECT_EQ(texte(u"choix_pain"_qs, u"stock"_qs), u"Stock : 0 pièce"_qs);
+    auto *valider = trouver<Bouton>(u"validerChoix"_qs);
+    EXPECT_EQ(valider->text(), u"Ajouter (0)"_qs);
+    EXPECT_FALSE(valider->isEnabled());
+
+    cliquer(u"choix_sucre"_qs);
+    taper(u"rechercheMatiere"_qs, u"  LEV "_qs);
+    EXPECT_EQ(choix->affiches(), QStringList{ u"levure"_qs });
+    cliquer(u"choix_levure"_qs);
+    champ(u"rechercheMatiere"_qs)->clear();
+    taper(u"rechercheMatiere"_qs, u"pain"_qs);
+    // The sugar is hidden by the search but stays chosen and counted.
+    EXPECT_EQ(choix->selection(), (QStringList{ u"sucre"_qs, u"levure"_qs }));
+    EXPECT_EQ(valider->text(), u"Ajouter (2)"_qs);
+    champ(u"rechercheMatiere"_qs)->clear();
+    cliquer(u"choix_sucre"_qs);
+    cliquer(u"choix_sucre"_qs);
+    EXPECT_EQ(choix->selection(), (QStringList{ u"levure"_qs, u"sucre"_qs }));
+    taper(u"rechercheMatiere"_qs, u"zzz"_qs);
+    EXPECT_TRUE(choix->affiches().isEmpty());
+    EXPECT_TRUE(valider->isEnabled());
+}
+
+}
