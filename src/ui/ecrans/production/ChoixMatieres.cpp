@@ -15,6 +15,7 @@
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/Vignette.h"
@@ -98,16 +99,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const ThemeEntreprise &theme = themeCourant();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal epaisseur = m_choisie ? 2.0 : 1.0;
-        const QRectF zone = QRectF(rect()).adjusted(epaisseur / 2, epaisseur / 2, -epaisseur / 2, -epaisseur / 2);
-        QColor fond = theme.primaire;
-        fond.setAlphaF(0.10f);
-        p.setBrush(m_choisie ? QBrush(fond) : QBrush(theme.surface));
-        p.setPen(QPen(m_choisie ? theme.primaire : theme.contour, epaisseur));
-        p.drawRoundedRect(zone, Rayon::champ, Rayon::champ);
+        Production::peindreTuile(this, m_choisie, themeCourant().primaire, true);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {

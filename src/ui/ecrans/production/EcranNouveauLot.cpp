@@ -27,6 +27,7 @@
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
+#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/Vignette.h"
@@ -91,14 +92,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const ThemeEntreprise &theme = themeCourant();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal epaisseur = m_choisie ? 2.0 : 1.0;
-        const QRectF zone = QRectF(rect()).adjusted(epaisseur / 2, epaisseur / 2, -epaisseur / 2, -epaisseur / 2);
-        p.setBrush(theme.surface);
-        p.setPen(QPen(m_choisie ? m_accent : theme.contour, epaisseur));
-        p.drawRoundedRect(zone, Rayon::champ, Rayon::champ);
+        Production::peindreTuile(this, m_choisie, m_accent, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -438,9 +432,7 @@ void EcranNouveauLot::recalculer()
 void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    m_erreur->setText(m_texteErreur.value_or(QString()));
-    m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_erreur->setVisible(m_texteErreur.has_value());
+    Production::montrerErreur(m_erreur, m_texteErreur);
     placerPanneau();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -70,9 +71,19 @@ EcranProduction::EcranProduction(Fournisseurs &fournisseurs, QWidget *parent)
         puces.append({ QString::fromUtf16(filtre.cle), QString() });
     m_filtres->definirPuces(puces);
 
+    // Five chips are wider than a phone: they scroll sideways instead of widening the page.
+    auto *defilementFiltres = new QScrollArea(this);
+    defilementFiltres->setObjectName(QStringLiteral("defilementFiltres"));
+    defilementFiltres->setWidget(m_filtres);
+    defilementFiltres->setWidgetResizable(true);
+    defilementFiltres->setFrameShape(QFrame::NoFrame);
+    defilementFiltres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilementFiltres->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    defilementFiltres->setFixedHeight(m_filtres->sizeHint().height() + Espace::m);
+
     reserverBas(margeBouton);
     ajouter(m_titre);
-    ajouter(m_filtres);
+    ajouter(defilementFiltres);
     ajouter(m_vide);
     ajouter(m_liste);
     m_nouveau->raise();

@@ -18,6 +18,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ListeCharges.h"
+#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/etat/Fournisseurs.h"
@@ -139,9 +140,7 @@ void FeuilleCloture::retranslate()
 void FeuilleCloture::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    m_erreur->setText(m_texteErreur.value_or(QString()));
-    m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_erreur->setVisible(m_texteErreur.has_value());
+    Production::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleCloture::charger()

@@ -19,6 +19,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
+#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
@@ -141,9 +142,7 @@ void FeuilleConsommation::ecrireStock(const Ligne &ligne)
 void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    m_erreur->setText(m_texteErreur.value_or(QString()));
-    m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_erreur->setVisible(m_texteErreur.has_value());
+    Production::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleConsommation::charger()
