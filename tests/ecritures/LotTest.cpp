@@ -178,11 +178,15 @@ TEST_F(LotTest, LeConditionnementDeClotureCompte)
         const char *obtenu;
         const char *stock;
         std::optional<std::string> conditionnementPayload;
+        // The packaging name stored for the obtained quantity when it differs from the batch's: absent, or a value.
+        std::optional<ordered_json> uniteObtenue;
     };
     const Cas cas[] = {
-        { std::nullopt, std::nullopt, "7.5", "7.5", std::nullopt },
-        { std::nullopt, QStringLiteral("pain-caisse"), "2", "24", "pain-caisse" },
-        { QStringLiteral("pain-caisse"), QStringLiteral("inconnu"), "3", "3", "inconnu" },
+        { std::nullopt, std::nullopt, "7.5", "7.5", std::nullopt, std::nullopt },
+        { std::nullopt, QStringLiteral("pain-caisse"), "2", "24", "pain-caisse", ordered_json("Caisse") },
+        { QStringLiteral("pain-caisse"), QStringLiteral("inconnu"), "3", "3", "inconnu", ordered_json() },
+        { QStringLiteral("pain-caisse"), QStringLiteral("pain-caisse"), "4", "48", "pain-caisse", std::nullopt },
+        { QStringLiteral("pain-caisse"), std::nullopt, "5", "60", "pain-caisse", std::nullopt },
     };
     for (const Cas &c : cas) {
         attendre(m_base->supprimer(m_base->soldes()));
@@ -196,6 +200,11 @@ TEST_F(LotTest, LeConditionnementDeClotureCompte)
         EXPECT_EQ(p["pertes"], nullptr);
         EXPECT_EQ(p["charges"], ordered_json::array());
         EXPECT_EQ(details(id)["pertes"], nullptr);
+        const ordered_json d = details(id);
+        EXPECT_EQ(d.contains("unite_obtenue"), c.uniteObtenue.has_value()) << c.obtenu;
+        if (c.uniteObtenue) {
+            EXPECT_EQ(d["unite_obtenue"], *c.uniteObtenue) << c.obtenu;
+        }
     }
 }
 

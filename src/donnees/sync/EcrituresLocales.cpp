@@ -288,6 +288,13 @@ void ecrireCloture(EcritureEnCours &e,
         objetsCharges.push_back(PayloadsOperations::charge(charge));
     details["charges"] = std::move(objetsCharges);
     details["pertes"] = PayloadsOperations::texteOuNul(pertes);
+    // The obtained quantity is counted in the closing's packaging: its name is kept when it is not the batch's own,
+    // so that 120 pieces of a batch planned in cartons do not read "120 carton" on the device. The payload keeps
+    // the packaging id, from which the server knows it.
+    if (conditionnement != lot.conditionnementId)
+        details["unite_obtenue"] = PayloadsOperations::texteOuNul(e.unite(conditionnement));
+    else
+        details.erase("unite_obtenue");
 
     const auto &lots = e.schema().lots();
     Changement<Lot> changement;

@@ -12,6 +12,7 @@
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ecrans/caisse/EcranCaisse.h"
+#include "ui/ecrans/production/EcranProduction.h"
 #include "ui/etat/Fournisseurs.h"
 
 namespace
@@ -79,5 +80,6 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
         return new EcranVentes(*f);
     };
     services->pages.caisse = [f]() -> QWidget * { return new EcranCaisse(*f); };
+    services->pages.production = [f]() -> QWidget * { return new EcranProduction(*f); };
     return services;
 }
