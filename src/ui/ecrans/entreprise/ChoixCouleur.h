@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class Bouton;
+class ChampTexte;
+
+// The colour picker of the company profile, shown as a bottom sheet: sixteen palette swatches (a tap answers that
+// colour) and a hex code field whose "Enregistrer" answers the trimmed code once it reads "#" and six hexadecimal
+// digits. UI thread.
+class ChoixCouleur final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChoixCouleur)
+
+public:
+    using Resultat = QString;
+
+    explicit ChoixCouleur(const QString &couleur, QWidget *parent = nullptr);
+    ~ChoixCouleur() override;
+
+    static const QStringList &palette();
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    void retranslate();
+    void repondre(const QString &couleur);
+
+    ChampTexte *const m_code;
+    Bouton *const m_enregistrer;
+};
