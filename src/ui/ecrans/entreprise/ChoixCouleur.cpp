@@ -14,14 +14,17 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/Icones.h"
 
 namespace
 {
 
-constexpr int diametre = 40;
+constexpr int diametrePalette = 40;
 constexpr int parLigne = 8;
 
-QIcon pastilleCouleur(const QString &couleur, qreal ratio)
+}
+
+QPixmap ChoixCouleur::pastille(const QString &couleur, int diametre, qreal ratio, bool stylo)
 {
     QPixmap image(QSize(diametre, diametre) * ratio);
     image.setDevicePixelRatio(ratio);
@@ -31,10 +34,14 @@ QIcon pastilleCouleur(const QString &couleur, qreal ratio)
     p.setPen(QPen(themeCourant().bordure, 1));
     p.setBrush(couleurHex(couleur));
     p.drawEllipse(QRectF(0.5, 0.5, diametre - 1, diametre - 1));
+    if (stylo) {
+        // Black or white, whichever reads on that one colour.
+        const int icone = diametre / 2;
+        const int marge = (diametre - icone) / 2;
+        p.drawPixmap(marge, marge, Icones::pixmap(u"edit", icone, texteSurDegrade({ couleur }), ratio));
+    }
     p.end();
-    return QIcon(image);
-}
-
+    return image;
 }
 
 const QStringList &ChoixCouleur::palette()
@@ -75,9 +82,9 @@ ChoixCouleur::ChoixCouleur(const QString &couleur, QWidget *parent)
         auto *pastille = new QToolButton(this);
         pastille->setObjectName(QStringLiteral("palette") + couleurs.at(i));
         pastille->setAutoRaise(true);
-        pastille->setFixedSize(diametre + 4, diametre + 4);
-        pastille->setIconSize(QSize(diametre, diametre));
-        pastille->setIcon(pastilleCouleur(couleurs.at(i), devicePixelRatioF()));
+        pastille->setFixedSize(diametrePalette + 4, diametrePalette + 4);
+        pastille->setIconSize(QSize(diametrePalette, diametrePalette));
+        pastille->setIcon(QIcon(ChoixCouleur::pastille(couleurs.at(i), diametrePalette, devicePixelRatioF(), false)));
         pastille->setCursor(Qt::PointingHandCursor);
         pastille->setToolTip(couleurs.at(i));
         grille->addWidget(pastille, int(i / parLigne), int(i % parLigne));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ public:
     ~ChoixCouleur() override;
 
     static const QStringList &palette();
+    // A round swatch of a valid colour with a thin outline; `stylo` adds a pen in the colour that reads on it.
+    static QPixmap pastille(const QString &couleur, int diametre, qreal ratio, bool stylo);
 
 protected:
     void changeEvent(QEvent *evenement) override;

@@ -26,6 +26,7 @@
 #include "ui/theme/Degrade.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
@@ -107,24 +108,6 @@ private:
     QStringList m_couleurs;
 };
 
-// A round swatch of the colour with a pen, black or white, whichever reads on it.
-QPixmap pastille(const QString &couleur, qreal ratio)
-{
-    constexpr int diametre = 40;
-    QPixmap image(QSize(diametre, diametre) * ratio);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(themeCourant().bordure, 1));
-    p.setBrush(couleurHex(couleur));
-    p.drawEllipse(QRectF(0.5, 0.5, diametre - 1, diametre - 1));
-    const QColor stylo = texteSurDegrade({ couleur });
-    constexpr int icone = 20;
-    p.drawPixmap((diametre - icone) / 2, (diametre - icone) / 2, Icones::pixmap(u"edit", icone, stylo, ratio));
-    p.end();
-    return image;
-}
 
 }
 
@@ -378,14 +361,7 @@ void EcranMonEntreprise::actualiser()
     m_devises->setText(devises.join(QStringLiteral(" · ")));
     m_langue->setCurrentIndex(m_langue->findData(m_langueChoisie));
 
-    while (QLayoutItem *element = m_lignesDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete element;
-    }
+    viderDisposition(m_lignesDisposition);
     for (int i = 0; i < int(m_couleurs.size()); ++i)
         m_lignesDisposition->addWidget(ligneCouleur(i));
     m_ajouterCouleur->setVisible(m_couleurs.size() < maxCouleursAjoutees);
@@ -420,7 +396,7 @@ QWidget *EcranMonEntreprise::ligneCouleur(int index)
     auto *rond = new QLabel(carte);
     rond->setObjectName(QStringLiteral("pastille"));
     rond->setProperty("couleurPeinte", couleurPeinte(couleur));
-    rond->setPixmap(pastille(couleurPeinte(couleur), devicePixelRatioF()));
+    rond->setPixmap(ChoixCouleur::pastille(couleurPeinte(couleur), 40, devicePixelRatioF(), true));
     auto *titre = new QLabel(l.t(u"Couleur ", u"Colour ", u"Rangi ") + QString::number(index + 1), carte);
     titre->setObjectName(QStringLiteral("titre"));
     titre->setFont(police(titre->font(), Typo::Corps, QFont::DemiBold));

@@ -20,6 +20,7 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
 
@@ -235,14 +236,7 @@ void EcranProfil::retranslate(const L &l)
     // One radio per agency, only when the user may choose.
     const QList<AgenceResumee> agences = f.agencesProvider().valeurOu({});
     const std::optional<QString> courante = f.agenceCouranteProvider().valeurOu(std::nullopt);
-    while (QLayoutItem *element = m_agencesDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete element;
-    }
+    viderDisposition(m_agencesDisposition);
     m_agence->setVisible(agences.size() > 1);
     if (agences.size() > 1) {
         for (const AgenceResumee &agence : agences) {

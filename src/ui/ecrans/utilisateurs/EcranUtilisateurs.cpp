@@ -20,6 +20,8 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/Disposition.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
@@ -48,17 +50,6 @@ QString initialesNom(const QString &nom)
     for (qsizetype i = 0; i < mots.size() && i < 2; ++i)
         lettres += mots.at(i).left(1).toUpper();
     return lettres;
-}
-
-QToolButton *boutonIcone(const QString &nom, const QString &icone, const QColor &couleur, QWidget *parent)
-{
-    auto *bouton = new QToolButton(parent);
-    bouton->setObjectName(nom);
-    bouton->setIcon(Icones::icone(icone, 22, couleur));
-    bouton->setIconSize(QSize(22, 22));
-    bouton->setAutoRaise(true);
-    bouton->setCursor(Qt::PointingHandCursor);
-    return bouton;
 }
 
 QLabel *avatar(const QString &lettres, QWidget *parent)
@@ -214,14 +205,7 @@ void EcranUtilisateurs::actualiser()
     m_carteErreur->setVisible(m_erreur.has_value());
     m_messageErreur->setText(m_erreur.value_or(QString()));
     m_vide->setVisible(m_utilisateurs && m_utilisateurs->isEmpty());
-    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete element;
-    }
+    viderDisposition(m_listeDisposition);
     if (!m_utilisateurs || !L::chercher(this))
         return;
     for (const Utilisateur &utilisateur : std::as_const(*m_utilisateurs))
