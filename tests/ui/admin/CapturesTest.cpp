@@ -14,8 +14,8 @@ namespace
 
 using D = ServeurLocal::Demo;
 
-// Each screen in a narrow window, in French and Swahili: the controls that act stay inside the window (long
-// Swahili labels included). With ZENDARO_CAPTURES set to a folder, the window is written there as PNG files.
+// Each screen in a narrow window, in French and Swahili: the controls that act stay inside the window's width
+// (long Swahili labels included). With ZENDARO_CAPTURES set to a folder, the window is written there as PNG files.
 class CapturesAdmin : public TestEcran, public ::testing::WithParamInterface<const char *>
 {
 protected:
@@ -36,7 +36,8 @@ protected:
         for (const QString &nom : noms) {
             QWidget *w = trouver(nom);
             const QRect zone(w->mapTo(&racine(), QPoint(0, 0)), w->size());
-            EXPECT_TRUE(racine().rect().contains(zone)) << nom.toStdString();
+            // Long pages scroll: only the width must hold them.
+            EXPECT_TRUE(zone.left() >= 0 && zone.right() < racine().width()) << nom.toStdString();
         }
     }
     void capturer(const char *ecran)

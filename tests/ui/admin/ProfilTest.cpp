@@ -43,6 +43,13 @@ protected:
     {
         return trouver<QRadioButton>(nom);
     }
+    // A check box or radio button is ticked by its box, at its left end, once it shows.
+    void cocher(const QString &nom)
+    {
+        ASSERT_TRUE(attendreQue([&] { return chercher(nom) && chercher(nom)->isVisible(); })) << nom.toStdString();
+        QWidget *w = trouver(nom);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
+    }
     QString message()
     {
         return navigateur().toast()->isVisible() ? navigateur().toast()->texte() : QString();
@@ -95,7 +102,7 @@ TEST_P(Preference, EcriteDansLaCarteUtilisateurStockeePuisAppliquee)
     const CasPreference &cas = GetParam();
     ouvrir();
     const int compteur = fournisseurs().rafraichirProvider().valeur();
-    cliquer(QString::fromLatin1(cas.bouton));
+    cocher(QString::fromLatin1(cas.bouton));
     ASSERT_TRUE(attendreQue([&] { return fournisseurs().rafraichirProvider().valeur() == compteur + 1; }));
     EXPECT_EQ(session().utilisateur()[cas.cle], cas.valeur);
     const Json stockee = Json::parse(coffre().valeurs().value(QStringLiteral("utilisateur")).toStdString());
@@ -117,7 +124,7 @@ TEST_F(Profil_, AvecDeuxAgencesLeChoixEstEcritAussitot)
     ouvrir(agencesDeux);
     EXPECT_TRUE(trouver(QStringLiteral("sectionAgence"))->isVisible());
     ASSERT_TRUE(attendreQue([&] { return chercher<QRadioButton>(QStringLiteral("agence_a1")) && radio(QStringLiteral("agence_a1"))->isChecked(); }));
-    cliquer(QStringLiteral("agence_a2"));
+    cocher(QStringLiteral("agence_a2"));
     ASSERT_TRUE(attendreQue([&] {
         return brut(QStringLiteral("SELECT valeur FROM meta WHERE cle = 'agence_courante'"))
             == std::vector<std::vector<QString>>{ { QStringLiteral("a2") } };
@@ -187,9 +194,11 @@ TEST_F(Profil_, SuppressionFinieApresLaFermetureDeLaPageVideEtFermeQuandMeme)
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerSuppression")) != nullptr; }));
     taper(QStringLiteral("motDePasseSuppression"), QString::fromLatin1(D::proprietaireMotDePasse));
     cliquer(QStringLiteral("confirmerSuppression"));
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(5)));
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }));
     navigateur().retour();
-    ASSERT_TRUE(attendreQue([&] { return page.isNull(); }));
+    // A popped page goes when deferred deletions run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(page.isNull());
     retenue->liberer();
     ASSERT_TRUE(attendreQue([&] { return fournisseurs().phaseProvider().phase() == Phase::connexion; }));
     EXPECT_FALSE(session().estOuverte());

@@ -21,6 +21,14 @@ using Json = nlohmann::ordered_json;
 using D = ServeurLocal::Demo;
 using Reponse = ServeurLocal::Reponse;
 
+Reponse reponseJson(int statut, Json corps)
+{
+    Reponse reponse;
+    reponse.statut = statut;
+    reponse.json = std::move(corps);
+    return reponse;
+}
+
 const QString proprietaire = QString::fromLatin1(D::proprietaireId);
 const QString gerant = QString::fromLatin1(D::gerantId);
 const QString caissier = QString::fromLatin1(D::caissierId);
@@ -44,6 +52,13 @@ protected:
     QString details(const QString &id)
     {
         return trouver(QStringLiteral("utilisateur_") + id)->findChild<QLabel *>(QStringLiteral("details"))->text();
+    }
+    // A check box or radio button is ticked by its box, at its left end, once it shows.
+    void cocher(const QString &nom)
+    {
+        ASSERT_TRUE(attendreQue([&] { return chercher(nom) && chercher(nom)->isVisible(); })) << nom.toStdString();
+        QWidget *w = trouver(nom);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
     }
     QString message()
     {
@@ -98,7 +113,7 @@ TEST_F(Utilisateurs_, LeDernierProprietaireNAPasDeBoutons)
 TEST_F(Utilisateurs_, HorsLigneNiAjoutNiBoutonsEtLaListeReste)
 {
     ouvrir();
-    connectivite().definir(false);
+    connectivite().signaler(false);
     ASSERT_TRUE(attendreQue([&] { return trouver(QStringLiteral("internetNecessaire"))->isVisible(); }));
     EXPECT_FALSE(trouver(QStringLiteral("ajouterUtilisateur"))->isVisible());
     EXPECT_EQ(trouver(QStringLiteral("utilisateur_") + caissier)->findChildren<QToolButton *>().size(), 0);
@@ -109,10 +124,10 @@ TEST_F(Utilisateurs_, ReponsesInhabituellesLuesSansEchec)
     // Ids as numbers, an agency the company lacks, an empty agency list, no "modifiable".
     serveur().scripter("GET",
         "utilisateurs",
-        Reponse{ 200,
+        reponseJson(200,
             Json::parse(R"({"utilisateurs":[{"id":42,"nom":"  Jean   Paul  Kabila ","email":"","identifiant":"0811"},)"
                         R"({"id":"u2","nom":"Zed","agences":["a1","zz"]},{"id":"u3","nom":"","agences":[]}],)"
-                        R"("agences":[{"id":"a1","nom":"Centre"}]})") });
+                        R"("agences":[{"id":"a1","nom":"Centre"}]})")));
     ouvrir();
     EXPECT_EQ(details(QStringLiteral("42")), QStringLiteral(" · 0811\nToutes les agences"));
     EXPECT_EQ(trouver(QStringLiteral("utilisateur_42"))->findChild<QLabel *>(QStringLiteral("avatar"))->property("initiales").toString(),
@@ -124,7 +139,7 @@ TEST_F(Utilisateurs_, ReponsesInhabituellesLuesSansEchec)
 
 TEST_F(Utilisateurs_, SansListeAucunUtilisateur)
 {
-    serveur().scripter("GET", "utilisateurs", Reponse{ 200, Json::object() });
+    serveur().scripter("GET", "utilisateurs", reponseJson(200, Json::object()));
     ouvrir();
     EXPECT_TRUE(trouver(QStringLiteral("aucunUtilisateur"))->isVisible());
 }
@@ -142,6 +157,16 @@ TEST_F(Utilisateurs_, UnChargementEchoueGardeLaListeEtMontreLaCarteDErreur)
     ASSERT_TRUE(attendreQue([&] { return !trouver(QStringLiteral("carteErreur"))->isVisible(); }));
 }
 
+TEST_F(Utilisateurs_, UnPremierChargementHorsLigneDitSaPhrase)
+{
+    serveur().scripter("GET", "utilisateurs", Reponse::coupure(2));
+    auto *ecran = ouvrir();
+    EXPECT_FALSE(ecran->utilisateurs().has_value());
+    EXPECT_EQ(trouver<QLabel>(QStringLiteral("messageErreur"))->text(),
+        QStringLiteral("Pas de connexion au serveur. Vérifiez internet."));
+    EXPECT_FALSE(trouver(QStringLiteral("ajouterUtilisateur"))->isVisible());
+}
+
 TEST_F(Utilisateurs_, UnNouvelUtilisateurEnvoieSonCorpsDansLOrdre)
 {
     auto *ecran = ouvrir();
@@ -149,8 +174,8 @@ TEST_F(Utilisateurs_, UnNouvelUtilisateurEnvoieSonCorpsDansLOrdre)
         QStringLiteral(" awa@demo.example "),
         QStringLiteral(" +243 81.234-5678 "),
         QStringLiteral(" secret 9 "));
-    cliquer(QStringLiteral("agence_") + QString::fromLatin1(D::agence2));
-    cliquer(QStringLiteral("agence_") + QString::fromLatin1(D::agence1));
+    cocher(QStringLiteral("agence_") + QString::fromLatin1(D::agence2));
+    cocher(QStringLiteral("agence_") + QString::fromLatin1(D::agence1));
     enregistrer();
     ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Utilisateur ajouté."); }));
     const auto requete = serveur().derniere("POST", "utilisateurs");
@@ -168,7 +193,7 @@ TEST_F(Utilisateurs_, UnNouvelUtilisateurEnvoieSonCorpsDansLOrdre)
 
 TEST_F(Utilisateurs_, TelephoneEtMotDePasseVidesPartentNuls)
 {
-    serveur().scripter("POST", "utilisateurs", Reponse{ 201, Json::object() });
+    serveur().scripter("POST", "utilisateurs", reponseJson(201, Json::object()));
     ouvrir();
     remplirNouveau(QStringLiteral("Awa"), QStringLiteral("awa@demo.example"), QStringLiteral("  "), QString());
     enregistrer();
@@ -199,7 +224,7 @@ TEST_F(Utilisateurs_, ModifierEnvoieLeRoleEtLesAgencesSeulement)
     ASSERT_TRUE(attendreQue([&] { return formulaire() && formulaire()->isVisible(); }));
     EXPECT_FALSE(champ(QStringLiteral("nomUtilisateur"))->isVisible());
     EXPECT_TRUE(trouver<QCheckBox>(QStringLiteral("agence_") + QString::fromLatin1(D::agence1))->isChecked());
-    cliquer(QStringLiteral("agence_") + QString::fromLatin1(D::agence2));
+    cocher(QStringLiteral("agence_") + QString::fromLatin1(D::agence2));
     enregistrer();
     ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Utilisateur modifié."); }));
     const auto requete = serveur().derniere("PUT", std::string("utilisateurs/") + D::caissierId);
@@ -213,14 +238,14 @@ TEST_F(Utilisateurs_, UneAgenceNonOfferteResteDansLeCorps)
 {
     serveur().scripter("GET",
         "utilisateurs",
-        Reponse{ 200,
+        reponseJson(200,
             Json::parse(R"({"utilisateurs":[{"id":"u2","nom":"Zed","role":{"id":"r1","nom":"Vendeur"},"agences":["zz"]}],)"
-                        R"("roles":[{"id":"r1","nom":"Vendeur"}],"agences":[{"id":"a1","nom":"Centre"}]})") });
-    serveur().scripter("PUT", "utilisateurs/u2", Reponse{ 200, Json::object() });
+                        R"("roles":[{"id":"r1","nom":"Vendeur"}],"agences":[{"id":"a1","nom":"Centre"}]})")));
+    serveur().scripter("PUT", "utilisateurs/u2", reponseJson(200, Json::object()));
     ouvrir();
     cliquer(QStringLiteral("modifier_u2"));
     ASSERT_TRUE(attendreQue([&] { return formulaire() && formulaire()->isVisible(); }));
-    cliquer(QStringLiteral("agence_a1"));
+    cocher(QStringLiteral("agence_a1"));
     enregistrer();
     ASSERT_TRUE(attendreQue([&] { return serveur().derniere("PUT", "utilisateurs/u2").has_value(); }));
     EXPECT_EQ(serveur().derniere("PUT", "utilisateurs/u2")->json().dump(), R"({"role_id":"r1","agences":["zz","a1"]})");
@@ -358,9 +383,11 @@ TEST_F(Utilisateurs_, UnRetraitFiniApresLaFermetureDeLEcranSeDitEncore)
     ecran->findChild<QToolButton *>(QStringLiteral("retirer_") + caissier)->click();
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerRetrait")) != nullptr; }));
     cliquer(QStringLiteral("confirmerRetrait"));
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(5)));
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }));
     navigateur().retour();
-    ASSERT_TRUE(attendreQue([&] { return ecran.isNull(); }));
+    // A popped page goes when deferred deletions run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ecran.isNull());
     serveur().effacerRequetes();
     retenue->liberer();
     EXPECT_TRUE(attendreQue([&] { return message() == QStringLiteral("Utilisateur retiré."); }));

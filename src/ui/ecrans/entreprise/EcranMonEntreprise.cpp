@@ -424,8 +424,6 @@ QWidget *EcranMonEntreprise::ligneCouleur(int index)
 
 QCoro::Task<> EcranMonEntreprise::charger()
 {
-    const L *l = L::chercher(this);
-    const QString horsLigne = l ? l->t(texteHorsLigne) : QString();
     QPointer<EcranMonEntreprise> moi(this);
     ClientApi &api = m_fournisseurs.apiProvider();
     m_erreurTexte.reset();
@@ -442,7 +440,9 @@ QCoro::Task<> EcranMonEntreprise::charger()
     if (!moi)
         co_return;
     if (!reponse) {
-        m_erreurTexte = messageErreur(erreur, horsLigne, "Mon entreprise");
+        // Read now: the first load starts in the constructor, before the screen is under its language.
+        const L *l = L::chercher(this);
+        m_erreurTexte = messageErreur(erreur, l ? l->t(texteHorsLigne) : QString(), "Mon entreprise");
         actualiser();
         co_return;
     }

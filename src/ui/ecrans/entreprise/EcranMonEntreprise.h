@@ -15,6 +15,7 @@ class Bouton;
 class Carte;
 class ChampTexte;
 class Fournisseurs;
+class LibelleChamp;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -79,7 +80,7 @@ private:
     QLabel *const m_devises;
     QLabel *const m_noteFixe;
     ChampTexte *const m_nom;
-    QLabel *const m_libelleLangue;
+    LibelleChamp *const m_libelleLangue;
     QComboBox *const m_langue;
     QLabel *const m_titreCouleurs;
     QLabel *const m_noteCouleurs;

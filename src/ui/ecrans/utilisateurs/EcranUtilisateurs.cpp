@@ -290,8 +290,6 @@ Carte *EcranUtilisateurs::carte(const Utilisateur &u, bool actions)
 
 QCoro::Task<> EcranUtilisateurs::charger()
 {
-    const L *l = L::chercher(this);
-    const QString pasDeConnexion = l ? l->t(textePasDeConnexion) : QString();
     QPointer<EcranUtilisateurs> moi(this);
     ClientApi &api = m_fournisseurs.apiProvider();
     m_chargement = true;
@@ -325,7 +323,9 @@ QCoro::Task<> EcranUtilisateurs::charger()
         m_roles = std::move(roles);
         m_agences = std::move(agences);
     } else {
-        m_erreur = messageErreur(erreur, pasDeConnexion, "Utilisateurs");
+        // Read now: the first load starts in the constructor, before the screen is under its language.
+        const L *l = L::chercher(this);
+        m_erreur = messageErreur(erreur, l ? l->t(textePasDeConnexion) : QString(), "Utilisateurs");
     }
     m_chargement = false;
     actualiser();

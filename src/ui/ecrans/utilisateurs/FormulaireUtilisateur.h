@@ -13,6 +13,7 @@
 class BoutonsDialogue;
 class ChampTexte;
 class ClientApi;
+class LibelleChamp;
 class L;
 class QCheckBox;
 class QComboBox;
@@ -70,7 +71,7 @@ private:
     ChampTexte *const m_telephone;
     ChampTexte *const m_motDePasse;
     QToolButton *const m_voir;
-    QLabel *const m_libelleRole;
+    LibelleChamp *const m_libelleRole;
     QComboBox *const m_role;
     QLabel *const m_erreurRole;
     QLabel *const m_titreAgences;
