@@ -54,15 +54,18 @@ protected:
 TEST_P(CapturesAdmin, UtilisateursEtFormulaire)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
-    auto *ecran = montrer<EcranUtilisateurs>();
-    ASSERT_TRUE(attendreQue([&] { return ecran->utilisateurs().has_value(); }));
+    montrer<EcranUtilisateurs>();
+    ASSERT_TRUE(attendreQue([&] {
+        auto *carte = chercher(QStringLiteral("utilisateur_") + QString::fromLatin1(D::caissierId));
+        return carte && carte->isVisible();
+    }));
     poser();
     verifierDansLaFenetre({ QStringLiteral("ajouterUtilisateur"),
         QStringLiteral("retirer_") + QString::fromLatin1(D::caissierId),
         QStringLiteral("actualiser") });
     capturer("utilisateurs");
     cliquer(QStringLiteral("ajouterUtilisateur"));
-    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("enregistrerUtilisateur")) != nullptr; }));
+    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("enregistrerUtilisateur")) && chercher(QStringLiteral("enregistrerUtilisateur"))->isVisible(); }));
     poser();
     verifierDansLaFenetre({ QStringLiteral("enregistrerUtilisateur"), QStringLiteral("roleUtilisateur") });
     capturer("formulaire_utilisateur");
@@ -72,7 +75,7 @@ TEST_P(CapturesAdmin, MonEntreprise)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     auto *ecran = montrer<EcranMonEntreprise>();
-    ASSERT_TRUE(attendreQue([&] { return ecran->charge(); }));
+    ASSERT_TRUE(attendreQue([&] { return ecran->charge() && chercher(QStringLiteral("couleur0")) && chercher(QStringLiteral("couleur0"))->isVisible(); }));
     poser();
     verifierDansLaFenetre({ QStringLiteral("couleur0"), QStringLiteral("choisirLogo") });
     capturer("mon_entreprise");
@@ -84,7 +87,7 @@ TEST_P(CapturesAdmin, Profil)
     attendre(base().ecrireMeta(QStringLiteral("agences"),
         QStringLiteral(R"([{"id":"a1","nom":"Agence Centre"},{"id":"a2","nom":"Agence Marché"}])")));
     montrer<EcranProfil>();
-    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("agence_a2")) != nullptr; }));
+    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("agence_a2")) && chercher(QStringLiteral("agence_a2"))->isVisible(); }));
     poser();
     verifierDansLaFenetre({ QStringLiteral("langue_sw"), QStringLiteral("theme_systeme") });
     capturer("profil");

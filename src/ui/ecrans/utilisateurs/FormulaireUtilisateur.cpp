@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +84,8 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
     , m_listeAgences(new QWidget(this))
     , m_messageGeneral(new QLabel(this))
     , m_boutons(new BoutonsDialogue(QString(), QString(), this))
+    , m_defilement(new QScrollArea(this))
+    , m_contenu(new QWidget)
 {
     setObjectName(QStringLiteral("formulaireUtilisateur"));
     setMaximumWidth(460);
@@ -135,7 +138,10 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
         connect(boite, &QCheckBox::toggled, this, [this, id = agence.id](bool coche) { cocher(id, coche); });
     }
 
-    auto *colonne = new QVBoxLayout(this);
+    // The fields scroll on a short window; the buttons stay in view.
+    m_contenu->setObjectName(QStringLiteral("contenuFormulaire"));
+    m_contenu->setAutoFillBackground(false);
+    auto *colonne = new QVBoxLayout(m_contenu);
     colonne->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
     colonne->setSpacing(Espace::m);
     colonne->addWidget(m_titre);
@@ -157,7 +163,16 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
     agencesColonne->addWidget(m_listeAgences);
     colonne->addLayout(agencesColonne);
     colonne->addWidget(m_messageGeneral);
-    colonne->addWidget(m_boutons);
+    m_defilement->setWidget(m_contenu);
+    m_defilement->setWidgetResizable(true);
+    m_defilement->setFrameShape(QFrame::NoFrame);
+    m_defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_defilement->viewport()->setAutoFillBackground(false);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(Espace::m);
+    disposition->addWidget(m_defilement, 1);
+    disposition->addWidget(m_boutons);
 
     connect(m_voir, &QToolButton::clicked, this, [this] {
         m_motDePasseVisible = !m_motDePasseVisible;
@@ -180,6 +195,12 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
 }
 
 FormulaireUtilisateur::~FormulaireUtilisateur() = default;
+
+QSize FormulaireUtilisateur::sizeHint() const
+{
+    // The whole form when the window has room: a scroll area alone would ask for little.
+    return { 460, m_contenu->sizeHint().height() + Espace::m + m_boutons->sizeHint().height() };
+}
 
 bool FormulaireUtilisateur::nouveau() const
 {

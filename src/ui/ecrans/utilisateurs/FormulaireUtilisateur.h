@@ -18,6 +18,7 @@ class L;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -40,6 +41,7 @@ public:
         QWidget *parent = nullptr);
     ~FormulaireUtilisateur() override;
 
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool nouveau() const;
     [[nodiscard]] bool enregistrement() const;
     // The ticked agencies, in the order they were ticked (those of the edited user first).
@@ -80,6 +82,8 @@ private:
     QWidget *const m_listeAgences;
     QLabel *const m_messageGeneral;
     BoutonsDialogue *const m_boutons;
+    QScrollArea *const m_defilement;
+    QWidget *const m_contenu;
     QList<QCheckBox *> m_cases;
     std::optional<QString> m_roleId;
     QStringList m_agences;
