@@ -60,6 +60,12 @@ protected:
         QWidget *w = trouver(nom);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
     }
+    // Rows rebuilt by a load show when the event loop next runs.
+    void cliquerVisible(const QString &nom)
+    {
+        ASSERT_TRUE(attendreQue([&] { return chercher(nom) && chercher(nom)->isVisible(); })) << nom.toStdString();
+        cliquer(nom);
+    }
     QString message()
     {
         return navigateur().toast()->isVisible() ? navigateur().toast()->texte() : QString();
@@ -220,7 +226,7 @@ TEST_F(Utilisateurs_, SansRoleNiNomRienNePart)
 TEST_F(Utilisateurs_, ModifierEnvoieLeRoleEtLesAgencesSeulement)
 {
     ouvrir();
-    cliquer(QStringLiteral("modifier_") + caissier);
+    cliquerVisible(QStringLiteral("modifier_") + caissier);
     ASSERT_TRUE(attendreQue([&] { return formulaire() && formulaire()->isVisible(); }));
     EXPECT_FALSE(champ(QStringLiteral("nomUtilisateur"))->isVisible());
     EXPECT_TRUE(trouver<QCheckBox>(QStringLiteral("agence_") + QString::fromLatin1(D::agence1))->isChecked());
@@ -243,7 +249,7 @@ TEST_F(Utilisateurs_, UneAgenceNonOfferteResteDansLeCorps)
                         R"("roles":[{"id":"r1","nom":"Vendeur"}],"agences":[{"id":"a1","nom":"Centre"}]})")));
     serveur().scripter("PUT", "utilisateurs/u2", reponseJson(200, Json::object()));
     ouvrir();
-    cliquer(QStringLiteral("modifier_u2"));
+    cliquerVisible(QStringLiteral("modifier_u2"));
     ASSERT_TRUE(attendreQue([&] { return formulaire() && formulaire()->isVisible(); }));
     cocher(QStringLiteral("agence_a1"));
     enregistrer();
@@ -339,7 +345,7 @@ TEST(ErreurDeChamp, CleExactePuisPremierePrefixeeParUnPoint)
 TEST_F(Utilisateurs_, RetirerApresConfirmationPuisRecharger)
 {
     auto *ecran = ouvrir();
-    cliquer(QStringLiteral("retirer_") + caissier);
+    cliquerVisible(QStringLiteral("retirer_") + caissier);
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerRetrait")) != nullptr; }));
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("message"))->text(),
         QStringLiteral("Carine Caisse n’aura plus accès à cette entreprise. Son compte n’est pas supprimé."));
@@ -352,7 +358,7 @@ TEST_F(Utilisateurs_, RetirerApresConfirmationPuisRecharger)
 TEST_F(Utilisateurs_, AnnulerLeRetraitNEnvoieRien)
 {
     ouvrir();
-    cliquer(QStringLiteral("retirer_") + caissier);
+    cliquerVisible(QStringLiteral("retirer_") + caissier);
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerRetrait")) != nullptr; }));
     cliquer(QStringLiteral("annuler"));
     ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
@@ -364,7 +370,7 @@ TEST_F(Utilisateurs_, UnRetraitHorsLigneGardeLaListe)
     auto *ecran = ouvrir();
     serveur().scripter("DELETE", std::string("utilisateurs/") + D::caissierId, Reponse::coupure(2));
     serveur().effacerRequetes();
-    cliquer(QStringLiteral("retirer_") + caissier);
+    cliquerVisible(QStringLiteral("retirer_") + caissier);
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerRetrait")) != nullptr; }));
     cliquer(QStringLiteral("confirmerRetrait"));
     ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Pas de connexion au serveur. Vérifiez internet."); }));
