@@ -16,6 +16,7 @@
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
 #include "plateforme/gui/OuvreurUrlSysteme.h"
+#include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/PartageBureau.h"
 #include "plateforme/gui/Version.h"
 #include "ui/ticket/ActionsTicketSysteme.h"
@@ -251,6 +252,13 @@ ChargeurImages &Fournisseurs::chargeurImages()
     if (!m_s.chargeurImages)
         m_s.chargeurImages = std::make_unique<ChargeurImages>();
     return *m_s.chargeurImages;
+}
+
+SelecteurImage &Fournisseurs::selecteurImage()
+{
+    if (!m_s.selecteurImage)
+        m_s.selecteurImage = std::make_unique<SelecteurImageFichier>();
+    return *m_s.selecteurImage;
 }
 
 ActionsTicket &Fournisseurs::actionsTicketProvider()

@@ -26,6 +26,7 @@ class CoffreSecurise;
 class Connectivite;
 class OuvreurUrl;
 class Partage;
+class SelecteurImage;
 class Session;
 class Horloge;
 
@@ -47,6 +48,7 @@ struct Surcharges {
     std::unique_ptr<Partage> partage;
     std::unique_ptr<OuvreurUrl> ouvreurUrl;
     std::unique_ptr<ChargeurImages> chargeurImages;
+    std::unique_ptr<SelecteurImage> selecteurImage;
     std::optional<QString> versionProduit;
     // The clock and timers of every screen and service; shared so that the session can be made over it first.
     std::shared_ptr<const Horloge> horloge;
@@ -90,6 +92,8 @@ public:
     [[nodiscard]] Partage &partage();
     [[nodiscard]] OuvreurUrl &ouvreurUrl();
     [[nodiscard]] ChargeurImages &chargeurImages();
+    // The picture picker (the system's file dialog unless given).
+    [[nodiscard]] SelecteurImage &selecteurImage();
     // The receipt actions over partage() and ouvreurUrl(), made on first read.
     [[nodiscard]] ActionsTicket &actionsTicketProvider();
     [[nodiscard]] QString versionTexteProvider() const;

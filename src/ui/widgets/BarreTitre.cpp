@@ -42,6 +42,12 @@ void BarreTitre::definirTitre(const QString &titre)
     m_titre->setText(titre);
 }
 
+void BarreTitre::ajouterAction(QWidget *action)
+{
+    action->setParent(this);
+    layout()->addWidget(action);
+}
+
 QString BarreTitre::titre() const
 {
     return m_titre->text();

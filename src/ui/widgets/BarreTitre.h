@@ -17,6 +17,8 @@ public:
 
     void definirTitre(const QString &titre);
     [[nodiscard]] QString titre() const;
+    // A button at the end of the bar (a refresh), owned by the bar.
+    void ajouterAction(QWidget *action);
 
 protected:
     void changeEvent(QEvent *evenement) override;

@@ -17,6 +17,8 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/Disposition.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DialogueSaisie.h"
@@ -30,17 +32,6 @@ constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
 
 // Room under the last row so that the floating button hides none.
 constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
-
-QToolButton *boutonIcone(const QString &nom, const QString &icone, const QColor &couleur, QWidget *parent)
-{
-    auto *bouton = new QToolButton(parent);
-    bouton->setObjectName(nom);
-    bouton->setIcon(Icones::icone(icone, 22, couleur));
-    bouton->setIconSize(QSize(22, 22));
-    bouton->setAutoRaise(true);
-    bouton->setCursor(Qt::PointingHandCursor);
-    return bouton;
-}
 
 }
 
@@ -124,14 +115,7 @@ void EcranCategories::actualiser()
     const bool enLigne = connecte();
     m_horsLigne->setVisible(!enLigne);
     m_ajouter->setVisible(enLigne);
-    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete element;
-    }
+    viderDisposition(m_listeDisposition);
     const bool lue = m_categories->aUneValeur();
     m_vide->setVisible(!lue || m_categories->valeur().empty());
     if (!lue || !L::chercher(this))

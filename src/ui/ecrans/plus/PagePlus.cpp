@@ -34,10 +34,13 @@
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/stock/EcranStock.h"
 #include "ui/ecrans/statistiques/EcranStatistiques.h"
+#include "ui/ecrans/entreprise/EcranMonEntreprise.h"
+#include "ui/ecrans/profil/EcranProfil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/tableau/EcranTableauProprietaire.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
+#include "ui/ecrans/utilisateurs/EcranUtilisateurs.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -532,20 +535,20 @@ void PagePlus::construire()
             l->t(u"Rôles et agences de votre équipe",
                 u"Your team’s roles and branches",
                 u"Majukumu na matawi ya timu yako"),
-            ouvrirPar(ecran(pages.utilisateurs, "EcranUtilisateurs", texteUtilisateurs))));
+            ouvrirPar([&f] { return new EcranUtilisateurs(f); })));
         systeme.push_back(entree("monEntreprise",
             QStringLiteral("storefront"),
             QColor(0xEA, 0x58, 0x0C),
             l->t(texteMonEntreprise),
             l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"),
-            ouvrirPar(ecran(pages.monEntreprise, "EcranMonEntreprise", texteMonEntreprise))));
+            ouvrirPar([&f] { return new EcranMonEntreprise(f); })));
     }
     systeme.push_back(entree("profil",
         QStringLiteral("person"),
         QColor(0x64, 0x74, 0x8B),
         l->t(texteProfil),
         l->t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"),
-        ouvrirPar(ecran(pages.profil, "EcranProfil", texteProfil))));
+        ouvrirPar([&f] { return new EcranProfil(f); })));
     colonne->addWidget(groupe(systeme, contenu));
     colonne->addStretch(1);
 

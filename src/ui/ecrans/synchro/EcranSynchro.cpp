@@ -22,6 +22,7 @@
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/Disposition.h"
 
 QString motifRefus(const Operation &operation)
 {
@@ -166,14 +167,7 @@ void EcranSynchro::actualiserRefusees()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete element;
-    }
+    viderDisposition(m_listeDisposition);
     const bool vide = !m_refusees || !m_refusees->aUneValeur() || m_refusees->valeur().empty();
     if (vide) {
         auto *aucune = new QLabel(

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class BoutonsDialogue;
+class ChampTexte;
+class QLabel;
+
+// Asks for the password before the account is deleted: the consequences, a hidden password field (focused) and
+// "Supprimer définitivement", enabled once the field holds a character. Answers the text as typed; the field is
+// emptied when the dialog closes. UI thread.
+class DialogueSuppression final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DialogueSuppression)
+
+public:
+    using Resultat = QString;
+
+    explicit DialogueSuppression(QWidget *parent = nullptr);
+    ~DialogueSuppression() override;
+
+    [[nodiscard]] ChampTexte *champ() const;
+    [[nodiscard]] BoutonsDialogue *boutons() const;
+
+protected:
+    void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    void hideEvent(QHideEvent *evenement) override;
+
+private:
+    void retranslate();
+    void confirmer();
+
+    QLabel *const m_titre;
+    QLabel *const m_message;
+    ChampTexte *const m_champ;
+    BoutonsDialogue *const m_boutons;
+};

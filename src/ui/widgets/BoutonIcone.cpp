@@ -1,0 +1,16 @@
+#include "ui/widgets/BoutonIcone.h"
+
+#include <QToolButton>
+
+#include "ui/widgets/Icones.h"
+
+QToolButton *boutonIcone(const QString &nom, const QString &icone, const QColor &couleur, QWidget *parent)
+{
+    auto *bouton = new QToolButton(parent);
+    bouton->setObjectName(nom);
+    bouton->setIcon(Icones::icone(icone, 22, couleur));
+    bouton->setIconSize(QSize(22, 22));
+    bouton->setAutoRaise(true);
+    bouton->setCursor(Qt::PointingHandCursor);
+    return bouton;
+}

@@ -1,0 +1,16 @@
+#include "ui/widgets/Disposition.h"
+
+#include <QLayout>
+#include <QWidget>
+
+void viderDisposition(QLayout *disposition)
+{
+    while (QLayoutItem *element = disposition->takeAt(0)) {
+        if (QWidget *w = element->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete element;
+    }
+}
