@@ -140,7 +140,7 @@ TEST_F(FicheProduit_, HistoriqueOuvreLesMouvementsDeLArticle)
     ouvrir(D::agence1, D::articleSoda);
     cliquer(QStringLiteral("historique"));
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("EcranMouvements")) != nullptr; }));
-    EXPECT_EQ(trouver(QStringLiteral("EcranMouvements"))->property("articleId").toString(), q(D::articleSoda));
+    EXPECT_EQ(trouver<EcranMouvements>(QStringLiteral("EcranMouvements"))->articleId(), q(D::articleSoda));
 }
 
 TEST_F(FicheProduit_, UneModificationEnregistreeFermeLaFicheUneAnnulationNon)

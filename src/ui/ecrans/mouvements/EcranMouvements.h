@@ -36,6 +36,11 @@ public:
     ~EcranMouvements() override;
 
     [[nodiscard]] const QString &type() const;
+    // The article whose movements are shown; none for every article.
+    [[nodiscard]] const std::optional<QString> &articleId() const
+    {
+        return m_articleId;
+    }
     [[nodiscard]] const QString &periode() const;
     // The days of the current period; none for the whole history.
     [[nodiscard]] std::optional<IntervalleJours> intervalle() const;

@@ -12,7 +12,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/PageProvisoire.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/accueil/PageTitree.h"
 #include "ui/ecrans/caisse/EcranCaisse.h"
 #include "ui/ecrans/produits/DevisePrix.h"
@@ -101,12 +101,10 @@ QLabel *etiquette(const QString &nom, QWidget *parent)
 }
 
 // The movements of one article; their screen takes the article's id.
-QWidget *pageMouvements(const ArticleCaisse &article)
+QWidget *pageMouvements(Fournisseurs &fournisseurs, const ArticleCaisse &article)
 {
     const QString titre = article.article.nom;
-    auto *corps = new PageProvisoire(QStringLiteral("EcranMouvements"), [titre](const L &) { return titre; }, false);
-    corps->setProperty("articleId", article.article.id);
-    return new PageTitree([titre](const L &) { return titre; }, corps);
+    return new PageTitree([titre](const L &) { return titre; }, new EcranMouvements(fournisseurs, article.article.id));
 }
 
 }
@@ -272,7 +270,7 @@ void EcranFicheProduit::retranslate(const L &l)
 void EcranFicheProduit::historique()
 {
     if (Navigateur *navigateur = Navigateur::de(this))
-        navigateur->pousser(pageMouvements(m_article));
+        navigateur->pousser(pageMouvements(m_fournisseurs, m_article));
 }
 
 QCoro::Task<> EcranFicheProduit::modifier()
