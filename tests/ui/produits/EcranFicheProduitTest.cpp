@@ -5,6 +5,7 @@
 
 #include "BancProduits.h"
 #include "donnees/requetes/RequetesProduits.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 #include "ui/widgets/Bouton.h"
 
