@@ -20,6 +20,7 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "donnees/session/IdUtilisateur.h"
 #include "l10n/L.h"
 #include "plateforme/gui/OuvreurUrl.h"
 #include "ui/Navigateur.h"
@@ -47,18 +48,6 @@ constexpr qint64 limiteComptage = 1000000;
 QString codeNormalise(const QString &texte)
 {
     return texte.trimmed().toLower();
-}
-
-// The user id of the session's user map, in its text form.
-std::optional<QString> idUtilisateur(const Session &session)
-{
-    const auto &carte = session.utilisateur();
-    const auto id = carte.find("id");
-    if (id == carte.end() || id->is_null())
-        return std::nullopt;
-    if (id->is_string())
-        return QString::fromStdString(id->get<std::string>());
-    return QString::fromStdString(id->dump());
 }
 
 QFrame *trait(QWidget *parent)

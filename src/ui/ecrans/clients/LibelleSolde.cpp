@@ -2,23 +2,8 @@
 
 #include "domaine/Format.h"
 #include "l10n/L.h"
+#include "ui/MontantAffiche.h"
 #include "ui/theme/Style.h"
-
-namespace
-{
-
-// A currency the formatter does not know (sent by the server) still shows, unformatted, with its code.
-QString montantSur(std::int64_t montant, const QString &devise)
-{
-    try {
-        return Format::montant(montant, devise);
-    } catch (const std::exception &e) {
-        qWarning("Solde en %s : %s", qUtf8Printable(devise), e.what());
-        return QString::number(montant) + u' ' + devise;
-    }
-}
-
-}
 
 LibelleSolde libelleSolde(const L &l, std::int64_t solde, const QString &devise)
 {
@@ -27,10 +12,10 @@ LibelleSolde libelleSolde(const L &l, std::int64_t solde, const QString &devise)
     const ThemeEntreprise &theme = themeCourant();
     if (solde < 0) {
         // The sign is taken off the text: the magnitude of the lowest balance does not fit the integer.
-        const QString montant = montantSur(solde, devise);
+        const QString montant = montantAffiche(solde, devise);
         return { (montant.startsWith(u'-') ? montant.mid(1) : montant)
                 + l.t(u" (avance)", u" (credit)", u" (malipo ya awali)"),
             theme.succes.couleur };
     }
-    return { l.t(u"Doit ", u"Owes ", u"Anadaiwa ") + montantSur(solde, devise), theme.danger.couleur };
+    return { l.t(u"Doit ", u"Owes ", u"Anadaiwa ") + montantAffiche(solde, devise), theme.danger.couleur };
 }

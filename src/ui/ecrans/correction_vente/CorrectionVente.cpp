@@ -10,6 +10,7 @@
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/session/Session.h"
+#include "donnees/session/IdUtilisateur.h"
 #include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
 #include "plateforme/coeur/Horloge.h"
@@ -24,16 +25,6 @@ namespace
 {
 
 constexpr int heuresCorrection = 48;
-
-std::optional<QString> idUtilisateur(const nlohmann::ordered_json &utilisateur)
-{
-    const auto it = utilisateur.find("id");
-    if (it == utilisateur.end() || it->is_null())
-        return std::nullopt;
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
-}
 
 }
 
@@ -97,7 +88,7 @@ bool CorrectionVente::visible(const Vente &vente) const
         QStringLiteral("annuler_vente"),
         f.droitsProvider().valeurOu({}),
         heuresCorrection,
-        idUtilisateur(f.sessionProvider().utilisateur()),
+        idUtilisateur(f.sessionProvider()),
         f.horlogeProvider().maintenant());
 }
 

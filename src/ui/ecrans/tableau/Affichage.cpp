@@ -11,15 +11,6 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
 
-QString montantAffiche(qint64 montant, const QString &devise)
-{
-    try {
-        return Format::montant(montant, devise);
-    } catch (const std::exception &erreur) {
-        qWarning("Montant affiché sans format : %s", erreur.what());
-        return QString::number(montant) + u' ' + devise;
-    }
-}
 
 QList<QColor> couleursSeries(const QStringList &couleursEntreprise)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/MontantAffiche.h"
+
 #include <QColor>
 #include <QList>
 #include <QPixmap>
@@ -9,10 +11,6 @@
 class Carte;
 
 // Small display helpers shared by the dashboards and the statistics screen. UI thread.
-
-// Format::montant of the amount, or, for a currency the formatter does not know, the plain number followed by the
-// code (logged): a bad code never breaks a screen.
-[[nodiscard]] QString montantAffiche(qint64 montant, const QString &devise);
 
 // The company colours as colours (the two defaults when it has none).
 [[nodiscard]] QList<QColor> couleursSeries(const QStringList &couleursEntreprise);

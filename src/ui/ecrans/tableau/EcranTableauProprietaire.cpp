@@ -10,6 +10,7 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/requetes/TableauProprietaire.h"
+#include "donnees/session/IdUtilisateur.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/etat/Fournisseurs.h"
@@ -19,18 +20,6 @@
 
 namespace
 {
-
-// The user id of the session's user map in its text form ("id" may come as a number); empty when absent.
-QString idUtilisateur(const Session &session)
-{
-    const auto &carte = session.utilisateur();
-    const auto id = carte.find("id");
-    if (id == carte.end() || id->is_null())
-        return {};
-    if (id->is_string())
-        return QString::fromStdString(id->get<std::string>());
-    return QString::fromStdString(id->dump());
-}
 
 // An amount of the card, or "—" when it or its currency cannot be read.
 QString montantCarte(const std::optional<qint64> &montant, const std::optional<QString> &devise)
@@ -71,7 +60,12 @@ EcranTableauProprietaire::EcranTableauProprietaire(Fournisseurs &fournisseurs, Q
     // The stored answer shows at once; the server is asked right after, without waiting here.
     QPointer<EcranTableauProprietaire> moi(this);
     QMetaObject::invokeMethod(
-        this, [moi] { if (moi) moi->actualiser(); }, Qt::QueuedConnection);
+        this,
+        [moi] {
+            if (moi)
+                moi->actualiser();
+        },
+        Qt::QueuedConnection);
 }
 
 EcranTableauProprietaire::~EcranTableauProprietaire() = default;
@@ -88,7 +82,7 @@ QCoro::Task<> EcranTableauProprietaire::actualiser()
     QPointer<EcranTableauProprietaire> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     const RequetesTableau requetes = m_requetes;
-    const QString utilisateur = idUtilisateur(fournisseurs.sessionProvider());
+    const QString utilisateur = idUtilisateur(fournisseurs.sessionProvider()).value_or(QString());
     m_occupe = true;
     rafraichir();
     try {
@@ -154,7 +148,8 @@ void EcranTableauProprietaire::retranslate(const L &l)
     if (m_stocke->aUneValeur() && m_stocke->valeur())
         stocke = m_stocke->valeur()->valeur;
     const QList<EntrepriseProprietaire> entrees =
-        lireTableauProprietaire(stocke, idUtilisateur(m_fournisseurs.sessionProvider())).value_or(QList<EntrepriseProprietaire>{});
+        lireTableauProprietaire(stocke, idUtilisateur(m_fournisseurs.sessionProvider()).value_or(QString()))
+            .value_or(QList<EntrepriseProprietaire>{});
 
     m_vide->setVisible(entrees.isEmpty());
     m_vide->setText(l.t(u"Aucune donnée.", u"No data.", u"Hakuna data."));

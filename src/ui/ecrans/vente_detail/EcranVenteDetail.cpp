@@ -10,6 +10,7 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "ui/MontantAffiche.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
@@ -23,16 +24,6 @@
 
 namespace
 {
-
-QString montantSur(qint64 montant, const QString &devise)
-{
-    try {
-        return Format::montant(montant, devise);
-    } catch (const std::exception &e) {
-        qWarning("Vente en %s : %s", qUtf8Printable(devise), e.what());
-        return QString::number(montant) + u' ' + devise;
-    }
-}
 
 QString quantiteSure(const QString &quantite)
 {
@@ -163,22 +154,22 @@ void EcranVenteDetail::remplirCarte(const L &l, const Vente &vente)
         for (const LigneTicket &ligne : m_ticket->lignes)
             rangee(ligne.article + QStringLiteral(" — ") + ligne.conditionnement + QStringLiteral(" × ")
                     + quantiteSure(ligne.quantite),
-                montantSur(ligne.montant, vente.devise));
+                montantAffiche(ligne.montant, vente.devise));
         auto *trait = new QFrame(m_carte);
         trait->setObjectName(QStringLiteral("trait"));
         trait->setFrameShape(QFrame::HLine);
         trait->setForegroundRole(QPalette::Mid);
         m_lignes->addWidget(trait);
     }
-    rangee(l.t(u"Total", u"Total", u"Jumla"), montantSur(vente.total, vente.devise), true);
+    rangee(l.t(u"Total", u"Total", u"Jumla"), montantAffiche(vente.total, vente.devise), true);
     if (ticketAJour) {
         for (const auto &[montant, devise] : m_ticket->paiements)
-            rangee(l.t(u"Paiements", u"Payments", u"Malipo"), montantSur(montant, devise));
+            rangee(l.t(u"Paiements", u"Payments", u"Malipo"), montantAffiche(montant, devise));
     }
     if (vente.rendu > 0)
-        rangee(l.t(u"À rendre", u"Change", u"Chenji"), montantSur(vente.rendu, vente.devise));
+        rangee(l.t(u"À rendre", u"Change", u"Chenji"), montantAffiche(vente.rendu, vente.devise));
     if (vente.resteDu > 0)
-        rangee(l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montantSur(vente.resteDu, vente.devise));
+        rangee(l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montantAffiche(vente.resteDu, vente.devise));
 }
 
 void EcranVenteDetail::rangee(const QString &libelle, const QString &valeur, bool gras)

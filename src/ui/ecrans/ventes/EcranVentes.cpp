@@ -13,6 +13,7 @@
 #include "domaine/Format.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "ui/MontantAffiche.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
@@ -28,17 +29,6 @@ namespace
 {
 
 constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
-
-// A currency the formatter does not know (sent by the server) still shows, unformatted, with its code.
-QString montantSur(qint64 montant, const QString &devise)
-{
-    try {
-        return Format::montant(montant, devise);
-    } catch (const std::exception &e) {
-        qWarning("Vente en %s : %s", qUtf8Printable(devise), e.what());
-        return QString::number(montant) + u' ' + devise;
-    }
-}
 
 }
 
@@ -89,7 +79,7 @@ EcranVentes::EcranVentes(Fournisseurs &fournisseurs, QWidget *parent)
               case DelegueVente::RoleHeure:
                   return v.venduLe.toLocalTime().toString(QStringLiteral("HH:mm"));
               case DelegueVente::RoleTotal:
-                  return montantSur(v.total, v.devise);
+                  return montantAffiche(v.total, v.devise);
               case DelegueVente::RoleEtat:
               case DelegueVente::RoleCouleurEtat: {
                   const L *l = L::chercher(this);
