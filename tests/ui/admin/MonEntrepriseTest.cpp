@@ -331,7 +331,9 @@ TEST_F(MonEntreprise_, CouleursMalFormeesGardeesCommeRecuesMaisPeintesParDefaut)
     EXPECT_EQ(pastille(2)->property("couleurPeinte").toString(), QStringLiteral("#2563EB"));
     EXPECT_EQ(trouver(QStringLiteral("couleur1"))->findChild<QLabel *>(QStringLiteral("code"))->text(), QStringLiteral("bleu"));
     // Only the third row can be removed; four rows never get an add button.
-    EXPECT_EQ(trouver(QStringLiteral("couleur2"))->findChild<Bouton *>(QStringLiteral("retirerCouleur"))->isVisible(), true);
+    // Rows added to a shown layout appear on the next pass of the event loop.
+    EXPECT_TRUE(attendreQue(
+        [&] { return trouver(QStringLiteral("couleur2"))->findChild<Bouton *>(QStringLiteral("retirerCouleur"))->isVisible(); }));
     EXPECT_EQ(trouver(QStringLiteral("couleur0"))->findChild<Bouton *>(QStringLiteral("retirerCouleur")), nullptr);
     EXPECT_FALSE(trouver(QStringLiteral("ajouterCouleur"))->isVisible());
     serveur().scripter("POST", "entreprise", Reponse::erreur(422, Json::parse(R"({"message":"Couleur invalide."})")));

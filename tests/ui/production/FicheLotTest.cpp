@@ -133,8 +133,9 @@ TEST_F(FicheLot_, LaVieDuLotSuitLesEcranesJusquALaCloture)
 {
     auto *fiche = ouvrir();
     demarrer(fiche);
+    // The sheet follows the batch row, redrawn when the write's change arrives.
+    EXPECT_TRUE(attendreQue([&] { return texte(u"enteteLot"_qs, u"statutLot"_qs) == u"En cours"_qs; }));
     EXPECT_EQ(actions(), (QStringList{ u"consommerLot"_qs, u"cloturerLot"_qs }));
-    EXPECT_EQ(texte(u"enteteLot"_qs, u"statutLot"_qs), u"En cours"_qs);
 
     // One line per planned material, in its planned packaging; the sugar planned twice gives one line.
     FeuilleConsommation *feuille = consommation();
