@@ -43,11 +43,9 @@ run)
     ;;
 test)
     installer
-    construire dev
-    ctest --preset dev -j "$(nproc)"
-    # The core library once more under AddressSanitizer + UndefinedBehaviorSanitizer.
-    construire asan
-    ctest --preset asan -j "$(nproc)"
+    # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
+    construire test
+    ctest --preset test -j "$(nproc)"
     ;;
 bench)
     installer

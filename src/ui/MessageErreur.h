@@ -3,6 +3,13 @@
 #include <QString>
 #include <exception>
 
+#include "l10n/L.h"
+
+// The sentence of most screens for a server out of reach.
+inline constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
+    u"Cannot reach the server. Check your internet.",
+    u"Hakuna muunganisho na seva. Angalia intaneti." };
+
 // The sentence a screen shows for a failure caught at the edge of a user action:
 // - no connection (ErreurReseau): `pasDeConnexion`, the screen's own sentence, or the error's message when empty;
 // - any other server failure (ErreurApi): its message;

@@ -35,6 +35,24 @@
 
 #include <nlohmann/json.hpp>
 
+// A scripted answer of the local company server with a JSON body: `fois` requests in a row, held by `retenue` when
+// given; or with the status given.
+inline ServeurLocal::Reponse reponseJson(
+    nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
+{
+    ServeurLocal::Reponse r;
+    r.json = std::move(json);
+    r.fois = fois;
+    r.retenue = std::move(retenue);
+    return r;
+}
+inline ServeurLocal::Reponse reponseJson(int statut, nlohmann::ordered_json json)
+{
+    ServeurLocal::Reponse r = reponseJson(std::move(json));
+    r.statut = statut;
+    return r;
+}
+
 // The bench of a screen test: a temporary database, an in-memory vault and a session over a fake clock, the
 // registry (that clock and its timers, a connectivity monitor that says "connected", a URL opener that records, an
 // image cache in a temporary folder, an HTTP transport that counts the exchanges that ended), the local company
@@ -79,6 +97,18 @@ public:
         // The screens go before the registry they read, the registry before the server it calls. Requests nobody
         // awaits any more (a refresh started by a screen) end first: their transport goes with the registry.
         m_racine.reset();
+        // Database jobs a closed screen started end too, or their coroutines would stay suspended and never be
+        // freed. The worker answers in order: once a last read comes back, every earlier answer has resumed its
+        // coroutine; one that went on to a new job is waited for in the next round.
+        for (int tour = 0; m_base && tour < 20; ++tour) {
+            try {
+                (void)attendre(m_base->lireMeta(QStringLiteral("banc.fin")));
+            } catch (...) { // NOLINT(bugprone-empty-catch): a database that cannot open has no job pending either
+                break;
+            }
+            if (m_base->travauxEnCours() == 0)
+                break;
+        }
         if (m_fournisseurs && m_transport)
             (void)attendreQue([this] { return m_transport->enCours() == 0; });
         m_fournisseurs.reset();

@@ -16,13 +16,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr auto max64 = std::numeric_limits<std::int64_t>::max();
-constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
-
-Taux _taux(const QString &base, const QString &cotee, const QString &taux)
-{
-    return Taux(base, cotee, *Decimal::lire(taux));
-}
 
 TEST(Devise, ConnaitTroisDevisesEtRefuseLesAutres)
 {
@@ -204,18 +197,18 @@ TEST(FormatQuantite, RetireLesZerosDeFinEtPasseALaVirgule)
     }
 }
 
-struct CasLecture {
+struct CasLectureMontant {
     QString texte;
     QString devise;
     std::optional<std::int64_t> attendu;
 };
 
-void PrintTo(const CasLecture &c, std::ostream *os)
+void PrintTo(const CasLectureMontant &c, std::ostream *os)
 {
     *os << c.texte.toStdString() << ' ' << c.devise.toStdString();
 }
 
-class LectureMontant : public ::testing::TestWithParam<CasLecture>
+class LectureMontant : public ::testing::TestWithParam<CasLectureMontant>
 {
 };
 
@@ -227,44 +220,44 @@ TEST_P(LectureMontant, LitCeQueLUtilisateurATape)
 
 INSTANTIATE_TEST_SUITE_P(Textes,
     LectureMontant,
-    ::testing::Values(CasLecture{ u"1 234,5"_s, u"USD"_s, 123450 },
-        CasLecture{ u"12,345"_s, u"USD"_s, 1235 },
-        CasLecture{ u"12.345"_s, u"USD"_s, 1235 },
-        CasLecture{ u"2,5"_s, u"CDF"_s, 3 },
-        CasLecture{ u"-2,5"_s, u"CDF"_s, -3 },
-        CasLecture{ u"+2,5"_s, u"CDF"_s, 3 },
-        CasLecture{ u"1e3"_s, u"CDF"_s, 1000 },
-        CasLecture{ u"1,5E2"_s, u"USD"_s, 15000 },
-        CasLecture{ u"25e-1"_s, u"CDF"_s, 3 },
-        CasLecture{ u"1 2"_s, u"CDF"_s, 12 },
-        CasLecture{ u"  7  "_s, u"TZS"_s, 7 },
-        CasLecture{ u"\t7\n"_s, u"TZS"_s, 7 },
+    ::testing::Values(CasLectureMontant{ u"1 234,5"_s, u"USD"_s, 123450 },
+        CasLectureMontant{ u"12,345"_s, u"USD"_s, 1235 },
+        CasLectureMontant{ u"12.345"_s, u"USD"_s, 1235 },
+        CasLectureMontant{ u"2,5"_s, u"CDF"_s, 3 },
+        CasLectureMontant{ u"-2,5"_s, u"CDF"_s, -3 },
+        CasLectureMontant{ u"+2,5"_s, u"CDF"_s, 3 },
+        CasLectureMontant{ u"1e3"_s, u"CDF"_s, 1000 },
+        CasLectureMontant{ u"1,5E2"_s, u"USD"_s, 15000 },
+        CasLectureMontant{ u"25e-1"_s, u"CDF"_s, 3 },
+        CasLectureMontant{ u"1 2"_s, u"CDF"_s, 12 },
+        CasLectureMontant{ u"  7  "_s, u"TZS"_s, 7 },
+        CasLectureMontant{ u"\t7\n"_s, u"TZS"_s, 7 },
         // the spaces French number formatting writes
-        CasLecture{ u"1\u00a0234,50"_s, u"USD"_s, 123450 },
-        CasLecture{ u"1\u202f234\u202f567"_s, u"CDF"_s, 1234567 },
-        CasLecture{ u"\u00a0-5\u202f"_s, u"CDF"_s, -5 },
-        CasLecture{ u"5."_s, u"CDF"_s, 5 },
-        CasLecture{ u".5"_s, u"USD"_s, 50 },
-        CasLecture{ u",5"_s, u"USD"_s, 50 },
-        CasLecture{ u"0,005"_s, u"USD"_s, 1 },
-        CasLecture{ u"0,004"_s, u"USD"_s, 0 },
-        CasLecture{ u"1e999999999"_s, u"CDF"_s, max64 },
-        CasLecture{ u"-1e999999999"_s, u"USD"_s, min64 },
-        CasLecture{ u"1e-999999999"_s, u"USD"_s, 0 },
-        CasLecture{ u"99999999999999999999"_s, u"CDF"_s, max64 },
-        CasLecture{ u"1.000,50"_s, u"USD"_s, std::nullopt },
-        CasLecture{ u"abc"_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"12abc"_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"12 $"_s, u"USD"_s, std::nullopt },
-        CasLecture{ u""_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"   "_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"-"_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u","_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"e5"_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"1e"_s, u"CDF"_s, std::nullopt },
-        CasLecture{ u"--1"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"1\u00a0234,50"_s, u"USD"_s, 123450 },
+        CasLectureMontant{ u"1\u202f234\u202f567"_s, u"CDF"_s, 1234567 },
+        CasLectureMontant{ u"\u00a0-5\u202f"_s, u"CDF"_s, -5 },
+        CasLectureMontant{ u"5."_s, u"CDF"_s, 5 },
+        CasLectureMontant{ u".5"_s, u"USD"_s, 50 },
+        CasLectureMontant{ u",5"_s, u"USD"_s, 50 },
+        CasLectureMontant{ u"0,005"_s, u"USD"_s, 1 },
+        CasLectureMontant{ u"0,004"_s, u"USD"_s, 0 },
+        CasLectureMontant{ u"1e999999999"_s, u"CDF"_s, max64 },
+        CasLectureMontant{ u"-1e999999999"_s, u"USD"_s, min64 },
+        CasLectureMontant{ u"1e-999999999"_s, u"USD"_s, 0 },
+        CasLectureMontant{ u"99999999999999999999"_s, u"CDF"_s, max64 },
+        CasLectureMontant{ u"1.000,50"_s, u"USD"_s, std::nullopt },
+        CasLectureMontant{ u"abc"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"12abc"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"12 $"_s, u"USD"_s, std::nullopt },
+        CasLectureMontant{ u""_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"   "_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"-"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u","_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"e5"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"1e"_s, u"CDF"_s, std::nullopt },
+        CasLectureMontant{ u"--1"_s, u"CDF"_s, std::nullopt },
         // bad text yields nothing before the currency is looked at
-        CasLecture{ u"abc"_s, u"EUR"_s, std::nullopt }));
+        CasLectureMontant{ u"abc"_s, u"EUR"_s, std::nullopt }));
 
 TEST(FormatLireMontant, RefuseUneDeviseInconnueApresUnNombreValide)
 {

@@ -15,12 +15,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr auto max64 = std::numeric_limits<std::int64_t>::max();
-
-Taux _taux(const QString &base, const QString &cotee, const QString &taux)
-{
-    return Taux(base, cotee, *Decimal::lire(taux));
-}
 
 Decimal _d(const char *texte)
 {

@@ -5,7 +5,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-const QString agence = QStringLiteral("A1");
 
 class AchatTest : public BancEcritures
 {

@@ -26,6 +26,10 @@
 
 struct sqlite3;
 
+// The agency and the raw material most cases use.
+inline const QString agence = QStringLiteral("A1");
+inline const QString farine = QStringLiteral("farine");
+
 // A fresh database file, an open session (prefix "V7", user 7, main currency CDF beside USD) and a writer whose
 // clock stands still at a known instant. Seeding and reading go through the store; the snapshot and the failure
 // triggers go through a second, raw connection to the same file.

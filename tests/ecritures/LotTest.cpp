@@ -5,9 +5,7 @@ using nlohmann::ordered_json;
 namespace
 {
 
-const QString agence = QStringLiteral("A1");
 const QString pain = QStringLiteral("pain");
-const QString farine = QStringLiteral("farine");
 
 class LotTest : public BancEcritures
 {

@@ -8,8 +8,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-const QString agence = QStringLiteral("A1");
-const QString farine = QStringLiteral("farine");
 const QString livraison = QStringLiteral("livraison");
 
 ArticleVente article(const char *articleId,

@@ -73,6 +73,7 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
 {
     Travailleur *travailleur = m_travailleur;
     Base *base = this;
+    ++m_enCours;
     QMetaObject::invokeMethod(
         m_travailleur,
         [travailleur, base, corps = std::move(corps), ecriture, fin = std::move(fin)]() {
@@ -99,6 +100,7 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
             QMetaObject::invokeMethod(
                 base,
                 [base, touchees = std::move(touchees), erreur, fin]() {
+                    --base->m_enCours;
                     if (!touchees.isEmpty())
                         base->annoncer(touchees);
                     fin(erreur);

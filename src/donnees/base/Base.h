@@ -132,6 +132,12 @@ public:
     // From the local midnight starting the day of `jour` to the next local midnight (calendar days).
     Vivant<std::vector<Vente>> *ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent);
 
+    // Jobs posted whose answer has not come back to this thread yet.
+    int travauxEnCours() const
+    {
+        return m_enCours;
+    }
+
     // The query behind articlesCaisse, for a caller already in a job.
     static std::vector<ArticleCaisse> articlesCaisse(
         Transaction &t, const QString &agenceId, const std::optional<QString> &recherche);
@@ -164,6 +170,7 @@ private:
     QString m_chemin;
     QThread *m_fil = nullptr;
     Travailleur *m_travailleur = nullptr;
+    int m_enCours = 0;
     std::vector<QPointer<RequeteVivante>> m_vivantes;
 };
 

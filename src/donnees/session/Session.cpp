@@ -129,7 +129,7 @@ const nlohmann::ordered_json &Session::entreprise() const
 namespace
 {
 
-std::optional<QString> texteDe(const nlohmann::ordered_json &objet, const char *cle)
+std::optional<QString> texteNonVide(const nlohmann::ordered_json &objet, const char *cle)
 {
     const auto it = objet.find(cle);
     if (it == objet.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
@@ -141,12 +141,12 @@ std::optional<QString> texteDe(const nlohmann::ordered_json &objet, const char *
 
 QString Session::devisePrincipale() const
 {
-    return texteDe(m_entreprise, "devise_principale").value_or(QString());
+    return texteNonVide(m_entreprise, "devise_principale").value_or(QString());
 }
 
 std::optional<QString> Session::deviseSecondaire() const
 {
-    return texteDe(m_entreprise, "devise_secondaire");
+    return texteNonVide(m_entreprise, "devise_secondaire");
 }
 
 std::optional<std::chrono::steady_clock::time_point> Session::derniereActivite() const

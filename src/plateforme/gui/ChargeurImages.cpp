@@ -24,7 +24,13 @@ ChargeurImages::ChargeurImages(QString dossierCache, QObject *parent)
     m_reseau->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-ChargeurImages::~ChargeurImages() = default;
+ChargeurImages::~ChargeurImages()
+{
+    // Loads still running end here as failures, so the coroutines awaiting them resume and are freed.
+    const auto reponses = m_reseau->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reponse : reponses)
+        reponse->abort();
+}
 
 QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
 {

@@ -162,11 +162,6 @@ INSTANTIATE_TEST_SUITE_P(Accueil,
             { connexion(false), enAttente(1), avancer(6 * 60000), appels(0), connexion(true), appels(1) } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
-QCoro::Task<> fermer(Session *session)
-{
-    co_await session->fermer();
-}
-
 QCoro::Task<> changerEntreprise(Session *session, nlohmann::ordered_json valeurs)
 {
     QCoro::Task<> tache = session->mettreAJourEntreprise(std::move(valeurs));
@@ -223,7 +218,7 @@ TEST_F(SynchronisationAccueil, AppareilRevoqueRameneALaConnexionSansRafraichir)
     EcranAccueil ecran(*c.fournisseurs, c.services);
     Session *session = c.session;
     c.moteur.pendant = [session] {
-        return fermer(session);
+        return session->fermer();
     };
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())) };
     c.moniteur->signaler(true);

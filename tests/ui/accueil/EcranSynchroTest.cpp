@@ -54,11 +54,6 @@ INSTANTIATE_TEST_SUITE_P(Synchro,
         CasMotif{ "aucuneErreur", std::nullopt, QString() }),
     [](const auto &info) { return std::string(info.param.nom); });
 
-QCoro::Task<> fermer(Session *session)
-{
-    co_await session->fermer();
-}
-
 // The synchronisation screen as the first page of a window over a real database.
 class EcranSynchro_ : public ::testing::Test
 {
@@ -199,7 +194,7 @@ TEST_F(EcranSynchro_, SessionFermeeParLaSynchroRameneALaConnexion)
     montrer();
     Session *session = c.session;
     c.moteur.pendant = [session] {
-        return fermer(session);
+        return session->fermer();
     };
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(NonMembre())) };
     bouton()->click();

@@ -23,13 +23,6 @@ using Json = nlohmann::ordered_json;
 using D = ServeurLocal::Demo;
 using Reponse = ServeurLocal::Reponse;
 
-Reponse reponseJson(int statut, Json corps)
-{
-    Reponse reponse;
-    reponse.statut = statut;
-    reponse.json = std::move(corps);
-    return reponse;
-}
 using Partie = ServeurLocal::Partie;
 
 // The company screen of the demo company's owner against the local server, with a picker that answers a file of a

@@ -21,14 +21,6 @@ using Json = nlohmann::ordered_json;
 using D = ServeurLocal::Demo;
 using Reponse = ServeurLocal::Reponse;
 
-Reponse reponseJson(int statut, Json corps)
-{
-    Reponse reponse;
-    reponse.statut = statut;
-    reponse.json = std::move(corps);
-    return reponse;
-}
-
 const QString proprietaire = QString::fromLatin1(D::proprietaireId);
 const QString gerant = QString::fromLatin1(D::gerantId);
 const QString caissier = QString::fromLatin1(D::caissierId);

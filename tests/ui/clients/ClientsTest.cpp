@@ -170,22 +170,28 @@ TEST_F(Clients_, NouveauClientLanceLaCreationRapideEtUnToucherOuvreLeClient)
 class Paiement_ : public TestEcran
 {
 protected:
-    std::optional<PaiementSaisi> resultat;
-    bool fini = false;
+    // Outlives the fixture: a dialog still open when the test ends answers while the bench closes.
+    struct Issue {
+        std::optional<PaiementSaisi> resultat;
+        bool fini = false;
+    };
+    std::shared_ptr<Issue> issue = std::make_shared<Issue>();
+    std::optional<PaiementSaisi> &resultat = issue->resultat;
+    bool &fini = issue->fini;
 
     DialoguePaiement *ouvrir(QStringList devises)
     {
         sessionOuverte(deuxDevises);
         auto *page = montrer<EcranClients>(EcranClients::CreationClient());
-        ouverture = std::make_unique<QCoro::Task<>>(lancer(page, std::move(devises)));
+        ouverture = std::make_unique<QCoro::Task<>>(lancer(page, std::move(devises), issue));
         DialoguePaiement *dialogue = nullptr;
         attendreQue([&] { return (dialogue = racine().findChild<DialoguePaiement *>()) && dialogue->isVisible(); });
         return dialogue;
     }
-    QCoro::Task<> lancer(QWidget *page, QStringList devises)
+    static QCoro::Task<> lancer(QWidget *page, QStringList devises, std::shared_ptr<Issue> issue)
     {
-        resultat = co_await saisirPaiement(page, std::move(devises));
-        fini = true;
+        issue->resultat = co_await saisirPaiement(page, std::move(devises));
+        issue->fini = true;
     }
     std::unique_ptr<QCoro::Task<>> ouverture;
 };

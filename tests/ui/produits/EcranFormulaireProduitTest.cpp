@@ -338,7 +338,7 @@ TEST_F(Formulaire_, LaPhotoChoisieEstReencodeeEnJpegReduitEtEnvoyeeMemeSiLeFichi
     remplirLeMinimum();
     enregistrer();
     ASSERT_EQ(envois().size(), 1u) << erreur().toStdString();
-    const auto &parties = envois()[0].parties;
+    const auto parties = envois()[0].parties;
     ASSERT_FALSE(parties.empty());
     EXPECT_EQ(parties.back().nom, "photo");
     EXPECT_EQ(parties.back().nomFichier, "photo.jpg");

@@ -20,15 +20,6 @@ using Json = nlohmann::ordered_json;
 using Reponse = ServeurLocal::Reponse;
 
 // A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
-ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
-{
-    ServeurLocal::Reponse r;
-    r.json = std::move(json);
-    r.fois = fois;
-    r.retenue = std::move(retenue);
-    return r;
-}
-
 
 // The bench clock reads 5 March 2024: the screen opens on March 2024.
 class Statistiques_ : public TestEcran
@@ -226,7 +217,11 @@ TEST_F(Statistiques_, ReponsesVidesEtGraphiqueANul)
     EXPECT_FALSE(trouver(u"carteParMois"_s)->isVisibleTo(ecran));
     EXPECT_EQ(trouver<QLabel>(u"aucuneCategorie"_s)->text(), u"Aucune vente ce jour-là."_s);
     EXPECT_TRUE(trouver(u"aucuneCategorie"_s)->isVisibleTo(ecran));
-    EXPECT_TRUE(trouver(u"aucunMeilleur"_s)->isVisibleTo(ecran));
+    // The best sellers' list is made again for each answer; a widget added to a shown layout shows on the next turn.
+    EXPECT_TRUE(attendreQue([&] {
+        auto *vide = ecran->findChild<QWidget *>(u"aucunMeilleur"_s);
+        return vide && vide->isVisibleTo(ecran);
+    }));
     EXPECT_EQ(texteDe("chiffreTotal", "valeur"), u"0 FC"_s);
 
     repondre(Json{ { "par_mois", { { { "annee", 2024 }, { "mois", 3 }, { "chiffre_affaires", 0 } } } } });

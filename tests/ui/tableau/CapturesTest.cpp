@@ -22,15 +22,6 @@ namespace
 using Json = nlohmann::ordered_json;
 
 // A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
-ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
-{
-    ServeurLocal::Reponse r;
-    r.json = std::move(json);
-    r.fois = fois;
-    r.retenue = std::move(retenue);
-    return r;
-}
-
 
 struct CasCapture {
     const char *langue;

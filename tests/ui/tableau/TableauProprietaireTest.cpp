@@ -19,15 +19,6 @@ using Json = nlohmann::ordered_json;
 using Reponse = ServeurLocal::Reponse;
 
 // A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
-ServeurLocal::Reponse reponseJson(nlohmann::ordered_json json, int fois = 1, std::shared_ptr<ServeurLocal::Retenue> retenue = {})
-{
-    ServeurLocal::Reponse r;
-    r.json = std::move(json);
-    r.fois = fois;
-    r.retenue = std::move(retenue);
-    return r;
-}
-
 
 const Json deuxEntreprises = Json::parse(R"([
     {"entreprise": {"nom": "Boutique Amani"}, "devise_principale": "USD", "ventes_jour_principal": 1250,

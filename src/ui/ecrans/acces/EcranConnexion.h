@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "l10n/L.h"
+#include "ui/MessageErreur.h"
 
 #include <nlohmann/json.hpp>
 
@@ -91,9 +92,6 @@ private:
 
 // Texts of the login form that the sign-up form shows too.
 constexpr Texte texteChampsVides{ u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote." };
-constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
 constexpr Texte texteLibelleCode{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
 constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
 constexpr Texte texteLibelleMotDePasse{ u"Mot de passe", u"Password", u"Nenosiri" };

@@ -223,9 +223,7 @@ QCoro::Task<> EcranCategories::executer(Appel appel)
     const L *l = L::chercher(this);
     if (!navigateur || !l)
         co_return;
-    const QString pasDeConnexion = l->t(u"Pas de connexion au serveur. Vérifiez internet.",
-        u"Cannot reach the server. Check your internet.",
-        u"Hakuna muunganisho na seva. Angalia intaneti.");
+    const QString pasDeConnexion = l->t(textePasDeConnexion);
     MoteurSync *moteur = &m_fournisseurs.moteurProvider();
     std::exception_ptr erreur;
     try {

@@ -29,9 +29,6 @@
 namespace
 {
 
-constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
 
 const QStringList typesMouvement{ QStringLiteral("tous"), QStringLiteral("entrees"), QStringLiteral("sorties") };
 

@@ -5,11 +5,8 @@
 
 QString devisePrincipale(const Session &session)
 {
-    const auto &entreprise = session.entreprise();
-    const auto devise = entreprise.find("devise_principale");
-    if (devise != entreprise.end() && devise->is_string() && !devise->get<std::string>().empty())
-        return QString::fromStdString(devise->get<std::string>());
-    return QStringLiteral("CDF");
+    const QString devise = session.devisePrincipale();
+    return devise.isEmpty() ? QStringLiteral("CDF") : devise;
 }
 
 QString devisePrix(const ArticleCaisse *article, const Session &session)

@@ -17,6 +17,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/MessageErreur.h"
+#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/ecrans/tableau/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
@@ -33,15 +34,6 @@ namespace
 
 constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 constexpr int anneesOffertes = 4;
-
-QString devisePrincipale(const Session &session)
-{
-    const auto &entreprise = session.entreprise();
-    const auto it = entreprise.find("devise_principale");
-    if (it == entreprise.end() || !it->is_string() || it->get<std::string>().empty())
-        return QStringLiteral("CDF");
-    return QString::fromStdString(it->get<std::string>());
-}
 
 // The company colours, or the two defaults, then the fixed ones; `n` colours taken round that list.
 QList<QColor> paletteCategories(const QStringList &couleursEntreprise, qsizetype n)

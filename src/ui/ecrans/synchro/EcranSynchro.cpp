@@ -57,9 +57,7 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
                 u"Usawazishaji umekamilika: %1 zimetumwa, %2 zimepokelewa.")
             .arg(QString::number(bilan.envoyees()), QString::number(bilan.recues()));
     return messageErreur(erreur,
-        l.t(u"Pas de connexion au serveur. Vérifiez internet.",
-            u"Cannot reach the server. Check your internet.",
-            u"Hakuna muunganisho na seva. Angalia intaneti."),
+        l.t(textePasDeConnexion),
         "Synchronisation");
 }
 

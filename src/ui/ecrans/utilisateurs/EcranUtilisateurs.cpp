@@ -34,9 +34,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr Texte texteReessayer{ u"Réessayer", u"Retry", u"Jaribu tena" };
 constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
-constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
 
 // Room under the last card so that the floating button hides none.
 constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;

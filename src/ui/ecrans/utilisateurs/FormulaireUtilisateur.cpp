@@ -28,9 +28,6 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
 
 QLabel *petitTexte(const QString &nom, QWidget *parent)
 {
