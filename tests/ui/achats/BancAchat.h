@@ -14,6 +14,20 @@
 
 #include <nlohmann/json.hpp>
 
+// The page under the screen or sheet a test opens, so that closing it has somewhere to go back to.
+class PageVide final : public PageEcran
+{
+public:
+    explicit PageVide(Fournisseurs &)
+    {
+    }
+
+protected:
+    void retranslate(const L &) override
+    {
+    }
+};
+
 // A shop buying in CDF and USD at agency A1: rice by the kilo or in sacks of 25, soap by the piece or in cartons of
 // 12, a delivery service, one supplier and one planned batch. The rate of the day is given per test.
 class BancAchat : public TestEcran
@@ -54,6 +68,15 @@ protected:
     void attendrePret(EcranNouvelAchat *ecran)
     {
         ASSERT_TRUE(attendreQue([&] { return ecran->pret(); }));
+    }
+    // Clicks a control once it is laid out (a click outside a button's area is lost).
+    void cliquerQuandPret(const QString &nom)
+    {
+        ASSERT_TRUE(attendreQue([&] {
+            QWidget *w = chercher(nom);
+            return w && w->isVisible() && !w->size().isEmpty();
+        })) << nom.toStdString();
+        cliquer(nom);
     }
     void meta(const QString &cle, const QString &valeur)
     {

@@ -10,19 +10,6 @@
 namespace
 {
 
-class PageVide final : public PageEcran
-{
-public:
-    explicit PageVide(Fournisseurs &)
-    {
-    }
-
-protected:
-    void retranslate(const L &) override
-    {
-    }
-};
-
 class LigneAchatFeuille : public BancAchat
 {
 protected:
@@ -37,8 +24,7 @@ protected:
     }
     void choisir(const char *id)
     {
-        ASSERT_TRUE(attendreQue([&] { return chercher(u"resultatAchat_"_qs + QString::fromLatin1(id)); }));
-        cliquer(u"resultatAchat_"_qs + QString::fromLatin1(id));
+        cliquerQuandPret(u"resultatAchat_"_qs + QString::fromLatin1(id));
         ASSERT_TRUE(m_feuille->article().has_value());
     }
     void remplacer(const QString &champ, const QString &texte)
@@ -125,7 +111,7 @@ TEST_P(PasAchat, NeDescendJamaisAZero)
     auto *f = ouvrir();
     choisir("riz");
     remplacer(u"quantiteAchat"_qs, QString::fromUtf8(GetParam().depart));
-    cliquer(GetParam().pas > 0 ? u"plusAchat"_qs : u"moinsAchat"_qs);
+    cliquerQuandPret(GetParam().pas > 0 ? u"plusAchat"_qs : u"moinsAchat"_qs);
     EXPECT_EQ(trouver<QLineEdit>(u"quantiteAchat"_qs)->text(), QString::fromUtf8(GetParam().attendu));
     (void)f;
 }
@@ -155,7 +141,7 @@ TEST_P(ValiderAchat, RendLaLigneSeulementQuandToutSeLit)
     ouvrir();
     choisir("riz");
     if (cas.devise)
-        cliquer(u"deviseAchat_"_qs + QString::fromLatin1(cas.devise));
+        cliquerQuandPret(u"deviseAchat_"_qs + QString::fromLatin1(cas.devise));
     remplacer(u"quantiteAchat"_qs, QString::fromUtf8(cas.quantite));
     taper(u"prixAchat"_qs, QString::fromUtf8(cas.prix));
     cliquer(u"validerLigneAchat"_qs);
@@ -195,13 +181,13 @@ TEST_F(LigneAchatFeuille, LeSousTotalCompteEnUnitesDeBase)
     EXPECT_TRUE(trouver(u"titreConditionnementsAchat"_qs)->isVisible());
     EXPECT_EQ(texte(u"sousTotalAchatLibelle"_qs), u"Sous-total"_qs);
     EXPECT_EQ(texte(u"sousTotalAchat"_qs), u"—"_qs);
-    cliquer(u"condAchat_savon-carton"_qs);
+    cliquerQuandPret(u"condAchat_savon-carton"_qs);
     remplacer(u"quantiteAchat"_qs, u"3"_qs);
     taper(u"prixAchat"_qs, u"12000"_qs);
     EXPECT_EQ(texte(u"sousTotalAchatLibelle"_qs), u"Sous-total · 36 pièce"_qs);
     EXPECT_EQ(texte(u"sousTotalAchat"_qs), u"36 000 FC"_qs);
     // Another packaging keeps the quantity and the price.
-    cliquer(u"condAchat_savon-piece"_qs);
+    cliquerQuandPret(u"condAchat_savon-piece"_qs);
     EXPECT_EQ(texte(u"sousTotalAchatLibelle"_qs), u"Sous-total"_qs);
     EXPECT_EQ(trouver<QLineEdit>(u"quantiteAchat"_qs)->text(), u"3"_qs);
 }

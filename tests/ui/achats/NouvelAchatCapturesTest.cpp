@@ -35,10 +35,8 @@ TEST_P(CapturesNouvelAchat, DISABLED_Ecrans)
     capturer("nouvel_achat");
 
     cliquer(u"achatProduit"_qs);
-    ASSERT_TRUE(attendreQue([&] { return chercher(u"resultatAchat_riz"_qs) && chercher(u"resultatAchat_riz"_qs)->isVisible(); }));
-    cliquer(u"resultatAchat_riz"_qs);
-    ASSERT_TRUE(attendreQue([&] { return chercher(u"condAchat_riz-sac"_qs) && chercher(u"condAchat_riz-sac"_qs)->isVisible(); }));
-    cliquer(u"condAchat_riz-sac"_qs);
+    cliquerQuandPret(u"resultatAchat_riz"_qs);
+    cliquerQuandPret(u"condAchat_riz-sac"_qs);
     trouver<QLineEdit>(u"quantiteAchat"_qs)->setText(u"4"_qs);
     taper(u"prixAchat"_qs, u"38500"_qs);
     capturer("ligne_achat");

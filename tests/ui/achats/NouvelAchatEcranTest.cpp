@@ -1,8 +1,11 @@
 #include <QComboBox>
+#include <QListView>
 
 #include <gtest/gtest.h>
 
 #include "BancAchat.h"
+#include "ui/tiers/ChoixTiers.h"
+#include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
@@ -103,12 +106,12 @@ TEST_F(NouvelAchat, EnregistrerSuitLesLignes)
     // 5000 CDF + 1.50 USD at 2800.
     EXPECT_EQ(texte(u"totalAchat"_qs), u"9 200 FC"_qs);
     EXPECT_EQ(trouver(u"ligneAchat_1"_qs)->findChild<QLabel *>(u"detail"_qs)->text(), u"1 × 1,50 $"_qs);
-    cliquer(u"retirerLigneAchat_0"_qs);
+    cliquerQuandPret(u"retirerLigneAchat_0"_qs);
     ASSERT_EQ(ecran->lignes().size(), 1);
     EXPECT_EQ(ecran->lignes().at(0).ligne.articleId, u"savon"_qs);
     EXPECT_TRUE(enregistrable());
     ASSERT_TRUE(attendreQue([&] { return chercher(u"retirerLigneAchat_0"_qs) && chercher(u"retirerLigneAchat_0"_qs)->isVisible(); }));
-    cliquer(u"retirerLigneAchat_0"_qs);
+    cliquerQuandPret(u"retirerLigneAchat_0"_qs);
     EXPECT_TRUE(ecran->lignes().isEmpty());
     EXPECT_FALSE(enregistrable());
 }
@@ -153,7 +156,7 @@ TEST_F(NouvelAchat, UneLigneQueLeTauxNeConvertitPasBloqueLEnregistrement)
     EXPECT_FALSE(enregistrable());
     attendre(ecran->enregistrer());
     EXPECT_EQ(achats(), 0);
-    cliquer(u"retirerLigneAchat_1"_qs);
+    cliquerQuandPret(u"retirerLigneAchat_1"_qs);
     EXPECT_FALSE(ecran->erreur().has_value());
     EXPECT_TRUE(enregistrable());
 }
@@ -184,7 +187,7 @@ TEST_F(NouvelAchat, LEditionGardeFournisseurEtLotEtAttendUnReglement)
         EXPECT_FALSE(trouver<Puce>(u"reglementAchat_"_qs + QString::fromLatin1(r))->isChecked()) << r;
     EXPECT_TRUE(trouver(u"aideReglementAchat"_qs)->isVisible());
     EXPECT_FALSE(enregistrable());
-    cliquer(u"reglementAchat_credit"_qs);
+    cliquerQuandPret(u"reglementAchat_credit"_qs);
     EXPECT_TRUE(enregistrable());
     // The kept supplier counts as a supplier for a credit.
     EXPECT_FALSE(ecran->erreur().has_value());
@@ -192,6 +195,45 @@ TEST_F(NouvelAchat, LEditionGardeFournisseurEtLotEtAttendUnReglement)
     // Choosing "no supplier" drops the kept one.
     ecran->definirFournisseur(std::nullopt);
     EXPECT_FALSE(ecran->fournisseurId().has_value());
+    EXPECT_EQ(texte(u"nomFournisseurAchat"_qs), u"Sans fournisseur"_qs);
+}
+
+// The supplier tile opens the party chooser over the suppliers: a row chooses it, "new" creates one offline and
+// chooses it, "no supplier" clears it.
+TEST_F(NouvelAchat, LeFournisseurSeChoisitSeCreeEtSeRetire)
+{
+    preparer();
+    auto *ecran = ouvrir();
+    attendrePret(ecran);
+    const auto choisirLigne = [&](const QString &cle) {
+        ASSERT_TRUE(attendreQue([&] { return chercher(u"listeTiers"_qs) && chercher(u"listeTiers"_qs)->isVisible(); }));
+        auto *feuille = trouver<FeuilleTiers>(u"feuilleTiers"_qs);
+        const QModelIndex i = feuille->modele()->indexDe(cle);
+        ASSERT_TRUE(i.isValid()) << cle.toStdString();
+        feuille->liste()->scrollTo(i);
+        QTest::mouseClick(feuille->liste()->viewport(), Qt::LeftButton, {}, feuille->liste()->visualRect(i).center());
+    };
+
+    cliquer(u"fournisseurAchat"_qs);
+    choisirLigne(u"tiers_f1"_qs);
+    ASSERT_TRUE(attendreQue([&] { return ecran->fournisseurId() == std::optional(u"f1"_qs); }));
+    EXPECT_EQ(texte(u"nomFournisseurAchat"_qs), u"Grossiste Kasa"_qs);
+
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
+    cliquer(u"fournisseurAchat"_qs);
+    ASSERT_TRUE(attendreQue([&] { return chercher(u"tiersNouveau"_qs) && chercher(u"tiersNouveau"_qs)->isVisible(); }));
+    cliquer(u"tiersNouveau"_qs);
+    ASSERT_TRUE(attendreQue([&] { return chercher(u"nomFournisseur"_qs) && chercher(u"nomFournisseur"_qs)->isVisible(); }));
+    taper(u"nomFournisseur"_qs, u"Dépôt Lubumba"_qs);
+    cliquer(u"enregistrerTiers"_qs);
+    ASSERT_TRUE(attendreQue([&] { return texte(u"nomFournisseurAchat"_qs) == u"Dépôt Lubumba"_qs; }));
+    EXPECT_NE(ecran->fournisseurId(), std::optional(u"f1"_qs));
+    EXPECT_EQ(brut(u"SELECT count(*) FROM operations WHERE type = 'fournisseur.creer'"_qs).at(0).at(0), u"1"_qs);
+
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
+    cliquer(u"fournisseurAchat"_qs);
+    choisirLigne(u"tiersAucun"_qs);
+    ASSERT_TRUE(attendreQue([&] { return !ecran->fournisseurId().has_value(); }));
     EXPECT_EQ(texte(u"nomFournisseurAchat"_qs), u"Sans fournisseur"_qs);
 }
 
@@ -213,7 +255,7 @@ TEST_P(CopieIllisible, BloqueLEnregistrement)
     ASSERT_TRUE(ecran->erreur().has_value());
     EXPECT_TRUE(ecran->erreur()->startsWith(u"Cet achat ne peut pas être repris ici : "_qs)) << ecran->erreur()->toStdString();
     EXPECT_TRUE(trouver(u"erreurAchat"_qs)->isVisible());
-    cliquer(u"reglementAchat_comptant"_qs);
+    cliquerQuandPret(u"reglementAchat_comptant"_qs);
     EXPECT_FALSE(enregistrable());
     attendre(ecran->enregistrer());
     EXPECT_FALSE(ecran->occupe());

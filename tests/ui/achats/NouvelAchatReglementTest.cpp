@@ -13,19 +13,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-class PageVide final : public PageEcran
-{
-public:
-    explicit PageVide(Fournisseurs &)
-    {
-    }
-
-protected:
-    void retranslate(const L &) override
-    {
-    }
-};
-
 enum class Issue { Enregistre, DemandeFournisseur, Rien };
 
 struct CasReglement {
@@ -79,9 +66,9 @@ TEST_P(ReglementNouvelAchat, EnregistreCeQueLeReglementDit)
         ecran->ajouterLigne(l);
     if (cas.fournisseur)
         ecran->definirFournisseur(Fournisseur{ u"f1"_qs, u"Grossiste Kasa"_qs, std::nullopt });
-    cliquer(u"reglementAchat_"_qs + QString::fromUtf8(cas.reglement));
+    cliquerQuandPret(u"reglementAchat_"_qs + QString::fromUtf8(cas.reglement));
     if (cas.deviseAvance)
-        cliquer(u"deviseAvance_"_qs + QString::fromUtf8(cas.deviseAvance));
+        cliquerQuandPret(u"deviseAvance_"_qs + QString::fromUtf8(cas.deviseAvance));
     if (cas.depot)
         taper(u"montantPaye"_qs, QString::fromUtf8(cas.depot));
     ASSERT_TRUE(trouver<Bouton>(u"enregistrerAchat"_qs)->isEnabled());
@@ -106,7 +93,7 @@ TEST_P(ReglementNouvelAchat, EnregistreCeQueLeReglementDit)
         EXPECT_EQ(achats(), 0);
         EXPECT_FALSE(ecran->occupe());
         // Choosing another settlement clears the message.
-        cliquer(u"reglementAchat_comptant"_qs);
+        cliquerQuandPret(u"reglementAchat_comptant"_qs);
         EXPECT_FALSE(ecran->erreur().has_value());
         break;
     case Issue::Rien:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BancEcran.h"
+#include "BancAchat.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
@@ -20,22 +20,9 @@ QString q(const char *texte)
     return QString::fromLatin1(texte);
 }
 
-class PageVide final : public PageEcran
-{
-public:
-    explicit PageVide(Fournisseurs &)
-    {
-    }
-
-protected:
-    void retranslate(const L &) override
-    {
-    }
-};
-
 // The demo company on the local server: a purchase of rice bought for a planned batch of bread, from the
 // wholesaler, recorded on the device and pushed, then edited from the server's copy.
-class NouvelAchatServeur : public TestEcran
+class NouvelAchatServeur : public BancAchat
 {
 protected:
     void SetUp() override
@@ -80,10 +67,12 @@ protected:
 TEST_F(NouvelAchatServeur, LaModificationEnvoieFournisseurLotEtReglementChoisi)
 {
     EXPECT_FALSE(trouver<Bouton>(u"enregistrerAchat"_qs)->isEnabled());
-    cliquer(u"reglementAchat_credit"_qs);
+    cliquerQuandPret(u"reglementAchat_credit"_qs);
     auto retenue = serveur().retenir("PUT", chemin());
     cliquer(u"enregistrerAchat"_qs);
-    ASSERT_TRUE(retenue->attendreArrivee(std::chrono::seconds(10)));
+    ASSERT_EQ(m_ecran->reglement(), u"credit"_qs);
+    ASSERT_TRUE(attendreQue([&] { return m_ecran->occupe(); }));
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 10000));
     EXPECT_TRUE(m_ecran->occupe());
     cliquer(u"enregistrerAchat"_qs);
     retenue->liberer();
@@ -108,7 +97,7 @@ TEST_F(NouvelAchatServeur, LaModificationEnvoieFournisseurLotEtReglementChoisi)
 TEST_F(NouvelAchatServeur, SansReseauLeMessageDeConnexionEtLaSaisieReste)
 {
     serveur().scripter("PUT", chemin(), ServeurLocal::Reponse::coupure(2));
-    cliquer(u"reglementAchat_comptant"_qs);
+    cliquerQuandPret(u"reglementAchat_comptant"_qs);
     cliquer(u"enregistrerAchat"_qs);
     ASSERT_TRUE(attendreQue([&] { return m_ecran->erreur().has_value(); }, 10000));
     EXPECT_EQ(*m_ecran->erreur(), u"Pas de connexion au serveur. Vérifiez internet."_qs);

@@ -300,12 +300,16 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs,
     e.message->setWordWrap(true);
     colonne->addWidget(e.message);
 
+    // Both wait for the agency and the rate to be known.
+    e.porte->hide();
+    e.formulaire->hide();
     ajouter(e.porte);
     ajouter(e.formulaire);
 
     e.bas = new QWidget(this);
     e.bas->setObjectName(QStringLiteral("basAchat"));
     e.bas->setAutoFillBackground(true);
+    e.bas->hide();
     e.enregistrer = new Bouton(Bouton::Style::Plein, QString(), e.bas);
     e.enregistrer->setObjectName(QStringLiteral("enregistrerAchat"));
     auto *dispositionBas = new QVBoxLayout(e.bas);
@@ -736,10 +740,12 @@ void EcranNouvelAchat::dessinerLots(const L &l)
 {
     Etat &e = *m_etat;
     QList<std::pair<QString, QString>> elements;
-    const auto libelle = [&l](const Lot &lot) {
+    const auto libelle = [&l](const Lot &lot) -> QString {
         return lot.numero.value_or(l.t(texteProvisoire)) + QStringLiteral(" · ") + lot.quantiteVisee;
     };
     bool lieTrouve = false;
+    if (e.lots && e.lots->aUneErreur())
+        qWarning("Lots ouverts : %s", qUtf8Printable(e.lots->erreur()));
     if (e.lots && e.lots->aUneValeur())
         for (const Lot &lot : e.lots->valeur()) {
             elements.append({ lot.id, libelle(lot) });
