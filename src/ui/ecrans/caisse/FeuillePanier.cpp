@@ -733,9 +733,7 @@ void FeuillePanier::dessinerPaiements(const L &l)
 {
     const Panier &p = panier();
     m_titrePaiements->setText(l.t(u"Paiements", u"Payments", u"Malipo"));
-    m_reglements->reetiqueter({ l.t(u"Comptant", u"Cash", u"Taslimu"),
-        l.t(u"Avance", u"Deposit", u"Malipo ya awali"),
-        l.t(u"À crédit", u"On credit", u"Kwa mkopo") });
+    m_reglements->reetiqueter(libellesReglements(l));
     const int choix = m_reglement == typeReglement::avance ? 1 : m_reglement == typeReglement::credit ? 2 : 0;
     if (m_reglements->choix() != choix) {
         const QSignalBlocker bloque(m_reglements);
@@ -772,17 +770,7 @@ void FeuillePanier::dessinerPaiements(const L &l)
         m_devises->choisir(static_cast<int>(devises.indexOf(m_devise)));
     }
     m_devises->setVisible(devises.size() > 1);
-    {
-        // Relabelled in place, so that a redraw never closes an open list.
-        const QSignalBlocker bloque(m_modes);
-        int k = 0;
-        for (const QLatin1StringView code : modePaiement::tous) {
-            if (k == m_modes->count())
-                m_modes->addItem(QString(), QString(code));
-            m_modes->setItemText(k++, libelleModePaiement(l, code));
-        }
-        m_modes->setCurrentIndex(m_modes->findData(m_mode));
-    }
+    remplirModesPaiement(m_modes, l, m_mode);
     m_montant->definirLibelle((m_reglement == typeReglement::comptant
                                       ? l.t(u"Reçu (pour la monnaie)", u"Received (for change)",
                                             u"Iliyopokelewa (kwa chenji)")
