@@ -5,6 +5,7 @@
 
 #include "BancEcran.h"
 #include "FuseauHoraire.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/achats/EcranAchats.h"
 #include "ui/ecrans/achats/FicheAchat.h"
 #include "ui/widgets/BarreTitre.h"
@@ -143,13 +144,13 @@ TEST_F(Achats_, ParJourLesPlusRecentsDAbordAvecFournisseurEtReste)
     ASSERT_TRUE(attendreQue([&] { return lignes().size() == 7; }));
     EXPECT_EQ(lignes(),
         QStringList({ u"# AUJOURD'HUI"_qs,
-            u"Provisoire | 7 000 CDF | 05/03/2024 · 08:30 | Sans fournisseur"_qs,
+            u"Provisoire | 7 000 FC | 05/03/2024 · 08:30 | Sans fournisseur"_qs,
             // Cancelled: struck through, its rest due not shown; a supplier the device lacks reads as none.
-            u"~A-0003 | 5 000 CDF | 05/03/2024 · 00:00 | Sans fournisseur | Annulé"_qs,
+            u"~A-0003 | 5 000 FC | 05/03/2024 · 00:00 | Sans fournisseur | Annulé"_qs,
             u"# HIER"_qs,
-            u"A-0002 | 12 500 CDF | 04/03/2024 · 23:59 | Minoterie du Kivu | Reste dû : 2 500 CDF"_qs,
+            u"A-0002 | 12 500 FC | 04/03/2024 · 23:59 | Minoterie du Kivu | Reste dû : 2 500 FC"_qs,
             u"# VENDREDI 1 MARS 2024"_qs,
-            u"A-0001 | 90 000 CDF | 01/03/2024 · 16:00 | Minoterie du Kivu"_qs }));
+            u"A-0001 | 90 000 FC | 01/03/2024 · 16:00 | Minoterie du Kivu"_qs }));
     EXPECT_EQ(navigateur().pageCourante()->findChild<BarreTitre *>()->titre(), u"Achats"_qs);
     EXPECT_TRUE(trouver(QStringLiteral("nouvelAchat"))->isVisible());
 }
@@ -163,12 +164,12 @@ TEST_F(Achats_, SeulsLesCentPlusRecentsEtLaListeSuitLaBase)
             debut.addSecs(-60 * i),
             100);
     montrer<EcranAchats>();
-    // 100 purchases and the heading of each of their days.
-    ASSERT_TRUE(attendreQue([&] { return lignes().size() == 102; }));
+    // 100 purchases under the heading of their day.
+    ASSERT_TRUE(attendreQue([&] { return lignes().size() == 101; }));
     EXPECT_TRUE(lignes().last().startsWith(u"A-99 |"_qs));
     // A purchase recorded meanwhile comes first, the oldest one leaves.
     achat(QStringLiteral("neuf"), std::nullopt, debut.addSecs(60), 300, 300, std::nullopt, "validee", "locale");
-    ASSERT_TRUE(attendreQue([&] { return lignes().size() == 102 && lignes().at(1).startsWith(u"Provisoire"_qs); }));
+    ASSERT_TRUE(attendreQue([&] { return lignes().size() == 101 && lignes().at(1).startsWith(u"Provisoire"_qs); }));
     EXPECT_TRUE(lignes().last().startsWith(u"A-98 |"_qs));
 }
 
@@ -207,8 +208,16 @@ TEST_F(Achats_, UnAchatToucheOuvreSaFiche)
     QTest::mouseClick(vue()->viewport(), Qt::LeftButton, {}, vue()->visualRect(vue()->model()->index(1, 0)).center());
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("ficheAchat")) != nullptr; }));
     EXPECT_EQ(texte("numeroAchat"), u"A-0001"_qs);
-    EXPECT_EQ(texte("totalAchat"), u"12 500 CDF"_qs);
-    EXPECT_EQ(texte("resteAchat"), u"2 500 CDF"_qs);
+    EXPECT_EQ(texte("totalAchat"), u"12 500 FC"_qs);
+    EXPECT_EQ(texte("resteAchat"), u"2 500 FC"_qs);
+}
+
+TEST_F(Achats_, LEntreeAchatsDeLaPagePlusOuvreCetEcran)
+{
+    const auto services = servicesAccueil(fournisseurs());
+    ASSERT_TRUE(services->pages.achats);
+    const std::unique_ptr<QWidget> page(services->pages.achats());
+    EXPECT_NE(qobject_cast<EcranAchats *>(page.get()), nullptr);
 }
 
 // Pictures of the list and of a sheet, for a look by eye (run on demand with --gtest_also_run_disabled_tests; the

@@ -27,9 +27,9 @@ protected:
     {
         sessionOuverte(Json{ { "nom", "Boutique Amani" }, { "devise_principale", "CDF" } });
     }
-    void droits(const QString &json)
+    void droits(const char *json)
     {
-        attendre(base().ecrireMeta(QStringLiteral("droits"), json));
+        attendre(base().ecrireMeta(QStringLiteral("droits"), QString::fromLatin1(json)));
         (void)attendreQue(
             [&] { return fournisseurs().droitsProvider().valeurOu({}).contains(QStringLiteral("acheter")); });
     }
@@ -119,7 +119,7 @@ TEST_F(FicheAchat_, LesBoutonsSelonLAgeLAuteurLeDroitLEtatEtLaConnexion)
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
-        droits(QString::fromLatin1(c.droits));
+        droits(c.droits);
         connectivite().signaler(c.connecte);
         ASSERT_TRUE(attendreQue([&] { return fournisseurs().connecteProvider().valeurOu(!c.connecte) == c.connecte; }));
         ASSERT_TRUE(attendreQue([&] {
@@ -130,8 +130,9 @@ TEST_F(FicheAchat_, LesBoutonsSelonLAgeLAuteurLeDroitLEtatEtLaConnexion)
         EXPECT_EQ(montre("correctionAchat"), c.attendu != rien);
         EXPECT_EQ(montre("modifierAchat"), c.attendu == boutons);
         EXPECT_EQ(montre("annulerAchat"), c.attendu == boutons);
-        if (c.attendu == horsLigne)
+        if (c.attendu == horsLigne) {
             EXPECT_EQ(texte("ligneCorrection"), u"Disponible en ligne"_qs);
+        }
         navigateur().fermerSuperpositions();
         ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
     }
@@ -145,8 +146,8 @@ TEST_F(FicheAchat_, LesChiffresLEcheanceEtAnnuleSansReste)
     EXPECT_EQ(texte("numeroAchat"), u"A-0007"_qs);
     EXPECT_EQ(texte("sousTitreFeuille"), u"05/03/2024 08:05"_qs);
     EXPECT_FALSE(montre("achatAnnule"));
-    EXPECT_EQ(texte("totalAchat"), u"12 500 CDF"_qs);
-    EXPECT_EQ(texte("resteAchat"), u"2 500 CDF"_qs);
+    EXPECT_EQ(texte("totalAchat"), u"12 500 FC"_qs);
+    EXPECT_EQ(texte("resteAchat"), u"2 500 FC"_qs);
     EXPECT_EQ(texte("ligneCorrection"), u"Modifiable jusqu'au 06/03 08:05"_qs);
     navigateur().fermerSuperpositions();
     ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
@@ -261,9 +262,15 @@ TEST_F(FicheAchatServeur_, UneAnnulationConfirmeeFermeLaFicheSynchroniseEtLAchat
     EXPECT_EQ(statut(), QStringLiteral("annule"));
     // The list shows it struck through.
     auto *vue = trouver<QListView>(QStringLiteral("listeAchats"));
-    EXPECT_TRUE(attendreQue([&] {
-        return vue->model()->rowCount() == 2 && vue->model()->index(1, 0).data(DelegueAchat::RoleAnnule).toBool();
-    }));
+    const auto barre = [&] {
+        for (int i = 0; i < vue->model()->rowCount(); ++i) {
+            const QModelIndex x = vue->model()->index(i, 0);
+            if (x.data(DelegueAchat::RoleCle).toString() == u"achat_"_qs + m_id)
+                return x.data(DelegueAchat::RoleAnnule).toBool();
+        }
+        return false;
+    };
+    EXPECT_TRUE(attendreQue(barre));
 }
 
 TEST_F(FicheAchatServeur_, UnSecondAppuiPendantUneAnnulationNeFaitRien)

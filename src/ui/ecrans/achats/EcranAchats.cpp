@@ -31,7 +31,7 @@ namespace
 constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 constexpr int cotePastille = 44;
 
-using Ligne = std::tuple<Achat, std::optional<Fournisseur>>;
+using AchatFourni = std::tuple<Achat, std::optional<Fournisseur>>;
 
 }
 
@@ -94,7 +94,7 @@ public:
         return rang >= 0 && rang < rowCount() ? &m_elements[std::size_t(rang)] : nullptr;
     }
 
-    void remplacer(const std::vector<Ligne> &lignes, const L &l, const QDateTime &maintenant, const QString &devise)
+    void remplacer(const std::vector<AchatFourni> &lignes, const L &l, const QDateTime &maintenant, const QString &devise)
     {
         std::vector<Element> nouveaux;
         nouveaux.reserve(lignes.size() * 2);

@@ -171,4 +171,5 @@ void FicheAchat::retranslate()
     m_total->setText(montantAffiche(m_achat.totalPrincipal, devise));
     m_libelleReste->setText(l->t(u"Reste dû", u"Balance due", u"Deni lililobaki"));
     m_reste->setText(montantAffiche(m_achat.resteDuPrincipal, devise));
+    m_correction->reconstruire();
 }

@@ -52,6 +52,9 @@ public:
     // `peutCorriger` for the session's user.
     [[nodiscard]] bool visible(const PieceCorrigeable &piece) const;
     [[nodiscard]] bool occupe() const;
+    // Shows what the piece, the rights and the connection allow now; the container calls it once it is under its
+    // localisation scope.
+    void reconstruire();
 
     // Asks for confirmation, then cancels on the server, then synchronises; a refusal is shown and nothing changes.
     QCoro::Task<> annuler();
@@ -78,7 +81,6 @@ protected:
     QCoro::Task<> synchroniser(QPointer<Navigateur> navigateur, bool fermee = false);
 
     void changeEvent(QEvent *evenement) override;
-    void reconstruire();
 
 private:
     Fournisseurs &m_fournisseurs;
