@@ -144,7 +144,9 @@ CorrectionAchat *FicheAchat::correction() const
 
 void FicheAchat::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    // Placed in its overlay, the sheet finds its language: its texts are set before the overlay measures it.
+    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange
+        || evenement->type() == QEvent::ParentChange)
         retranslate();
     QWidget::changeEvent(evenement);
 }
