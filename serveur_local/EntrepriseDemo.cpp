@@ -1853,9 +1853,9 @@ EntrepriseDemo::Reponse EntrepriseDemo::annulerAchat(const std::string &id, cons
         throw erreur(422, "Cet achat est déjà annulé.");
     Json achat = *ancien;
     effetsAchat(achat, -1);
-    achat["statut"] = "annulee";
+    achat["statut"] = "annule";
     publier("achat", id, achat);
-    return json(Json{ { "id", id }, { "statut", "annulee" } });
+    return json(Json{ { "id", id }, { "statut", "annule" } });
 }
 
 EntrepriseDemo::Reponse EntrepriseDemo::modifierVente(const std::string &id, const Json &corps, const Utilisateur &u)

@@ -6,11 +6,18 @@
 // The words stored in status columns and exchanged with the server. They convert to QString where a column or a
 // comparison needs one; never spell them out elsewhere.
 
-// `ventes.statut` and `achats.statut`.
+// `ventes.statut`.
 namespace statutVente
 {
 inline constexpr QLatin1StringView validee{ "validee" };
 inline constexpr QLatin1StringView annulee{ "annulee" };
+}
+
+// `achats.statut`: a cancelled purchase reads "annule", not a sale's "annulee".
+namespace statutAchat
+{
+inline constexpr QLatin1StringView validee{ "validee" };
+inline constexpr QLatin1StringView annule{ "annule" };
 }
 
 // `etat` of `ventes`, `achats`, `reglements_clients` and `lots`: where the record stands with the server.

@@ -857,7 +857,7 @@ TEST_F(ServeurLocalTest, AchatModifieEtAnnuleEnLigne)
     EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "85.5");
     EXPECT_EQ(post("achats/ac-9/annulation", Json(), entetes(D::gerantJeton))->status, 200);
     EXPECT_EQ(serveur.stock(D::agence1, D::articleRiz), "75.5");
-    EXPECT_EQ(serveur.etat()["achat"]["ac-9"]["statut"], "annulee");
+    EXPECT_EQ(serveur.etat()["achat"]["ac-9"]["statut"], "annule");
 }
 
 TEST_F(ServeurLocalTest, StatistiquesEtTableauSuiventLesVentes)

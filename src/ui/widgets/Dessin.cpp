@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/theme/Style.h"
 #include "ui/widgets/Icones.h"
 
 namespace Dessin
@@ -38,6 +39,16 @@ void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &
     p.setPen(couleurTexte);
     p.drawText(zone, Qt::AlignCenter, texte);
     p.restore();
+}
+
+void carteListe(QPainter &p, const QRect &zone, bool survol, bool focus)
+{
+    const ThemeEntreprise &t = themeCourant();
+    QPainterPath chemin;
+    chemin.addRoundedRect(QRectF(zone).adjusted(0.5, 0.5, -0.5, -0.5), Rayon::carte, Rayon::carte);
+    p.fillPath(chemin, survol ? t.remplissageChamp : t.surface);
+    p.setPen(QPen(focus ? t.primaireLisible : t.bordure, 1));
+    p.drawPath(chemin);
 }
 
 void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)

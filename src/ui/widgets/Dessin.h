@@ -25,6 +25,9 @@ void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &
 void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);
 // The icon square as a picture of `taille` pixels, for a label.
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio);
+// A card of a list delegate filling `zone`: the surface (the field fill under the pointer), rounded, with a light
+// border (the readable primary colour when focused).
+void carteListe(QPainter &p, const QRect &zone, bool survol, bool focus);
 // A round badge of initials: white text on `couleur`.
 void initiales(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleur);
 }

@@ -3,6 +3,7 @@
 
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/achats/EcranAchats.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
@@ -79,6 +80,7 @@ std::shared_ptr<ServicesAccueil> servicesAccueil(Fournisseurs &fournisseurs)
     services->pages.ventes = [f] {
         return new EcranVentes(*f);
     };
+    services->pages.achats = [f]() -> QWidget * { return new EcranAchats(*f); };
     services->pages.caisse = [f]() -> QWidget * { return new EcranCaisse(*f); };
     services->pages.production = [f]() -> QWidget * { return new EcranProduction(*f); };
     return services;

@@ -1,21 +1,17 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "donnees/base/tables/VentesTable.h"
+#include "ui/ecrans/correction/BlocCorrection.h"
 
-class Bouton;
 class Fournisseurs;
-class L;
-class QLabel;
 
 // The block under a sale's detail through which a sale the server holds is corrected or cancelled online, for 48
-// hours after the sale, by its seller or a holder of "annuler_vente". Both are server calls followed by a
-// synchronisation that brings the new version in; nothing is written locally. UI thread.
-class CorrectionVente final : public QWidget
+// hours after the sale, by its seller or a holder of "annuler_vente". UI thread.
+class CorrectionVente final : public BlocCorrection
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CorrectionVente)
@@ -31,25 +27,14 @@ public:
     void definirVente(std::optional<Vente> vente);
     // Whether the block shows anything for this sale now.
     [[nodiscard]] bool visible(const Vente &vente) const;
-    [[nodiscard]] bool occupe() const;
 
-    QCoro::Task<> modifier();
-    QCoro::Task<> annuler();
+    QCoro::Task<> modifier() override;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
+    QCoro::Task<nlohmann::ordered_json> appelAnnulation(QString id) override;
+    [[nodiscard]] bool modificationOfferte() const override;
 
 private:
-    void reconstruire();
-    // The synchronisation that brings the server's version, then the message; the buttons stay inert until then.
-    QCoro::Task<> apres();
-
-    Fournisseurs &m_fournisseurs;
     const Modification m_modification;
-    QLabel *const m_ligne;
-    QWidget *const m_boutons;
-    Bouton *const m_modifier;
-    Bouton *const m_annuler;
     std::optional<Vente> m_vente;
-    bool m_occupe = false;
 };

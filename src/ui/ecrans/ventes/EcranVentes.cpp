@@ -23,6 +23,7 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
 
 namespace
@@ -231,12 +232,8 @@ void DelegueVente::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     QPainter &p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF carte = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath chemin;
-    chemin.addRoundedRect(carte, Rayon::carte, Rayon::carte);
-    p.fillPath(chemin, option.state.testFlag(QStyle::State_MouseOver) ? t.remplissageChamp : t.surface);
-    p.setPen(QPen(option.state.testFlag(QStyle::State_HasFocus) ? t.primaireLisible : t.bordure, 1));
-    p.drawPath(chemin);
+    Dessin::carteListe(
+        p, option.rect, option.state.testFlag(QStyle::State_MouseOver), option.state.testFlag(QStyle::State_HasFocus));
 
     const QRect zone = option.rect.adjusted(Espace::l, Espace::m, -Espace::l, -Espace::m);
     const QFont gras = police(option.font, Typo::Corps, QFont::Bold);
