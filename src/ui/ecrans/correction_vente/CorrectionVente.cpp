@@ -115,7 +115,7 @@ void CorrectionVente::reconstruire()
     m_boutons->setVisible(connecte);
     m_modifier->setText(l->t(u"Modifier", u"Edit", u"Hariri"));
     m_annuler->setText(l->t(u"Annuler la vente", u"Cancel the sale", u"Ghairi mauzo"));
-    // Until its edit lands, the sale cannot be edited here.
+    // Without an edit to run, no button for it.
     m_modifier->setVisible(bool(m_modification));
     m_modifier->setEnabled(!m_occupe);
     m_annuler->setEnabled(!m_occupe);
@@ -127,10 +127,19 @@ QCoro::Task<> CorrectionVente::modifier()
         co_return;
     QPointer<CorrectionVente> moi(this);
     const Modification modification = m_modification;
+    // Inert from here until the synchronisation after a save ends: the stored lines are stale until then, and a
+    // second edit made from them would undo the first.
+    m_occupe = true;
+    reconstruire();
     QCoro::Task<bool> edition = modification(this, *m_vente);
     const bool corrigee = co_await std::move(edition);
-    if (!corrigee || !moi || !moi->isVisible())
+    if (!moi)
         co_return;
+    if (!corrigee || !moi->isVisible()) {
+        moi->m_occupe = false;
+        moi->reconstruire();
+        co_return;
+    }
     QCoro::Task<> suite = moi->apres();
     co_await std::move(suite);
 }
