@@ -39,6 +39,10 @@ struct VenteStockee {
                 .nom = QStringLiteral("Soda"),
                 .nature = QStringLiteral("marchandise"),
                 .uniteBase = QStringLiteral("bouteille"),
+                .reference = std::nullopt,
+                .seuilAlerte = std::nullopt,
+                .categorieId = std::nullopt,
+                .photo = std::nullopt,
                 .actif = true });
         donnees.conditionnements.insert(QStringLiteral("pack"),
             Conditionnement{ .id = QStringLiteral("pack"),
@@ -203,11 +207,12 @@ protected:
     }
     // Two packs at 8 000 CDF paid 10 400 CDF and 2 USD at 2 800; today 1 USD is 2 500 CDF, so the cart shows 600 CDF
     // that the sale never owed.
-    FeuillePanier *ouvrir(const QString &reglement)
+    FeuillePanier *ouvrir(std::optional<QString> reglement)
     {
         auto panier = std::make_shared<Panier>(
             QStringLiteral("CDF"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), Decimal(2500)));
         panier->ajouter(ArticleVente{ .articleId = QStringLiteral("soda"),
+                            .photo = std::nullopt,
                             .conditionnementId = QStringLiteral("pack"),
                             .nom = QStringLiteral("Soda"),
                             .conditionnement = QStringLiteral("Pack"),
@@ -224,7 +229,7 @@ protected:
         p.stocks = std::make_shared<const QHash<QString, Decimal>>();
         p.surVente = [](VenteLocale) {};
         p.libelleBouton = QStringLiteral("Enregistrer");
-        p.reglement = reglement;
+        p.reglement = std::move(reglement);
         p.resteDeConversion = 600;
         auto recus = m_recus;
         p.surValider = [recus](Panier panier, std::optional<QString>) -> QCoro::Task<> {
@@ -274,10 +279,11 @@ TEST_F(FeuilleEdition_, LaFeuilleCommenceParLeReglementDonne)
     const struct {
         const char *reglement;
         int segment;
-    } cas[] = { { "credit", 2 }, { "avance", 1 }, { "comptant", 0 } };
+    } cas[] = { { "credit", 2 }, { "avance", 1 }, { "comptant", 0 }, { nullptr, 0 } };
     for (const auto &c : cas) {
-        ouvrir(QString::fromLatin1(c.reglement));
-        EXPECT_EQ(trouver<RangeePuces>(QStringLiteral("reglement"))->choix(), c.segment) << c.reglement;
+        ouvrir(c.reglement ? std::optional<QString>(QString::fromLatin1(c.reglement)) : std::nullopt);
+        EXPECT_EQ(trouver<RangeePuces>(QStringLiteral("reglement"))->choix(), c.segment)
+            << (c.reglement ? c.reglement : "aucun");
         navigateur().fermerSuperpositions();
         ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
     }
@@ -312,6 +318,7 @@ protected:
     {
         auto panier = std::make_shared<Panier>(QStringLiteral("CDF"), taux2800);
         panier->ajouter(ArticleVente{ .articleId = QString::fromLatin1(D::articleSoda),
+                            .photo = std::nullopt,
                             .conditionnementId = QString::fromLatin1(D::sodaPack6),
                             .nom = QStringLiteral("Soda"),
                             .conditionnement = QStringLiteral("Pack"),
@@ -321,6 +328,7 @@ protected:
             Decimal(2));
         panier->changerPrix(0, 8000);
         panier->ajouter(ArticleVente{ .articleId = QString::fromLatin1(D::articleRiz),
+                            .photo = std::nullopt,
                             .conditionnementId = QString::fromLatin1(D::rizKg),
                             .nom = QStringLiteral("Riz"),
                             .conditionnement = QStringLiteral("kg"),
