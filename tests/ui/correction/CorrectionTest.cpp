@@ -17,6 +17,12 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Puce.h"
 
+// A payment as a failure message shows it.
+void PrintTo(const Paiement &paiement, std::ostream *flux)
+{
+    *flux << paiement.montant << ' ' << paiement.devise.toStdString() << ' ' << paiement.mode.toStdString();
+}
+
 namespace
 {
 
@@ -543,7 +549,10 @@ TEST_F(CorrectionServeur_, DISABLED_Captures)
     ouvrirDetail(id);
     for (const char *langue : { "fr", "sw" }) {
         portee().definirLangue(QString::fromLatin1(langue));
-        ASSERT_TRUE(attendreQue([&] { return boutonsActifs(); }));
+        ASSERT_TRUE(attendreQue([&] {
+            auto *date = chercher<QLabel>(QStringLiteral("dateVente"));
+            return boutonsActifs() && date && date->isVisible() && !date->text().isEmpty();
+        }));
         EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/correction_detail_%2.png").arg(dossier, QString::fromLatin1(langue))));
         ouvrirEditeur();
         EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/correction_feuille_%2.png").arg(dossier, QString::fromLatin1(langue))));
