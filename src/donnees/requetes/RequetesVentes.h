@@ -54,8 +54,8 @@ public:
     // stored.
     [[nodiscard]] QCoro::Task<DonneesTicket> donneesTicket(QString venteId) const;
     // The lines and payments of the sale `venteId`, the rows its lines name and its customer `clientId`.
-    [[nodiscard]] QCoro::Task<DonneesCorrection> donneesCorrection(QString venteId,
-        std::optional<QString> clientId) const;
+    [[nodiscard]] QCoro::Task<DonneesCorrection> donneesCorrection(
+        QString venteId, std::optional<QString> clientId) const;
 
 private:
     Base &m_base;

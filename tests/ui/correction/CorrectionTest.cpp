@@ -1,5 +1,3 @@
-#include "ui/ecrans/correction_vente/EditionVente.h"
-
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 #include "ui/Toast.h"
 #include "ui/ecrans/caisse/FeuillePanier.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
+#include "ui/ecrans/correction_vente/EditionVente.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
@@ -168,9 +167,18 @@ TEST(PreparerEdition_, UneLigneAbsenteRefuseLEditeur)
         void (*changer)(VenteStockee &);
     };
     const Cas cas[] = {
-        { "articleAbsent", [](VenteStockee &f) { f.donnees.articles.clear(); } },
-        { "conditionnementAbsent", [](VenteStockee &f) { f.donnees.conditionnements.remove(QStringLiteral("bouteille")); } },
-        { "quantiteIllisible", [](VenteStockee &f) { f.donnees.lignes.back().quantite = QStringLiteral("deux"); } },
+        { "articleAbsent",
+            [](VenteStockee &f) {
+                f.donnees.articles.clear();
+            } },
+        { "conditionnementAbsent",
+            [](VenteStockee &f) {
+                f.donnees.conditionnements.remove(QStringLiteral("bouteille"));
+            } },
+        { "quantiteIllisible",
+            [](VenteStockee &f) {
+                f.donnees.lignes.back().quantite = QStringLiteral("deux");
+            } },
     };
     for (const Cas &c : cas) {
         VenteStockee f;
@@ -207,7 +215,8 @@ protected:
     void SetUp() override
     {
         sessionOuverte({ { "nom", "Boutique Amani" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
-        attendre(base().ecrireMeta(QStringLiteral("taux"), QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2500"})")));
+        attendre(base().ecrireMeta(
+            QStringLiteral("taux"), QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2500"})")));
         navigateur().definirPremierePage(new QLabel(QStringLiteral("Vente")));
         racine().show();
     }
@@ -233,14 +242,17 @@ protected:
         p.panier = panier;
         p.agenceId = QStringLiteral("a1");
         p.stocks = std::make_shared<const QHash<QString, Decimal>>();
-        p.surVente = [](VenteLocale) {};
+        p.surVente = [](VenteLocale) {
+        };
         p.libelleBouton = QStringLiteral("Enregistrer");
         p.reglement = std::move(reglement);
         p.resteDeConversion = 600;
         auto recus = m_recus;
         p.surValider = [recus](Panier panier, std::optional<QString>) -> QCoro::Task<> {
             recus->push_back(panier.paiements());
-            return []() -> QCoro::Task<> { co_return; }();
+            return []() -> QCoro::Task<> {
+                co_return;
+            }();
         };
         auto *feuille = new FeuillePanier(fournisseurs(), std::move(p));
         m_ouverture.emplace(navigateur().ouvrirFeuille(feuille));
@@ -264,8 +276,11 @@ TEST_F(FeuilleEdition_, LeResteDuNouveauTauxNEstPasPayeEnEspeces)
     };
     const Cas cas[] = {
         { "telleQuelle", nullptr, { cdf, usd } },
-        { "unPaquetDePlus", "plus_0", { cdf, usd, Paiement{ 8000, QStringLiteral("CDF"), QStringLiteral("especes") } } },
-        { "dollarsRetires", "retirerPaiement_1",
+        { "unPaquetDePlus",
+            "plus_0",
+            { cdf, usd, Paiement{ 8000, QStringLiteral("CDF"), QStringLiteral("especes") } } },
+        { "dollarsRetires",
+            "retirerPaiement_1",
             { cdf, Paiement{ 5600, QStringLiteral("CDF"), QStringLiteral("especes") } } },
     };
     for (const Cas &c : cas) {
@@ -357,7 +372,9 @@ protected:
     }
     QString champVente(const QString &id, const char *colonne)
     {
-        return brut(QStringLiteral("SELECT %1 FROM ventes WHERE id = '%2'").arg(QString::fromLatin1(colonne), id)).at(0).at(0);
+        return brut(QStringLiteral("SELECT %1 FROM ventes WHERE id = '%2'").arg(QString::fromLatin1(colonne), id))
+            .at(0)
+            .at(0);
     }
     // The sale's page, once its block offers both buttons.
     void ouvrirDetail(const QString &id)
@@ -452,13 +469,16 @@ TEST_F(CorrectionServeur_, EnregistreeTelleQuelleLaVenteGardeSonReglement)
         EXPECT_EQ(cles(corps["lignes"][0]),
             (std::vector<std::string>{ "article_id", "conditionnement_id", "quantite", "prix_unitaire" }));
         EXPECT_EQ(corps["lignes"][0],
-            (Json{ { "article_id", D::articleSoda }, { "conditionnement_id", D::sodaPack6 }, { "quantite", "2" },
+            (Json{ { "article_id", D::articleSoda },
+                { "conditionnement_id", D::sodaPack6 },
+                { "quantite", "2" },
                 { "prix_unitaire", 8000 } }));
         EXPECT_EQ(corps["lignes"][1]["quantite"], "1.5");
         EXPECT_EQ(corps["lignes"][1]["prix_unitaire"], 2500);
         Json paiements = Json::array();
         for (const Paiement &p : c.paiements)
-            paiements.push_back(Json{ { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
+            paiements.push_back(Json{
+                { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
         EXPECT_EQ(corps["paiements"], paiements);
         // The pulled sale owes what it owed.
         EXPECT_EQ(champVente(id, "reste_du"), resteAvant);
@@ -543,8 +563,8 @@ TEST_F(CorrectionServeur_, UneAnnulationConfirmeeAnnuleLaVenteApresLaSynchronisa
 TEST_F(CorrectionServeur_, DISABLED_Captures)
 {
     const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    const QString id = vendre({ Paiement{ 5000, QStringLiteral("CDF"), QStringLiteral("especes") } },
-        QString::fromLatin1(D::clientAmina));
+    const QString id = vendre(
+        { Paiement{ 5000, QStringLiteral("CDF"), QStringLiteral("especes") } }, QString::fromLatin1(D::clientAmina));
     racine().resize(380, 800);
     ouvrirDetail(id);
     for (const char *langue : { "fr", "sw" }) {
@@ -553,9 +573,11 @@ TEST_F(CorrectionServeur_, DISABLED_Captures)
             auto *date = chercher<QLabel>(QStringLiteral("dateVente"));
             return boutonsActifs() && date && date->isVisible() && !date->text().isEmpty();
         }));
-        EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/correction_detail_%2.png").arg(dossier, QString::fromLatin1(langue))));
+        EXPECT_TRUE(racine().grab().save(
+            QStringLiteral("%1/correction_detail_%2.png").arg(dossier, QString::fromLatin1(langue))));
         ouvrirEditeur();
-        EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/correction_feuille_%2.png").arg(dossier, QString::fromLatin1(langue))));
+        EXPECT_TRUE(racine().grab().save(
+            QStringLiteral("%1/correction_feuille_%2.png").arg(dossier, QString::fromLatin1(langue))));
         navigateur().fermerSuperpositions();
         ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
     }

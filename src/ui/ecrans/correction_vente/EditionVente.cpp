@@ -18,7 +18,9 @@
 namespace
 {
 
-constexpr Texte clientAbsent{ u"Client absent de l'appareil", u"Customer not on this device", u"Mteja hayupo kwenye kifaa hiki" };
+constexpr Texte clientAbsent{
+    u"Client absent de l'appareil", u"Customer not on this device", u"Mteja hayupo kwenye kifaa hiki"
+};
 
 constexpr Texte ligneAbsente{ u"Un article de cette vente n'est plus sur l'appareil. Synchronisez puis réessayez.",
     u"An item of this sale is no longer on this device. Synchronise, then try again.",
@@ -147,7 +149,8 @@ QCoro::Task<bool> modifierVente(Fournisseurs *fournisseurs, QWidget *widget, Ven
         if (auto *e = std::get_if<EditionVente>(&preparee))
             edition = std::move(*e);
         else
-            refus = l->t(std::get<RefusEdition>(preparee) == RefusEdition::ligneAbsente ? ligneAbsente : prixDifferents);
+            refus =
+                l->t(std::get<RefusEdition>(preparee) == RefusEdition::ligneAbsente ? ligneAbsente : prixDifferents);
     } catch (...) {
         refus = messageErreur(std::current_exception(), {}, "Modification de vente");
     }
@@ -165,7 +168,8 @@ QCoro::Task<bool> modifierVente(Fournisseurs *fournisseurs, QWidget *widget, Ven
     parametres.panier = edition->panier;
     parametres.agenceId = vente.agenceId;
     parametres.stocks = std::make_shared<const QHash<QString, Decimal>>();
-    parametres.surVente = [](VenteLocale) {};
+    parametres.surVente = [](VenteLocale) {
+    };
     parametres.client = edition->client;
     parametres.surValider = [fournisseurs, venteId = vente.id, reussi](
                                 Panier panier, std::optional<QString> clientId) -> QCoro::Task<> {
