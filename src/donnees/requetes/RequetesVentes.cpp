@@ -52,3 +52,36 @@ QCoro::Task<DonneesTicket> RequetesVentes::donneesTicket(QString venteId) const
     });
     co_return co_await std::move(lecture);
 }
+
+QCoro::Task<DonneesCorrection> RequetesVentes::donneesCorrection(QString venteId, std::optional<QString> clientId) const
+{
+    auto lecture = m_base.lecture([venteId, clientId](Transaction &t) {
+        const SchemaBase &s = t.schema();
+        DonneesCorrection donnees;
+        donnees.lignes =
+            t.lire(Select(s.venteLignes()).filtrer(s.venteLignes().col(&VenteLigne::venteId).egal(venteId)));
+        donnees.paiements =
+            t.lire(Select(s.ventePaiements()).filtrer(s.ventePaiements().col(&VentePaiement::venteId).egal(venteId)));
+        QSet<QString> articles;
+        QSet<QString> conditionnements;
+        for (const VenteLigne &ligne : donnees.lignes) {
+            articles.insert(ligne.articleId);
+            conditionnements.insert(ligne.conditionnementId);
+        }
+        if (!articles.isEmpty()) {
+            const auto &a = s.articles();
+            for (Article &article : t.lire(Select(a).filtrer(
+                     a.col(&Article::id).dans(std::vector<QString>(articles.begin(), articles.end())))))
+                donnees.articles.insert(article.id, std::move(article));
+            const auto &c = s.conditionnements();
+            for (Conditionnement &conditionnement : t.lire(Select(c).filtrer(
+                     c.col(&Conditionnement::id)
+                         .dans(std::vector<QString>(conditionnements.begin(), conditionnements.end())))))
+                donnees.conditionnements.insert(conditionnement.id, std::move(conditionnement));
+        }
+        if (clientId)
+            donnees.client = t.lireUn(Select(s.clients()).filtrer(s.clients().col(&Client::id).egal(*clientId)));
+        return donnees;
+    });
+    co_return co_await std::move(lecture);
+}

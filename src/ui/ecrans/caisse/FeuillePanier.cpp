@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
@@ -291,8 +292,9 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     , m_fournisseurs(fournisseurs)
     , m_parametres(std::move(parametres))
     , m_mode(modePaiement::parDefaut)
-    , m_reglement(typeReglement::parDefaut)
+    , m_reglement(m_parametres.reglement.value_or(QString(typeReglement::parDefaut)))
     , m_client(m_parametres.client)
+    , m_paiementsDeDepart(m_parametres.panier ? m_parametres.panier->paiements() : QList<Paiement>())
     , m_cadre(new CadreFeuille(QString(), new QWidget, this))
     , m_annulerPanier(new Bouton(Bouton::Style::Contour))
     , m_vide(new QLabel)
@@ -1094,6 +1096,10 @@ QCoro::Task<> FeuillePanier::encaisser()
         redessiner();
         co_return;
     }
+    if (m_reglement == typeReglement::comptant && m_parametres.resteDeConversion > 0
+        && p.paiements().size() >= m_paiementsDeDepart.size()
+        && std::equal(m_paiementsDeDepart.begin(), m_paiementsDeDepart.end(), p.paiements().begin()))
+        reste = std::max<std::int64_t>(0, reste - m_parametres.resteDeConversion);
     if (m_reglement == typeReglement::comptant && reste > 0)
         p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
     m_enCours = true;

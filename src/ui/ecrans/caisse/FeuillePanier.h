@@ -29,6 +29,12 @@ struct ParametresPanier {
     // Edit mode: the checkout hands the cart and the chosen customer's id to this instead of recording a sale.
     std::function<QCoro::Task<>(Panier, std::optional<QString>)> surValider;
     std::optional<QString> libelleBouton;
+    // The settlement the sheet starts from (a code of typeReglement); cash when absent.
+    std::optional<QString> reglement;
+    // Edit mode: the part of the given cart's balance that only the conversion of its payments at the cart's rate
+    // made (they were taken at another rate). A cash checkout leaves it unpaid while those payments are all still in
+    // the cart, instead of adding a payment nobody made.
+    std::int64_t resteDeConversion = 0;
 };
 
 class BoutonDegrade;
@@ -113,6 +119,8 @@ private:
     QString m_mode;
     QString m_reglement;
     std::optional<Client> m_client;
+    // The payments of the cart as given, for resteDeConversion.
+    const QList<Paiement> m_paiementsDeDepart;
     std::optional<QString> m_erreur;
     bool m_enCours = false;
     bool m_choixClientEnCours = false;

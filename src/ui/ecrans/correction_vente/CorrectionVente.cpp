@@ -53,7 +53,7 @@ bool CorrectionVente::visible(const Vente &vente) const
 
 bool CorrectionVente::modificationOfferte() const
 {
-    // Until its edit lands, the sale cannot be edited here.
+    // Without an edit to run, no button for it.
     return bool(m_modification);
 }
 
@@ -68,10 +68,17 @@ QCoro::Task<> CorrectionVente::modifier()
         co_return;
     QPointer<CorrectionVente> moi(this);
     const Modification modification = m_modification;
+    // Inert from here until the synchronisation after a save ends: the stored lines are stale until then, and a
+    // second edit made from them would undo the first.
+    definirOccupe(true);
     QCoro::Task<bool> edition = modification(this, *m_vente);
     const bool corrigee = co_await std::move(edition);
-    if (!corrigee || !moi || !moi->isVisible())
+    if (!moi)
         co_return;
+    if (!corrigee || !moi->isVisible()) {
+        moi->definirOccupe(false);
+        co_return;
+    }
     QCoro::Task<> suite = moi->synchroniser(Navigateur::de(moi));
     co_await std::move(suite);
 }

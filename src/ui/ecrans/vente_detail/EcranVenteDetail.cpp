@@ -14,6 +14,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
+#include "ui/ecrans/correction_vente/EditionVente.h"
 #include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -48,7 +49,10 @@ EcranVenteDetail::EcranVenteDetail(Fournisseurs &fournisseurs, QString venteId, 
     , m_lignes(new QVBoxLayout)
     , m_pdf(new Bouton(Bouton::Style::Contour, QString(), m_corps))
     , m_whatsapp(new Bouton(Bouton::Style::Contour, QString(), m_corps))
-    , m_correction(new CorrectionVente(fournisseurs, {}, m_corps))
+    , m_correction(new CorrectionVente(
+          fournisseurs,
+          [f = &fournisseurs](QWidget *contexte, Vente vente) { return modifierVente(f, contexte, std::move(vente)); },
+          m_corps))
     , m_vente([&] {
         Base &base = fournisseurs.baseProvider();
         const auto &ventes = base.ventes();

@@ -1,0 +1,184 @@
+#include "ui/ecrans/correction_vente/EditionVente.h"
+
+#include <QCoroSignal>
+#include <QHash>
+#include <QPointer>
+#include <algorithm>
+
+#include "domaine/Statuts.h"
+#include "donnees/api/ClientApi.h"
+#include "donnees/requetes/RequetesVentes.h"
+#include "l10n/L.h"
+#include "ui/MessageErreur.h"
+#include "ui/Navigateur.h"
+#include "ui/ecrans/caisse/FeuillePanier.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/etat/LecturesMeta.h"
+
+namespace
+{
+
+constexpr Texte clientAbsent{
+    u"Client absent de l'appareil", u"Customer not on this device", u"Mteja hayupo kwenye kifaa hiki"
+};
+
+constexpr Texte ligneAbsente{ u"Un article de cette vente n'est plus sur l'appareil. Synchronisez puis réessayez.",
+    u"An item of this sale is no longer on this device. Synchronise, then try again.",
+    u"Bidhaa ya mauzo haya haipo tena kwenye kifaa hiki. Sawazisha kisha ujaribu tena." };
+
+constexpr Texte prixDifferents{
+    u"Cette vente a deux lignes du même conditionnement à des prix différents : elle ne peut pas être modifiée ici.",
+    u"This sale has two lines of the same packaging at different prices: it cannot be edited here.",
+    u"Mauzo haya yana mistari miwili ya kifungashio kimoja kwa bei tofauti: hayawezi kuhaririwa hapa."
+};
+
+qsizetype indexConditionnement(const Panier &panier, const QString &conditionnementId)
+{
+    const QList<LignePanier> &lignes = panier.lignes();
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (lignes[i].article.conditionnementId == conditionnementId)
+            return i;
+    }
+    return -1;
+}
+
+bool montre(const QPointer<QWidget> &contexte)
+{
+    return contexte && contexte->isVisible();
+}
+
+// The sheet's saving action: the corrected sale goes to the server; `reussi` tells the opener once it took it.
+QCoro::Task<> envoyer(Fournisseurs *fournisseurs,
+    QString venteId,
+    std::shared_ptr<bool> reussi,
+    Panier panier,
+    std::optional<QString> clientId)
+{
+    nlohmann::ordered_json corps = corpsCorrection(panier, clientId);
+    QCoro::Task<nlohmann::ordered_json> appel = fournisseurs->apiProvider().modifierVente(venteId, std::move(corps));
+    co_await std::move(appel);
+    *reussi = true;
+}
+
+}
+
+std::variant<EditionVente, RefusEdition> preparerEdition(
+    const Vente &vente, const DonneesCorrection &donnees, const Taux &taux, const QString &nomClientAbsent)
+{
+    auto panier = std::make_shared<Panier>(vente.devise, taux);
+    for (const VenteLigne &ligne : donnees.lignes) {
+        const auto article = donnees.articles.constFind(ligne.articleId);
+        const auto conditionnement = donnees.conditionnements.constFind(ligne.conditionnementId);
+        const std::optional<Decimal> quantite = Decimal::lire(ligne.quantite);
+        if (article == donnees.articles.cend() || conditionnement == donnees.conditionnements.cend() || !quantite)
+            return RefusEdition::ligneAbsente;
+        const std::int64_t prix = std::max<std::int64_t>(ligne.prixUnitaire, 0);
+        // A line of a packaging already in the cart adds to that line, which must then keep one price.
+        const qsizetype existante = indexConditionnement(*panier, conditionnement->id);
+        if (existante >= 0 && panier->lignes().at(existante).prixUnitaire != prix)
+            return RefusEdition::prixDifferents;
+        panier->ajouter(ArticleVente{ .articleId = article->id,
+                            .photo = std::nullopt,
+                            .conditionnementId = conditionnement->id,
+                            .nom = article->nom,
+                            .conditionnement = conditionnement->nom,
+                            .prixVente = conditionnement->prixVente,
+                            .devisePrix = conditionnement->devisePrix,
+                            .facteur = conditionnement->facteur,
+                            .stockable = article->nature != u"service" },
+            *quantite);
+        // Typed by hand, the stored price survives a change of the cart's rate.
+        panier->changerPrix(existante >= 0 ? existante : panier->lignes().size() - 1, prix);
+    }
+    for (const VentePaiement &paiement : donnees.paiements)
+        panier->ajouterPaiement(paiement.montant, paiement.devise, paiement.mode);
+
+    EditionVente edition;
+    edition.panier = panier;
+    const std::int64_t resteVente = std::max<std::int64_t>(vente.resteDu, 0);
+    if (resteVente == 0)
+        edition.reglement = typeReglement::comptant;
+    else if (panier->paiements().isEmpty())
+        edition.reglement = typeReglement::credit;
+    else
+        edition.reglement = typeReglement::avance;
+    // The sale's own balance was reckoned at its rate; whatever today's rate adds to it was never owed.
+    edition.resteDeConversion = std::max<std::int64_t>(panier->resteDu() - resteVente, 0);
+    if (donnees.client)
+        edition.client = donnees.client;
+    else if (vente.clientId)
+        edition.client = Client{ *vente.clientId, nomClientAbsent, std::nullopt, 0 };
+    return edition;
+}
+
+nlohmann::ordered_json corpsCorrection(const Panier &panier, const std::optional<QString> &clientId)
+{
+    // Lines and payments are written as for a new sale; the rest of that payload is the server's to keep.
+    nlohmann::ordered_json vente = panier.versPayloadVente(QString(), clientId, QString(), QDateTime());
+    nlohmann::ordered_json corps = nlohmann::ordered_json::object();
+    corps["devise"] = std::move(vente["devise"]);
+    corps["client_id"] = std::move(vente["client_id"]);
+    corps["lignes"] = std::move(vente["lignes"]);
+    corps["paiements"] = std::move(vente["paiements"]);
+    return corps;
+}
+
+QCoro::Task<bool> modifierVente(Fournisseurs *fournisseurs, QWidget *widget, Vente vente)
+{
+    const QPointer<QWidget> contexte(widget);
+    FournisseurVivant<std::optional<TauxLocal>> &tauxLocal = fournisseurs->tauxLocalProvider();
+    while (tauxLocal.enChargement()) {
+        SignalChangement *signal = &tauxLocal;
+        auto valeur = qCoro(signal, &SignalChangement::change);
+        co_await std::move(valeur);
+    }
+    const std::optional<TauxLocal> taux = tauxLocal.valeurOu(std::nullopt);
+    if (!taux || !montre(contexte))
+        co_return false;
+
+    std::optional<EditionVente> edition;
+    std::optional<QString> refus;
+    try {
+        const RequetesVentes requetes(fournisseurs->baseProvider());
+        QCoro::Task<DonneesCorrection> lecture = requetes.donneesCorrection(vente.id, vente.clientId);
+        const DonneesCorrection donnees = co_await std::move(lecture);
+        const L *l = montre(contexte) ? L::chercher(contexte) : nullptr;
+        if (!l)
+            co_return false;
+        auto preparee = preparerEdition(vente, donnees, taux->taux, l->t(clientAbsent));
+        if (auto *e = std::get_if<EditionVente>(&preparee))
+            edition = std::move(*e);
+        else
+            refus =
+                l->t(std::get<RefusEdition>(preparee) == RefusEdition::ligneAbsente ? ligneAbsente : prixDifferents);
+    } catch (...) {
+        refus = messageErreur(std::current_exception(), {}, "Modification de vente");
+    }
+    Navigateur *navigateur = montre(contexte) ? Navigateur::de(contexte) : nullptr;
+    const L *l = contexte ? L::chercher(contexte) : nullptr;
+    if (!navigateur || !l)
+        co_return false;
+    if (refus) {
+        navigateur->montrerMessage(*refus);
+        co_return false;
+    }
+
+    auto reussi = std::make_shared<bool>(false);
+    ParametresPanier parametres;
+    parametres.panier = edition->panier;
+    parametres.agenceId = vente.agenceId;
+    parametres.stocks = std::make_shared<const QHash<QString, Decimal>>();
+    parametres.surVente = [](VenteLocale) {
+    };
+    parametres.client = edition->client;
+    parametres.surValider = [fournisseurs, venteId = vente.id, reussi](
+                                Panier panier, std::optional<QString> clientId) -> QCoro::Task<> {
+        return envoyer(fournisseurs, venteId, reussi, std::move(panier), std::move(clientId));
+    };
+    parametres.libelleBouton = l->t(u"Enregistrer", u"Save", u"Hifadhi");
+    parametres.reglement = edition->reglement;
+    parametres.resteDeConversion = edition->resteDeConversion;
+    auto fermeture = navigateur->ouvrirFeuille(new FeuillePanier(*fournisseurs, std::move(parametres)));
+    co_await std::move(fermeture);
+    co_return *reussi;
+}
