@@ -130,6 +130,8 @@ void venteDixLignes(benchmark::State &etat)
     catalogue::Centiles centiles;
     for (auto _ : etat) {
         etat.PauseTiming();
+        // The till makes its next cart when it redraws after the sale.
+        _tournerJusqua([&c] { return c.ecran->panier() != nullptr; });
         for (int i = 0; i < 10; ++i) {
             const ArticleCaisse &article = c.ecran->articles().at(std::size_t(i));
             c.ecran->ajouter(article, article.conditionnementBase);

@@ -102,10 +102,15 @@ void Fournisseurs::suivreBase()
 
 void Fournisseurs::suivreAgenceCourante()
 {
-    // Made again whenever the agencies change: loading until the new query answers.
-    delete m_requeteAgenceCourante;
-    m_agenceCourante.recharger();
+    // The agencies are published again after every settings write (each sale writes some), most often unchanged:
+    // the query choosing among them stays as long as they do.
     const QList<AgenceResumee> agences = m_agences.valeurOu({});
+    if (m_requeteAgenceCourante && agences == m_agencesSuivies)
+        return;
+    m_agencesSuivies = agences;
+    // Until the new query answers, the provider keeps its last state: a reader never sees "no agency" (nor
+    // "loading") in between, and a screen does not drop its work for an agency that did not change.
+    delete m_requeteAgenceCourante;
     Base &base = *m_s.base;
     auto *requete = RequetesSynchro(base).meta(QStringLiteral("agence_courante"), this);
     m_requeteAgenceCourante = requete;

@@ -119,5 +119,6 @@ private:
     FournisseurVivant<QList<AgenceResumee>> m_agences;
     FournisseurVivant<std::optional<QString>> m_agenceCourante;
     RequeteVivante *m_requeteAgenceCourante = nullptr;
+    QList<AgenceResumee> m_agencesSuivies; // the agencies m_requeteAgenceCourante chooses among
     std::unique_ptr<ActionsTicket> m_actionsTicket;
 };

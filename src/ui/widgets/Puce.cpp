@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "ui/theme/Style.h"
+#include "ui/widgets/DispositionFlux.h"
 
 Puce::Puce(const QString &libelle, QWidget *parent)
     : QAbstractButton(parent)
@@ -73,14 +74,17 @@ void Puce::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-RangeePuces::RangeePuces(QWidget *parent)
+RangeePuces::RangeePuces(QWidget *parent, Retour retour)
     : QWidget(parent)
-    , m_ligne(new QHBoxLayout(this))
+    , m_disposition(retour == Retour::Oui ? static_cast<QLayout *>(new DispositionFlux(this, Espace::s))
+                                          : new QHBoxLayout(this))
     , m_groupe(new QButtonGroup(this))
 {
-    m_ligne->setContentsMargins(0, 0, 0, 0);
-    m_ligne->setSpacing(Espace::s);
-    m_ligne->addStretch(1);
+    m_disposition->setContentsMargins(0, 0, 0, 0);
+    if (auto *ligne = qobject_cast<QHBoxLayout *>(m_disposition)) {
+        ligne->setSpacing(Espace::s);
+        ligne->addStretch(1);
+    }
     m_groupe->setExclusive(true);
     connect(m_groupe, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT choixChange(id); });
 }
@@ -98,7 +102,10 @@ void RangeePuces::definirPuces(const QList<std::pair<QString, QString>> &clesEtL
         auto *p = new Puce(libelle, this);
         p->setObjectName(cle);
         m_groupe->addButton(p, int(m_puces.size()));
-        m_ligne->insertWidget(int(m_puces.size()), p);
+        if (auto *ligne = qobject_cast<QHBoxLayout *>(m_disposition))
+            ligne->insertWidget(int(m_puces.size()), p);
+        else
+            m_disposition->addWidget(p);
         m_puces.append(p);
     }
     if (!m_puces.isEmpty())

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QButtonGroup;
-class QHBoxLayout;
+class QLayout;
 
 // A filter chip: a checkable rounded label, outlined when off and tinted in the primary colour when on. Space or
 // Return toggles it when it has the focus.
@@ -40,7 +40,10 @@ class RangeePuces final : public QWidget
     Q_DISABLE_COPY_MOVE(RangeePuces)
 
 public:
-    explicit RangeePuces(QWidget *parent = nullptr);
+    // One line (in a scroll area when it may be wider than the page), or lines that wrap to the width given.
+    enum class Retour { Non, Oui };
+
+    explicit RangeePuces(QWidget *parent = nullptr, Retour retour = Retour::Non);
     ~RangeePuces() override;
 
     // Replaces the chips by these labels; each chip's object name is its key. The choice goes back to the first.
@@ -60,7 +63,7 @@ protected:
     void keyPressEvent(QKeyEvent *evenement) override;
 
 private:
-    QHBoxLayout *const m_ligne;
+    QLayout *const m_disposition;
     QButtonGroup *const m_groupe;
     QList<Puce *> m_puces;
 };

@@ -656,6 +656,38 @@ TEST_F(FeuillePanier_, InEditModeTheCheckoutAwaitsTheGivenActionAndClosesOnlyWhe
     EXPECT_EQ(nombreVentes(), 0);
 }
 
+// At a phone's width, in the language with the longest words, no control of the sheet reaches past its right edge:
+// the settlement chips and the payment controls wrap or shrink instead of being cut.
+TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
+{
+    racine().resize(380, 800);
+    for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
+        SCOPED_TRACE(langue.toStdString());
+        portee().definirLangue(langue);
+        auto p = panier({ { "riz-kg", 3 } });
+        p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
+        FeuillePanier *feuille = ouvrir(parametres(p));
+        for (int passe = 0; passe < 4; ++passe)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The sheet's body scrolls up and down only: what lies past its viewport's right edge is cut.
+        QWidget *vue = feuille->findChild<QScrollArea *>()->viewport();
+        for (QWidget *w : feuille->findChild<QScrollArea *>()->widget()->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(feuille) || w->width() == 0)
+                continue;
+            const QRect g(w->mapTo(vue, QPoint(0, 0)), w->size());
+            EXPECT_LE(g.right(), vue->width()) << w->objectName().toStdString() << " " << w->metaObject()->className();
+        }
+        // A chip narrower than its label would cut the label.
+        for (Puce *puce : feuille->findChildren<Puce *>()) {
+            if (puce->isVisibleTo(feuille)) {
+                EXPECT_GE(puce->width(), puce->sizeHint().width()) << puce->objectName().toStdString();
+            }
+        }
+        navigateur().fermerSuperpositions();
+        ASSERT_TRUE(fermee());
+    }
+}
+
 // The sheet with two currencies, a change band and a stock warning, for a look (set ZENDARO_CAPTURES to a folder).
 TEST_F(FeuillePanier_, Captures)
 {

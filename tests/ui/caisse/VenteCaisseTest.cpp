@@ -46,9 +46,7 @@ TEST_F(VenteCaisse, CeQueLaFeuilleRecoit)
     EXPECT_EQ(texteBoutonPanier(), QStringLiteral("1 article  ·  2 500 FC"));
 }
 
-// Disabled until mended: about one run in four the till's reload after the sale never reaches the grid (the stock
-// stays 30) once the real cart sheet is in place.
-TEST_F(VenteCaisse, DISABLED_HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
+TEST_F(VenteCaisse, HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
 {
     connectiviteInitiale(false);
     preparer();
@@ -73,8 +71,7 @@ TEST_F(VenteCaisse, DISABLED_HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
     cliquer(QStringLiteral("nouvelleVente"));
     EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));
     EXPECT_EQ(texteBoutonPanier(), QString());
-    // Back on the till: a new empty cart in the main currency. (The sale's meta writes reload the agency provider;
-    // the till makes its cart again when it is next drawn.)
+    // Back on the till: a new empty cart in the main currency.
     ASSERT_TRUE(attendreQue([&] { return ecran->panier() != nullptr; }));
     EXPECT_NE(ecran->panier()->id(), panierVendu);
     EXPECT_TRUE(ecran->panier()->estVide());

@@ -116,6 +116,50 @@ TEST_F(Fournisseurs_, AgenceCouranteRetombeSurLaPremiereSansEcrire)
     EXPECT_EQ(::attendre(base().lireMeta(QStringLiteral("agence_courante"))), u"a2"_qs);
 }
 
+// Every state the current agency shows, from now on.
+struct EtatsVus {
+    QList<std::optional<std::optional<QString>>> etats;
+    int changements = 0;
+};
+
+// A settings write re-publishes the agencies. Whether they stay the same (a sale's numbering, a rate) or change,
+// the current agency goes straight from its last value to the next one: a screen never sees "no agency" or
+// "loading" in between, which would make it drop its work and start it again.
+TEST_F(Fournisseurs_, AgenceCouranteGardeSaValeurPendantQuElleSeRecharge)
+{
+    ecrire("agences", QStringLiteral(R"([{"id":"a1","nom":"Centre"},{"id":"a2","nom":"Port"}])"));
+    ecrire("agence_courante", QStringLiteral("a2"));
+    ASSERT_TRUE(attendre(fournisseurs().agenceCouranteProvider(), std::optional<QString>(u"a2"_qs)));
+
+    struct Cas {
+        const char *cle;
+        const char *valeur;
+        const char *attendue;
+    };
+    for (const Cas &cas : { Cas{ "numero_vente", "7", "a2" },
+             Cas{ "agences", R"([{"id":"a1","nom":"Centre"},{"id":"a2","nom":"Port"}])", "a2" },
+             Cas{ "agences", R"([{"id":"a3","nom":"Marché"}])", "a3" } }) {
+        SCOPED_TRACE(cas.cle);
+        auto &agence = fournisseurs().agenceCouranteProvider();
+        auto vus = std::make_shared<EtatsVus>();
+        const auto connexion = QObject::connect(&agence, &SignalChangement::change, [vus, &agence] {
+            vus->etats.append(agence.valeur());
+            ++vus->changements;
+        });
+        int agencesPubliees = 0;
+        const auto suivi = QObject::connect(
+            &fournisseurs().agencesProvider(), &SignalChangement::change, [&agencesPubliees] { ++agencesPubliees; });
+        ecrire(cas.cle, QString::fromUtf8(cas.valeur));
+        // The agencies' query answers again, then the current agency's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return agencesPubliees > 0 && vus->changements > 0; }, 5000));
+        EXPECT_TRUE(attendre(agence, std::optional<QString>(QString::fromLatin1(cas.attendue))));
+        QObject::disconnect(connexion);
+        QObject::disconnect(suivi);
+        for (const auto &etat : std::as_const(vus->etats))
+            EXPECT_TRUE(etat.has_value() && etat->has_value()) << "loading or no agency seen";
+    }
+}
+
 struct CasIlllisible {
     const char *cle;
     const char *valeur;

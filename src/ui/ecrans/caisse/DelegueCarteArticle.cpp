@@ -13,6 +13,7 @@
 #include "plateforme/gui/ChargeurImages.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/MontantAffiche.h"
+#include "ui/ecrans/produits/Vignette.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Icones.h"
 
@@ -144,7 +145,7 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     const bool autres = !article.autresConditionnements.empty();
     bool rupture = false;
     const QString stock = texteStock(article, m_libelleStock, m_libelleRupture, &rupture);
-    const int largeurNom = interieur.width() - (autres && !article.article.photo ? tailleUnites + Espace::xs : 0);
+    const int largeurNom = interieur.width();
     const QStringList nom = _lignes(article.article.nom, policeNom, qMax(1, largeurNom), 2);
 
     // From the bottom up: stock, price, name; the photo takes what is left at the top.
@@ -163,34 +164,37 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     bas = zonePrix.top() - Espace::xs;
 
     const int hauteurNom = mNom.height() * int(nom.size());
-    int haut = interieur.top();
-    if (article.article.photo) {
-        const QRect zonePhoto(interieur.left(), interieur.top(), interieur.width(), qMax(0, bas - hauteurNom - Espace::xs - interieur.top()));
-        if (zonePhoto.height() > 8) {
-            QPainterPath chemin;
-            chemin.addRoundedRect(QRectF(zonePhoto), rayonPhoto, rayonPhoto);
-            p.save();
-            p.setClipPath(chemin);
-            const QImage image = m_photos.value(*article.article.photo);
-            if (!image.isNull()) {
-                const QImage ajustee = image.scaled(zonePhoto.size() * p.device()->devicePixelRatioF(),
-                    Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-                const QRectF source(QPointF((ajustee.width() - zonePhoto.width() * p.device()->devicePixelRatioF()) / 2,
-                                        (ajustee.height() - zonePhoto.height() * p.device()->devicePixelRatioF()) / 2),
-                    QSizeF(zonePhoto.size()) * p.device()->devicePixelRatioF());
-                p.drawImage(QRectF(zonePhoto), ajustee, source);
-            } else {
-                p.fillRect(zonePhoto, theme.surfaceConteneurPlusHaute);
-                if (m_photos.contains(*article.article.photo))
-                    p.drawPixmap(QRect(zonePhoto.center() - QPoint(12, 12), QSize(24, 24)),
-                        Icones::pixmap(u"hide_image", 24, theme.texteSecondaire));
-                else
-                    const_cast<DelegueCarteArticle *>(this)->chargerPhoto(*article.article.photo);
-            }
-            p.restore();
+    // The picture takes what is left above the name; without a photo, the tinted square of the article thumbnail,
+    // so that every card has its picture and its name at the same height.
+    const QRect zonePhoto(interieur.left(), interieur.top(), interieur.width(),
+        qMax(0, bas - hauteurNom - Espace::xs - interieur.top()));
+    if (zonePhoto.height() > 8 && !article.article.photo) {
+        Vignette::peindreSansPhoto(p, QRectF(zonePhoto), rayonPhoto, 0.10,
+            qBound(16, qMin(zonePhoto.width(), zonePhoto.height()) / 2, 48));
+    } else if (zonePhoto.height() > 8) {
+        QPainterPath chemin;
+        chemin.addRoundedRect(QRectF(zonePhoto), rayonPhoto, rayonPhoto);
+        p.save();
+        p.setClipPath(chemin);
+        const QImage image = m_photos.value(*article.article.photo);
+        if (!image.isNull()) {
+            const QImage ajustee = image.scaled(zonePhoto.size() * p.device()->devicePixelRatioF(),
+                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            const QRectF source(QPointF((ajustee.width() - zonePhoto.width() * p.device()->devicePixelRatioF()) / 2,
+                                    (ajustee.height() - zonePhoto.height() * p.device()->devicePixelRatioF()) / 2),
+                QSizeF(zonePhoto.size()) * p.device()->devicePixelRatioF());
+            p.drawImage(QRectF(zonePhoto), ajustee, source);
+        } else {
+            p.fillRect(zonePhoto, theme.surfaceConteneurPlusHaute);
+            if (m_photos.contains(*article.article.photo))
+                p.drawPixmap(QRect(zonePhoto.center() - QPoint(12, 12), QSize(24, 24)),
+                    Icones::pixmap(u"hide_image", 24, theme.texteSecondaire));
+            else
+                const_cast<DelegueCarteArticle *>(this)->chargerPhoto(*article.article.photo);
         }
-        haut = bas - hauteurNom;
+        p.restore();
     }
+    int haut = bas - hauteurNom;
     p.setFont(policeNom);
     p.setPen(theme.texte);
     for (const QString &ligne : nom) {

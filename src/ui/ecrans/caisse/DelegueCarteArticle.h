@@ -11,8 +11,8 @@
 struct ArticleCaisse;
 class ChargeurImages;
 
-// Paints the till's article cards in a QListView over a ModeleListeVivante<ArticleCaisse, QString>: the photo when
-// there is one, the name on two lines, the packagings button when the article has other packagings, the base
+// Paints the till's article cards in a QListView over a ModeleListeVivante<ArticleCaisse, QString>: the photo (the
+// thumbnail's tinted square with its icon when there is none), the name on two lines, the packagings button when the article has other packagings, the base
 // packaging's price and the stock line. Painting never throws: an amount the formatter refuses is drawn as stored.
 // UI thread.
 class DelegueCarteArticle final : public QStyledItemDelegate

@@ -306,7 +306,7 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     , m_nomClient(new QLabel)
     , m_chevron(new QLabel)
     , m_titrePaiements(new QLabel)
-    , m_reglements(new RangeePuces)
+    , m_reglements(new RangeePuces(nullptr, RangeePuces::Retour::Oui))
     , m_aide(new QLabel)
     , m_saisie(new QWidget)
     , m_devises(new RangeePuces)

@@ -353,12 +353,7 @@ void TableauAccueil::retranslate(const L &l)
     const Json &entreprise = session.entreprise();
     const QStringList couleurs = couleursEntreprise(entreprise);
     const QColor couleurTexte = texteSurDegrade(couleurs);
-    // The provider reloads after every settings write (each synchronisation writes some): while it reloads, the
-    // agency of the current queries stays, so the queries are not dropped and made again for nothing.
-    const FournisseurVivant<std::optional<QString>> &agenceCourante = f.agenceCouranteProvider();
-    const std::optional<QString> agence = agenceCourante.enChargement() && m_cle
-        ? m_cle->first
-        : agenceCourante.valeurOu(std::nullopt);
+    const std::optional<QString> agence = f.agenceCouranteProvider().valeurOu(std::nullopt);
     const QList<AgenceResumee> agences = f.agencesProvider().valeurOu({});
     const qint64 enAttente = f.enAttenteProvider().valeurOu(0);
     const bool connecte = f.connecteProvider().valeurOu(false);
