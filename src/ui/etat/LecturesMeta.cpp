@@ -16,7 +16,7 @@ nlohmann::ordered_json decoder(const QString &texte)
     }
 }
 
-QString texte(const nlohmann::ordered_json &objet, const char *cle)
+QString texteExige(const nlohmann::ordered_json &objet, const char *cle)
 {
     const auto it = objet.find(cle);
     if (it == objet.end() || !it->is_string())
@@ -49,8 +49,8 @@ std::optional<TauxLocal> lireTaux(const std::optional<QString> &ligne)
     const auto objet = decoder(*ligne);
     if (!objet.is_object())
         throw std::runtime_error("Taux illisible.");
-    const QString base = texte(objet, "devise_base");
-    const QString cotee = texte(objet, "devise_cotee");
+    const QString base = texteExige(objet, "devise_base");
+    const QString cotee = texteExige(objet, "devise_cotee");
     const auto valeur = objet.find("taux");
     if (valeur == objet.end() || !(valeur->is_string() || valeur->is_number()))
         throw std::runtime_error("Taux illisible.");
@@ -79,7 +79,7 @@ QList<AgenceResumee> lireAgences(const std::optional<QString> &ligne)
     for (const auto &agence : liste) {
         if (!agence.is_object())
             throw std::runtime_error("Agences illisibles.");
-        agences.append({ texte(agence, "id"), texte(agence, "nom") });
+        agences.append({ texteExige(agence, "id"), texteExige(agence, "nom") });
     }
     return agences;
 }

@@ -39,6 +39,9 @@ inline constexpr int puce = 32;
 inline constexpr int pastille = 24;
 }
 
+// Room a scrolling list leaves at its end so that a floating button never covers its last row.
+inline constexpr int margeBoutonFlottant = Hauteur::bouton + 2 * Espace::l;
+
 // Type sizes, relative to the application font.
 enum class Typo { Legende, Corps, Libelle, Titre, GrandTitre, Montant };
 

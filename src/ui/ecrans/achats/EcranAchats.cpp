@@ -27,8 +27,6 @@
 namespace
 {
 
-// Room under the last row so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 constexpr int cotePastille = 44;
 
 using AchatFourni = std::tuple<Achat, std::optional<Fournisseur>>;
@@ -94,7 +92,8 @@ public:
         return rang >= 0 && rang < rowCount() ? &m_elements[std::size_t(rang)] : nullptr;
     }
 
-    void remplacer(const std::vector<AchatFourni> &lignes, const L &l, const QDateTime &maintenant, const QString &devise)
+    void remplacer(
+        const std::vector<AchatFourni> &lignes, const L &l, const QDateTime &maintenant, const QString &devise)
     {
         std::vector<Element> nouveaux;
         nouveaux.reserve(lignes.size() * 2);
@@ -190,7 +189,7 @@ EcranAchats::EcranAchats(Fournisseurs &fournisseurs, QWidget *parent)
     m_vue->setMouseTracking(true);
     m_vue->viewport()->setAutoFillBackground(false);
 
-    reserverBas(margeBouton);
+    reserverBas(margeBoutonFlottant);
     ajouter(m_refus, 1);
     ajouter(m_aucun, 1);
     ajouter(m_vue, 1);

@@ -17,9 +17,9 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
+#include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
-#include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
@@ -50,9 +50,6 @@ constexpr Texte texteSansFournisseur{ u"Sans fournisseur", u"No supplier", u"Bil
 constexpr Texte texteFournisseurCredit{ u"Choisissez un fournisseur pour un achat à crédit.",
     u"Choose a supplier for a credit purchase.",
     u"Chagua msambazaji kwa ununuzi wa mkopo." };
-constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
 constexpr Texte texteProvisoire{ u"Provisoire", u"Provisional", u"Ya muda" };
 constexpr std::array reglements{ typeReglement::comptant, typeReglement::avance, typeReglement::credit };
 
@@ -110,8 +107,8 @@ ordered_json corpsModification(const std::optional<QString> &fournisseurId,
     }
     corps["paiements"] = ordered_json::array();
     for (const Paiement &p : paiements)
-        corps["paiements"].push_back(
-            ordered_json{ { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
+        corps["paiements"].push_back(ordered_json{
+            { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
     return corps;
 }
 
@@ -167,9 +164,7 @@ struct EcranNouvelAchat::Etat {
     Bouton *enregistrer = nullptr;
 };
 
-EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs,
-    std::optional<ordered_json> existant,
-    QWidget *parent)
+EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ordered_json> existant, QWidget *parent)
     : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
     , m_etat(std::make_unique<Etat>())
@@ -649,8 +644,9 @@ QCoro::Task<> EcranNouvelAchat::preremplir()
     Etat &e = *m_etat;
     if (erreurCopie) {
         const L *l = L::chercher(this);
-        const QString phrase = l ? l->t(u"Cet achat ne peut pas être repris ici : ", u"This purchase cannot be edited here: ",
-                                       u"Ununuzi huu hauwezi kuhaririwa hapa: ")
+        const QString phrase = l ? l->t(u"Cet achat ne peut pas être repris ici : ",
+                                   u"This purchase cannot be edited here: ",
+                                   u"Ununuzi huu hauwezi kuhaririwa hapa: ")
                                  : QString();
         e.erreurCopie = phrase + *erreurCopie;
     } else {
@@ -800,8 +796,10 @@ void EcranNouvelAchat::dessinerLignes(const L &)
         textes->addWidget(titre);
         textes->addWidget(detail);
         rangee->addLayout(textes, 1);
-        auto *retirer = boutonIcone(
-            QStringLiteral("retirerLigneAchat_") + QString::number(i), QStringLiteral("delete_outline"), theme.erreur, contenu);
+        auto *retirer = boutonIcone(QStringLiteral("retirerLigneAchat_") + QString::number(i),
+            QStringLiteral("delete_outline"),
+            theme.erreur,
+            contenu);
         connect(retirer, &QToolButton::clicked, this, [this, i] { retirerLigne(i); });
         rangee->addWidget(retirer);
         carte->ajouter(contenu);

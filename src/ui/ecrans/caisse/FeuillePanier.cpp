@@ -48,10 +48,6 @@ Q_LOGGING_CATEGORY(lcPanier, "zendaro.panier")
 namespace
 {
 
-constexpr Texte pasDeConnexion{ u"Pas de connexion au serveur. Vérifiez internet.",
-    u"Cannot reach the server. Check your internet.",
-    u"Hakuna muunganisho na seva. Angalia intaneti." };
-
 constexpr qint64 clientsAuPlus = 500;
 
 // The amount as the cart shows it; a currency the formatter refuses (a code sent by the server that this version
@@ -129,7 +125,8 @@ public:
             m_libelle->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
         }
         auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(bande ? Espace::m : 0, bande ? Espace::s : 0, bande ? Espace::m : 0, bande ? Espace::s : 0);
+        ligne->setContentsMargins(
+            bande ? Espace::m : 0, bande ? Espace::s : 0, bande ? Espace::m : 0, bande ? Espace::s : 0);
         ligne->addWidget(m_libelle, 1);
         ligne->addWidget(m_montant);
     }
@@ -139,9 +136,10 @@ public:
         m_libelle->setText(libelle);
         m_montant->setText(montant);
         if (m_bande && couleurs) {
-            setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }"
-                                         " QLabel { color: %4; background: transparent; }")
-                              .arg(objectName(), css(couleurs->fond), QString::number(Rayon::petit), css(couleurs->texte)));
+            setStyleSheet(
+                QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }"
+                               " QLabel { color: %4; background: transparent; }")
+                    .arg(objectName(), css(couleurs->fond), QString::number(Rayon::petit), css(couleurs->texte)));
         }
     }
 
@@ -457,10 +455,13 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     connect(m_ajouter, &Bouton::clicked, this, &FeuillePanier::ajouterPaiement);
     connect(m_payerReste, &Bouton::clicked, this, &FeuillePanier::payerLeReste);
     // The till reprices the cart on the same change; queued, the redraw runs after it and shows the new prices.
-    connect(&fournisseurs.tauxLocalProvider(), &SignalChangement::change, this, &FeuillePanier::rafraichir,
+    connect(&fournisseurs.tauxLocalProvider(),
+        &SignalChangement::change,
+        this,
+        &FeuillePanier::rafraichir,
         Qt::QueuedConnection);
-    for (SignalChangement *source : std::initializer_list<SignalChangement *>{
-             &fournisseurs.droitsProvider(), &fournisseurs.rafraichirProvider() })
+    for (SignalChangement *source :
+        std::initializer_list<SignalChangement *>{ &fournisseurs.droitsProvider(), &fournisseurs.rafraichirProvider() })
         connect(source, &SignalChangement::change, this, &FeuillePanier::rafraichir);
 
     chargerConditionnements();
@@ -568,8 +569,8 @@ void FeuillePanier::dessiner(const L &l)
     const Panier &p = panier();
     const auto n = p.lignes().size();
     m_cadre->definirTitre(l.t(u"Panier", u"Cart", u"Kikapu"));
-    m_cadre->definirSousTitre(n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1")
-                                     : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
+    m_cadre->definirSousTitre(
+        n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1") : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
     m_cadre->fermer()->setToolTip(l.t(u"Annuler", u"Cancel", u"Ghairi"));
     m_annulerPanier->setText(l.t(u"Annuler le panier", u"Cancel cart", u"Ghairi kikapu"));
     m_annulerPanier->setVisible(!modeEdition() && n > 0);
@@ -595,8 +596,9 @@ void FeuillePanier::dessinerLignes(const L &l)
             connect(rangee->retirer, &QToolButton::clicked, this, [this, cle] { retirerLigne(cle); });
             connect(rangee->moins, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, -1); });
             connect(rangee->plus, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, 1); });
-            connect(rangee->prix->editeur(), &QLineEdit::textEdited, this,
-                [this, cle](const QString &texte) { saisirPrix(cle, texte); });
+            connect(rangee->prix->editeur(), &QLineEdit::textEdited, this, [this, cle](const QString &texte) {
+                saisirPrix(cle, texte);
+            });
         }
         gardees.insert(cle, rangee);
         m_colonneLignes->addWidget(rangee);
@@ -685,16 +687,14 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     }
     rangee.puces->setVisible(conditionnements.size() > 1);
 
-    const bool prixModifiable = m_fournisseurs.droitsProvider()
-                                    .valeurOu({})
-                                    .contains(QStringLiteral("modifier_prix"));
+    const bool prixModifiable = m_fournisseurs.droitsProvider().valeurOu({}).contains(QStringLiteral("modifier_prix"));
     rangee.prix->setVisible(prixModifiable);
     rangee.prixTexte->setVisible(!prixModifiable);
     if (prixModifiable) {
         QLineEdit *editeur = rangee.prix->editeur();
         editeur->setObjectName(QStringLiteral("prix_") + index);
-        rangee.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + p.devise()
-            + QLatin1Char(')'));
+        rangee.prix->definirLibelle(
+            l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
         // The text being typed stays as it is while it reads as the line's price (or does not read yet).
         std::optional<std::int64_t> lu;
         try {
@@ -773,10 +773,9 @@ void FeuillePanier::dessinerPaiements(const L &l)
     }
     m_devises->setVisible(devises.size() > 1);
     remplirModesPaiement(m_modes, l, m_mode);
-    m_montant->definirLibelle((m_reglement == typeReglement::comptant
-                                      ? l.t(u"Reçu (pour la monnaie)", u"Received (for change)",
-                                            u"Iliyopokelewa (kwa chenji)")
-                                      : l.t(u"Montant", u"Amount", u"Kiasi"))
+    m_montant->definirLibelle((m_reglement == typeReglement::comptant ? l.t(
+                                   u"Reçu (pour la monnaie)", u"Received (for change)", u"Iliyopokelewa (kwa chenji)")
+                                                                      : l.t(u"Montant", u"Amount", u"Kiasi"))
         + QStringLiteral(" (") + m_devise + QLatin1Char(')'));
     m_ajouter->setText(l.t(u"Ajouter", u"Add", u"Ongeza"));
     m_payerReste->setText(l.t(u"Payer le reste", u"Pay the rest", u"Lipa kilichobaki"));
@@ -820,7 +819,8 @@ void FeuillePanier::dessinerTotaux(const L &l)
     m_soit->hide();
     if (seconde && *seconde != p.devise()) {
         try {
-            m_soit->setText(l.t(u"Soit ", u"That is ", u"Sawa na ") + Format::montant(p.equivalent(*seconde), *seconde));
+            m_soit->setText(
+                l.t(u"Soit ", u"That is ", u"Sawa na ") + Format::montant(p.equivalent(*seconde), *seconde));
             m_soit->show();
         } catch (const std::exception &e) {
             // Better no equivalent than a wrong one.
@@ -970,7 +970,7 @@ void FeuillePanier::retirerPaiement(qsizetype index)
 void FeuillePanier::afficherErreur(const std::exception_ptr &erreur, const char *action)
 {
     const L *l = L::chercher(this);
-    m_erreur = messageErreur(erreur, l ? l->t(pasDeConnexion) : QString(), action);
+    m_erreur = messageErreur(erreur, l ? l->t(textePasDeConnexion) : QString(), action);
     redessiner();
 }
 
@@ -1032,8 +1032,8 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (!moi)
             co_return;
         const L &l = L::of(this);
-        const QString principale
-            = texteDe(fournisseurs->sessionProvider().entreprise(), "devise_principale").value_or(panier().devise());
+        const QString principale =
+            texteDe(fournisseurs->sessionProvider().entreprise(), "devise_principale").value_or(panier().devise());
         const ThemeEntreprise &theme = themeCourant();
         ParametresChoixTiers p = ParametresChoixTiers::clients(l);
         for (const Client &c : clients) {
@@ -1047,7 +1047,9 @@ QCoro::Task<> FeuillePanier::choisirClient()
         }
         if (m_client)
             p.choisi = m_client->id;
-        p.surNouveau = [fournisseurs](QWidget *contexte) { return idClientRapide(contexte, fournisseurs); };
+        p.surNouveau = [fournisseurs](QWidget *contexte) {
+            return idClientRapide(contexte, fournisseurs);
+        };
         auto choix = choisirTiers(this, std::move(p));
         const std::optional<QString> reponse = co_await std::move(choix);
         if (!moi)
@@ -1109,7 +1111,7 @@ QCoro::Task<> FeuillePanier::encaisser()
     // Everything the rest needs is copied here: the sheet may close (and be deleted) while the write runs, and a
     // recorded sale must still reach the opener.
     QPointer<FeuillePanier> moi(this);
-    const QString sansConnexion = l->t(pasDeConnexion);
+    const QString sansConnexion = l->t(textePasDeConnexion);
     const std::optional<QString> clientId = m_client ? std::optional<QString>(m_client->id) : std::nullopt;
     std::exception_ptr erreur;
     if (modeEdition()) {

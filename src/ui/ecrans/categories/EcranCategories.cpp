@@ -17,11 +17,11 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DialogueSaisie.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Icones.h"
 
 namespace
@@ -29,9 +29,6 @@ namespace
 
 constexpr Texte texteNouvelleCategorie{ u"Nouvelle catégorie", u"New category", u"Aina mpya" };
 constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
-
-// Room under the last row so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 
 }
 
@@ -61,7 +58,7 @@ EcranCategories::EcranCategories(Fournisseurs &fournisseurs, QWidget *parent)
     m_listeDisposition->setContentsMargins(0, 0, 0, 0);
     m_listeDisposition->setSpacing(Espace::s);
 
-    reserverBas(margeBouton);
+    reserverBas(margeBoutonFlottant);
     ajouter(m_intro);
     ajouter(m_horsLigne);
     ajouter(m_vide);
@@ -84,10 +81,8 @@ void EcranCategories::resizeEvent(QResizeEvent *evenement)
 void EcranCategories::placerBouton()
 {
     const QSize taille = m_ajouter->sizeHint();
-    m_ajouter->setGeometry(width() - taille.width() - Espace::l,
-        height() - taille.height() - Espace::l,
-        taille.width(),
-        taille.height());
+    m_ajouter->setGeometry(
+        width() - taille.width() - Espace::l, height() - taille.height() - Espace::l, taille.width(), taille.height());
 }
 
 bool EcranCategories::connecte() const
@@ -146,7 +141,8 @@ QWidget *EcranCategories::carte(const Category &categorie, bool actions)
     ligne->addWidget(icone);
     ligne->addWidget(nom, 1);
     if (actions) {
-        auto *renommer = boutonIcone(QStringLiteral("renommer_") + categorie.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
+        auto *renommer = boutonIcone(
+            QStringLiteral("renommer_") + categorie.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
         renommer->setToolTip(l.t(u"Modifier", u"Edit", u"Hariri"));
         auto *supprimerBouton =
             boutonIcone(QStringLiteral("supprimer_") + categorie.id, QStringLiteral("delete"), theme.erreur, carte);
@@ -167,13 +163,14 @@ QCoro::Task<> EcranCategories::nommer(std::optional<Category> categorie)
     if (!navigateur || !l)
         co_return;
     QPointer<EcranCategories> moi(this);
-    auto *dialogue = new DialogueSaisie(categorie ? l->t(u"Renommer la catégorie", u"Rename category", u"Badilisha jina la aina")
-                                                  : l->t(texteNouvelleCategorie),
-        QString(),
-        QString(),
-        categorie ? categorie->nom : QString(),
-        l->t(texteAnnuler),
-        l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    auto *dialogue =
+        new DialogueSaisie(categorie ? l->t(u"Renommer la catégorie", u"Rename category", u"Badilisha jina la aina")
+                                     : l->t(texteNouvelleCategorie),
+            QString(),
+            QString(),
+            categorie ? categorie->nom : QString(),
+            l->t(texteAnnuler),
+            l->t(u"Enregistrer", u"Save", u"Hifadhi"));
     dialogue->champ()->setObjectName(QStringLiteral("champ_nomCategorie"));
     dialogue->champ()->editeur()->setObjectName(QStringLiteral("nomCategorie"));
     dialogue->champ()->editeur()->setPlaceholderText(
@@ -186,9 +183,13 @@ QCoro::Task<> EcranCategories::nommer(std::optional<Category> categorie)
     ClientApi *api = &m_fournisseurs.apiProvider();
     Appel appel;
     if (categorie)
-        appel = [api, id = categorie->id, nom] { return api->renommerCategorie(id, nom); };
+        appel = [api, id = categorie->id, nom] {
+            return api->renommerCategorie(id, nom);
+        };
     else
-        appel = [api, nom] { return api->creerCategorie(nom); };
+        appel = [api, nom] {
+            return api->creerCategorie(nom);
+        };
     QCoro::Task<> tache = executer(std::move(appel));
     co_await std::move(tache);
 }
@@ -211,7 +212,9 @@ QCoro::Task<> EcranCategories::supprimer(Category categorie)
     if (!oui || !moi)
         co_return;
     ClientApi *api = &m_fournisseurs.apiProvider();
-    Appel appel = [api, id = categorie.id] { return api->supprimerCategorie(id); };
+    Appel appel = [api, id = categorie.id] {
+        return api->supprimerCategorie(id);
+    };
     QCoro::Task<> tache = executer(std::move(appel));
     co_await std::move(tache);
 }

@@ -19,14 +19,6 @@
 #include "ui/widgets/DelegueLigneListe.h"
 #include "ui/widgets/Initiales.h"
 
-namespace
-{
-
-// Room under the last row so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
-
-}
-
 EcranClients::EcranClients(Fournisseurs &fournisseurs, CreationClient creation, QWidget *parent)
     : PageEcran(parent, Barre::Sans, Corps::Fixe)
     , m_fournisseurs(fournisseurs)
@@ -35,8 +27,7 @@ EcranClients::EcranClients(Fournisseurs &fournisseurs, CreationClient creation, 
     , m_vue(new QListView(this))
     , m_aucun(new QLabel(this))
     , m_nouveau(new Bouton(Bouton::Style::Plein, QString(), this))
-    , m_modele(new ModeleListeVivante<Client, QString>(
-          [](const Client &c) { return c.id; },
+    , m_modele(new ModeleListeVivante<Client, QString>([](const Client &c) { return c.id; },
           [this](const Client &c, int role) -> QVariant {
               switch (role) {
               case Qt::DisplayRole:
@@ -81,7 +72,7 @@ EcranClients::EcranClients(Fournisseurs &fournisseurs, CreationClient creation, 
     m_vue->setMouseTracking(true);
     m_vue->viewport()->setAutoFillBackground(false);
 
-    colonne()->setContentsMargins(Espace::l, Espace::l, Espace::l, margeBouton);
+    colonne()->setContentsMargins(Espace::l, Espace::l, Espace::l, margeBoutonFlottant);
     ajouter(m_champ);
     ajouter(m_aucun, 1);
     ajouter(m_vue, 1);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "donnees/api/ClientApi.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 
@@ -27,9 +28,7 @@ CorrectionVente::CorrectionVente(Fournisseurs &fournisseurs, Modification modifi
                           u"».",
                 u"Stock and the customer's debt will be restored. The sale stays visible, marked « Cancelled ».",
                 u"Hifadhi na deni la mteja vitarudishwa. Mauzo yataonekana, yakiwa « Yameghairiwa »." },
-            .pasDeConnexion = Texte{ u"Pas de connexion au serveur. Vérifiez internet.",
-                u"Cannot reach the server. Check your internet.",
-                u"Hakuna muunganisho na seva. Angalia intaneti." },
+            .pasDeConnexion = textePasDeConnexion,
             .action = "Annulation de vente" },
         parent)
     , m_modification(std::move(modification))

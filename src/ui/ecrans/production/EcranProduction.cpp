@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/Session.h"
@@ -20,8 +21,6 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/EtatVide.h"
 #include "ui/widgets/Puce.h"
-
-#include "domaine/Statuts.h"
 
 namespace
 {
@@ -39,9 +38,6 @@ const Filtre filtres[] = {
     { u"filtreClotures", std::optional(statutLot::cloture), { u"Clôturés", u"Closed", u"Yaliyofungwa" } },
     { u"filtreAnnules", std::optional(statutLot::annule), { u"Annulés", u"Cancelled", u"Yaliyoghairiwa" } },
 };
-
-// Room under the last card so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 
 }
 
@@ -81,7 +77,7 @@ EcranProduction::EcranProduction(Fournisseurs &fournisseurs, QWidget *parent)
     defilementFiltres->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     defilementFiltres->setFixedHeight(m_filtres->sizeHint().height() + Espace::m);
 
-    reserverBas(margeBouton);
+    reserverBas(margeBoutonFlottant);
     ajouter(m_titre);
     ajouter(defilementFiltres);
     ajouter(m_vide);
@@ -202,8 +198,8 @@ QCoro::Task<> EcranProduction::actualiser()
     }
     const QString devise = Production::devisePrincipale(m_fournisseurs.sessionProvider());
     for (const Lot &lot : gardes) {
-        const auto produit = std::find_if(
-            produits.begin(), produits.end(), [&lot](const Article &a) { return a.id == lot.produitId; });
+        const auto produit =
+            std::find_if(produits.begin(), produits.end(), [&lot](const Article &a) { return a.id == lot.produitId; });
         m_listeDisposition->addWidget(new CarteLot(m_fournisseurs,
             *l,
             lot,

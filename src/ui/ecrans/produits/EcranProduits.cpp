@@ -34,8 +34,6 @@ namespace
 {
 
 constexpr StatutStock statuts[] = { StatutStock::suffisant, StatutStock::faible, StatutStock::rupture };
-// Room under the last card so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 
 // "filtreStatut_" and the status's name.
 QString cleStatut(StatutStock statut)
@@ -63,8 +61,7 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     , m_categorie(new QComboBox(m_ligneCategorie))
     , m_liste(new QListView(m_contenu))
     , m_delegue(new DelegueProduit(m_liste))
-    , m_modele(new ModeleListeVivante<ArticleCaisse, QString>(
-          [](const ArticleCaisse &a) { return a.article.id; },
+    , m_modele(new ModeleListeVivante<ArticleCaisse, QString>([](const ArticleCaisse &a) { return a.article.id; },
           [this](const ArticleCaisse &a, int role) { return donnee(a, role); },
           m_liste))
     , m_ajouter(new Bouton(Bouton::Style::Plein, QString(), this))
@@ -102,7 +99,7 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     }
     puces->addStretch(1);
 
-    m_delegue->definirMargeBas(margeBouton);
+    m_delegue->definirMargeBas(margeBoutonFlottant);
     m_liste->setItemDelegate(m_delegue);
     m_liste->setModel(m_modele);
     m_liste->setFrameShape(QFrame::NoFrame);
@@ -255,9 +252,8 @@ void EcranProduits::remplirCategories()
 {
     const L *l = L::chercher(this);
     if (m_filtreCategorie) {
-        const bool existe = std::any_of(m_categories.begin(), m_categories.end(), [this](const Category &c) {
-            return c.id == *m_filtreCategorie;
-        });
+        const bool existe = std::any_of(
+            m_categories.begin(), m_categories.end(), [this](const Category &c) { return c.id == *m_filtreCategorie; });
         if (!existe)
             m_filtreCategorie.reset();
     }
@@ -344,7 +340,7 @@ QVariant EcranProduits::donnee(const ArticleCaisse &a, int role) const
                 const_cast<EcranProduits *>(this)->chargerPhoto(chemin);
             }
             return role == DelegueProduit::RoleEtatPhoto ? QVariant(int(DelegueProduit::PhotoEnChargement))
-                                                          : QVariant();
+                                                         : QVariant();
         }
         if (role == DelegueProduit::RolePhoto)
             return *trouve;
@@ -370,10 +366,12 @@ QCoro::Task<> EcranProduits::chargerPhoto(QString chemin)
     }
     if (!moi || !m_photosDemandees.contains(chemin))
         co_return;
-    m_photos.insert(chemin, image.isNull() ? QImage() : image.scaled(DelegueProduit::cote * 2,
-                                                          DelegueProduit::cote * 2,
-                                                          Qt::KeepAspectRatioByExpanding,
-                                                          Qt::SmoothTransformation));
+    m_photos.insert(chemin,
+        image.isNull() ? QImage()
+                       : image.scaled(DelegueProduit::cote * 2,
+                           DelegueProduit::cote * 2,
+                           Qt::KeepAspectRatioByExpanding,
+                           Qt::SmoothTransformation));
     m_liste->viewport()->update();
 }
 
@@ -437,8 +435,6 @@ void EcranProduits::resizeEvent(QResizeEvent *evenement)
 void EcranProduits::placerBouton()
 {
     const QSize taille(Hauteur::bouton + Espace::xs, Hauteur::bouton + Espace::xs);
-    m_ajouter->setGeometry(width() - taille.width() - Espace::l,
-        height() - taille.height() - Espace::l,
-        taille.width(),
-        taille.height());
+    m_ajouter->setGeometry(
+        width() - taille.width() - Espace::l, height() - taille.height() - Espace::l, taille.width(), taille.height());
 }

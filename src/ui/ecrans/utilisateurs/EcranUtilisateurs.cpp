@@ -20,10 +20,10 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Icones.h"
 #include "ui/widgets/Pastille.h"
 
@@ -35,8 +35,6 @@ using Json = nlohmann::ordered_json;
 constexpr Texte texteReessayer{ u"Réessayer", u"Retry", u"Jaribu tena" };
 constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
 
-// Room under the last card so that the floating button hides none.
-constexpr int margeBouton = Hauteur::bouton + 2 * Espace::l;
 constexpr int diametreAvatar = 44;
 
 // The first letters of the first two words of the trimmed name, words being separated by white space.
@@ -128,7 +126,7 @@ EcranUtilisateurs::EcranUtilisateurs(Fournisseurs &fournisseurs, QWidget *parent
     m_carteErreur->colonne()->addLayout(ligneErreur);
     m_carteErreur->ajouter(m_reessayer);
 
-    reserverBas(margeBouton);
+    reserverBas(margeBoutonFlottant);
     ajouter(m_intro);
     ajouter(m_horsLigne);
     ajouter(m_progression);
@@ -179,9 +177,8 @@ void EcranUtilisateurs::retranslate(const L &l)
     definirTitre(l.t(u"Utilisateurs", u"Users", u"Watumiaji"));
     m_actualiser->setToolTip(l.t(texteReessayer));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, palette().color(QPalette::WindowText)));
-    m_intro->setText(l.t(u"Rôles et agences de votre équipe",
-        u"Your team’s roles and branches",
-        u"Majukumu na matawi ya timu yako"));
+    m_intro->setText(l.t(
+        u"Rôles et agences de votre équipe", u"Your team’s roles and branches", u"Majukumu na matawi ya timu yako"));
     m_horsLigne->setText(l.t(u"Internet est nécessaire pour cet écran.",
         u"Internet is needed for this screen.",
         u"Intaneti inahitajika kwa skrini hii."));
@@ -271,7 +268,8 @@ Carte *EcranUtilisateurs::carte(const Utilisateur &u, bool actions)
     ligne->addWidget(avatar(initialesNom(u.nom), carte), 0, Qt::AlignTop);
     ligne->addLayout(texte, 1);
     if (actions) {
-        auto *modifier = boutonIcone(QStringLiteral("modifier_") + u.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
+        auto *modifier =
+            boutonIcone(QStringLiteral("modifier_") + u.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
         modifier->setToolTip(l.t(u"Modifier", u"Edit", u"Hariri"));
         auto *retirerBouton =
             boutonIcone(QStringLiteral("retirer_") + u.id, QStringLiteral("person_remove"), theme.erreur, carte);
@@ -335,7 +333,8 @@ QCoro::Task<> EcranUtilisateurs::formulaire(std::optional<Utilisateur> utilisate
         co_return;
     QPointer<EcranUtilisateurs> moi(this);
     const bool nouveau = !utilisateur;
-    auto *dialogue = new FormulaireUtilisateur(m_fournisseurs.apiProvider(), std::move(utilisateur), m_roles, m_agences);
+    auto *dialogue =
+        new FormulaireUtilisateur(m_fournisseurs.apiProvider(), std::move(utilisateur), m_roles, m_agences);
     auto ouvert = navigateur->ouvrirDialogue(dialogue);
     const std::optional<bool> enregistre = co_await std::move(ouvert);
     if (!enregistre || !*enregistre || !moi)
