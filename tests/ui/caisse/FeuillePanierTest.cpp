@@ -115,8 +115,8 @@ protected:
     static std::shared_ptr<Panier> panier(
         std::initializer_list<std::pair<const char *, int>> lignes, const char *taux = "2800")
     {
-        auto p = std::make_shared<Panier>(
-            QStringLiteral("USD"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), *Decimal::lire(QString::fromLatin1(taux))));
+        auto p = std::make_shared<Panier>(QStringLiteral("USD"),
+            Taux(QStringLiteral("USD"), QStringLiteral("CDF"), *Decimal::lire(QString::fromLatin1(taux))));
         for (const auto &[id, quantite] : lignes)
             p->ajouter(article(QString::fromUtf8(id)), Decimal(quantite));
         return p;
@@ -130,7 +130,9 @@ protected:
         parametres.panier = std::move(p);
         parametres.agenceId = QStringLiteral("a1");
         parametres.stocks = std::make_shared<const QHash<QString, Decimal>>(std::move(stocks));
-        parametres.surVente = [this](VenteLocale vente) { ventes.push_back(std::move(vente)); };
+        parametres.surVente = [this](VenteLocale vente) {
+            ventes.push_back(std::move(vente));
+        };
         return parametres;
     }
 
@@ -227,7 +229,9 @@ TEST_F(FeuillePanier_, ShowsItsLinesWithPackagingsByNumberStockAndTotals)
 
     // By factor as a number: 1, 6.0, 12, 50 (the text order would put 12 first).
     EXPECT_EQ(puces(0),
-        (QStringList{ QStringLiteral("riz-kg"), QStringLiteral("riz-demi"), QStringLiteral("riz-sac"),
+        (QStringList{ QStringLiteral("riz-kg"),
+            QStringLiteral("riz-demi"),
+            QStringLiteral("riz-sac"),
             QStringLiteral("riz-xyz") }));
     EXPECT_TRUE(trouver<Puce>(QStringLiteral("cond_0_riz-kg"))->isChecked());
     EXPECT_FALSE(trouver<Puce>(QStringLiteral("cond_0_riz-sac"))->isChecked());
@@ -348,7 +352,8 @@ TEST_F(FeuillePanier_, RedrawsWhenTheOpenerRepricesTheCartOnANewRate)
     ouvrir(parametres(p));
     EXPECT_EQ(texte(QStringLiteral("totalPanier")), usd(200));
     attendre(base().ecrireMeta(QStringLiteral("taux"),
-        QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2000","saisi_le":"2025-03-02T08:00:00Z"})")));
+        QStringLiteral(
+            R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2000","saisi_le":"2025-03-02T08:00:00Z"})")));
     EXPECT_TRUE(attendreQue([this] { return texte(QStringLiteral("totalPanier")) == usd(280); }))
         << texte(QStringLiteral("totalPanier")).toStdString();
     EXPECT_EQ(texte(QStringLiteral("montantLigne_0")), usd(280));
@@ -443,8 +448,7 @@ TEST_F(FeuillePanier_, ADepositWithoutACustomerIsRefusedAndNothingIsWrittenUntil
     ASSERT_EQ(ventes.size(), 1u);
     EXPECT_EQ(ventes[0].vente.resteDu, 600);
     EXPECT_EQ(ventes[0].vente.clientId, QStringLiteral("c2"));
-    EXPECT_EQ(brut(QStringLiteral("SELECT solde_du FROM clients WHERE id = 'c2'")),
-        lignes({ { "6100" } }));
+    EXPECT_EQ(brut(QStringLiteral("SELECT solde_du FROM clients WHERE id = 'c2'")), lignes({ { "6100" } }));
 }
 
 TEST_F(FeuillePanier_, OnCreditTypedPaymentsAreRemovedBeforeTheCustomerRuleAndStayRemoved)
@@ -498,7 +502,8 @@ TEST_F(FeuillePanier_, TheCustomerChooserShowsBalancesAndItsThreeAnswersDoDiffer
     ASSERT_TRUE(apparu(QStringLiteral("nomClient")));
     taper(QStringLiteral("nomClient"), QStringLiteral("Chantal Mbuyi"));
     cliquer(QStringLiteral("enregistrerTiers"));
-    ASSERT_TRUE(attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Chantal Mbuyi"); }));
+    ASSERT_TRUE(
+        attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Chantal Mbuyi"); }));
     EXPECT_EQ(brut(QStringLiteral("SELECT nom FROM clients WHERE nom = 'Chantal Mbuyi'")).size(), 1u);
 }
 
@@ -661,30 +666,40 @@ TEST_F(FeuillePanier_, InEditModeTheCheckoutAwaitsTheGivenActionAndClosesOnlyWhe
 TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
 {
     racine().resize(380, 800);
-    for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
-        SCOPED_TRACE(langue.toStdString());
-        portee().definirLangue(langue);
-        auto p = panier({ { "riz-kg", 3 } });
-        p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
-        FeuillePanier *feuille = ouvrir(parametres(p));
-        for (int passe = 0; passe < 4; ++passe)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        // The sheet's body scrolls up and down only: what lies past its viewport's right edge is cut.
-        QWidget *vue = feuille->findChild<QScrollArea *>()->viewport();
-        for (QWidget *w : feuille->findChild<QScrollArea *>()->widget()->findChildren<QWidget *>()) {
-            if (!w->isVisibleTo(feuille) || w->width() == 0)
-                continue;
-            const QRect g(w->mapTo(vue, QPoint(0, 0)), w->size());
-            EXPECT_LE(g.right(), vue->width()) << w->objectName().toStdString() << " " << w->metaObject()->className();
-        }
-        // A chip narrower than its label would cut the label.
-        for (Puce *puce : feuille->findChildren<Puce *>()) {
-            if (puce->isVisibleTo(feuille)) {
-                EXPECT_GE(puce->width(), puce->sizeHint().width()) << puce->objectName().toStdString();
+    // Without and with the price right (a price field beside the quantity buttons).
+    for (const bool prixLibre : { false, true }) {
+        if (prixLibre)
+            (void)brut(QStringLiteral(
+                R"(INSERT OR REPLACE INTO meta (cle, valeur) VALUES ('droits', '["vendre","modifier_prix"]');)"));
+        for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
+            SCOPED_TRACE(langue.toStdString() + (prixLibre ? " with the price right" : ""));
+            portee().definirLangue(langue);
+            auto p = panier({ { "riz-kg", 3 } });
+            p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
+            FeuillePanier *feuille = ouvrir(parametres(p));
+            if (prixLibre) {
+                ASSERT_TRUE(attendreQue([this] { return chercher<QLineEdit>(QStringLiteral("prix_0")) != nullptr; }));
             }
+            for (int passe = 0; passe < 4; ++passe)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The sheet's body scrolls up and down only: what lies past its viewport's right edge is cut.
+            QWidget *vue = feuille->findChild<QScrollArea *>()->viewport();
+            for (QWidget *w : feuille->findChild<QScrollArea *>()->widget()->findChildren<QWidget *>()) {
+                if (!w->isVisibleTo(feuille) || w->width() == 0)
+                    continue;
+                const QRect g(w->mapTo(vue, QPoint(0, 0)), w->size());
+                EXPECT_LE(g.right(), vue->width())
+                    << w->objectName().toStdString() << " " << w->metaObject()->className();
+            }
+            // A chip narrower than its label would cut the label.
+            for (Puce *puce : feuille->findChildren<Puce *>()) {
+                if (puce->isVisibleTo(feuille)) {
+                    EXPECT_GE(puce->width(), puce->sizeHint().width()) << puce->objectName().toStdString();
+                }
+            }
+            navigateur().fermerSuperpositions();
+            ASSERT_TRUE(fermee());
         }
-        navigateur().fermerSuperpositions();
-        ASSERT_TRUE(fermee());
     }
 }
 

@@ -183,6 +183,9 @@ public:
         quantite->setAlignment(Qt::AlignCenter);
         quantite->setMinimumWidth(36);
         prix->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        // The field takes what the quantity buttons leave, down to a few digits, so the row fits a phone.
+        prix->setSizePolicy(QSizePolicy::Ignored, prix->sizePolicy().verticalPolicy());
+        prix->setMinimumWidth(2 * Hauteur::champ);
         prix->definirSuivant(false);
         vignette->setFixedSize(48, 48);
         auto *dispositionVignette = new QVBoxLayout(vignette);
