@@ -57,6 +57,24 @@ void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor
     p.restore();
 }
 
+void rondIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fond = couleur;
+    fond.setAlphaF(0.12f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fond);
+    const qreal cote = qMin(zone.width(), zone.height());
+    const QRectF disque(zone.center().x() - cote / 2, zone.center().y() - cote / 2, cote, cote);
+    p.drawEllipse(disque);
+    const int taille = qRound(cote * 11 / 20);
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap image = Icones::pixmap(icone, taille, couleur, ratio);
+    p.drawPixmap(QPointF(disque.center().x() - taille / 2.0, disque.center().y() - taille / 2.0), image);
+    p.restore();
+}
+
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio)
 {
     QPixmap image(QSize(taille, taille) * ratio);
