@@ -272,12 +272,12 @@ void brutVentesDuJour(benchmark::State &etat)
         "SELECT * FROM ventes WHERE agence_id = ?1 AND vendu_le >= ?2 AND vendu_le < ?3 ORDER BY vendu_le DESC",
         { aujourdhui.startOfDay().toSecsSinceEpoch(), aujourdhui.addDays(1).startOfDay().toSecsSinceEpoch() });
 }
-// The week's two queries read what the charts use, the sale's local day included.
+// The week's two queries read what the charts use of the counted sales, the sale's local day included.
 void brutVentesSemaine(benchmark::State &etat)
 {
     brut(etat,
-        "SELECT date(vendu_le, 'unixepoch', 'localtime'), statut, etat, devise, total FROM ventes "
-        "WHERE agence_id = ?1 AND vendu_le >= ?2",
+        "SELECT strftime('%Y%m%d', vendu_le, 'unixepoch', 'localtime') + 0, devise, total FROM ventes "
+        "WHERE agence_id = ?1 AND vendu_le >= ?2 AND statut = 'validee' AND etat NOT IN ('refusee', 'abandonnee')",
         { debutSemaine.toSecsSinceEpoch() });
 }
 void brutSoldes(benchmark::State &etat)

@@ -137,19 +137,19 @@ TEST(VentesParJour, JoursDuCalendrierLocal)
         stockee(vente(100, u"CDF"_s, QDateTime(QDate(2024, 2, 29), QTime(12, 0)))),
         stockee(vente(1000, u"CDF"_s, QDateTime(QDate(2024, 3, 5), QTime(23, 59)))),
         stockee(vente(10000, u"CDF"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0)))), // tomorrow
+        // Not counted: cancelled, refused by the server, dropped by the user.
         stockee(vente(100000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"annulee"_s)),
+        stockee(vente(300000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"validee"_s, u"refusee"_s)),
+        stockee(vente(400000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"validee"_s, u"abandonnee"_s)),
         stockee(vente(200000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0))), u"autre"_s), // another agency
     };
     const std::array<qint64, 7> attendu{ 10, 100, 0, 0, 0, 0, 1000 };
     EXPECT_EQ(joursStockes(premier, ventes), attendu);
 
-    // In memory: a sale refused or abandoned counts nowhere; one with a day the database could not give is left out.
-    const VersPrincipale conversion(u"CDF"_s, std::nullopt);
-    const std::vector<VenteDuJour> jours{ { premier, u"validee"_s, u"refusee"_s, u"CDF"_s, 1 },
-        { premier, u"validee"_s, u"abandonnee"_s, u"CDF"_s, 2 },
-        { QDate(), u"validee"_s, u"locale"_s, u"CDF"_s, 4 },
-        { premier.addDays(3), u"validee"_s, u"serveur"_s, u"USD"_s, 8 } };
-    const std::array<qint64, 7> seul{ 0, 0, 0, 8, 0, 0, 0 };
+    // A sale in another currency is converted; one without a day is left out.
+    const VersPrincipale conversion(u"CDF"_s, usdCdf);
+    const std::vector<VenteDuJour> jours{ { QDate(), u"CDF"_s, 4 }, { premier.addDays(3), u"USD"_s, 100 } };
+    const std::array<qint64, 7> seul{ 0, 0, 0, 2800, 0, 0, 0 };
     EXPECT_EQ(ventesParJour(premier, jours, conversion), seul);
 }
 

@@ -82,7 +82,7 @@ std::array<qint64, 7> ventesParJour(
 {
     std::array<qint64, 7> jours{};
     for (const VenteDuJour &vente : ventes) {
-        if (!venteComptee(vente.statut, vente.etat) || !vente.jour.isValid())
+        if (!vente.jour.isValid())
             continue;
         const qint64 index = premierJour.daysTo(vente.jour);
         if (index < 0 || index > 6)

@@ -21,11 +21,11 @@
 [[nodiscard]] bool venteComptee(const QString &statut, const QString &etat);
 [[nodiscard]] bool venteComptee(const Vente &vente);
 
-// A sale of the chart's days as its live query reads it: the local calendar day it was made on, worked out by the
-// database (a QDateTime in local time per row costs a time-zone check of the system each), its state and its total.
+// A counted sale of the chart's days as its live query reads it: the local calendar day it was made on, worked out
+// by the database (a QDateTime in local time per row costs a check of the system's time zone each), and its total.
 struct VenteDuJour {
     QDate jour;
-    QString statut, etat, devise;
+    QString devise;
     qint64 total = 0;
     bool operator==(const VenteDuJour &) const = default;
 };
@@ -68,7 +68,7 @@ struct TotalJour {
 // The first of the seven days the charts cover: six calendar days before `aujourdhui`.
 [[nodiscard]] QDate premierJourSemaine(const QDate &aujourdhui);
 
-// Counted sales per calendar day of their local date, index 0 for `premierJour`; a sale outside the seven days is
+// Sales per calendar day of their local date, index 0 for `premierJour`; a sale outside the seven days is
 // left out. Calendar days, so a day of 23 or 25 hours keeps its own sales.
 [[nodiscard]] std::array<qint64, 7> ventesParJour(
     const QDate &premierJour, const std::vector<VenteDuJour> &ventes, const VersPrincipale &conversion);

@@ -55,16 +55,23 @@ template <class T> T valeur(const Ligne &ligne, size_t position)
 
 VenteDuJour lireVente(const Ligne &ligne)
 {
-    return { QDate::fromString(valeur<QString>(ligne, 0), Qt::ISODate),
+    // The day as the number yyyymmdd: no text to allocate and parse per row.
+    const qint64 jour = valeur<qint64>(ligne, 0);
+    return { QDate(int(jour / 10000), int(jour / 100 % 100), int(jour % 100)),
         valeur<QString>(ligne, 1),
-        valeur<QString>(ligne, 2),
-        valeur<QString>(ligne, 3),
-        valeur<qint64>(ligne, 4) };
+        valeur<qint64>(ligne, 2) };
 }
 
 LigneVendue lireLigne(const Ligne &ligne)
 {
     return { valeur<QString>(ligne, 0), valeur<qint64>(ligne, 1), valeur<QString>(ligne, 2), valeur<QString>(ligne, 3) };
+}
+
+// The sales that count in the figures: valid, neither refused by the server nor dropped by the user.
+Expression comptees(const VentesTable &v)
+{
+    return v.col(&Vente::statut).egal(QString(statutVente::validee))
+        && v.col(&Vente::etat).pasDans({ QString(etatSync::refusee), QString(etatSync::abandonnee) });
 }
 
 } // namespace
@@ -90,20 +97,18 @@ Vivant<std::vector<VenteDuJour>> *RequetesTableau::ventesDepuis(
     const QString &agenceId, const QDateTime &debut, QObject *parent) const
 {
     const auto &v = m_base.ventes();
-    const auto selection =
-        Select(v).filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut));
+    const auto selection = Select(v).filtrer(v.col(&Vente::agenceId).egal(agenceId)
+        && v.col(&Vente::venduLe).superieurOuEgal(debut) && comptees(v));
     // The local calendar day by the C library's rules, as QDateTime::toLocalTime would give it.
-    const Expression jour = Expression::fonction(QStringLiteral("date"),
-        { v.col(&Vente::venduLe).expr(),
+    const Expression jour = Expression::fonction(QStringLiteral("strftime"),
+        { Expression::valeur(QStringLiteral("%Y%m%d")),
+            v.col(&Vente::venduLe).expr(),
             Expression::valeur(QStringLiteral("unixepoch")),
             Expression::valeur(QStringLiteral("localtime")) });
-    return m_base.surveiller(projeter(selection.sql(),
-                                 { jour,
-                                     v.col(&Vente::statut).expr(),
-                                     v.col(&Vente::etat).expr(),
-                                     v.col(&Vente::devise).expr(),
-                                     v.col(&Vente::total).expr() },
-                                 &lireVente),
+    // "+ 0" reads the text as a number.
+    const Expression nombre = Expression::binaire(QStringLiteral("+"), jour, Expression::valeur(qint64(0)));
+    return m_base.surveiller(
+        projeter(selection.sql(), { nombre, v.col(&Vente::devise).expr(), v.col(&Vente::total).expr() }, &lireVente),
         parent);
 }
 
@@ -116,9 +121,8 @@ Vivant<std::vector<LigneVendue>> *RequetesTableau::lignesVenduesDepuis(
     auto requete = jointure(v)
                          .interne(l, l.col(&VenteLigne::venteId).egalColonne(v.col(&Vente::id)))
                          .interne(a, a.col(&Article::id).egalColonne(l.col(&VenteLigne::articleId)));
-    requete.filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut)
-        && v.col(&Vente::statut).egal(QString(statutVente::validee))
-        && v.col(&Vente::etat).pasDans({ QString(etatSync::refusee), QString(etatSync::abandonnee) }));
+    requete.filtrer(
+        v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut) && comptees(v));
     return m_base.surveiller(projeter(requete.sql(),
                                  { v.col(&Vente::devise).expr(),
                                      l.col(&VenteLigne::montant).expr(),

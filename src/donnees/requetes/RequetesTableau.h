@@ -28,7 +28,7 @@ public:
     // The four queries of one agency and one day, owned by the parent given to accueil().
     struct Accueil {
         Vivant<std::vector<Vente>> *ventesDuJour = nullptr;
-        Vivant<std::vector<VenteDuJour>> *ventesSemaine = nullptr; // from the first of the seven days on
+        Vivant<std::vector<VenteDuJour>> *ventesSemaine = nullptr; // counted sales from the first of the seven days on
         Vivant<std::vector<std::tuple<Article, Solde>>> *soldes = nullptr;
         Vivant<std::vector<LigneVendue>> *lignesSemaine = nullptr; // counted sales only
     };
@@ -36,7 +36,7 @@ public:
     // whole history. The week's two queries read only the columns the charts use.
     [[nodiscard]] Accueil accueil(const QString &agenceId, const QDate &aujourdhui, QObject *parent) const;
 
-    // The sales made since `debut` and the lines of the counted ones, as the charts read them (live).
+    // The counted sales made since `debut` and their lines, as the charts read them (live).
     [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesDepuis(
         const QString &agenceId, const QDateTime &debut, QObject *parent) const;
     [[nodiscard]] Vivant<std::vector<LigneVendue>> *lignesVenduesDepuis(
