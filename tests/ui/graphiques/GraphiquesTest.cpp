@@ -475,8 +475,9 @@ TEST_P(Ajuste, ReduitJusquAuPlancherPuisCoupe)
     EXPECT_GE(dessinee.pointSizeF(), 24.0 * 0.6 - 0.01);
     EXPECT_EQ(qAbs(dessinee.pointSizeF() - 24.0 * 0.6) < 0.01, cas.auPlancher);
     EXPECT_EQ(libelle.coupe(), cas.coupe);
-    if (!cas.coupe)
+    if (!cas.coupe) {
         EXPECT_LE(QFontMetricsF(dessinee).horizontalAdvance(libelle.text()), libelle.width());
+    }
     EXPECT_EQ(libelle.text(), QString::fromUtf8(cas.texte)) << "the whole text stays readable by the program";
     EXPECT_EQ(libelle.minimumSizeHint().width(), 0) << "a long amount never widens its page";
 }

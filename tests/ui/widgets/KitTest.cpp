@@ -487,7 +487,8 @@ TEST(LigneListe, IconeSurUnCarreOuUnDisque)
         const int haut = ligne.rect().center().y() - 20;
         const QPoint coin(Espace::l + 4, haut + 4);
         const QPoint bord(Espace::l + 2, haut + 20);
-        EXPECT_EQ(image.pixelColor(coin) != QColor(Qt::white), !ronde) << (ronde ? "disc" : "square");
-        EXPECT_NE(image.pixelColor(bord), QColor(Qt::white)) << (ronde ? "disc" : "square");
+        const QColor fond = image.pixelColor(Espace::l / 2, haut + 4); // the row's own background
+        EXPECT_EQ(image.pixelColor(coin) != fond, !ronde) << (ronde ? "disc" : "square");
+        EXPECT_NE(image.pixelColor(bord), fond) << (ronde ? "disc" : "square");
     }
 }

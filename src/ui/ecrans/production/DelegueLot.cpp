@@ -113,9 +113,10 @@ void DelegueLot::definirMargeBas(int marge)
 
 QSize DelegueLot::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // Asked for a size, the view gives no width: the card is as wide as the view's viewport.
+    // The card is as wide as the view's viewport (the rectangle the view passes may be an older item's), so that
+    // the height worked out here is the one the card is painted with.
     int largeur = option.rect.width();
-    if (const auto *vue = qobject_cast<const QAbstractScrollArea *>(option.widget); largeur <= 0 && vue)
+    if (const auto *vue = qobject_cast<const QAbstractScrollArea *>(option.widget))
         largeur = vue->viewport()->width();
     largeur = qMax(1, largeur);
     const Mise m = disposer(option.font, QRect(0, 0, largeur, 0), index);
@@ -158,8 +159,10 @@ void DelegueLot::paint(QPainter *p, const QStyleOptionViewItem &option, const QM
     QColor fond = couleur;
     fond.setAlphaF(0.14f);
     const QFont fPilule = policePilule(base);
-    const QString statut = QFontMetrics(fPilule).elidedText(
-        index.data(RoleStatut).toString(), Qt::ElideRight, m.pilule.width() - (Dessin::largeurPilule(fPilule, {})));
+    // Elided only when the pill had to be narrower than its text.
+    QString statut = index.data(RoleStatut).toString();
+    if (Dessin::largeurPilule(fPilule, statut) > m.pilule.width())
+        statut = QFontMetrics(fPilule).elidedText(statut, Qt::ElideRight, m.pilule.width() - Dessin::largeurPilule(fPilule, {}));
     Dessin::pilule(*p, QRectF(m.pilule), statut, fPilule, couleur, fond);
     ecrire(m.quantite, policePetite(base), theme.texte, index.data(RoleQuantite).toString(), Qt::AlignLeft);
 
