@@ -179,6 +179,7 @@ void EcranProduction::resizeEvent(QResizeEvent *evenement)
 {
     PageEcran::resizeEvent(evenement);
     placerBouton();
+    m_liste->doItemsLayout();
 }
 
 void EcranProduction::placerBouton()
@@ -309,10 +310,18 @@ QCoro::Task<> EcranProduction::actualiser()
         lignes.push_back({ std::move(lot), produit == produits.end() ? std::nullopt : std::optional(*produit) });
     }
     const bool vide = lignes.empty();
+    // Shown first, so that the cards are measured on the width the view really has.
+    m_vide->setVisible(vide);
+    m_liste->setVisible(!vide);
     m_modele->remplacer(std::move(lignes));
     // The last card changes: its room for the button goes with it; a language change alters every card's texts.
     m_liste->doItemsLayout();
     m_liste->viewport()->update();
-    m_vide->setVisible(vide);
-    m_liste->setVisible(!vide);
+}
+
+void EcranProduction::showEvent(QShowEvent *evenement)
+{
+    PageEcran::showEvent(evenement);
+    // The view's width is final only now: measure the cards again.
+    m_liste->doItemsLayout();
 }

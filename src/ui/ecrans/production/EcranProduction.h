@@ -50,6 +50,7 @@ public:
 protected:
     void retranslate(const L &l) override;
     void resizeEvent(QResizeEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
 
 private:
     void suivreAgence();
