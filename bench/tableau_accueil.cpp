@@ -148,7 +148,7 @@ void vivanteVentesDuJour(benchmark::State &etat)
 }
 void vivanteVentesSemaine(benchmark::State &etat)
 {
-    vivante(etat, [](Base &b, QObject *p) { return b.ventesDepuis(agence, debutSemaine, p); });
+    vivante(etat, [](Base &b, QObject *p) { return RequetesTableau(b).ventesDepuis(agence, debutSemaine, p); });
 }
 void vivanteSoldes(benchmark::State &etat)
 {
@@ -156,7 +156,7 @@ void vivanteSoldes(benchmark::State &etat)
 }
 void vivanteLignesSemaine(benchmark::State &etat)
 {
-    vivante(etat, [](Base &b, QObject *p) { return b.lignesVenduesDepuis(agence, debutSemaine, p); });
+    vivante(etat, [](Base &b, QObject *p) { return RequetesTableau(b).lignesVenduesDepuis(agence, debutSemaine, p); });
 }
 
 // The four together, as the dashboard makes them, and its figures computed from them.
@@ -272,9 +272,13 @@ void brutVentesDuJour(benchmark::State &etat)
         "SELECT * FROM ventes WHERE agence_id = ?1 AND vendu_le >= ?2 AND vendu_le < ?3 ORDER BY vendu_le DESC",
         { aujourdhui.startOfDay().toSecsSinceEpoch(), aujourdhui.addDays(1).startOfDay().toSecsSinceEpoch() });
 }
+// The week's two queries read what the charts use of the counted sales, the sale's local day included.
 void brutVentesSemaine(benchmark::State &etat)
 {
-    brut(etat, "SELECT * FROM ventes WHERE agence_id = ?1 AND vendu_le >= ?2", { debutSemaine.toSecsSinceEpoch() });
+    brut(etat,
+        "SELECT strftime('%Y%m%d', vendu_le, 'unixepoch', 'localtime') + 0, devise, total FROM ventes "
+        "WHERE agence_id = ?1 AND vendu_le >= ?2 AND statut = 'validee' AND etat NOT IN ('refusee', 'abandonnee')",
+        { debutSemaine.toSecsSinceEpoch() });
 }
 void brutSoldes(benchmark::State &etat)
 {
@@ -286,7 +290,7 @@ void brutSoldes(benchmark::State &etat)
 void brutLignesSemaine(benchmark::State &etat)
 {
     brut(etat,
-        "SELECT ventes.*, vente_lignes.*, articles.* FROM ventes "
+        "SELECT ventes.devise, vente_lignes.montant, articles.id, articles.nom FROM ventes "
         "JOIN vente_lignes ON vente_lignes.vente_id = ventes.id JOIN articles ON articles.id = vente_lignes.article_id "
         "WHERE ventes.agence_id = ?1 AND ventes.vendu_le >= ?2 AND ventes.statut = 'validee' "
         "AND ventes.etat NOT IN ('refusee', 'abandonnee')",

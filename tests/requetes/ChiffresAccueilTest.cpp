@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "BaseTemporaire.h"
 #include "FuseauHoraire.h"
+#include "donnees/requetes/RequetesTableau.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,22 +102,55 @@ TEST(TotalDuJour, CompteLesVentesRetenuesConverties)
     EXPECT_EQ(sature.total, std::numeric_limits<qint64>::max());
 }
 
+// The chart's days as the dashboard gets them: the sales stored, read back by the week's live query (which works out
+// each sale's local day), then bucketed.
+std::array<qint64, 7> joursStockes(const QDate &premier, const std::vector<Vente> &ventes)
+{
+    BaseTemporaire b;
+    attendre(b.base().transaction([&ventes](Transaction &t) {
+        for (const Vente &v : ventes)
+            t.inserer(t.schema().ventes(), v);
+    }));
+    QObject parent;
+    auto *semaine = RequetesTableau(b.base()).ventesDepuis(u"ag"_s, premier.startOfDay(), &parent);
+    EXPECT_TRUE(attendreQue([&] { return !semaine->enChargement(); }));
+    EXPECT_TRUE(semaine->aUneValeur()) << semaine->erreur().toStdString();
+    return ventesParJour(premier, semaine->aUneValeur() ? semaine->valeur() : std::vector<VenteDuJour>{},
+        VersPrincipale(u"CDF"_s, std::nullopt));
+}
+
+Vente stockee(Vente v, const QString &agence = u"ag"_s)
+{
+    v.numero = v.id;
+    v.agenceId = agence;
+    return v;
+}
+
 TEST(VentesParJour, JoursDuCalendrierLocal)
 {
     const QDate aujourdhui(2024, 3, 5);
     const QDate premier = premierJourSemaine(aujourdhui);
     EXPECT_EQ(premier, QDate(2024, 2, 28));
-    const VersPrincipale conversion(u"CDF"_s, std::nullopt);
     const std::vector<Vente> ventes{
-        vente(1, u"CDF"_s, QDateTime(QDate(2024, 2, 27), QTime(23, 59))), // before the first day
-        vente(10, u"CDF"_s, QDateTime(QDate(2024, 2, 28), QTime(0, 0))),
-        vente(100, u"CDF"_s, QDateTime(QDate(2024, 2, 29), QTime(12, 0))),
-        vente(1000, u"CDF"_s, QDateTime(QDate(2024, 3, 5), QTime(23, 59))),
-        vente(10000, u"CDF"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0))), // tomorrow
-        vente(100000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"annulee"_s),
+        stockee(vente(1, u"CDF"_s, QDateTime(QDate(2024, 2, 27), QTime(23, 59)))), // before the first day
+        stockee(vente(10, u"CDF"_s, QDateTime(QDate(2024, 2, 28), QTime(0, 0)))),
+        stockee(vente(100, u"CDF"_s, QDateTime(QDate(2024, 2, 29), QTime(12, 0)))),
+        stockee(vente(1000, u"CDF"_s, QDateTime(QDate(2024, 3, 5), QTime(23, 59)))),
+        stockee(vente(10000, u"CDF"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0)))), // tomorrow
+        // Not counted: cancelled, refused by the server, dropped by the user.
+        stockee(vente(100000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"annulee"_s)),
+        stockee(vente(300000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"validee"_s, u"refusee"_s)),
+        stockee(vente(400000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), u"validee"_s, u"abandonnee"_s)),
+        stockee(vente(200000, u"CDF"_s, QDateTime(QDate(2024, 3, 1), QTime(9, 0))), u"autre"_s), // another agency
     };
     const std::array<qint64, 7> attendu{ 10, 100, 0, 0, 0, 0, 1000 };
-    EXPECT_EQ(ventesParJour(premier, ventes, conversion), attendu);
+    EXPECT_EQ(joursStockes(premier, ventes), attendu);
+
+    // A sale in another currency is converted; one without a day is left out.
+    const VersPrincipale conversion(u"CDF"_s, usdCdf);
+    const std::vector<VenteDuJour> jours{ { QDate(), u"CDF"_s, 4 }, { premier.addDays(3), u"USD"_s, 100 } };
+    const std::array<qint64, 7> seul{ 0, 0, 0, 2800, 0, 0, 0 };
+    EXPECT_EQ(ventesParJour(premier, jours, conversion), seul);
 }
 
 // Clocks go forward on 29 March 2026 in Paris: the days after it start 23 hours after the day before, which must not
@@ -125,13 +160,14 @@ TEST(VentesParJour, SemaineAvecChangementDHeure)
     FuseauHoraire paris("Europe/Paris");
     const QDate aujourdhui(2026, 4, 1);
     const QDate premier = premierJourSemaine(aujourdhui);
-    const VersPrincipale conversion(u"CDF"_s, std::nullopt);
     std::vector<Vente> ventes;
     for (int i = 0; i < 7; ++i) {
-        ventes.push_back(vente(qint64(1) << i, u"CDF"_s, premier.addDays(i).startOfDay()));
-        ventes.push_back(vente(qint64(1) << (i + 10), u"CDF"_s, QDateTime(premier.addDays(i), QTime(23, 59))));
+        Vente minuit = stockee(vente(qint64(1) << i, u"CDF"_s, premier.addDays(i).startOfDay()));
+        minuit.id += u"m"_s;
+        ventes.push_back(minuit);
+        ventes.push_back(stockee(vente(qint64(1) << (i + 10), u"CDF"_s, QDateTime(premier.addDays(i), QTime(23, 59)))));
     }
-    const std::array<qint64, 7> jours = ventesParJour(premier, ventes, conversion);
+    const std::array<qint64, 7> jours = joursStockes(premier, ventes);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10))) << premier.addDays(i).toString().toStdString();
 }
@@ -165,21 +201,15 @@ TEST(AlertesStock, RupturesPuisStockFaibleParNom)
 TEST(VentesParProduit, GroupeParArticleDansLOrdreDApparition)
 {
     const VersPrincipale conversion(u"CDF"_s, usdCdf);
-    const Vente enFrancs = vente(0);
-    const Vente enDollars = vente(0, u"USD"_s);
-    const Article pain = article(u"Pain"_s);
-    const Article lait = article(u"Lait"_s);
-    auto ligne = [](qint64 montant) {
-        VenteLigne l{};
-        l.montant = montant;
-        return l;
-    };
-    const std::vector<std::tuple<Vente, VenteLigne, Article>> lignes{ { enFrancs, ligne(500), lait },
-        { enDollars, ligne(100), pain },
-        { enFrancs, ligne(700), lait },
-        { enFrancs, ligne(-200), pain } };
+    const std::vector<LigneVendue> lignes{ { u"CDF"_s, 500, u"a_lait"_s, u"Lait"_s },
+        { u"USD"_s, 100, u"a_pain"_s, u"Pain"_s },
+        { u"CDF"_s, 700, u"a_lait"_s, u"Lait"_s },
+        { u"CDF"_s, -200, u"a_pain"_s, u"Pain"_s },
+        // Another article of the same name keeps a part of its own.
+        { u"CDF"_s, 50, u"a_pain2"_s, u"Pain"_s } };
     const QList<std::pair<QString, qint64>> parts = ventesParProduit(lignes, conversion);
-    EXPECT_EQ(parts, (QList<std::pair<QString, qint64>>{ { u"Lait"_s, 1200 }, { u"Pain"_s, 2800 - 200 } }));
+    EXPECT_EQ(parts,
+        (QList<std::pair<QString, qint64>>{ { u"Lait"_s, 1200 }, { u"Pain"_s, 2800 - 200 }, { u"Pain"_s, 50 } }));
 }
 
 } // namespace

@@ -10,10 +10,14 @@
 #include "domaine/StatutStock.h"
 #include "domaine/Statuts.h"
 
+bool venteComptee(const QString &statut, const QString &etat)
+{
+    return statut == statutVente::validee && etat != etatSync::refusee && etat != etatSync::abandonnee;
+}
+
 bool venteComptee(const Vente &vente)
 {
-    return vente.statut == statutVente::validee && vente.etat != etatSync::refusee
-        && vente.etat != etatSync::abandonnee;
+    return venteComptee(vente.statut, vente.etat);
 }
 
 VersPrincipale::VersPrincipale(QString devisePrincipale, std::optional<Taux> taux)
@@ -74,16 +78,17 @@ QDate premierJourSemaine(const QDate &aujourdhui)
 }
 
 std::array<qint64, 7> ventesParJour(
-    const QDate &premierJour, const std::vector<Vente> &ventes, const VersPrincipale &conversion)
+    const QDate &premierJour, const std::vector<VenteDuJour> &ventes, const VersPrincipale &conversion)
 {
     std::array<qint64, 7> jours{};
-    for (const Vente &vente : ventes) {
-        if (!venteComptee(vente))
+    for (const VenteDuJour &vente : ventes) {
+        if (!vente.jour.isValid())
             continue;
-        const qint64 index = premierJour.daysTo(vente.venduLe.toLocalTime().date());
+        const qint64 index = premierJour.daysTo(vente.jour);
         if (index < 0 || index > 6)
             continue;
-        jours[std::size_t(index)] = sommeSaturee(jours[std::size_t(index)], conversion.convertir(vente));
+        jours[std::size_t(index)] =
+            sommeSaturee(jours[std::size_t(index)], conversion.convertir(vente.total, vente.devise));
     }
     return jours;
 }
@@ -108,16 +113,16 @@ QList<AlerteStock> alertesStock(const std::vector<std::tuple<Article, Solde>> &s
 }
 
 QList<std::pair<QString, qint64>> ventesParProduit(
-    const std::vector<std::tuple<Vente, VenteLigne, Article>> &lignes, const VersPrincipale &conversion)
+    const std::vector<LigneVendue> &lignes, const VersPrincipale &conversion)
 {
     QList<std::pair<QString, qint64>> parts;
     QHash<QString, qsizetype> places;
-    for (const auto &[vente, ligne, article] : lignes) {
-        const qint64 montant = conversion.convertir(ligne.montant, vente.devise);
-        const auto place = places.constFind(article.id);
+    for (const LigneVendue &ligne : lignes) {
+        const qint64 montant = conversion.convertir(ligne.montant, ligne.devise);
+        const auto place = places.constFind(ligne.articleId);
         if (place == places.cend()) {
-            places.insert(article.id, parts.size());
-            parts.append({ article.nom, montant });
+            places.insert(ligne.articleId, parts.size());
+            parts.append({ ligne.nom, montant });
         } else {
             auto &part = parts[*place];
             part.second = sommeSaturee(part.second, montant);

@@ -13,13 +13,30 @@
 #include "domaine/Taux.h"
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/SoldesTable.h"
-#include "donnees/base/tables/VenteLignesTable.h"
 #include "donnees/base/tables/VentesTable.h"
 
 // The figures of the home dashboard, computed from the rows its live queries give. Pure; any thread.
 
 // A sale counts in the figures when it is valid and the server has not refused it nor the user dropped it.
+[[nodiscard]] bool venteComptee(const QString &statut, const QString &etat);
 [[nodiscard]] bool venteComptee(const Vente &vente);
+
+// A counted sale of the chart's days as its live query reads it: the local calendar day it was made on, worked out
+// by the database (a QDateTime in local time per row costs a check of the system's time zone each), and its total.
+struct VenteDuJour {
+    QDate jour;
+    QString devise;
+    qint64 total = 0;
+    bool operator==(const VenteDuJour &) const = default;
+};
+
+// One line of a counted sale as the product ring needs it: its sale's currency, its amount and its article.
+struct LigneVendue {
+    QString devise;
+    qint64 montant = 0;
+    QString articleId, nom;
+    bool operator==(const LigneVendue &) const = default;
+};
 
 // Amounts in the company's main currency.
 class VersPrincipale final
@@ -51,10 +68,10 @@ struct TotalJour {
 // The first of the seven days the charts cover: six calendar days before `aujourdhui`.
 [[nodiscard]] QDate premierJourSemaine(const QDate &aujourdhui);
 
-// Counted sales per calendar day of their local date, index 0 for `premierJour`; a sale outside the seven days is
+// Sales per calendar day of their local date, index 0 for `premierJour`; a sale outside the seven days is
 // left out. Calendar days, so a day of 23 or 25 hours keeps its own sales.
 [[nodiscard]] std::array<qint64, 7> ventesParJour(
-    const QDate &premierJour, const std::vector<Vente> &ventes, const VersPrincipale &conversion);
+    const QDate &premierJour, const std::vector<VenteDuJour> &ventes, const VersPrincipale &conversion);
 
 struct AlerteStock {
     Article article;
@@ -67,4 +84,4 @@ struct AlerteStock {
 
 // The amount sold per article (name, sum in the main currency), in the order the articles first appear.
 [[nodiscard]] QList<std::pair<QString, qint64>> ventesParProduit(
-    const std::vector<std::tuple<Vente, VenteLigne, Article>> &lignes, const VersPrincipale &conversion);
+    const std::vector<LigneVendue> &lignes, const VersPrincipale &conversion);

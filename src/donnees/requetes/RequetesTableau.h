@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "donnees/base/Vivant.h"
+#include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/MetaTable.h"
 #include "donnees/base/tables/SoldesTable.h"
-#include "donnees/base/tables/VenteLignesTable.h"
 #include "donnees/base/tables/VentesTable.h"
 
 class Base;
@@ -28,13 +28,19 @@ public:
     // The four queries of one agency and one day, owned by the parent given to accueil().
     struct Accueil {
         Vivant<std::vector<Vente>> *ventesDuJour = nullptr;
-        Vivant<std::vector<Vente>> *ventesSemaine = nullptr; // from the first of the seven days on
+        Vivant<std::vector<VenteDuJour>> *ventesSemaine = nullptr; // counted sales from the first of the seven days on
         Vivant<std::vector<std::tuple<Article, Solde>>> *soldes = nullptr;
-        Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *lignesSemaine = nullptr; // counted sales only
+        Vivant<std::vector<LigneVendue>> *lignesSemaine = nullptr; // counted sales only
     };
     // Each is bounded by the agency and the dates through the sales index, so a new sale re-reads a week, not the
-    // whole history.
+    // whole history. The week's two queries read only the columns the charts use.
     [[nodiscard]] Accueil accueil(const QString &agenceId, const QDate &aujourdhui, QObject *parent) const;
+
+    // The counted sales made since `debut` and their lines, as the charts read them (live).
+    [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesDepuis(
+        const QString &agenceId, const QDateTime &debut, QObject *parent) const;
+    [[nodiscard]] Vivant<std::vector<LigneVendue>> *lignesVenduesDepuis(
+        const QString &agenceId, const QDateTime &debut, QObject *parent) const;
 
     // The settings row of the last synchronisation, live.
     [[nodiscard]] Vivant<std::optional<MetaData>> *derniereSynchro(QObject *parent) const;

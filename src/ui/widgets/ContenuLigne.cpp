@@ -47,7 +47,9 @@ void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuL
     const int x = zone.left() + retraitTexte(contenu);
     const int milieu = zone.center().y();
     const QRectF place(zone.left() + Espace::l, milieu - carre / 2.0 + 0.5, carre, carre);
-    if (!contenu.icone.isEmpty())
+    if (!contenu.icone.isEmpty() && contenu.iconeRonde)
+        Dessin::rondIcone(p, place, contenu.icone, accent);
+    else if (!contenu.icone.isEmpty())
         Dessin::carreIcone(p, place, contenu.icone, accent);
     else if (!contenu.initiales.isEmpty())
         Dessin::initiales(p, place, contenu.initiales, police, accent);

@@ -7,11 +7,12 @@
 
 class QPainter;
 
-// What a list row shows, left to right: an icon square (a Material icon in its accent colour) or round initials,
+// What a list row shows, left to right: an icon square or disc (a Material icon in its accent colour) or round initials,
 // the title over a one-line subtitle cut with an ellipsis, then a badge or a trailing text, then a chevron.
 struct ContenuLigne {
     QString icone; // Material name; empty: the initials, or nothing
     QColor couleur; // accent of the icon square or the initials; invalid: the primary colour
+    bool iconeRonde = false; // the icon on a disc instead of a square
     QString initiales;
     QString titre;
     QString sousTitre;

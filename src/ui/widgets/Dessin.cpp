@@ -27,7 +27,11 @@ int largeurPilule(const QFont &police, const QString &texte)
     return QFontMetrics(police).horizontalAdvance(texte) + 20;
 }
 
-void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleurTexte,
+void pilule(QPainter &p,
+    const QRectF &zone,
+    const QString &texte,
+    const QFont &police,
+    const QColor &couleurTexte,
     const QColor &fond)
 {
     p.save();
@@ -51,21 +55,38 @@ void carteListe(QPainter &p, const QRect &zone, bool survol, bool focus)
     p.drawPath(chemin);
 }
 
-void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)
+namespace
+{
+// An icon in `couleur` on a band of the same colour at `opacite`: a square whose corners are rounded by `arrondi`
+// times its side (0.5 makes a disc), the icon `part` of the side across.
+void iconeSurFond(
+    QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur, float opacite, qreal arrondi, qreal part)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QColor fond = couleur;
-    fond.setAlphaF(0.15f);
+    fond.setAlphaF(opacite);
     p.setPen(Qt::NoPen);
     p.setBrush(fond);
     const qreal cote = qMin(zone.width(), zone.height());
-    p.drawRoundedRect(zone, cote * 0.3, cote * 0.3);
-    const int taille = qRound(cote / 2);
+    const QRectF forme(zone.center().x() - cote / 2, zone.center().y() - cote / 2, cote, cote);
+    p.drawRoundedRect(forme, cote * arrondi, cote * arrondi);
+    const int taille = qRound(cote * part);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QPixmap image = Icones::pixmap(icone, taille, couleur, ratio);
-    p.drawPixmap(QPointF(zone.center().x() - taille / 2.0, zone.center().y() - taille / 2.0), image);
+    p.drawPixmap(QPointF(forme.center().x() - taille / 2.0, forme.center().y() - taille / 2.0), image);
     p.restore();
+}
+}
+
+void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)
+{
+    iconeSurFond(p, zone, icone, couleur, 0.15f, 0.3, 0.5);
+}
+
+void rondIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)
+{
+    iconeSurFond(p, zone, icone, couleur, 0.12f, 0.5, 11.0 / 20.0);
 }
 
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio)

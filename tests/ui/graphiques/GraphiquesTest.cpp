@@ -10,6 +10,7 @@
 
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
+#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -443,6 +444,49 @@ TEST(GraphiqueAnneau, TotalNulMontreSeulementLeTexteVide)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_NE(image.pixelColor(x, y), bleu);
 }
+
+// A long amount in a narrow place: the font shrinks to fit, never below its floor, and never grows; past the floor
+// the text is cut with an ellipsis.
+struct CasAjuste {
+    const char *nom;
+    const char *texte;
+    qreal largeur; // in widths of "0" at the starting size
+    bool reduite;
+    bool auPlancher;
+    bool coupe;
+};
+class Ajuste : public ::testing::TestWithParam<CasAjuste>
+{
+};
+
+TEST_P(Ajuste, ReduitJusquAuPlancherPuisCoupe)
+{
+    const CasAjuste &cas = GetParam();
+    QFont depart;
+    depart.setPointSizeF(24);
+    const qreal chiffre = QFontMetricsF(depart).horizontalAdvance(u'0');
+    LibelleAjuste libelle;
+    libelle.setFont(depart);
+    libelle.setText(QString::fromUtf8(cas.texte));
+    libelle.resize(qRound(cas.largeur * chiffre), 40);
+    const QFont dessinee = libelle.policeDessinee();
+    EXPECT_LE(dessinee.pointSizeF(), 24.0);
+    EXPECT_EQ(dessinee.pointSizeF() < 24.0, cas.reduite);
+    EXPECT_GE(dessinee.pointSizeF(), 24.0 * 0.6 - 0.01);
+    EXPECT_EQ(qAbs(dessinee.pointSizeF() - 24.0 * 0.6) < 0.01, cas.auPlancher);
+    EXPECT_EQ(libelle.coupe(), cas.coupe);
+    if (!cas.coupe) {
+        EXPECT_LE(QFontMetricsF(dessinee).horizontalAdvance(libelle.text()), libelle.width());
+    }
+    EXPECT_EQ(libelle.text(), QString::fromUtf8(cas.texte)) << "the whole text stays readable by the program";
+    EXPECT_EQ(libelle.minimumSizeHint().width(), 0) << "a long amount never widens its page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Ajuste,
+    ::testing::Values(CasAjuste{ "tientDeja", "12 500 FC", 20, false, false, false },
+        CasAjuste{ "reduit", "1 234 567 890,00 FC", 14, true, false, false },
+        CasAjuste{ "auPlancherPuisCoupe", "1 234 567 890 123 456,00 FC", 6, true, true, true }),
+    [](const auto &info) { return std::string(info.param.nom); });
 
 // One picture per chart at the width of a dashboard column, for a look at the drawing.
 TEST(GraphiquesCaptures, EnregistreUneImageParGraphique)

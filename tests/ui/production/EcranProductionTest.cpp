@@ -1,9 +1,11 @@
 #include "ui/ecrans/production/EcranProduction.h"
 
+#include <QListView>
+#include <QScrollBar>
+
 #include "BancProduction.h"
-#include "ui/ecrans/production/CarteLot.h"
+#include "ui/ecrans/production/DelegueLot.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
-#include "ui/ecrans/production/PastilleStatut.h"
 #include "ui/widgets/EtatVide.h"
 #include "ui/widgets/Puce.h"
 
@@ -52,9 +54,11 @@ protected:
         attendreAgence();
         return ecran;
     }
-    CarteLot *carte(const char *id)
+    // A part of a batch's card, read through the list's model.
+    QString carte(const char *id, int role)
     {
-        return trouver<CarteLot>(QStringLiteral("carteLot_") + QString::fromLatin1(id));
+        const QModelIndex index = trouver<EcranProduction>(u"EcranProduction"_qs)->indexLot(QString::fromLatin1(id));
+        return index.isValid() ? index.data(role).toString() : QStringLiteral("<absent>");
     }
 };
 
@@ -73,19 +77,19 @@ TEST_F(EcranProduction_, ListeLesLotsDeLAgenceDuPlusRecentAuPlusAncienEtFiltrePa
     EXPECT_TRUE(trouver(QStringLiteral("nouveauLot"))->isVisible());
 
     // The card: product, number or "Provisoire", pill, quantity, and the total cost once known.
-    EXPECT_EQ(texte(carte("prevu"), u"nomProduit"_qs), u"Pain"_qs);
-    EXPECT_EQ(texte(carte("prevu"), u"numeroLot"_qs), u"Provisoire"_qs);
-    EXPECT_EQ(texte(carte("prevu"), u"quantiteLot"_qs), u"10 Caisse visés"_qs);
-    EXPECT_EQ(texte(carte("prevu"), u"coutLot"_qs), u"16 500 FC"_qs);
-    EXPECT_EQ(texte(carte("prevu"), u"legendeCout"_qs), u"Coût prévu"_qs);
-    EXPECT_EQ(carte("prevu")->findChild<PastilleStatut *>()->libelle(), u"Prévision"_qs);
-    EXPECT_EQ(texte(carte("encours"), u"numeroLot"_qs), u"L-0007"_qs);
-    EXPECT_EQ(texte(carte("encours"), u"quantiteLot"_qs), u"10  visés"_qs);
+    EXPECT_EQ(carte("prevu", Qt::DisplayRole), u"Pain"_qs);
+    EXPECT_EQ(carte("prevu", DelegueLot::RoleNumero), u"Provisoire"_qs);
+    EXPECT_EQ(carte("prevu", DelegueLot::RoleQuantite), u"10 Caisse visés"_qs);
+    EXPECT_EQ(carte("prevu", DelegueLot::RoleCout), u"16 500 FC"_qs);
+    EXPECT_EQ(carte("prevu", DelegueLot::RoleLegendeCout), u"Coût prévu"_qs);
+    EXPECT_EQ(carte("prevu", DelegueLot::RoleStatut), u"Prévision"_qs);
+    EXPECT_EQ(carte("encours", DelegueLot::RoleNumero), u"L-0007"_qs);
+    EXPECT_EQ(carte("encours", DelegueLot::RoleQuantite), u"10  visés"_qs);
     // Closed in pieces although planned in crates: read in the packaging it was counted in.
-    EXPECT_EQ(texte(carte("clos"), u"quantiteLot"_qs), u"120 Pièce obtenus"_qs);
-    EXPECT_EQ(texte(carte("clos"), u"coutLot"_qs), u"18 250 FC"_qs);
-    EXPECT_EQ(texte(carte("clos"), u"legendeCout"_qs), u"Coût total"_qs);
-    EXPECT_EQ(carte("bizarre")->findChild<PastilleStatut *>()->libelle(), u"Annulé"_qs);
+    EXPECT_EQ(carte("clos", DelegueLot::RoleQuantite), u"120 Pièce obtenus"_qs);
+    EXPECT_EQ(carte("clos", DelegueLot::RoleCout), u"18 250 FC"_qs);
+    EXPECT_EQ(carte("clos", DelegueLot::RoleLegendeCout), u"Coût total"_qs);
+    EXPECT_EQ(carte("bizarre", DelegueLot::RoleStatut), u"Annulé"_qs);
 
     const struct {
         const char *puce;
@@ -113,9 +117,40 @@ TEST_F(EcranProduction_, SuitLesEcrituresEtOuvreLaFicheDuLotTouche)
     ajouter({ "nouveau", "A1", "prevision", 0, std::nullopt, std::nullopt, std::nullopt, "{}" });
     ASSERT_TRUE(attendreQue([&] { return ecran->lotsAffiches() == QStringList{ u"nouveau"_qs }; }));
     EXPECT_FALSE(trouver<EtatVide>(u"aucunLot"_qs)->isVisible());
-    cliquer(carte("nouveau")->findChild<QWidget *>(u"carte"_qs));
+    auto *vue = trouver<QListView>(u"listeLots"_qs);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(ecran->indexLot(u"nouveau"_qs)).center());
     ASSERT_TRUE(attendreQue([&] { return qobject_cast<EcranFicheLot *>(navigateur().pageCourante()); }));
     EXPECT_EQ(qobject_cast<EcranFicheLot *>(navigateur().pageCourante())->lotId(), u"nouveau"_qs);
+}
+
+// A phone's width: the cards and the chips stay inside the page, and nothing scrolls sideways, even with a long
+// product name, a long amount and a long quantity.
+TEST_F(EcranProduction_, LesCartesEtLesFiltresTiennentDansLaLargeurDuTelephone)
+{
+    article(u"long"_qs, u"Pain de mie complet aux céréales et graines de tournesol"_qs, u"produit_fini"_qs, u"pièce"_qs);
+    ajouter({ "court", "A1", "prevision", 0, std::nullopt, std::nullopt, std::nullopt, R"({"unite":"Caisse"})" });
+    ajouter({ "long", "A1", "cloture", 1, QStringLiteral("L-2025-000123"), qint64(987654321000), QStringLiteral("1250.5"),
+        R"({"unite":"Caisse","unite_obtenue":"Sachet familial"})" });
+    attendre(base().mettreAJour(base().lots(), Changement<Lot>().avec(&Lot::produitId, u"long"_qs),
+        base().lots().col(&Lot::id).egal(u"long"_qs)));
+    auto *ecran = ouvrir();
+    ASSERT_TRUE(attendreQue([&] { return ecran->lotsAffiches().size() == 2; }));
+    auto *vue = trouver<QListView>(u"listeLots"_qs);
+    for (const int largeur : { 380, 440 }) {
+        racine().resize(largeur, 800);
+        ASSERT_TRUE(attendreQue([&] { return ecran->width() <= largeur && vue->viewport()->width() > 0; })) << largeur;
+        vue->doItemsLayout();
+        EXPECT_EQ(vue->horizontalScrollBar()->maximum(), 0) << largeur;
+        for (const QString &id : ecran->lotsAffiches()) {
+            const QRect carte = vue->visualRect(ecran->indexLot(id));
+            EXPECT_GE(carte.left(), 0) << largeur << ' ' << id.toStdString();
+            EXPECT_LE(carte.right(), vue->viewport()->width() - 1) << largeur << ' ' << id.toStdString();
+        }
+        for (QWidget *puce : trouver(u"filtresLots"_qs)->findChildren<Puce *>()) {
+            const QRect dansLaPage(puce->mapTo(ecran, QPoint(0, 0)), puce->size());
+            EXPECT_LE(dansLaPage.right(), ecran->width() - 1) << largeur << ' ' << puce->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(EcranProduction_, SansAgenceCouranteListeLesLotsDeToutesLesAgences)

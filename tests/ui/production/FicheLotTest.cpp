@@ -12,6 +12,7 @@
 #include "ui/ecrans/production/FeuilleCloture.h"
 #include "ui/ecrans/production/FeuilleConsommation.h"
 #include "ui/ecrans/production/ListeCharges.h"
+#include "ui/ecrans/production/PastilleStatut.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/BoutonDegrade.h"
@@ -62,6 +63,12 @@ protected:
         }
         return visibles;
     }
+    // The status pill over the header's gradient.
+    QString statutEntete()
+    {
+        auto *pastille = trouver(u"enteteLot"_qs)->findChild<PastilleStatut *>(u"statutLot"_qs);
+        return pastille ? pastille->libelle() : QStringLiteral("<absent>");
+    }
     QString figure(const char *cle)
     {
         return texte(trouver(QString::fromLatin1(cle)), u"valeur"_qs);
@@ -111,7 +118,7 @@ TEST_F(FicheLot_, UnLotPrevuMontreSesChiffresSesSectionsEtSesDeuxActions)
 {
     auto *fiche = ouvrir();
     EXPECT_EQ(fiche->barre() ? texte(fiche->barre(), u"titre"_qs) : QString(), u"Provisoire"_qs);
-    EXPECT_EQ(texte(u"enteteLot"_qs, u"statutLot"_qs), u"Prévision"_qs);
+    EXPECT_EQ(statutEntete(), u"Prévision"_qs);
     EXPECT_TRUE(attendreQue([&] { return texte(u"enteteLot"_qs, u"nomProduit"_qs) == u"Pain"_qs; }));
     EXPECT_EQ(figure("figureQuantiteVisee"), u"10 Caisse"_qs);
     EXPECT_EQ(figure("figureQuantiteObtenue"), u"—"_qs);
@@ -134,7 +141,7 @@ TEST_F(FicheLot_, LaVieDuLotSuitLesEcranesJusquALaCloture)
     auto *fiche = ouvrir();
     demarrer(fiche);
     // The sheet follows the batch row, redrawn when the write's change arrives.
-    EXPECT_TRUE(attendreQue([&] { return texte(u"enteteLot"_qs, u"statutLot"_qs) == u"En cours"_qs; }));
+    EXPECT_TRUE(attendreQue([&] { return statutEntete() == u"En cours"_qs; }));
     EXPECT_EQ(actions(), (QStringList{ u"consommerLot"_qs, u"cloturerLot"_qs }));
 
     // One line per planned material, in its planned packaging; the sugar planned twice gives one line.

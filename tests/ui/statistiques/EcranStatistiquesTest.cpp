@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "ui/ecrans/statistiques/CaseMois.h"
+#include "ui/theme/Style.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -113,6 +115,27 @@ TEST_F(Statistiques_, ParametresDesAnneesEtDesMois)
     touche("mois_11");
     attendreFin(6);
     EXPECT_EQ(parametres(requetes().back()), "annees[]=2022&mois_du=11&mois_au=11");
+}
+
+// A new month's colours fade in: right after the tap the cells still show about their old colours, and they
+// reach the new ones once the fade has run; the old month goes back to the plain cell.
+TEST_F(Statistiques_, LesMoisChangentDeCouleurEnFondu)
+{
+    ouvrir();
+    const ThemeEntreprise &theme = themeCourant();
+    auto *mars = trouver<CaseMois>(u"mois_3"_s);
+    auto *mai = trouver<CaseMois>(u"mois_5"_s);
+    ASSERT_TRUE(attendreQue([&] { return mars->fondAffiche() == theme.primaire; }));
+    const QColor maiAvant = mai->fondAffiche();
+    EXPECT_EQ(maiAvant, theme.surfaceConteneurPlusHaute);
+    EXPECT_FALSE(mai->gras());
+    touche("mois_5");
+    EXPECT_NE(mai->fondAffiche(), theme.primaire) << "no jump to the new colour";
+    EXPECT_TRUE(mai->gras());
+    EXPECT_TRUE(attendreQue([&] { return mai->fondAffiche() == theme.primaire && mars->fondAffiche() == maiAvant; }));
+    EXPECT_EQ(mai->texteAffiche(), theme.surPrimaire);
+    EXPECT_FALSE(mars->gras());
+    attendreFin(2);
 }
 
 // A range: first tap sets both ends, the second ends it (before the first: the range runs from it to the first);

@@ -466,3 +466,29 @@ TEST(DialogueSaisie, RetourRepondLeTexteEchapRienEtUnRefusGardeOuvert)
 }
 
 }
+
+// The icon of a row sits on a square with rounded corners, or on a disc: the corner of its place is tinted only
+// for the square, the centre's edge for both.
+TEST(LigneListe, IconeSurUnCarreOuUnDisque)
+{
+    for (const bool ronde : { false, true }) {
+        ContenuLigne contenu;
+        contenu.icone = QStringLiteral("warning");
+        contenu.couleur = QColor(0xDC, 0x26, 0x26);
+        contenu.iconeRonde = ronde;
+        contenu.titre = QStringLiteral("Huile");
+        contenu.chevron = false;
+        LigneListe ligne(contenu);
+        ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu));
+        QImage image(ligne.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        ligne.render(&image, {}, {}, QWidget::DrawChildren);
+        // The icon's place: 40 pixels square after the row's left margin, centred on the row.
+        const int haut = ligne.rect().center().y() - 20;
+        const QPoint coin(Espace::l + 4, haut + 4);
+        const QPoint bord(Espace::l + 2, haut + 20);
+        const QColor fond = image.pixelColor(Espace::l / 2, haut + 4); // the row's own background
+        EXPECT_EQ(image.pixelColor(coin) != fond, !ronde) << (ronde ? "disc" : "square");
+        EXPECT_NE(image.pixelColor(bord), fond) << (ronde ? "disc" : "square");
+    }
+}

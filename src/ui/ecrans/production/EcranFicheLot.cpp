@@ -18,6 +18,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/FeuilleCloture.h"
 #include "ui/ecrans/production/FeuilleConsommation.h"
+#include "ui/ecrans/production/PastilleStatut.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
@@ -269,10 +270,9 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     nom->setStyleSheet(QStringLiteral("color: %1;").arg(css(surDegrade)));
     auto *sousTitre = texte(numero, QStringLiteral("numeroLot"), police(font(), Typo::Corps), entete);
     sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(css(surDegrade, 0.9)));
-    auto *pastille = texte(statut.libelle, QStringLiteral("statutLot"), police(font(), Typo::Legende, QFont::Bold), entete);
-    pastille->setWordWrap(false);
-    pastille->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; padding: 3px 10px;")
-                                .arg(css(theme.surface), css(statut.couleur)));
+    auto *pastille = new PastilleStatut(statut, entete);
+    pastille->setObjectName(QStringLiteral("statutLot"));
+    pastille->definirFond(theme.surface);
     auto *colonneEntete = new QVBoxLayout;
     colonneEntete->setSpacing(Espace::xs);
     colonneEntete->addWidget(nom);

@@ -1,24 +1,32 @@
 #include "ui/ecrans/production/EcranProduction.h"
 
+#include <QButtonGroup>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
+#include <QUrl>
 #include <algorithm>
 
+#include "config.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "plateforme/gui/ChargeurImages.h"
+#include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/CarteLot.h"
+#include "ui/ecrans/production/DelegueLot.h"
+#include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/EcranNouveauLot.h"
 #include "ui/ecrans/production/SaisieLot.h"
+#include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
+#include "ui/ecrans/produits/DelegueProduit.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/DispositionFlux.h"
 #include "ui/widgets/EtatVide.h"
 #include "ui/widgets/Puce.h"
 
@@ -39,58 +47,85 @@ const Filtre filtres[] = {
     { u"filtreAnnules", std::optional(statutLot::annule), { u"Annulés", u"Cancelled", u"Yaliyoghairiwa" } },
 };
 
+// The quantity line of a card: the obtained quantity, in the packaging it was counted in, once there is one; else
+// the target.
+QString texteQuantite(const L &l, const Lot &lot)
+{
+    const nlohmann::ordered_json details = Production::detailsDe(lot);
+    if (lot.quantiteObtenue)
+        return Production::quantiteEtUnite(*lot.quantiteObtenue, Production::uniteObtenue(details))
+            + l.t(u" obtenus", u" obtained", u" zimepatikana");
+    return Production::quantiteEtUnite(lot.quantiteVisee, Details::texte(details, "unite"))
+        + l.t(u" visés", u" targeted", u" zinalengwa");
+}
+
 }
 
 EcranProduction::EcranProduction(Fournisseurs &fournisseurs, QWidget *parent)
-    : PageEcran(parent, Barre::Sans)
+    : PageEcran(parent, Barre::Sans, Corps::Fixe)
     , m_fournisseurs(fournisseurs)
     , m_titre(new QLabel(this))
-    , m_filtres(new RangeePuces(this))
+    , m_filtres(new QWidget(this))
+    , m_groupeFiltres(new QButtonGroup(this))
     , m_vide(new EtatVide(QStringLiteral("precision_manufacturing"), this))
-    , m_liste(new QWidget(this))
-    , m_listeDisposition(new QVBoxLayout(m_liste))
+    , m_liste(new QListView(this))
+    , m_delegue(new DelegueLot(m_liste))
+    , m_modele(new ModeleListeVivante<LotAffiche, QString>([](const LotAffiche &a) { return a.lot.id; },
+          [this](const LotAffiche &a, int role) { return donnee(a, role); },
+          this))
     , m_nouveau(new Bouton(Bouton::Style::Plein, QString(), this))
 {
     setObjectName(QStringLiteral("EcranProduction"));
     m_titre->setObjectName(QStringLiteral("titreProduction"));
     m_titre->setFont(police(font(), Typo::GrandTitre, QFont::ExtraBold));
-    m_filtres->setObjectName(QStringLiteral("filtresLots"));
     m_vide->setObjectName(QStringLiteral("aucunLot"));
-    m_liste->setObjectName(QStringLiteral("listeLots"));
-    m_listeDisposition->setContentsMargins(0, 0, 0, 0);
-    m_listeDisposition->setSpacing(10);
     m_nouveau->setObjectName(QStringLiteral("nouveauLot"));
     m_nouveau->definirIcone(QStringLiteral("add"));
 
-    QList<std::pair<QString, QString>> puces;
-    for (const Filtre &filtre : filtres)
-        puces.append({ QString::fromUtf16(filtre.cle), QString() });
-    m_filtres->definirPuces(puces);
+    // The chips wrap onto a second line rather than widen the page.
+    m_filtres->setObjectName(QStringLiteral("filtresLots"));
+    auto *flux = new DispositionFlux(m_filtres, Espace::s);
+    flux->setContentsMargins(0, 0, 0, 0);
+    m_groupeFiltres->setExclusive(true);
+    for (int i = 0; i < int(std::size(filtres)); ++i) {
+        auto *puce = new Puce(QString(), m_filtres);
+        puce->setObjectName(QString::fromUtf16(filtres[i].cle));
+        puce->setChecked(i == 0);
+        m_groupeFiltres->addButton(puce, i);
+        flux->addWidget(puce);
+        m_puces.append(puce);
+    }
 
-    // Five chips are wider than a phone: they scroll sideways instead of widening the page.
-    auto *defilementFiltres = new QScrollArea(this);
-    defilementFiltres->setObjectName(QStringLiteral("defilementFiltres"));
-    defilementFiltres->setWidget(m_filtres);
-    defilementFiltres->setWidgetResizable(true);
-    defilementFiltres->setFrameShape(QFrame::NoFrame);
-    defilementFiltres->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilementFiltres->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    defilementFiltres->setFixedHeight(m_filtres->sizeHint().height() + Espace::m);
+    m_liste->setObjectName(QStringLiteral("listeLots"));
+    m_liste->setModel(m_modele);
+    m_delegue->definirMargeBas(margeBoutonFlottant);
+    m_liste->setItemDelegate(m_delegue);
+    m_liste->setFrameShape(QFrame::NoFrame);
+    m_liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setResizeMode(QListView::Adjust);
+    m_liste->setUniformItemSizes(false);
+    m_liste->setMouseTracking(true);
+    m_liste->viewport()->setAutoFillBackground(false);
 
-    reserverBas(margeBoutonFlottant);
     ajouter(m_titre);
-    ajouter(defilementFiltres);
-    ajouter(m_vide);
-    ajouter(m_liste);
+    ajouter(m_filtres);
+    ajouter(m_vide, 1);
+    ajouter(m_liste, 1);
     m_nouveau->raise();
 
-    connect(m_filtres, &RangeePuces::choixChange, this, [this](int index) {
+    connect(m_groupeFiltres, &QButtonGroup::idClicked, this, [this](int index) {
         if (index < 0 || index >= int(std::size(filtres)))
             return;
         const auto &statut = filtres[index].statut;
         m_filtre = statut ? std::optional(QString(*statut)) : std::nullopt;
         actualiser();
     });
+    connect(m_liste, &QListView::activated, this, [this](const QModelIndex &index) {
+        if (Navigateur *navigateur = Navigateur::de(this); navigateur && index.isValid())
+            navigateur->pousser(new EcranFicheLot(m_fournisseurs, m_modele->ligne(index.row()).lot.id));
+    });
+    connect(m_liste, &QListView::clicked, m_liste, &QListView::activated);
     connect(m_nouveau, &Bouton::clicked, this, [this] {
         if (auto *navigateur = Navigateur::de(this))
             navigateur->pousser(new EcranNouveauLot(m_fournisseurs));
@@ -110,11 +145,17 @@ const std::optional<QString> &EcranProduction::filtreStatut() const
 QStringList EcranProduction::lotsAffiches() const
 {
     QStringList ids;
-    for (int i = 0; i < m_listeDisposition->count(); ++i) {
-        if (auto *carte = qobject_cast<CarteLot *>(m_listeDisposition->itemAt(i)->widget()))
-            ids.append(carte->lot().id);
-    }
+    for (const LotAffiche &a : m_modele->lignes())
+        ids.append(a.lot.id);
     return ids;
+}
+
+QModelIndex EcranProduction::indexLot(const QString &lotId) const
+{
+    const auto &lignes = m_modele->lignes();
+    const auto trouve =
+        std::find_if(lignes.begin(), lignes.end(), [&lotId](const LotAffiche &a) { return a.lot.id == lotId; });
+    return trouve == lignes.end() ? QModelIndex() : m_modele->index(int(trouve - lignes.begin()));
 }
 
 void EcranProduction::suivreAgence()
@@ -134,6 +175,7 @@ void EcranProduction::resizeEvent(QResizeEvent *evenement)
 {
     PageEcran::resizeEvent(evenement);
     placerBouton();
+    m_liste->doItemsLayout();
 }
 
 void EcranProduction::placerBouton()
@@ -146,14 +188,85 @@ void EcranProduction::placerBouton()
 void EcranProduction::retranslate(const L &l)
 {
     m_titre->setText(l.t(TexteProduction::production));
-    QStringList libelles;
-    for (const Filtre &filtre : filtres)
-        libelles.append(l.t(filtre.libelle));
-    m_filtres->reetiqueter(libelles);
+    for (int i = 0; i < m_puces.size(); ++i)
+        m_puces.at(i)->setText(l.t(filtres[i].libelle));
     m_vide->definir(l.t(u"Aucun lot pour l'instant.", u"No batch yet.", u"Hakuna kundi bado."), QString());
     m_nouveau->setText(l.t(TexteProduction::nouveauLot));
     placerBouton();
     actualiser();
+}
+
+QVariant EcranProduction::donnee(const LotAffiche &a, int role) const
+{
+    const L *l = L::chercher(this);
+    if (!l)
+        return {};
+    const Lot &lot = a.lot;
+    switch (role) {
+    case Qt::DisplayRole:
+        return a.produit ? a.produit->nom : QStringLiteral("—");
+    case Qt::AccessibleTextRole:
+        return QString((a.produit ? a.produit->nom : QStringLiteral("—")) + QStringLiteral(", ")
+            + lot.numero.value_or(l->t(TexteProduction::provisoire)));
+    case DelegueLot::RoleId:
+        return lot.id;
+    case DelegueLot::RoleNumero:
+        return lot.numero.value_or(l->t(TexteProduction::provisoire));
+    case DelegueLot::RoleStatut:
+        return Production::statutLot(*l, lot.statut).libelle;
+    case DelegueLot::RoleCouleurStatut:
+        return Production::statutLot(*l, lot.statut).couleur;
+    case DelegueLot::RoleQuantite:
+        return texteQuantite(*l, lot);
+    case DelegueLot::RoleCout:
+        return Production::montant(
+            lot.coutTotal.value_or(lot.coutPrevu), Production::devisePrincipale(m_fournisseurs.sessionProvider()));
+    case DelegueLot::RoleLegendeCout:
+        return l->t(lot.coutTotal ? TexteProduction::coutTotal : TexteProduction::coutPrevu);
+    case DelegueLot::RoleEtatPhoto:
+    case DelegueLot::RolePhoto: {
+        const std::optional<QString> &photo = a.produit ? a.produit->photo : std::nullopt;
+        if (!photo || photo->isEmpty())
+            return role == DelegueLot::RoleEtatPhoto ? QVariant(int(DelegueProduit::SansPhoto)) : QVariant();
+        const auto trouve = m_photos.constFind(*photo);
+        if (trouve == m_photos.constEnd()) {
+            if (!m_photosDemandees.contains(*photo)) {
+                m_photosDemandees.insert(*photo);
+                // Fetched when its card is first drawn.
+                const_cast<EcranProduction *>(this)->chargerPhoto(*photo);
+            }
+            return role == DelegueLot::RoleEtatPhoto ? QVariant(int(DelegueProduit::PhotoEnChargement)) : QVariant();
+        }
+        if (role == DelegueLot::RolePhoto)
+            return *trouve;
+        return int(trouve->isNull() ? DelegueProduit::PhotoEnEchec : DelegueProduit::PhotoChargee);
+    }
+    default:
+        return {};
+    }
+}
+
+QCoro::Task<> EcranProduction::chargerPhoto(QString chemin)
+{
+    QPointer<EcranProduction> moi(this);
+    QPointer<ChargeurImages> chargeur = &m_fournisseurs.chargeurImages();
+    const QString code = m_fournisseurs.sessionProvider().code().value_or(QString());
+    QImage image;
+    try {
+        const QUrl adresse(Config::urlPhoto(code, chemin));
+        QCoro::Task<QImage> lecture = chargeur->charger(adresse);
+        image = co_await std::move(lecture);
+    } catch (...) {
+        // Missing on the server, unreachable or a code that is not a host label: the placeholder shows.
+    }
+    if (!moi)
+        co_return;
+    m_photos.insert(chemin,
+        image.isNull()
+            ? QImage()
+            : image.scaled(
+                DelegueLot::cote * 2, DelegueLot::cote * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    m_liste->viewport()->update();
 }
 
 QCoro::Task<> EcranProduction::actualiser()
@@ -185,28 +298,27 @@ QCoro::Task<> EcranProduction::actualiser()
     }
     if (!moi || generation != m_generation)
         co_return;
-    const L *l = L::chercher(this);
-    if (!l)
-        co_return;
 
-    while (QLayoutItem *element = m_listeDisposition->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete element;
-    }
-    const QString devise = Production::devisePrincipale(m_fournisseurs.sessionProvider());
-    for (const Lot &lot : gardes) {
+    std::vector<LotAffiche> lignes;
+    lignes.reserve(gardes.size());
+    for (Lot &lot : gardes) {
         const auto produit =
             std::find_if(produits.begin(), produits.end(), [&lot](const Article &a) { return a.id == lot.produitId; });
-        m_listeDisposition->addWidget(new CarteLot(m_fournisseurs,
-            *l,
-            lot,
-            produit == produits.end() ? std::nullopt : std::optional(*produit),
-            devise,
-            m_liste));
+        lignes.push_back({ std::move(lot), produit == produits.end() ? std::nullopt : std::optional(*produit) });
     }
-    m_vide->setVisible(gardes.empty());
-    m_liste->setVisible(!gardes.empty());
+    const bool vide = lignes.empty();
+    // Shown first, so that the cards are measured on the width the view really has.
+    m_vide->setVisible(vide);
+    m_liste->setVisible(!vide);
+    m_modele->remplacer(std::move(lignes));
+    // The last card changes: its room for the button goes with it; a language change alters every card's texts.
+    m_liste->doItemsLayout();
+    m_liste->viewport()->update();
+}
+
+void EcranProduction::showEvent(QShowEvent *evenement)
+{
+    PageEcran::showEvent(evenement);
+    // The view's width is final only now: measure the cards again.
+    m_liste->doItemsLayout();
 }

@@ -47,6 +47,12 @@ void PastilleStatut::definir(const LibelleStatut &statut)
     definir(statut.libelle, statut.couleur);
 }
 
+void PastilleStatut::definirFond(const QColor &fond)
+{
+    m_fond = fond;
+    update();
+}
+
 const QString &PastilleStatut::libelle() const
 {
     return m_libelle;
@@ -71,7 +77,10 @@ QSize PastilleStatut::minimumSizeHint() const
 void PastilleStatut::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QColor fond = m_couleur;
-    fond.setAlphaF(0.14f);
+    QColor fond = m_fond;
+    if (!fond.isValid()) {
+        fond = m_couleur;
+        fond.setAlphaF(0.14f);
+    }
     Dessin::pilule(p, QRectF(rect()), m_libelle, policePastille(font()), m_couleur, fond);
 }

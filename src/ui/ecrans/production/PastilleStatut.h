@@ -19,6 +19,8 @@ public:
 
     void definir(const QString &libelle, const QColor &couleur);
     void definir(const LibelleStatut &statut);
+    // A band of its own (the white pill over the batch sheet's gradient) instead of the colour's faint tint.
+    void definirFond(const QColor &fond);
     [[nodiscard]] const QString &libelle() const;
     [[nodiscard]] const QColor &couleur() const;
     [[nodiscard]] QSize sizeHint() const override;
@@ -30,4 +32,5 @@ protected:
 private:
     QString m_libelle;
     QColor m_couleur;
+    QColor m_fond;
 };

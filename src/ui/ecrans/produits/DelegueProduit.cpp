@@ -117,33 +117,7 @@ void DelegueProduit::paint(QPainter *p, const QStyleOptionViewItem &option, cons
 
     // Thumbnail.
     const QRect vignette(carte.left() + marge, carte.top() + (carte.height() - cote) / 2, cote, cote);
-    const int etat = index.data(RoleEtatPhoto).toInt();
-    if (etat == SansPhoto) {
-        Vignette::peindreSansPhoto(*p, QRectF(vignette), Vignette::rayon, 0.10, cote / 2);
-    } else {
-        p->save();
-        QPainterPath coins;
-        coins.addRoundedRect(QRectF(vignette), Vignette::rayon, Vignette::rayon);
-        p->setClipPath(coins);
-        const QImage image = index.data(RolePhoto).value<QImage>();
-        if (etat == PhotoChargee && !image.isNull()) {
-            // Fills the square, cropping what overflows.
-            const QSize taille = image.size().scaled(vignette.size(), Qt::KeepAspectRatioByExpanding);
-            p->drawImage(QRect(QPoint(vignette.center().x() - taille.width() / 2 + 1,
-                                   vignette.center().y() - taille.height() / 2 + 1),
-                             taille),
-                image);
-        } else {
-            p->fillRect(vignette, theme.surfaceConteneurPlusHaute);
-            if (etat == PhotoEnEchec) {
-                const int icone = cote / 3;
-                p->drawPixmap(vignette.center().x() - icone / 2,
-                    vignette.center().y() - icone / 2,
-                    Icones::pixmap(u"image_not_supported", icone, theme.contour, p->device()->devicePixelRatioF()));
-            }
-        }
-        p->restore();
-    }
+    peindreVignette(*p, vignette, index.data(RoleEtatPhoto).toInt(), index.data(RolePhoto).value<QImage>());
 
     // Price on the right.
     const QString prix = index.data(RolePrix).toString();
@@ -202,4 +176,34 @@ void DelegueProduit::paint(QPainter *p, const QStyleOptionViewItem &option, cons
         p->drawText(pilule, Qt::AlignCenter, texte);
     }
     p->restore();
+}
+
+void DelegueProduit::peindreVignette(QPainter &p, const QRect &vignette, int etat, const QImage &image)
+{
+    const ThemeEntreprise &theme = themeCourant();
+    if (etat == SansPhoto) {
+        Vignette::peindreSansPhoto(p, QRectF(vignette), Vignette::rayon, 0.10, vignette.width() / 2);
+        return;
+    }
+    p.save();
+    QPainterPath coins;
+    coins.addRoundedRect(QRectF(vignette), Vignette::rayon, Vignette::rayon);
+    p.setClipPath(coins);
+    if (etat == PhotoChargee && !image.isNull()) {
+        // Fills the square, cropping what overflows.
+        const QSize taille = image.size().scaled(vignette.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRect(QPoint(vignette.center().x() - taille.width() / 2 + 1,
+                              vignette.center().y() - taille.height() / 2 + 1),
+                        taille),
+            image);
+    } else {
+        p.fillRect(vignette, theme.surfaceConteneurPlusHaute);
+        if (etat == PhotoEnEchec) {
+            const int icone = vignette.width() / 3;
+            p.drawPixmap(vignette.center().x() - icone / 2,
+                vignette.center().y() - icone / 2,
+                Icones::pixmap(u"image_not_supported", icone, theme.contour, p.device()->devicePixelRatioF()));
+        }
+    }
+    p.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QImage;
+
 // Paints a product of the products tab as a card: the thumbnail, the name on up to two lines, the reference, the
 // status badge and, on the right, the base price. The last card keeps room under it for the floating add button.
 // The model gives each part under a role below; the name is the display role.
@@ -29,6 +31,9 @@ public:
 
     // Room left under the last card.
     void definirMargeBas(int marge);
+
+    // A thumbnail in one of the EtatPhoto states, as the cards of article lists draw it.
+    static void peindreVignette(QPainter &p, const QRect &zone, int etat, const QImage &image);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -19,6 +19,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/ecrans/produits/Vignette.h"
+#include "ui/ecrans/statistiques/CaseMois.h"
 #include "ui/ecrans/tableau/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -28,6 +29,7 @@
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
+#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -89,10 +91,10 @@ Carte *chiffre(const char *nom, QWidget *parent)
     libelle->setObjectName(QStringLiteral("libelle"));
     libelle->setFont(police(libelle->font(), Typo::Legende));
     libelle->setForegroundRole(QPalette::PlaceholderText);
-    auto *valeur = new QLabel(carte);
+    // A long amount shrinks to fit the card's width rather than being clipped.
+    auto *valeur = new LibelleAjuste(carte);
     valeur->setObjectName(QStringLiteral("valeur"));
     valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    valeur->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *evolution = new QLabel(carte);
     evolution->setObjectName(QStringLiteral("evolution"));
     evolution->setFont(police(evolution->font(), Typo::Legende, QFont::Bold));
@@ -218,12 +220,11 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     grille->setContentsMargins(0, Espace::xs, 0, 0);
     grille->setSpacing(6);
     for (int mois = 1; mois <= 12; ++mois) {
-        auto *bouton = new QPushButton(grilleMois);
+        auto *bouton = new CaseMois(grilleMois);
         bouton->setObjectName(QStringLiteral("mois_") + QString::number(mois));
         bouton->setMinimumHeight(34);
         bouton->setMinimumWidth(36); // six to a row at the narrowest window
         bouton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        bouton->setCursor(Qt::PointingHandCursor);
         grille->addWidget(bouton, (mois - 1) / 6, (mois - 1) % 6);
         m_boutonsMois.append(bouton);
         connect(bouton, &QPushButton::clicked, this, [this, mois] { choisirMois(mois); });
@@ -429,15 +430,13 @@ void EcranStatistiques::retranslate(const L &l)
         puce->definirTeinte(couleurAnnee(annee));
     }
     for (int mois = 1; mois <= 12; ++mois) {
-        QPushButton *bouton = m_boutonsMois.at(mois - 1);
+        CaseMois *bouton = m_boutonsMois.at(mois - 1);
         bouton->setText(l.locale().toString(QDate(2000, mois, 1), QStringLiteral("MMM")));
         const bool borne = mois == m_moisDu || mois == m_moisAu;
         const bool dedans = mois > m_moisDu && mois < m_moisAu;
         const QColor fond = borne ? theme.primaire : dedans ? theme.info.fond : theme.surfaceConteneurPlusHaute;
         const QColor texte = borne ? theme.surPrimaire : dedans ? theme.info.texte : theme.texteSecondaire;
-        bouton->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 9px; font-weight: %3; }")
-                .arg(css(fond), css(texte), borne || dedans ? QStringLiteral("bold") : QStringLiteral("normal")));
+        bouton->definir(fond, texte, borne || dedans);
     }
 
     m_progression->setVisible(m_chargement && !m_donnees);

@@ -8,6 +8,7 @@
 #include "domaine/Statistiques.h"
 #include "ui/widgets/PageEcran.h"
 
+class CaseMois;
 class Carte;
 class Fournisseurs;
 class GraphiqueAnneau;
@@ -72,7 +73,7 @@ private:
     Puce *const m_modeIntervalleBouton;
     QLabel *const m_titreAnnees;
     QList<Puce *> m_puceAnnees;
-    QList<QPushButton *> m_boutonsMois;
+    QList<CaseMois *> m_boutonsMois;
     QProgressBar *const m_progression;
     QLabel *const m_texteErreur;
     QWidget *const m_resultats;

@@ -9,6 +9,7 @@
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
 
 
@@ -26,15 +27,7 @@ QPixmap rondIcone(const QString &icone, const QColor &couleur, int taille, qreal
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fond = couleur;
-    fond.setAlphaF(0.12F);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fond);
-    p.drawEllipse(QRectF(0, 0, taille, taille));
-    const int cote = taille * 11 / 20;
-    const QPixmap dessin = Icones::pixmap(icone, cote, couleur, ratio);
-    p.drawPixmap(QPointF((taille - cote) / 2.0, (taille - cote) / 2.0), dessin);
+    Dessin::rondIcone(p, QRectF(0, 0, taille, taille), icone, couleur);
     return image;
 }
 

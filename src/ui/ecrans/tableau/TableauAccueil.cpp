@@ -31,6 +31,7 @@
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
+#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -192,7 +193,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
     , m_texteSynchro(etiquette(m_etatSynchro, "texteSynchro"))
     , m_entreprise(etiquette(m_entete, "ligneEntreprise"))
     , m_libelleJour(etiquette(m_entete, "libelleVentesJour"))
-    , m_totalJour(etiquette(m_entete, "totalJour"))
+    , m_totalJour(new LibelleAjuste(m_entete))
     , m_tickets(etiquette(m_entete, "ticketsJour"))
     , m_soit(new LigneCoupee(m_entete))
     , m_bandeau(new BandeauAnalyse(this))
@@ -221,6 +222,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
     m_ligneSynchro->setObjectName(QStringLiteral("ligneSynchro"));
 
     m_salutation->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
+    m_totalJour->setObjectName(QStringLiteral("totalJour"));
     m_totalJour->setFont(police(font(), Typo::Montant, QFont::Bold));
     m_soit->setMinimumWidth(0);
     m_soit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -437,8 +439,9 @@ void TableauAccueil::retranslate(const L &l)
 
     // Seven days.
     const QDate premier = premierJourSemaine(aujourdhui);
-    const std::vector<Vente> *semaine = listeDe(m_vivantes.ventesSemaine);
-    const std::array<qint64, 7> jours = ventesParJour(premier, semaine ? *semaine : aucuneVente, conversion);
+    static const std::vector<VenteDuJour> aucuneVenteDuJour;
+    const std::vector<VenteDuJour> *semaine = listeDe(m_vivantes.ventesSemaine);
+    const std::array<qint64, 7> jours = ventesParJour(premier, semaine ? *semaine : aucuneVenteDuJour, conversion);
     DonneesBarres barres;
     barres.series.append(SerieBarres{ couleursSeries(couleurs), QList<qint64>(jours.begin(), jours.end()) });
     for (int i = 0; i < 7; ++i)
@@ -448,7 +451,7 @@ void TableauAccueil::retranslate(const L &l)
         l.t(u"Ventes des 7 derniers jours", u"Sales over the last 7 days", u"Mauzo ya siku 7 zilizopita"));
 
     // Sales by product.
-    static const std::vector<std::tuple<Vente, VenteLigne, Article>> aucuneLigne;
+    static const std::vector<LigneVendue> aucuneLigne;
     const auto *lignes = listeDe(m_vivantes.lignesSemaine);
     const QList<std::pair<QString, qint64>> produits = ventesParProduit(lignes ? *lignes : aucuneLigne, conversion);
     const QList<QColor> series = couleursSeries(couleurs);
@@ -481,6 +484,7 @@ void TableauAccueil::retranslate(const L &l)
         ContenuLigne contenu;
         contenu.icone = a.rupture ? QStringLiteral("warning") : QStringLiteral("trending_down");
         contenu.couleur = a.rupture ? CouleurTableau::rupture : CouleurTableau::faible;
+        contenu.iconeRonde = true;
         contenu.titre = a.article.nom;
         contenu.sousTitre = a.rupture ? l.t(texteRupture) : l.t(texteStockFaible);
         contenu.fin = Format::quantite(a.quantite.texte()) + u' ' + a.article.uniteBase;

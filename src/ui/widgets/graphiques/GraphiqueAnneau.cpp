@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "domaine/Saturation.h"
+#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -262,13 +263,8 @@ void GraphiqueAnneau::dessinerCentre(QPainter &p, const QRectF &boite) const
     const qreal largeur = std::max(1.0, 2 * m_options.rayonTrou - 10);
     QFont grasse = font();
     grasse.setBold(true);
-    // Shrunk, never enlarged, until the amount fits the hole; font sizes round, so one guess may stay too wide.
-    for (int essai = 0; essai < 8 && grasse.pointSizeF() > 1; ++essai) {
-        const qreal naturelle = QFontMetricsF(grasse).horizontalAdvance(m_donnees.texteCentre);
-        if (naturelle <= largeur)
-            break;
-        grasse.setPointSizeF(std::max(1.0, grasse.pointSizeF() * largeur / naturelle * 0.97));
-    }
+    // Shrunk, never enlarged, until the amount fits the hole, down to a floor; past it the amount is elided.
+    grasse = policeAjustee(grasse, m_donnees.texteCentre, largeur);
     QFont petite = font();
     if (petite.pointSizeF() > 0)
         petite.setPointSizeF(petite.pointSizeF() * 0.85);
