@@ -79,7 +79,8 @@ TEST_P(ReferenceAchat, ChoisitSeulementUneReferenceUnique)
 
 INSTANTIATE_TEST_SUITE_P(Cas,
     ReferenceAchat,
-    ::testing::Values(CasReference{ "Unique", "RIZ-1", "riz" }, CasReference{ "EntoureeDEspaces", " RIZ-1 ", "riz" },
+    ::testing::Values(CasReference{ "Unique", "RIZ-1", "riz" },
+        CasReference{ "EntoureeDEspaces", " RIZ-1 ", "riz" },
         CasReference{ "PartageeParDeux", "SAV", nullptr }),
     [](const ::testing::TestParamInfo<CasReference> &info) { return std::string(info.param.nom); });
 
@@ -118,8 +119,11 @@ TEST_P(PasAchat, NeDescendJamaisAZero)
 
 INSTANTIATE_TEST_SUITE_P(Cas,
     PasAchat,
-    ::testing::Values(CasPas{ "1", -1, "1" }, CasPas{ "0.5", -1, "0.5" }, CasPas{ "3", -1, "2" },
-        CasPas{ "abc", 1, "1" }, CasPas{ "2,5", 1, "3.5" }));
+    ::testing::Values(CasPas{ "1", -1, "1" },
+        CasPas{ "0.5", -1, "0.5" },
+        CasPas{ "3", -1, "2" },
+        CasPas{ "abc", 1, "1" },
+        CasPas{ "2,5", 1, "3.5" }));
 
 struct CasValider {
     const char *nom;

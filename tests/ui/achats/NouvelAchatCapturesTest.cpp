@@ -26,9 +26,10 @@ TEST_P(CapturesNouvelAchat, DISABLED_Ecrans)
     racine().resize(440, 900);
     auto *ecran = montrer<EcranNouvelAchat>();
     attendrePret(ecran);
-    ecran->ajouterLigne(LigneSaisie{ u"Riz — Sac"_qs, LigneAchat{ u"riz"_qs, u"riz-sac"_qs, Decimal(2), 40000, u"CDF"_qs } });
     ecran->ajouterLigne(
-        LigneSaisie{ u"Savon — Carton"_qs, LigneAchat{ u"savon"_qs, u"savon-carton"_qs, *Decimal::lire(u"1.5"), 1200, u"USD"_qs } });
+        LigneSaisie{ u"Riz — Sac"_qs, LigneAchat{ u"riz"_qs, u"riz-sac"_qs, Decimal(2), 40000, u"CDF"_qs } });
+    ecran->ajouterLigne(LigneSaisie{
+        u"Savon — Carton"_qs, LigneAchat{ u"savon"_qs, u"savon-carton"_qs, *Decimal::lire(u"1.5"), 1200, u"USD"_qs } });
     ecran->definirFournisseur(Fournisseur{ u"f1"_qs, u"Grossiste Kasa"_qs, std::nullopt });
     cliquer(u"reglementAchat_avance"_qs);
     taper(u"montantPaye"_qs, u"50000"_qs);

@@ -29,11 +29,15 @@ protected:
         return trouver<Bouton>(u"enregistrerAchat"_qs)->isEnabled();
     }
     // The server's copy of a purchase: one line of 3 sacks of rice at 40 000 CDF.
-    static ordered_json copie(ordered_json lignes = ordered_json::parse(
-                                  R"([{"article_id":"riz","conditionnement_id":"riz-sac","quantite":"3","prix_unitaire":40000,"devise":"CDF"}])"))
+    static ordered_json copie(
+        ordered_json lignes = ordered_json::parse(
+            R"([{"article_id":"riz","conditionnement_id":"riz-sac","quantite":"3","prix_unitaire":40000,"devise":"CDF"}])"))
     {
-        return ordered_json{ { "id", "achat-9" }, { "numero", "ACH-000009" }, { "fournisseur_id", "f1" },
-            { "lot_id", "lot1" }, { "lignes", std::move(lignes) } };
+        return ordered_json{ { "id", "achat-9" },
+            { "numero", "ACH-000009" },
+            { "fournisseur_id", "f1" },
+            { "lot_id", "lot1" },
+            { "lignes", std::move(lignes) } };
     }
 };
 
@@ -55,7 +59,8 @@ TEST_P(PorteNouvelAchat, MontreSeulementQuUnTauxManque)
     const CasPorte &cas = GetParam();
     preparer(cas.taux ? std::optional(QString::fromLatin1(tauxParDefaut)) : std::nullopt, cas.agence);
     auto *ecran = ouvrir(cas.edition ? std::optional(copie()) : std::nullopt);
-    ASSERT_TRUE(attendreQue([&] { return chercher(u"aucunTauxAchat"_qs) && chercher(u"aucunTauxAchat"_qs)->isVisible(); }));
+    ASSERT_TRUE(
+        attendreQue([&] { return chercher(u"aucunTauxAchat"_qs) && chercher(u"aucunTauxAchat"_qs)->isVisible(); }));
     EXPECT_EQ(texte(u"aucunTauxAchat"_qs), u"Aucun taux du jour : synchronisez d'abord."_qs);
     EXPECT_FALSE(trouver(u"formulaireAchat"_qs)->isVisible());
     EXPECT_FALSE(trouver(u"enregistrerAchat"_qs)->isVisible());
@@ -71,7 +76,8 @@ TEST_P(PorteNouvelAchat, MontreSeulementQuUnTauxManque)
 
 INSTANTIATE_TEST_SUITE_P(Cas,
     PorteNouvelAchat,
-    ::testing::Values(CasPorte{ "SansTaux", false, true, false }, CasPorte{ "SansAgence", true, false, false },
+    ::testing::Values(CasPorte{ "SansTaux", false, true, false },
+        CasPorte{ "SansAgence", true, false, false },
         CasPorte{ "EditionSansTaux", false, true, true }),
     [](const ::testing::TestParamInfo<CasPorte> &info) { return std::string(info.param.nom); });
 
@@ -110,7 +116,8 @@ TEST_F(NouvelAchat, EnregistrerSuitLesLignes)
     ASSERT_EQ(ecran->lignes().size(), 1);
     EXPECT_EQ(ecran->lignes().at(0).ligne.articleId, u"savon"_qs);
     EXPECT_TRUE(enregistrable());
-    ASSERT_TRUE(attendreQue([&] { return chercher(u"retirerLigneAchat_0"_qs) && chercher(u"retirerLigneAchat_0"_qs)->isVisible(); }));
+    ASSERT_TRUE(attendreQue(
+        [&] { return chercher(u"retirerLigneAchat_0"_qs) && chercher(u"retirerLigneAchat_0"_qs)->isVisible(); }));
     cliquerQuandPret(u"retirerLigneAchat_0"_qs);
     EXPECT_TRUE(ecran->lignes().isEmpty());
     EXPECT_FALSE(enregistrable());
@@ -223,7 +230,8 @@ TEST_F(NouvelAchat, LeFournisseurSeChoisitSeCreeEtSeRetire)
     cliquer(u"fournisseurAchat"_qs);
     ASSERT_TRUE(attendreQue([&] { return chercher(u"tiersNouveau"_qs) && chercher(u"tiersNouveau"_qs)->isVisible(); }));
     cliquer(u"tiersNouveau"_qs);
-    ASSERT_TRUE(attendreQue([&] { return chercher(u"nomFournisseur"_qs) && chercher(u"nomFournisseur"_qs)->isVisible(); }));
+    ASSERT_TRUE(
+        attendreQue([&] { return chercher(u"nomFournisseur"_qs) && chercher(u"nomFournisseur"_qs)->isVisible(); }));
     taper(u"nomFournisseur"_qs, u"Dépôt Lubumba"_qs);
     cliquer(u"enregistrerTiers"_qs);
     ASSERT_TRUE(attendreQue([&] { return texte(u"nomFournisseurAchat"_qs) == u"Dépôt Lubumba"_qs; }));
@@ -253,7 +261,8 @@ TEST_P(CopieIllisible, BloqueLEnregistrement)
     auto *ecran = ouvrir(copie(ordered_json::parse(GetParam().lignes)));
     attendrePret(ecran);
     ASSERT_TRUE(ecran->erreur().has_value());
-    EXPECT_TRUE(ecran->erreur()->startsWith(u"Cet achat ne peut pas être repris ici : "_qs)) << ecran->erreur()->toStdString();
+    EXPECT_TRUE(ecran->erreur()->startsWith(u"Cet achat ne peut pas être repris ici : "_qs))
+        << ecran->erreur()->toStdString();
     EXPECT_TRUE(trouver(u"erreurAchat"_qs)->isVisible());
     cliquerQuandPret(u"reglementAchat_comptant"_qs);
     EXPECT_FALSE(enregistrable());

@@ -31,7 +31,8 @@ protected:
         sessionOuverte({ { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
         attendre(fournisseurs().moteurProvider().synchroniser());
         attendre(base().ecrireMeta(u"agence_courante"_qs, q(D::agence1)));
-        attendre(base().ecrireMeta(u"taux"_qs, u"{\"devise_base\":\"USD\",\"devise_cotee\":\"CDF\",\"taux\":\"2800\"}"_qs));
+        attendre(
+            base().ecrireMeta(u"taux"_qs, u"{\"devise_base\":\"USD\",\"devise_cotee\":\"CDF\",\"taux\":\"2800\"}"_qs));
         EcrituresLocales &e = fournisseurs().ecrituresProvider();
         m_lot = attendre(e.creerLot(q(D::agence1), {}, std::nullopt, {}, q(D::articlePain), Decimal(10)));
         m_achat = attendre(e.enregistrerAchat(q(D::agence1),
@@ -49,6 +50,14 @@ protected:
         recevoir(navigateur().pousser(m_ecran.data()), &m_ferme);
         ASSERT_TRUE(attendreQue([&] { return m_ecran->pret(); }));
         serveur().effacerRequetes();
+    }
+    // A screen still shown closes while `m_ferme`, which receives its result, still exists.
+    void TearDown() override
+    {
+        if (!m_ferme) {
+            navigateur().retirerJusquAuPremier();
+            EXPECT_TRUE(attendreQue([&] { return m_ferme.has_value(); }));
+        }
     }
     [[nodiscard]] std::string chemin() const
     {

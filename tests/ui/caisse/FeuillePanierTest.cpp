@@ -669,8 +669,7 @@ TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
     // Without and with the price right (a price field beside the quantity buttons).
     for (const bool prixLibre : { false, true }) {
         if (prixLibre)
-            (void)brut(QStringLiteral(
-                R"(INSERT OR REPLACE INTO meta (cle, valeur) VALUES ('droits', '["vendre","modifier_prix"]');)"));
+            attendre(base().ecrireMeta(QStringLiteral("droits"), QStringLiteral(R"(["vendre","modifier_prix"])")));
         for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
             SCOPED_TRACE(langue.toStdString() + (prixLibre ? " with the price right" : ""));
             portee().definirLangue(langue);

@@ -610,7 +610,10 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
 QCoro::Task<> EcranNouvelAchat::preremplir()
 {
     QPointer<EcranNouvelAchat> moi(this);
+    // Read before the first await: the screen may be gone when a read comes back.
     const ordered_json copie = *m_etat->existant;
+    const std::optional<QString> fournisseurConserve = m_etat->fournisseurConserve;
+    const std::optional<QString> lotLie = m_etat->lotId;
     Base &base = m_fournisseurs.baseProvider();
     QList<LigneSaisie> lignes;
     std::optional<Fournisseur> fournisseur;
@@ -628,12 +631,12 @@ QCoro::Task<> EcranNouvelAchat::preremplir()
                 lignes.append(LigneSaisie{ article ? article->nom : QStringLiteral("—"), ligne });
             }
         }
-        if (const std::optional<QString> id = m_etat->fournisseurConserve) {
-            auto lecture = RequetesSaisieAchat(base).fournisseur(*id);
+        if (fournisseurConserve) {
+            auto lecture = RequetesSaisieAchat(base).fournisseur(*fournisseurConserve);
             fournisseur = co_await std::move(lecture);
         }
-        if (const std::optional<QString> id = m_etat->lotId) {
-            auto lecture = RequetesSaisieAchat(base).lot(*id);
+        if (lotLie) {
+            auto lecture = RequetesSaisieAchat(base).lot(*lotLie);
             lot = co_await std::move(lecture);
         }
     } catch (const std::exception &e) {
