@@ -11,6 +11,7 @@
 
 #include "CatalogueBench.h"
 #include "donnees/base/Base.h"
+#include "plateforme/coeur/FuseauLocal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -229,6 +230,8 @@ BENCHMARK_CAPTURE(articlesCaisse, recherche_accent, QStringLiteral("CAFÉ"))
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

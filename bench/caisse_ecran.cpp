@@ -16,6 +16,7 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/coeur/FuseauLocal.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/caisse/EcranCaisse.h"
@@ -180,6 +181,8 @@ BENCHMARK(memoire)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -17,6 +17,7 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/coeur/FuseauLocal.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -269,6 +270,8 @@ BENCHMARK(BM_VenteDixLignes)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

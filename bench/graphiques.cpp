@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLocale>
 
+#include "plateforme/coeur/FuseauLocal.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
 
@@ -117,6 +118,8 @@ BENCHMARK(anneauCategories)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -15,6 +15,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/coeur/FuseauLocal.h"
 #include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
@@ -142,6 +143,8 @@ BENCHMARK(defilementUnEcran)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

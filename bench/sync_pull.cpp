@@ -20,6 +20,7 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreMemoire.h"
+#include "plateforme/coeur/FuseauLocal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -532,6 +533,8 @@ BENCHMARK(http)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

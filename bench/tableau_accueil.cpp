@@ -16,6 +16,7 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/requetes/RequetesTableau.h"
+#include "plateforme/coeur/FuseauLocal.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -144,7 +145,12 @@ const QDateTime debutSemaine = premierJourSemaine(aujourdhui).startOfDay();
 
 void vivanteVentesDuJour(benchmark::State &etat)
 {
-    vivante(etat, [](Base &b, QObject *p) { return b.ventesDu(agence, aujourdhui.startOfDay(), p); });
+    vivante(etat, [](Base &b, QObject *p) { return RequetesTableau(b).ventesDuJour(agence, aujourdhui, p); });
+}
+// The same query for an agency with no sale: the cost of the round trip through the worker alone.
+void vivanteSansVente(benchmark::State &etat)
+{
+    vivante(etat, [](Base &b, QObject *p) { return RequetesTableau(b).ventesDuJour(QStringLiteral("aucune"), aujourdhui, p); });
 }
 void vivanteVentesSemaine(benchmark::State &etat)
 {
@@ -230,10 +236,10 @@ public:
         m_instructions.push_back(s);
         return s;
     }
-    size_t lire(sqlite3_stmt *s, const std::vector<qint64> &entiers)
+    size_t lire(sqlite3_stmt *s, const std::vector<qint64> &entiers, const char *agenceLue = "ag1")
     {
         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(s, 1, "ag1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 1, agenceLue, -1, SQLITE_STATIC);
         for (size_t i = 0; i < entiers.size(); ++i)
             sqlite3_bind_int64(s, int(i) + 2, entiers[i]);
         std::vector<std::vector<std::string>> lignes;
@@ -269,8 +275,22 @@ void brut(benchmark::State &etat, const char *sql, std::vector<qint64> entiers)
 void brutVentesDuJour(benchmark::State &etat)
 {
     brut(etat,
-        "SELECT * FROM ventes WHERE agence_id = ?1 AND vendu_le >= ?2 AND vendu_le < ?3 ORDER BY vendu_le DESC",
+        "SELECT strftime('%Y%m%d', vendu_le, 'unixepoch', 'localtime') + 0, devise, total FROM ventes "
+        "WHERE agence_id = ?1 AND vendu_le >= ?2 AND statut = 'validee' AND etat NOT IN ('refusee', 'abandonnee') "
+        "AND vendu_le < ?3",
         { aujourdhui.startOfDay().toSecsSinceEpoch(), aujourdhui.addDays(1).startOfDay().toSecsSinceEpoch() });
+}
+void brutSansVente(benchmark::State &etat)
+{
+    Brut b;
+    sqlite3_stmt *s = b.preparer(
+        "SELECT strftime('%Y%m%d', vendu_le, 'unixepoch', 'localtime') + 0, devise, total FROM ventes "
+        "WHERE agence_id = ?1 AND vendu_le >= ?2 AND statut = 'validee' AND etat NOT IN ('refusee', 'abandonnee') "
+        "AND vendu_le < ?3");
+    const std::vector<qint64> entiers{ aujourdhui.startOfDay().toSecsSinceEpoch(),
+        aujourdhui.addDays(1).startOfDay().toSecsSinceEpoch() };
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(b.lire(s, entiers, "aucune"));
 }
 // The week's two queries read what the charts use of the counted sales, the sale's local day included.
 void brutVentesSemaine(benchmark::State &etat)
@@ -309,6 +329,8 @@ void brutAnneeEntiere(benchmark::State &etat)
 
 BENCHMARK(brutVentesDuJour)->Unit(benchmark::kMillisecond);
 BENCHMARK(vivanteVentesDuJour)->Unit(benchmark::kMillisecond);
+BENCHMARK(brutSansVente)->Unit(benchmark::kMillisecond);
+BENCHMARK(vivanteSansVente)->Unit(benchmark::kMillisecond);
 BENCHMARK(brutVentesSemaine)->Unit(benchmark::kMillisecond);
 BENCHMARK(vivanteVentesSemaine)->Unit(benchmark::kMillisecond);
 BENCHMARK(brutSoldes)->Unit(benchmark::kMillisecond);
@@ -321,6 +343,8 @@ BENCHMARK(brutAnneeEntiere)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the application starts.
+    figerFuseauLocal();
     QCoreApplication application(argc, argv);
     donnees();
     benchmark::Initialize(&argc, argv);

@@ -10,6 +10,7 @@
 
 #include "app.h"
 #include "moteur/zendaro_moteur.h"
+#include "plateforme/coeur/FuseauLocal.h"
 
 struct ZendaroEngine {
     std::vector<std::string> arguments;
@@ -107,6 +108,7 @@ ZendaroEngine *ZendaroCreateEngine(const ZendaroEngineProject *project)
     engine->argv.push_back(nullptr);
     engine->argc = int(engine->arguments.size());
     if (!QApplication::instance()) {
+        figerFuseauLocal();
         engine->application = std::make_unique<QApplication>(engine->argc, engine->argv.data());
         if (QGuiApplication::screens().isEmpty())
             return nullptr;

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <ctime>
 
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
 #include "FuseauHoraire.h"
+#include "donnees/requetes/RequetesTableau.h"
 
 namespace
 {
@@ -366,9 +368,6 @@ TEST(Ventes, DuJour)
     for (const auto &v : du29)
         ids << v.id;
     EXPECT_EQ(ids.join(u','), QStringLiteral("soir,minuit"));
-
-    const auto &depuis = valeurDe(base.ventesDepuis(ag, local(2026, 3, 29, 23, 59), &parent));
-    EXPECT_EQ(depuis.size(), 3u);
 }
 
 // Sold lines leave out cancelled sales and refused or abandoned ones.
@@ -392,6 +391,7 @@ TEST(Ventes, LignesVendues)
     attendre(base.transaction([&](Transaction &t) {
         const auto &s = t.schema();
         article(t, "art", "Article");
+        qint64 montant = 0;
         for (const auto &v : ventes) {
             auto c = Changement<Vente>()
                          .avec(&Vente::id, QString::fromUtf8(v.id))
@@ -414,19 +414,20 @@ TEST(Ventes, LignesVendues)
                     .avec(&VenteLigne::conditionnementId, QStringLiteral("c"))
                     .avec(&VenteLigne::quantite, QStringLiteral("1"))
                     .avec(&VenteLigne::prixUnitaire, 1)
-                    .avec(&VenteLigne::montant, 1));
+                    .avec(&VenteLigne::montant, ++montant));
         }
     }));
     QObject parent;
-    const auto &lignes = valeurDe(base.lignesVenduesDepuis(ag, debut, &parent));
-    QStringList ids;
-    for (const auto &[vente, ligne, article] : lignes) {
-        EXPECT_EQ(ligne.venteId, vente.id);
-        EXPECT_EQ(article.id, QStringLiteral("art"));
-        ids << vente.id;
+    // Each sale's line has its own amount: 1 for the first sale of the table, 2 for the second...
+    const auto &lignes = valeurDe(RequetesTableau(base).lignesVenduesDepuis(ag, debut, &parent));
+    std::vector<qint64> montants;
+    for (const LigneVendue &ligne : lignes) {
+        EXPECT_EQ(ligne.articleId, QStringLiteral("art"));
+        EXPECT_EQ(ligne.nom, QStringLiteral("Article"));
+        montants.push_back(ligne.montant);
     }
-    ids.sort();
-    EXPECT_EQ(ids.join(u','), QStringLiteral("envoyee,locale,serveur"));
+    std::sort(montants.begin(), montants.end());
+    EXPECT_EQ(montants, (std::vector<qint64>{ 1, 2, 3 }));
 
     // Stock balances joined with their articles, by name.
     attendre(base.transaction([](Transaction &t) {

@@ -87,21 +87,6 @@ TEST(VersPrincipale, ConvertitAvecLeTauxOuGardeLeMontant)
     EXPECT_EQ(avecTaux.versAutre(28000, u"EUR"_s), std::nullopt);
 }
 
-TEST(TotalDuJour, CompteLesVentesRetenuesConverties)
-{
-    const VersPrincipale conversion(u"CDF"_s, usdCdf);
-    const std::vector<Vente> ventes{ vente(1000),
-        vente(100, u"USD"_s),
-        vente(5000, u"CDF"_s, QDateTime::currentDateTime(), u"annulee"_s),
-        vente(7000, u"CDF"_s, QDateTime::currentDateTime(), u"validee"_s, u"refusee"_s) };
-    const TotalJour jour = totalDuJour(ventes, conversion);
-    EXPECT_EQ(jour.total, 1000 + 2800);
-    EXPECT_EQ(jour.tickets, 2);
-    const TotalJour sature = totalDuJour(
-        { vente(std::numeric_limits<qint64>::max()), vente(std::numeric_limits<qint64>::max() - 1) }, conversion);
-    EXPECT_EQ(sature.total, std::numeric_limits<qint64>::max());
-}
-
 // The chart's days as the dashboard gets them: the sales stored, read back by the week's live query (which works out
 // each sale's local day), then bucketed.
 std::array<qint64, 7> joursStockes(const QDate &premier, const std::vector<Vente> &ventes)
@@ -124,6 +109,44 @@ Vente stockee(Vente v, const QString &agence = u"ag"_s)
     v.numero = v.id;
     v.agenceId = agence;
     return v;
+}
+
+// Today's figures as the dashboard gets them: the sales stored, read back by the day's live query (which keeps the
+// counted sales of the local calendar day), then added up in the main currency.
+TEST(TotalDuJour, VentesCompteesDuJourCalendaireConverties)
+{
+    FuseauHoraire paris("Europe/Paris");
+    // 29 March 2026 has 23 hours in Paris.
+    const QDate jour(2026, 3, 29);
+    const std::vector<Vente> ventes{
+        stockee(vente(1000, u"CDF"_s, jour.startOfDay())),
+        stockee(vente(100, u"USD"_s, QDateTime(jour, QTime(12, 0)))),
+        stockee(vente(20000, u"CDF"_s, QDateTime(jour, QTime(23, 59, 59)))),
+        // Not counted: the day before, the day after, cancelled, refused, dropped, another agency.
+        stockee(vente(1, u"CDF"_s, QDateTime(jour.addDays(-1), QTime(23, 59)))),
+        stockee(vente(2, u"CDF"_s, jour.addDays(1).startOfDay())),
+        stockee(vente(5000, u"CDF"_s, QDateTime(jour, QTime(9, 0)), u"annulee"_s)),
+        stockee(vente(7000, u"CDF"_s, QDateTime(jour, QTime(9, 0)), u"validee"_s, u"refusee"_s)),
+        stockee(vente(8000, u"CDF"_s, QDateTime(jour, QTime(9, 0)), u"validee"_s, u"abandonnee"_s)),
+        stockee(vente(9000, u"CDF"_s, QDateTime(jour, QTime(9, 0))), u"autre"_s),
+    };
+    BaseTemporaire b;
+    attendre(b.base().transaction([&ventes](Transaction &t) {
+        for (const Vente &v : ventes)
+            t.inserer(t.schema().ventes(), v);
+    }));
+    QObject parent;
+    auto *duJour = RequetesTableau(b.base()).ventesDuJour(u"ag"_s, jour, &parent);
+    ASSERT_TRUE(attendreQue([&] { return !duJour->enChargement(); }));
+    ASSERT_TRUE(duJour->aUneValeur()) << duJour->erreur().toStdString();
+    const TotalJour total = totalDuJour(duJour->valeur(), VersPrincipale(u"CDF"_s, usdCdf));
+    EXPECT_EQ(total.total, 1000 + 2800 + 20000);
+    EXPECT_EQ(total.tickets, 3);
+
+    const TotalJour sature = totalDuJour({ { jour, u"CDF"_s, std::numeric_limits<qint64>::max() },
+                                             { jour, u"CDF"_s, std::numeric_limits<qint64>::max() - 1 } },
+        VersPrincipale(u"CDF"_s, usdCdf));
+    EXPECT_EQ(sature.total, std::numeric_limits<qint64>::max());
 }
 
 TEST(VentesParJour, JoursDuCalendrierLocal)

@@ -251,29 +251,6 @@ Vivant<std::vector<std::tuple<Article, Solde>>> *Base::soldesAgence(const QStrin
     return surveiller(std::move(requete), parent);
 }
 
-Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *Base::lignesVenduesDepuis(
-    const QString &agenceId, const QDateTime &depuis, QObject *parent)
-{
-    const auto &v = ventes();
-    const auto &l = venteLignes();
-    const auto &a = articles();
-    auto requete = jointure(v)
-                       .interne(l, l.col(&VenteLigne::venteId).egalColonne(v.col(&Vente::id)))
-                       .interne(a, a.col(&Article::id).egalColonne(l.col(&VenteLigne::articleId)));
-    requete.filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(depuis)
-        && v.col(&Vente::statut).egal(QString(statutVente::validee))
-        && v.col(&Vente::etat).pasDans({ QString(etatSync::refusee), QString(etatSync::abandonnee) }));
-    return surveiller(std::move(requete), parent);
-}
-
-Vivant<std::vector<Vente>> *Base::ventesDepuis(const QString &agenceId, const QDateTime &depuis, QObject *parent)
-{
-    const auto &v = ventes();
-    return surveiller(
-        Select(v).filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(depuis)),
-        parent);
-}
-
 Vivant<std::vector<Vente>> *Base::ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent)
 {
     // Calendar days: a day with a clock change is 23 or 25 hours long.

@@ -80,17 +80,24 @@ public:
     }
 
     // Live selects, owned by parent.
+    // The SQL text is written once, not at every run.
     template <class Q> Vivant<std::vector<typename Q::Resultat>> *surveiller(Q requete, QObject *parent)
     {
-        const auto tables = requete.sql().tables;
+        auto sql = std::make_shared<const RequeteSql>(requete.sql());
+        const auto tables = sql->tables;
         return vivant<std::vector<typename Q::Resultat>>(
-            tables, [requete = std::move(requete)](Transaction &t) { return t.lire(requete); }, parent);
+            tables,
+            [requete = std::move(requete), sql](Transaction &t) { return t.lire(requete, *sql); },
+            parent);
     }
     template <class Q> Vivant<std::optional<typename Q::Resultat>> *surveillerUn(Q requete, QObject *parent)
     {
-        const auto tables = requete.sql().tables;
+        auto sql = std::make_shared<const RequeteSql>(requete.sql());
+        const auto tables = sql->tables;
         return vivant<std::optional<typename Q::Resultat>>(
-            tables, [requete = std::move(requete)](Transaction &t) { return t.lireUn(requete); }, parent);
+            tables,
+            [requete = std::move(requete), sql](Transaction &t) { return t.lireUn(requete, *sql); },
+            parent);
     }
 
     // One-statement writes, each its own transaction.
@@ -126,9 +133,6 @@ public:
     // prochainNumero exists only inside a transaction: Transaction::prochainNumero.
 
     Vivant<std::vector<std::tuple<Article, Solde>>> *soldesAgence(const QString &agenceId, QObject *parent);
-    Vivant<std::vector<std::tuple<Vente, VenteLigne, Article>>> *lignesVenduesDepuis(
-        const QString &agenceId, const QDateTime &depuis, QObject *parent);
-    Vivant<std::vector<Vente>> *ventesDepuis(const QString &agenceId, const QDateTime &depuis, QObject *parent);
     // From the local midnight starting the day of `jour` to the next local midnight (calendar days).
     Vivant<std::vector<Vente>> *ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent);
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ErreurBase.h"
 #include "Minuscules.h"
@@ -168,31 +170,41 @@ void Connexion::interroger(
     noms->reserve(size_t(nombre));
     for (int i = 0; i < nombre; ++i)
         noms->emplace_back(sqlite3_column_name(instruction, i));
+    // One row object, refilled for each row: the reader copies what it keeps before the next step.
+    Ligne ligne(noms, std::vector<ValeurSql>(static_cast<size_t>(nombre)));
+    std::vector<ValeurSql> &valeurs = ligne.valeursARemplir();
+    std::vector<std::string> octetsPrecedents(static_cast<size_t>(nombre));
     for (;;) {
         const int code = sqlite3_step(instruction);
         if (code == SQLITE_DONE)
             break;
         if (code != SQLITE_ROW)
             echouer(code, sql);
-        std::vector<ValeurSql> valeurs;
-        valeurs.reserve(size_t(nombre));
         for (int i = 0; i < nombre; ++i) {
+            ValeurSql &valeur = valeurs[size_t(i)];
             switch (sqlite3_column_type(instruction, i)) {
             case SQLITE_NULL:
-                valeurs.emplace_back();
+                valeur = std::monostate();
                 break;
             case SQLITE_INTEGER:
             case SQLITE_FLOAT:
-                valeurs.emplace_back(qint64(sqlite3_column_int64(instruction, i)));
+                valeur = qint64(sqlite3_column_int64(instruction, i));
                 break;
             default: {
                 const auto *texte = reinterpret_cast<const char *>(sqlite3_column_text(instruction, i));
-                valeurs.emplace_back(QString::fromUtf8(texte, sqlite3_column_bytes(instruction, i)));
+                const std::string_view octets(texte, size_t(sqlite3_column_bytes(instruction, i)));
+                std::string &precedent = octetsPrecedents[size_t(i)];
+                // The same text as the row above in its column (a currency, a status, an agency) keeps that row's
+                // string: one allocation per run of equal values instead of one per row.
+                if (!std::holds_alternative<QString>(valeur) || octets != precedent) {
+                    precedent.assign(octets);
+                    valeur = QString::fromUtf8(octets.data(), qsizetype(octets.size()));
+                }
                 break;
             }
             }
         }
-        parLigne(Ligne(noms, std::move(valeurs)));
+        parLigne(ligne);
     }
 }
 

@@ -19,6 +19,11 @@ public:
     {
         return m_valeurs;
     }
+    // For the reader that fills one row object again for each row of a result.
+    [[nodiscard]] std::vector<ValeurSql> &valeursARemplir()
+    {
+        return m_valeurs;
+    }
     // The column names, shared by every row of one result.
     [[nodiscard]] const std::shared_ptr<const std::vector<std::string>> &noms() const
     {

@@ -79,8 +79,12 @@ public:
 
     template <class Q> std::vector<typename Q::Resultat> lire(const Q &requete)
     {
+        return lire(requete, requete.sql());
+    }
+    // The same with its text already written (a live query runs again and again).
+    template <class Q> std::vector<typename Q::Resultat> lire(const Q &requete, const RequeteSql &sql)
+    {
         std::vector<typename Q::Resultat> resultat;
-        const RequeteSql sql = requete.sql();
         m_connexion.interroger(
             sql.sql, sql.parametres, [&](const Ligne &ligne) { resultat.push_back(requete.lire(ligne)); });
         return resultat;
@@ -88,7 +92,11 @@ public:
     // At most one row: none when absent, an error when several match.
     template <class Q> std::optional<typename Q::Resultat> lireUn(const Q &requete)
     {
-        auto lignes = lire(requete);
+        return lireUn(requete, requete.sql());
+    }
+    template <class Q> std::optional<typename Q::Resultat> lireUn(const Q &requete, const RequeteSql &sql)
+    {
+        auto lignes = lire(requete, sql);
         if (lignes.size() > 1)
             throw ErreurBase(QStringLiteral("La requête devait rendre au plus une ligne"));
         if (lignes.empty())

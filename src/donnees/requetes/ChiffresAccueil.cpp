@@ -38,11 +38,6 @@ qint64 VersPrincipale::convertir(qint64 montant, const QString &devise) const
     }
 }
 
-qint64 VersPrincipale::convertir(const Vente &vente) const
-{
-    return convertir(vente.total, vente.devise);
-}
-
 std::optional<qint64> VersPrincipale::versAutre(qint64 montant, const QString &cible) const
 {
     if (!m_taux)
@@ -60,13 +55,11 @@ const QString &VersPrincipale::devisePrincipale() const
     return m_devisePrincipale;
 }
 
-TotalJour totalDuJour(const std::vector<Vente> &ventes, const VersPrincipale &conversion)
+TotalJour totalDuJour(const std::vector<VenteDuJour> &ventes, const VersPrincipale &conversion)
 {
     TotalJour jour;
-    for (const Vente &vente : ventes) {
-        if (!venteComptee(vente))
-            continue;
-        jour.total = sommeSaturee(jour.total, conversion.convertir(vente));
+    for (const VenteDuJour &vente : ventes) {
+        jour.total = sommeSaturee(jour.total, conversion.convertir(vente.total, vente.devise));
         ++jour.tickets;
     }
     return jour;

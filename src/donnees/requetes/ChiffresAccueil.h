@@ -48,7 +48,6 @@ public:
     // A currency or rate the converter refuses leaves the amount unchanged (logged), so one bad row never hides the
     // others.
     [[nodiscard]] qint64 convertir(qint64 montant, const QString &devise) const;
-    [[nodiscard]] qint64 convertir(const Vente &vente) const;
     // Into another currency (the "that is" line); none without a rate or when the rate cannot convert.
     [[nodiscard]] std::optional<qint64> versAutre(qint64 montant, const QString &cible) const;
 
@@ -63,7 +62,8 @@ struct TotalJour {
     qint64 total = 0; // minor units of the main currency, saturated
     qint64 tickets = 0;
 };
-[[nodiscard]] TotalJour totalDuJour(const std::vector<Vente> &ventes, const VersPrincipale &conversion);
+// The day's total and count of the given sales, all counted (the day's query keeps only those).
+[[nodiscard]] TotalJour totalDuJour(const std::vector<VenteDuJour> &ventes, const VersPrincipale &conversion);
 
 // The first of the seven days the charts cover: six calendar days before `aujourdhui`.
 [[nodiscard]] QDate premierJourSemaine(const QDate &aujourdhui);

@@ -86,7 +86,7 @@ RequetesTableau::Accueil RequetesTableau::accueil(
 {
     const QDateTime debut = premierJourSemaine(aujourdhui).startOfDay();
     Accueil a;
-    a.ventesDuJour = m_base.ventesDu(agenceId, aujourdhui.startOfDay(), parent);
+    a.ventesDuJour = ventesDuJour(agenceId, aujourdhui, parent);
     a.ventesSemaine = ventesDepuis(agenceId, debut, parent);
     a.soldes = m_base.soldesAgence(agenceId, parent);
     a.lignesSemaine = lignesVenduesDepuis(agenceId, debut, parent);
@@ -96,9 +96,25 @@ RequetesTableau::Accueil RequetesTableau::accueil(
 Vivant<std::vector<VenteDuJour>> *RequetesTableau::ventesDepuis(
     const QString &agenceId, const QDateTime &debut, QObject *parent) const
 {
+    return ventesEntre(agenceId, debut, std::nullopt, parent);
+}
+
+Vivant<std::vector<VenteDuJour>> *RequetesTableau::ventesDuJour(
+    const QString &agenceId, const QDate &jour, QObject *parent) const
+{
+    // Calendar days: a day with a clock change is 23 or 25 hours long.
+    return ventesEntre(agenceId, jour.startOfDay(), jour.addDays(1).startOfDay(), parent);
+}
+
+Vivant<std::vector<VenteDuJour>> *RequetesTableau::ventesEntre(
+    const QString &agenceId, const QDateTime &debut, const std::optional<QDateTime> &fin, QObject *parent) const
+{
     const auto &v = m_base.ventes();
-    const auto selection = Select(v).filtrer(v.col(&Vente::agenceId).egal(agenceId)
-        && v.col(&Vente::venduLe).superieurOuEgal(debut) && comptees(v));
+    Expression condition =
+        v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut) && comptees(v);
+    if (fin)
+        condition = std::move(condition) && v.col(&Vente::venduLe).inferieur(*fin);
+    const auto selection = Select(v).filtrer(std::move(condition));
     // The local calendar day by the C library's rules, as QDateTime::toLocalTime would give it.
     const Expression jour = Expression::fonction(QStringLiteral("strftime"),
         { Expression::valeur(QStringLiteral("%Y%m%d")),

@@ -27,13 +27,13 @@ public:
 
     // The four queries of one agency and one day, owned by the parent given to accueil().
     struct Accueil {
-        Vivant<std::vector<Vente>> *ventesDuJour = nullptr;
+        Vivant<std::vector<VenteDuJour>> *ventesDuJour = nullptr; // counted sales of the day
         Vivant<std::vector<VenteDuJour>> *ventesSemaine = nullptr; // counted sales from the first of the seven days on
         Vivant<std::vector<std::tuple<Article, Solde>>> *soldes = nullptr;
         Vivant<std::vector<LigneVendue>> *lignesSemaine = nullptr; // counted sales only
     };
     // Each is bounded by the agency and the dates through the sales index, so a new sale re-reads a week, not the
-    // whole history. The week's two queries read only the columns the charts use.
+    // whole history. The sales queries read only the columns the figures and charts use.
     [[nodiscard]] Accueil accueil(const QString &agenceId, const QDate &aujourdhui, QObject *parent) const;
 
     // The counted sales made since `debut` and their lines, as the charts read them (live).
@@ -41,6 +41,9 @@ public:
         const QString &agenceId, const QDateTime &debut, QObject *parent) const;
     [[nodiscard]] Vivant<std::vector<LigneVendue>> *lignesVenduesDepuis(
         const QString &agenceId, const QDateTime &debut, QObject *parent) const;
+    // The counted sales of the local calendar day `jour` (live).
+    [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesDuJour(
+        const QString &agenceId, const QDate &jour, QObject *parent) const;
 
     // The settings row of the last synchronisation, live.
     [[nodiscard]] Vivant<std::optional<MetaData>> *derniereSynchro(QObject *parent) const;
@@ -52,5 +55,8 @@ public:
         nlohmann::ordered_json reponse, QString utilisateurId) const;
 
 private:
+    [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesEntre(const QString &agenceId, const QDateTime &debut,
+        const std::optional<QDateTime> &fin, QObject *parent) const;
+
     Base &m_base;
 };

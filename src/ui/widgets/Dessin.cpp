@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -112,6 +113,30 @@ void initiales(QPainter &p, const QRectF &zone, const QString &texte, const QFon
     p.setPen(Qt::white);
     p.drawText(zone, Qt::AlignCenter, texte);
     p.restore();
+}
+
+QStringList lignesCoupees(const QString &texte, const QFont &police, int largeur, int lignes)
+{
+    QStringList resultat;
+    QTextLayout mise(texte, police);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mise.setTextOption(option);
+    mise.beginLayout();
+    const QFontMetrics mesures(police);
+    for (int i = 0; i < lignes; ++i) {
+        QTextLine ligne = mise.createLine();
+        if (!ligne.isValid())
+            break;
+        ligne.setLineWidth(largeur);
+        const bool derniere = i + 1 == lignes;
+        const QString morceau = texte.mid(ligne.textStart(), derniere ? -1 : ligne.textLength()).trimmed();
+        resultat.append(derniere ? mesures.elidedText(morceau, Qt::ElideRight, largeur) : morceau);
+    }
+    mise.endLayout();
+    if (resultat.isEmpty())
+        resultat.append(QString());
+    return resultat;
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QRectF>
+#include <QStringList>
 #include <QStringView>
 
 class QPainter;
@@ -32,6 +33,9 @@ QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qr
 void carteListe(QPainter &p, const QRect &zone, bool survol, bool focus);
 // A round badge of initials: white text on `couleur`.
 void initiales(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleur);
+// `texte` broken into at most `lignes` lines of `largeur` (inside a word when one word is wider), the last one cut
+// with an ellipsis when the text goes on; one empty line for an empty text.
+QStringList lignesCoupees(const QString &texte, const QFont &police, int largeur, int lignes);
 }
 
 // Turns the spinner of a busy widget: repaints it every frame while running. UI thread.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSet>
 
 namespace
@@ -73,7 +74,12 @@ QString famille()
 
 QPixmap pixmap(QStringView nom, int taille, const QColor &couleur, qreal ratio)
 {
-    QPixmap image(QSize(taille, taille) * ratio);
+    // Lists draw the same few icons on every card at every paint: each is drawn once.
+    const QString cle = QStringLiteral("icone:%1:%2:%3:%4").arg(nom).arg(taille).arg(couleur.rgba()).arg(ratio);
+    QPixmap image;
+    if (QPixmapCache::find(cle, &image))
+        return image;
+    image = QPixmap(QSize(taille, taille) * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const char32_t code = codePoint(nom);
@@ -88,6 +94,8 @@ QPixmap pixmap(QStringView nom, int taille, const QColor &couleur, qreal ratio)
     p.setFont(f);
     p.setPen(couleur);
     p.drawText(QRectF(0, 0, taille, taille), Qt::AlignCenter, QString::fromUcs4(&code, 1));
+    p.end();
+    QPixmapCache::insert(cle, image);
     return image;
 }
 

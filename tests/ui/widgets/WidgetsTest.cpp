@@ -20,6 +20,7 @@
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
 #include "ui/widgets/BarreTerminer.h"
@@ -332,6 +333,43 @@ TEST(PhotoArticle, ChargeMetEnCacheEtMontreLeRemplacantSansTexte)
 
 namespace
 {
+
+// The photos of a card list: one fetch per path whatever the number of cards asking, scaled to the thumbnail; a
+// missing one stays failed without being asked again; vider() forgets what was loaded.
+TEST(PhotosCartes, UneDemandeParCheminEchecRetenuEtOubliAuVidage)
+{
+    ServeurPhotos serveur;
+    ASSERT_TRUE(Config::definirOrigineLocale(QStringLiteral("http://127.0.0.1:%1").arg(serveur.port())));
+    QTemporaryDir cache;
+    ChargeurImages chargeur(cache.path());
+    PhotosCartes photos(chargeur, [] { return QStringLiteral("demo"); }, 20);
+    int arrivees = 0;
+    QObject::connect(&photos, &PhotosCartes::arrivee, [&arrivees] { ++arrivees; });
+    const QString rouge = QStringLiteral("articles/rouge.png");
+    const QString absente = QStringLiteral("articles/absente.png");
+
+    EXPECT_EQ(photos.etat(std::nullopt), DelegueProduit::SansPhoto);
+    EXPECT_EQ(photos.etat(QString()), DelegueProduit::SansPhoto);
+    for (int carte = 0; carte < 3; ++carte) {
+        EXPECT_EQ(photos.etat(rouge), DelegueProduit::PhotoEnChargement);
+        EXPECT_EQ(photos.etat(absente), DelegueProduit::PhotoEnChargement);
+    }
+    EXPECT_FALSE(photos.donnee(rouge, true).isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&arrivees] { return arrivees == 2; }, 10000));
+    EXPECT_EQ(photos.donnee(rouge, false).toInt(), int(DelegueProduit::PhotoChargee));
+    EXPECT_EQ(photos.donnee(rouge, true).value<QImage>().size(), QSize(20, 20));
+    EXPECT_EQ(photos.image(rouge).pixelColor(10, 10), QColor(200, 30, 30));
+    EXPECT_EQ(photos.etat(absente), DelegueProduit::PhotoEnEchec);
+    EXPECT_FALSE(photos.donnee(absente, true).isValid());
+    EXPECT_EQ(serveur.requetes(), 1);
+
+    photos.vider();
+    EXPECT_TRUE(photos.image(rouge).isNull());
+    EXPECT_EQ(photos.etat(rouge), DelegueProduit::PhotoEnChargement);
+    ASSERT_TRUE(QTest::qWaitFor([&arrivees] { return arrivees == 3; }, 10000));
+    EXPECT_EQ(photos.etat(rouge), DelegueProduit::PhotoChargee);
+    Config::retirerOrigineLocale();
+}
 
 TEST(Initiales, DeuxPremiersMotsEnMajuscules)
 {

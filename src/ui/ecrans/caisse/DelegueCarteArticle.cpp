@@ -2,19 +2,17 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
-#include <QUrl>
 #include <exception>
 
-#include "config.h"
 #include "domaine/Decimal.h"
 #include "domaine/Format.h"
 #include "donnees/base/ArticleCaisse.h"
-#include "plateforme/gui/ChargeurImages.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/MontantAffiche.h"
+#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
 
 namespace
@@ -25,34 +23,13 @@ using ModeleArticles = ModeleListeVivante<ArticleCaisse, QString>;
 constexpr int tailleUnites = 32;
 constexpr int rayonPhoto = 10;
 
-// Up to `lignes` lines of `texte` in `largeur`, the last one cut with an ellipsis.
-QStringList _lignes(const QString &texte, const QFont &police, int largeur, int lignes)
-{
-    QStringList resultat;
-    QTextLayout mise(texte, police);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mise.setTextOption(option);
-    mise.beginLayout();
-    const QFontMetrics mesures(police);
-    for (int i = 0; i < lignes; ++i) {
-        QTextLine ligne = mise.createLine();
-        if (!ligne.isValid())
-            break;
-        ligne.setLineWidth(largeur);
-        const QString morceau = texte.mid(ligne.textStart(), i + 1 < lignes ? ligne.textLength() : -1);
-        resultat.append(i + 1 < lignes ? morceau.trimmed() : mesures.elidedText(morceau.trimmed(), Qt::ElideRight, largeur));
-    }
-    mise.endLayout();
-    return resultat;
-}
-
 }
 
 DelegueCarteArticle::DelegueCarteArticle(ChargeurImages &chargeur, QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_chargeur(&chargeur)
+    , m_photos(new PhotosCartes(chargeur, [this] { return m_code; }, 0, this))
 {
+    connect(m_photos, &PhotosCartes::arrivee, this, &DelegueCarteArticle::photoChargee);
 }
 
 DelegueCarteArticle::~DelegueCarteArticle() = default;
@@ -146,7 +123,7 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     bool rupture = false;
     const QString stock = texteStock(article, m_libelleStock, m_libelleRupture, &rupture);
     const int largeurNom = interieur.width();
-    const QStringList nom = _lignes(article.article.nom, policeNom, qMax(1, largeurNom), 2);
+    const QStringList nom = Dessin::lignesCoupees(article.article.nom, policeNom, qMax(1, largeurNom), 2);
 
     // From the bottom up: stock, price, name; the photo takes what is left at the top.
     int bas = interieur.bottom() + 1;
@@ -168,7 +145,9 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     // so that every card has its picture and its name at the same height.
     const QRect zonePhoto(interieur.left(), interieur.top(), interieur.width(),
         qMax(0, bas - hauteurNom - Espace::xs - interieur.top()));
-    if (zonePhoto.height() > 8 && !article.article.photo) {
+    const DelegueProduit::EtatPhoto etat =
+        zonePhoto.height() > 8 ? m_photos->etat(article.article.photo) : DelegueProduit::SansPhoto;
+    if (zonePhoto.height() > 8 && etat == DelegueProduit::SansPhoto) {
         Vignette::peindreSansPhoto(p, QRectF(zonePhoto), rayonPhoto, 0.10,
             qBound(16, qMin(zonePhoto.width(), zonePhoto.height()) / 2, 48));
     } else if (zonePhoto.height() > 8) {
@@ -176,7 +155,7 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
         chemin.addRoundedRect(QRectF(zonePhoto), rayonPhoto, rayonPhoto);
         p.save();
         p.setClipPath(chemin);
-        const QImage image = m_photos.value(*article.article.photo);
+        const QImage image = m_photos->image(*article.article.photo);
         if (!image.isNull()) {
             const QImage ajustee = image.scaled(zonePhoto.size() * p.device()->devicePixelRatioF(),
                 Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -186,11 +165,9 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
             p.drawImage(QRectF(zonePhoto), ajustee, source);
         } else {
             p.fillRect(zonePhoto, theme.surfaceConteneurPlusHaute);
-            if (m_photos.contains(*article.article.photo))
+            if (etat == DelegueProduit::PhotoEnEchec)
                 p.drawPixmap(QRect(zonePhoto.center() - QPoint(12, 12), QSize(24, 24)),
                     Icones::pixmap(u"hide_image", 24, theme.texteSecondaire));
-            else
-                const_cast<DelegueCarteArticle *>(this)->chargerPhoto(*article.article.photo);
         }
         p.restore();
     }
@@ -209,26 +186,4 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
         p.drawEllipse(bouton);
         p.drawPixmap(bouton.adjusted(6, 6, -6, -6), Icones::pixmap(u"layers", 20, theme.primaire));
     }
-}
-
-QCoro::Task<> DelegueCarteArticle::chargerPhoto(QString chemin)
-{
-    if (m_enCours.contains(chemin) || !m_chargeur)
-        co_return;
-    m_enCours.insert(chemin);
-    QPointer<DelegueCarteArticle> moi(this);
-    QPointer<ChargeurImages> chargeur = m_chargeur;
-    QImage image;
-    try {
-        const QUrl adresse(Config::urlPhoto(m_code, chemin));
-        auto chargement = chargeur->charger(adresse);
-        image = co_await std::move(chargement);
-    } catch (const std::exception &e) {
-        qWarning("Photo d'article : %s", e.what());
-    }
-    if (!moi)
-        co_return;
-    m_enCours.remove(chemin);
-    m_photos.insert(chemin, image);
-    Q_EMIT photoChargee();
 }

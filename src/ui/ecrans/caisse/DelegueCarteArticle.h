@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QHash>
-#include <QImage>
-#include <QPointer>
-#include <QSet>
 #include <QStyledItemDelegate>
-
-#include <QCoro/QCoroTask>
 
 struct ArticleCaisse;
 class ChargeurImages;
+class PhotosCartes;
 
 // Paints the till's article cards in a QListView over a ModeleListeVivante<ArticleCaisse, QString>: the photo (the
 // thumbnail's tinted square with its icon when there is none), the name on two lines, the packagings button when the article has other packagings, the base
@@ -52,14 +47,10 @@ Q_SIGNALS:
 
 private:
     void peindre(QPainter &p, const QStyleOptionViewItem &option, const ArticleCaisse &article) const;
-    QCoro::Task<> chargerPhoto(QString chemin);
 
-    QPointer<ChargeurImages> m_chargeur;
+    PhotosCartes *const m_photos;
     QString m_code;
     QString m_devisePrincipale;
     QString m_libelleStock;
     QString m_libelleRupture;
-    // Photos by stored path; a path that failed maps to a null image and is not asked again.
-    mutable QHash<QString, QImage> m_photos;
-    mutable QSet<QString> m_enCours;
 };

@@ -41,7 +41,6 @@
 #include "ui/widgets/PhotoArticle.h"
 #include "ui/widgets/Puce.h"
 
-#include <nlohmann/json.hpp>
 
 Q_LOGGING_CATEGORY(lcPanier, "zendaro.panier")
 
@@ -76,14 +75,6 @@ QString majeur(std::int64_t valeur, const QString &devise)
         qCWarning(lcPanier) << "prix non formaté" << valeur << devise << e.what();
         return QString::number(valeur);
     }
-}
-
-std::optional<QString> texteDe(const nlohmann::ordered_json &carte, const char *cle)
-{
-    const auto it = carte.find(cle);
-    if (it == carte.end() || !it->is_string() || it->get<std::string>().empty())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
 QToolButton *boutonIcone(const QString &icone, QWidget *parent)
@@ -522,7 +513,7 @@ bool FeuillePanier::modeEdition() const
 
 std::optional<QString> FeuillePanier::deviseSecondaire() const
 {
-    return texteDe(m_fournisseurs.sessionProvider().entreprise(), "devise_secondaire");
+    return m_fournisseurs.sessionProvider().deviseSecondaire();
 }
 
 QStringList FeuillePanier::devisesPaiement() const
@@ -1035,8 +1026,9 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (!moi)
             co_return;
         const L &l = L::of(this);
-        const QString principale =
-            texteDe(fournisseurs->sessionProvider().entreprise(), "devise_principale").value_or(panier().devise());
+        QString principale = fournisseurs->sessionProvider().devisePrincipale();
+        if (principale.isEmpty())
+            principale = panier().devise();
         const ThemeEntreprise &theme = themeCourant();
         ParametresChoixTiers p = ParametresChoixTiers::clients(l);
         for (const Client &c : clients) {

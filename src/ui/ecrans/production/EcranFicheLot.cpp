@@ -22,6 +22,7 @@
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
+#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -243,7 +244,7 @@ QCoro::Task<> EcranFicheLot::lireProduit(QString produitId)
 
 void EcranFicheLot::construire(const L &l, const Lot &lot)
 {
-    const QString devise = Production::devisePrincipale(m_fournisseurs.sessionProvider());
+    const QString devise = devisePrincipale(m_fournisseurs.sessionProvider());
     const QStringList couleurs = couleursEntreprise(m_fournisseurs.sessionProvider().entreprise());
     const ThemeEntreprise &theme = themeCourant();
     const ordered_json details = Production::detailsDe(lot);

@@ -22,6 +22,7 @@
 #include "domaine/Format.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
@@ -110,7 +111,7 @@ private:
 EcranNouveauLot::EcranNouveauLot(Fournisseurs &fournisseurs, QWidget *parent)
     : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
-    , m_devise(Production::devisePrincipale(fournisseurs.sessionProvider()))
+    , m_devise(devisePrincipale(fournisseurs.sessionProvider()))
     , m_titreProduit(titrePanneau(this))
     , m_bande(new QWidget)
     , m_bandeDisposition(new QHBoxLayout(m_bande))

@@ -4,16 +4,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QUrl>
 #include <algorithm>
 
-#include "config.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "plateforme/gui/ChargeurImages.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/DelegueLot.h"
@@ -23,6 +20,8 @@
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/DelegueProduit.h"
+#include "ui/ecrans/produits/DevisePrix.h"
+#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -74,6 +73,11 @@ EcranProduction::EcranProduction(Fournisseurs &fournisseurs, QWidget *parent)
           [this](const LotAffiche &a, int role) { return donnee(a, role); },
           this))
     , m_nouveau(new Bouton(Bouton::Style::Plein, QString(), this))
+    , m_photos(new PhotosCartes(
+          fournisseurs.chargeurImages(),
+          [&fournisseurs] { return fournisseurs.sessionProvider().code().value_or(QString()); },
+          DelegueLot::cote * 2,
+          this))
 {
     setObjectName(QStringLiteral("EcranProduction"));
     m_titre->setObjectName(QStringLiteral("titreProduction"));
@@ -100,6 +104,7 @@ EcranProduction::EcranProduction(Fournisseurs &fournisseurs, QWidget *parent)
     m_liste->setModel(m_modele);
     m_delegue->definirMargeBas(margeBoutonFlottant);
     m_liste->setItemDelegate(m_delegue);
+    connect(m_photos, &PhotosCartes::arrivee, m_liste->viewport(), qOverload<>(&QWidget::update));
     m_liste->setFrameShape(QFrame::NoFrame);
     m_liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -220,53 +225,15 @@ QVariant EcranProduction::donnee(const LotAffiche &a, int role) const
         return texteQuantite(*l, lot);
     case DelegueLot::RoleCout:
         return Production::montant(
-            lot.coutTotal.value_or(lot.coutPrevu), Production::devisePrincipale(m_fournisseurs.sessionProvider()));
+            lot.coutTotal.value_or(lot.coutPrevu), devisePrincipale(m_fournisseurs.sessionProvider()));
     case DelegueLot::RoleLegendeCout:
         return l->t(lot.coutTotal ? TexteProduction::coutTotal : TexteProduction::coutPrevu);
     case DelegueLot::RoleEtatPhoto:
-    case DelegueLot::RolePhoto: {
-        const std::optional<QString> &photo = a.produit ? a.produit->photo : std::nullopt;
-        if (!photo || photo->isEmpty())
-            return role == DelegueLot::RoleEtatPhoto ? QVariant(int(DelegueProduit::SansPhoto)) : QVariant();
-        const auto trouve = m_photos.constFind(*photo);
-        if (trouve == m_photos.constEnd()) {
-            if (!m_photosDemandees.contains(*photo)) {
-                m_photosDemandees.insert(*photo);
-                // Fetched when its card is first drawn.
-                const_cast<EcranProduction *>(this)->chargerPhoto(*photo);
-            }
-            return role == DelegueLot::RoleEtatPhoto ? QVariant(int(DelegueProduit::PhotoEnChargement)) : QVariant();
-        }
-        if (role == DelegueLot::RolePhoto)
-            return *trouve;
-        return int(trouve->isNull() ? DelegueProduit::PhotoEnEchec : DelegueProduit::PhotoChargee);
-    }
+    case DelegueLot::RolePhoto:
+        return m_photos->donnee(a.produit ? a.produit->photo : std::nullopt, role == DelegueLot::RolePhoto);
     default:
         return {};
     }
-}
-
-QCoro::Task<> EcranProduction::chargerPhoto(QString chemin)
-{
-    QPointer<EcranProduction> moi(this);
-    QPointer<ChargeurImages> chargeur = &m_fournisseurs.chargeurImages();
-    const QString code = m_fournisseurs.sessionProvider().code().value_or(QString());
-    QImage image;
-    try {
-        const QUrl adresse(Config::urlPhoto(code, chemin));
-        QCoro::Task<QImage> lecture = chargeur->charger(adresse);
-        image = co_await std::move(lecture);
-    } catch (...) {
-        // Missing on the server, unreachable or a code that is not a host label: the placeholder shows.
-    }
-    if (!moi)
-        co_return;
-    m_photos.insert(chemin,
-        image.isNull()
-            ? QImage()
-            : image.scaled(
-                DelegueLot::cote * 2, DelegueLot::cote * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    m_liste->viewport()->update();
 }
 
 QCoro::Task<> EcranProduction::actualiser()

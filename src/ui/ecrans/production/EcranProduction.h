@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QHash>
-#include <QImage>
 #include <QModelIndex>
-#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -15,6 +12,7 @@
 class Bouton;
 class DelegueLot;
 class EtatVide;
+class PhotosCartes;
 class Fournisseurs;
 class Puce;
 class QButtonGroup;
@@ -57,7 +55,6 @@ private:
     QCoro::Task<> actualiser();
     void placerBouton();
     [[nodiscard]] QVariant donnee(const LotAffiche &lot, int role) const;
-    QCoro::Task<> chargerPhoto(QString chemin);
 
     Fournisseurs &m_fournisseurs;
     QLabel *const m_titre;
@@ -75,7 +72,5 @@ private:
     std::optional<QString> m_filtre;
     // Each refresh is numbered: a slower earlier one that ends late draws nothing.
     quint64 m_generation = 0;
-    // Photos of the cards, fetched when a card is first drawn; a null image once a fetch failed.
-    mutable QHash<QString, QImage> m_photos;
-    mutable QSet<QString> m_photosDemandees;
+    PhotosCartes *const m_photos;
 };

@@ -21,6 +21,7 @@
 #include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
+#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -33,7 +34,7 @@ FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_servicesAchetes(servicesAchetes)
-    , m_devise(Production::devisePrincipale(fournisseurs.sessionProvider()))
+    , m_devise(devisePrincipale(fournisseurs.sessionProvider()))
     , m_contenu(new QWidget)
     , m_cadre(new CadreFeuille(QString(), m_contenu, this))
     , m_quantite(new ChampTexte(QStringLiteral("quantiteObtenue"), QString(), m_contenu))

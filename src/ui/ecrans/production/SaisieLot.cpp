@@ -1,20 +1,10 @@
 #include "ui/ecrans/production/SaisieLot.h"
 
 #include "domaine/Format.h"
-#include "donnees/session/Session.h"
 #include "ui/ecrans/production/StatutLot.h"
 
 namespace Production
 {
-
-QString devisePrincipale(const Session &session)
-{
-    const auto &entreprise = session.entreprise();
-    const auto it = entreprise.find("devise_principale");
-    if (it == entreprise.end() || !it->is_string() || it->get<std::string>().empty())
-        return QStringLiteral("CDF");
-    return QString::fromStdString(it->get<std::string>());
-}
 
 std::optional<Decimal> lireQuantite(const QString &texte)
 {

@@ -8,15 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-class Session;
 
 // How the production screens read what the user types, and the few values they derive from a batch. Plain
 // functions, UI thread.
 namespace Production
 {
-
-// The company's main currency; "CDF" when the company map has none.
-[[nodiscard]] QString devisePrincipale(const Session &session);
 
 // A typed quantity: every "," read as ".", then the decimal grammar as it stands (a blank anywhere does not read).
 [[nodiscard]] std::optional<Decimal> lireQuantite(const QString &texte);

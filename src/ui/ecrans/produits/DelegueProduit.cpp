@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
 
 namespace
@@ -34,31 +34,6 @@ QFont policePrix(const QFont &base)
     return police(base, Typo::Libelle, QFont::ExtraBold);
 }
 
-// The name cut to two lines, the second ending with an ellipsis when the name is longer.
-QStringList lignesNom(const QString &nom, const QFont &f, int largeur)
-{
-    QStringList lignes;
-    QTextLayout mise(nom, f);
-    mise.beginLayout();
-    int debut = 0;
-    for (int i = 0; i < 2; ++i) {
-        QTextLine ligne = mise.createLine();
-        if (!ligne.isValid())
-            break;
-        ligne.setLineWidth(largeur);
-        debut = ligne.textStart();
-        if (i == 1) {
-            lignes.append(QFontMetrics(f).elidedText(nom.mid(debut), Qt::ElideRight, largeur));
-            break;
-        }
-        lignes.append(nom.mid(ligne.textStart(), ligne.textLength()).trimmed());
-    }
-    mise.endLayout();
-    if (lignes.isEmpty())
-        lignes.append(QString());
-    return lignes;
-}
-
 }
 
 DelegueProduit::DelegueProduit(QObject *parent)
@@ -83,7 +58,7 @@ QSize DelegueProduit::sizeHint(const QStyleOptionViewItem &option, const QModelI
     const int largeurPrix = QFontMetrics(policePrix(base)).horizontalAdvance(index.data(RolePrix).toString());
     const int largeurTexte = qMax(40, largeur - 2 * marge - cote - 2 * Espace::m - largeurPrix);
     int texte = QFontMetrics(policeNom(base)).lineSpacing()
-        * int(lignesNom(index.data(Qt::DisplayRole).toString(), policeNom(base), largeurTexte).size());
+        * int(Dessin::lignesCoupees(index.data(Qt::DisplayRole).toString(), policeNom(base), largeurTexte, 2).size());
     if (!index.data(RoleReference).toString().isEmpty())
         texte += 2 + QFontMetrics(policeReference(base)).lineSpacing();
     if (!index.data(RoleBadge).toString().isEmpty())
@@ -134,7 +109,7 @@ void DelegueProduit::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     const QFont fNom = policeNom(base);
     const QFont fReference = policeReference(base);
     const QFont fBadge = policeBadge(base);
-    const QStringList nom = lignesNom(index.data(Qt::DisplayRole).toString(), fNom, largeur);
+    const QStringList nom = Dessin::lignesCoupees(index.data(Qt::DisplayRole).toString(), fNom, largeur, 2);
     const QString reference = index.data(RoleReference).toString();
     const QString badge = index.data(RoleBadge).toString();
     const int hauteurBadge = QFontMetrics(fBadge).height() + 6;

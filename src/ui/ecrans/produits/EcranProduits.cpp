@@ -10,13 +10,11 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "config.h"
 #include "domaine/Format.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduits.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "plateforme/gui/ChargeurImages.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/produits/DelegueProduit.h"
@@ -24,6 +22,7 @@
 #include "ui/ecrans/produits/EcranFicheProduit.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 #include "ui/ecrans/produits/LibelleStatut.h"
+#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -65,6 +64,11 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
           [this](const ArticleCaisse &a, int role) { return donnee(a, role); },
           m_liste))
     , m_ajouter(new Bouton(Bouton::Style::Plein, QString(), this))
+    , m_photos(new PhotosCartes(
+          fournisseurs.chargeurImages(),
+          [&fournisseurs] { return fournisseurs.sessionProvider().code().value_or(QString()); },
+          DelegueProduit::cote * 2,
+          this))
 {
     setObjectName(QStringLiteral("EcranProduits"));
     m_attente->setObjectName(QStringLiteral("synchronisation"));
@@ -101,6 +105,7 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
 
     m_delegue->definirMargeBas(margeBoutonFlottant);
     m_liste->setItemDelegate(m_delegue);
+    connect(m_photos, &PhotosCartes::arrivee, m_liste->viewport(), qOverload<>(&QWidget::update));
     m_liste->setModel(m_modele);
     m_liste->setFrameShape(QFrame::NoFrame);
     m_liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -151,8 +156,7 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     connect(&fournisseurs.droitsProvider(), &SignalChangement::change, this, &EcranProduits::actualiserDroits);
     // A change of company (and so of currency or photo host) shows in the cards.
     connect(&fournisseurs.rafraichirProvider(), &SignalChangement::change, this, [this] {
-        m_photos.clear();
-        m_photosDemandees.clear();
+        m_photos->vider();
         m_liste->viewport()->update();
     });
 
@@ -328,51 +332,11 @@ QVariant EcranProduits::donnee(const ArticleCaisse &a, int role) const
     case DelegueProduit::RolePrix:
         return prix(a);
     case DelegueProduit::RoleEtatPhoto:
-    case DelegueProduit::RolePhoto: {
-        if (!a.article.photo || a.article.photo->isEmpty())
-            return role == DelegueProduit::RoleEtatPhoto ? QVariant(int(DelegueProduit::SansPhoto)) : QVariant();
-        const QString &chemin = *a.article.photo;
-        const auto trouve = m_photos.constFind(chemin);
-        if (trouve == m_photos.constEnd()) {
-            if (!m_photosDemandees.contains(chemin)) {
-                m_photosDemandees.insert(chemin);
-                // Fetched when its card is first drawn.
-                const_cast<EcranProduits *>(this)->chargerPhoto(chemin);
-            }
-            return role == DelegueProduit::RoleEtatPhoto ? QVariant(int(DelegueProduit::PhotoEnChargement))
-                                                         : QVariant();
-        }
-        if (role == DelegueProduit::RolePhoto)
-            return *trouve;
-        return int(trouve->isNull() ? DelegueProduit::PhotoEnEchec : DelegueProduit::PhotoChargee);
-    }
+    case DelegueProduit::RolePhoto:
+        return m_photos->donnee(a.article.photo, role == DelegueProduit::RolePhoto);
     default:
         return {};
     }
-}
-
-QCoro::Task<> EcranProduits::chargerPhoto(QString chemin)
-{
-    QPointer<EcranProduits> moi(this);
-    QPointer<ChargeurImages> chargeur = &m_fournisseurs.chargeurImages();
-    const QString code = m_fournisseurs.sessionProvider().code().value_or(QString());
-    QImage image;
-    try {
-        const QUrl adresse(Config::urlPhoto(code, chemin));
-        QCoro::Task<QImage> lecture = chargeur->charger(adresse);
-        image = co_await std::move(lecture);
-    } catch (...) {
-        // Missing on the server, unreachable or a code that is not a host label: the placeholder shows.
-    }
-    if (!moi || !m_photosDemandees.contains(chemin))
-        co_return;
-    m_photos.insert(chemin,
-        image.isNull() ? QImage()
-                       : image.scaled(DelegueProduit::cote * 2,
-                           DelegueProduit::cote * 2,
-                           Qt::KeepAspectRatioByExpanding,
-                           Qt::SmoothTransformation));
-    m_liste->viewport()->update();
 }
 
 QCoro::Task<> EcranProduits::ouvrir(ArticleCaisse article, QString agenceId)

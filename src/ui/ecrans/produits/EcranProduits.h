@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QHash>
-#include <QImage>
-#include <QSet>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,6 +13,7 @@
 class Bouton;
 class ChampTexte;
 class DelegueProduit;
+class PhotosCartes;
 class Fournisseurs;
 class Puce;
 class QComboBox;
@@ -70,7 +68,6 @@ private:
     void placerBouton();
     [[nodiscard]] QVariant donnee(const ArticleCaisse &article, int role) const;
     [[nodiscard]] QString prix(const ArticleCaisse &article) const;
-    QCoro::Task<> chargerPhoto(QString chemin);
 
     Fournisseurs &m_fournisseurs;
     QLabel *const m_attente;
@@ -97,7 +94,5 @@ private:
     quint64 m_montre = 0; // number of the load shown
     int m_enCours = 0;
     bool m_pageOuverte = false;
-    // Photos of the cards, fetched when a card is first drawn; a null image once a fetch failed.
-    mutable QHash<QString, QImage> m_photos;
-    mutable QSet<QString> m_photosDemandees;
+    PhotosCartes *const m_photos;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+#include <QtMath>
 
 #include "donnees/session/Session.h"
 #include "ui/etat/Fournisseurs.h"
@@ -68,15 +70,37 @@ void Vignette::paintEvent(QPaintEvent *)
 void Vignette::peindreSansPhoto(QPainter &p, const QRectF &zone, qreal rayon, qreal opacite, int icone)
 {
     const QColor primaire = themeCourant().primaire;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forme;
-    forme.addRoundedRect(zone, rayon, rayon);
-    QColor fond = primaire;
-    fond.setAlphaF(float(opacite));
-    p.fillPath(forme, fond);
-    const QPointF centre = zone.center();
-    Icones::icone(u"inventory", icone, primaire)
-        .paint(&p, QRect(int(centre.x() - icone / 2.0), int(centre.y() - icone / 2.0), icone, icone));
-    p.restore();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize taille(qCeil(zone.width()), qCeil(zone.height()));
+    if (taille.isEmpty())
+        return;
+    // Every card of a list draws the same square: it is drawn once per size and colour, then copied.
+    const QString cle = QStringLiteral("sansPhoto:%1:%2:%3:%4:%5:%6:%7")
+                            .arg(taille.width())
+                            .arg(taille.height())
+                            .arg(rayon)
+                            .arg(opacite)
+                            .arg(icone)
+                            .arg(primaire.rgba())
+                            .arg(ratio);
+    QPixmap image;
+    if (!QPixmapCache::find(cle, &image)) {
+        image = QPixmap(taille * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        const QRectF dedans(QPointF(0, 0), zone.size());
+        QPainterPath forme;
+        forme.addRoundedRect(dedans, rayon, rayon);
+        QColor fond = primaire;
+        fond.setAlphaF(float(opacite));
+        q.fillPath(forme, fond);
+        const QPointF centre = dedans.center();
+        Icones::icone(u"inventory", icone, primaire)
+            .paint(&q, QRect(int(centre.x() - icone / 2.0), int(centre.y() - icone / 2.0), icone, icone));
+        q.end();
+        QPixmapCache::insert(cle, image);
+    }
+    p.drawPixmap(zone.topLeft(), image);
 }

@@ -410,8 +410,8 @@ void TableauAccueil::retranslate(const L &l)
     }
     m_entreprise->setText(ligneEntreprise);
 
-    static const std::vector<Vente> aucuneVente;
-    const std::vector<Vente> *duJour = listeDe(m_vivantes.ventesDuJour);
+    static const std::vector<VenteDuJour> aucuneVente;
+    const std::vector<VenteDuJour> *duJour = listeDe(m_vivantes.ventesDuJour);
     const TotalJour jour = totalDuJour(duJour ? *duJour : aucuneVente, conversion);
     m_libelleJour->setText(l.t(u"Ventes du jour", u"Today's sales", u"Mauzo ya leo"));
     m_totalJour->setText(montantAffiche(jour.total, principale));
