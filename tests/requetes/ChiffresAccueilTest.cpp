@@ -1,5 +1,6 @@
 #include "donnees/requetes/ChiffresAccueil.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
@@ -47,8 +48,16 @@ std::tuple<Article, Solde> solde(const Article &a, const QString &quantite)
     return { a, Solde{ u"ag"_s, a.id, quantite } };
 }
 
+Vente stockee(Vente v, const QString &agence = u"ag"_s)
+{
+    v.numero = v.id;
+    v.agenceId = agence;
+    return v;
+}
+
 const Taux usdCdf(u"USD"_s, u"CDF"_s, *Decimal::lire(u"2800"));
 
+// Which sales count is the day's query's rule: each case is stored with its own total and read back.
 TEST(VenteComptee, SeulesLesVentesValideesNiRefuseesNiAbandonnees)
 {
     const struct {
@@ -64,10 +73,28 @@ TEST(VenteComptee, SeulesLesVentesValideesNiRefuseesNiAbandonnees)
         { "annulee", "serveur", false },
         { "brouillon", "locale", false },
     };
+    const QDate jour(2024, 3, 5);
+    BaseTemporaire b;
+    attendre(b.base().transaction([&](Transaction &t) {
+        qint64 total = 1;
+        for (const auto &c : cas) {
+            t.inserer(t.schema().ventes(),
+                stockee(vente(total, u"CDF"_s, QDateTime(jour, QTime(10, 0)), QString::fromLatin1(c.statut),
+                    QString::fromLatin1(c.etat))));
+            total *= 2;
+        }
+    }));
+    QObject parent;
+    auto *duJour = RequetesTableau(b.base()).ventesDuJour(u"ag"_s, jour, &parent);
+    ASSERT_TRUE(attendreQue([&] { return !duJour->enChargement(); }));
+    ASSERT_TRUE(duJour->aUneValeur()) << duJour->erreur().toStdString();
+    QSet<qint64> lues;
+    for (const VenteDuJour &v : duJour->valeur())
+        lues.insert(v.total);
+    qint64 total = 1;
     for (const auto &c : cas) {
-        const Vente v = vente(1, u"CDF"_s, QDateTime::currentDateTime(), QString::fromLatin1(c.statut),
-            QString::fromLatin1(c.etat));
-        EXPECT_EQ(venteComptee(v), c.comptee) << c.statut << " " << c.etat;
+        EXPECT_EQ(lues.contains(total), c.comptee) << c.statut << " " << c.etat;
+        total *= 2;
     }
 }
 
@@ -104,12 +131,6 @@ std::array<qint64, 7> joursStockes(const QDate &premier, const std::vector<Vente
         VersPrincipale(u"CDF"_s, std::nullopt));
 }
 
-Vente stockee(Vente v, const QString &agence = u"ag"_s)
-{
-    v.numero = v.id;
-    v.agenceId = agence;
-    return v;
-}
 
 // Today's figures as the dashboard gets them: the sales stored, read back by the day's live query (which keeps the
 // counted sales of the local calendar day), then added up in the main currency.

@@ -8,17 +8,6 @@
 #include "domaine/Convertisseur.h"
 #include "domaine/Saturation.h"
 #include "domaine/StatutStock.h"
-#include "domaine/Statuts.h"
-
-bool venteComptee(const QString &statut, const QString &etat)
-{
-    return statut == statutVente::validee && etat != etatSync::refusee && etat != etatSync::abandonnee;
-}
-
-bool venteComptee(const Vente &vente)
-{
-    return venteComptee(vente.statut, vente.etat);
-}
 
 VersPrincipale::VersPrincipale(QString devisePrincipale, std::optional<Taux> taux)
     : m_devisePrincipale(std::move(devisePrincipale))

@@ -17,10 +17,6 @@
 
 // The figures of the home dashboard, computed from the rows its live queries give. Pure; any thread.
 
-// A sale counts in the figures when it is valid and the server has not refused it nor the user dropped it.
-[[nodiscard]] bool venteComptee(const QString &statut, const QString &etat);
-[[nodiscard]] bool venteComptee(const Vente &vente);
-
 // A counted sale of the chart's days as its live query reads it: the local calendar day it was made on, worked out
 // by the database (a QDateTime in local time per row costs a check of the system's time zone each), and its total.
 struct VenteDuJour {

@@ -33,7 +33,7 @@ public:
         Vivant<std::vector<LigneVendue>> *lignesSemaine = nullptr; // counted sales only
     };
     // Each is bounded by the agency and the dates through the sales index, so a new sale re-reads a week, not the
-    // whole history. The sales queries read only the columns the figures and charts use.
+    // whole history. The sales queries read only a sale's local day, currency and total.
     [[nodiscard]] Accueil accueil(const QString &agenceId, const QDate &aujourdhui, QObject *parent) const;
 
     // The counted sales made since `debut` and their lines, as the charts read them (live).

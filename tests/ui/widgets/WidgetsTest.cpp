@@ -344,7 +344,7 @@ TEST(PhotosCartes, UneDemandeParCheminEchecRetenuEtOubliAuVidage)
     ChargeurImages chargeur(cache.path());
     PhotosCartes photos(chargeur, [] { return QStringLiteral("demo"); }, 20);
     int arrivees = 0;
-    QObject::connect(&photos, &PhotosCartes::arrivee, [&arrivees] { ++arrivees; });
+    QObject::connect(&photos, &PhotosCartes::arrivee, &photos, [&arrivees] { ++arrivees; });
     const QString rouge = QStringLiteral("articles/rouge.png");
     const QString absente = QStringLiteral("articles/absente.png");
 
