@@ -21,8 +21,6 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-// A scripted JSON answer, used by `fois` requests in a row, held until released when `retenue` is given.
-
 struct CasCapture {
     const char *langue;
     int largeur;
