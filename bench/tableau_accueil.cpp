@@ -310,7 +310,7 @@ void brutSoldes(benchmark::State &etat)
 void brutLignesSemaine(benchmark::State &etat)
 {
     brut(etat,
-        "SELECT ventes.devise, vente_lignes.montant, articles.id, articles.nom FROM ventes "
+        "SELECT ventes.devise, vente_lignes.montant, articles.rowid, articles.nom FROM ventes "
         "JOIN vente_lignes ON vente_lignes.vente_id = ventes.id JOIN articles ON articles.id = vente_lignes.article_id "
         "WHERE ventes.agence_id = ?1 AND ventes.vendu_le >= ?2 AND ventes.statut = 'validee' "
         "AND ventes.etat NOT IN ('refusee', 'abandonnee')",

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <ctime>
+#include <map>
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +394,7 @@ TEST(Ventes, LignesVendues)
     attendre(base.transaction([&](Transaction &t) {
         const auto &s = t.schema();
         article(t, "art", "Article");
+        article(t, "art2", "Autre");
         qint64 montant = 0;
         for (const auto &v : ventes) {
             auto c = Changement<Vente>()
@@ -410,24 +414,31 @@ TEST(Ventes, LignesVendues)
                 Changement<VenteLigne>()
                     .avec(&VenteLigne::id, QStringLiteral("l-") + QString::fromUtf8(v.id))
                     .avec(&VenteLigne::venteId, QString::fromUtf8(v.id))
-                    .avec(&VenteLigne::articleId, QStringLiteral("art"))
+                    .avec(&VenteLigne::articleId, ++montant % 2 ? QStringLiteral("art") : QStringLiteral("art2"))
                     .avec(&VenteLigne::conditionnementId, QStringLiteral("c"))
                     .avec(&VenteLigne::quantite, QStringLiteral("1"))
                     .avec(&VenteLigne::prixUnitaire, 1)
-                    .avec(&VenteLigne::montant, ++montant));
+                    .avec(&VenteLigne::montant, montant));
         }
     }));
     QObject parent;
-    // Each sale's line has its own amount: 1 for the first sale of the table, 2 for the second...
+    // Each sale's line has its own amount: 1 for the first sale of the table, 2 for the second...; odd amounts sell
+    // the first article, even ones the second.
     const auto &lignes = valeurDe(RequetesTableau(base).lignesVenduesDepuis(ag, debut, &parent));
     std::vector<qint64> montants;
+    std::map<qint64, QSet<qint64>> cles;
     for (const LigneVendue &ligne : lignes) {
-        EXPECT_EQ(ligne.articleId, QStringLiteral("art"));
-        EXPECT_EQ(ligne.nom, QStringLiteral("Article"));
+        EXPECT_EQ(ligne.nom, ligne.montant % 2 ? QStringLiteral("Article") : QStringLiteral("Autre"));
+        cles[ligne.montant % 2].insert(ligne.article);
         montants.push_back(ligne.montant);
     }
     std::sort(montants.begin(), montants.end());
     EXPECT_EQ(montants, (std::vector<qint64>{ 1, 2, 3 }));
+    // One key per article, distinct from the other's.
+    ASSERT_EQ(cles.size(), 2u);
+    EXPECT_EQ(cles[0].size(), 1);
+    EXPECT_EQ(cles[1].size(), 1);
+    EXPECT_NE(*cles[0].begin(), *cles[1].begin());
 
     // Stock balances joined with their articles, by name.
     attendre(base.transaction([](Transaction &t) {

@@ -245,12 +245,12 @@ TEST(AlertesStock, RupturesPuisStockFaibleParNom)
 TEST(VentesParProduit, GroupeParArticleDansLOrdreDApparition)
 {
     const VersPrincipale conversion(u"CDF"_s, usdCdf);
-    const std::vector<LigneVendue> lignes{ { u"CDF"_s, 500, u"a_lait"_s, u"Lait"_s },
-        { u"USD"_s, 100, u"a_pain"_s, u"Pain"_s },
-        { u"CDF"_s, 700, u"a_lait"_s, u"Lait"_s },
-        { u"CDF"_s, -200, u"a_pain"_s, u"Pain"_s },
+    const std::vector<LigneVendue> lignes{ { u"CDF"_s, 500, 1, u"Lait"_s },
+        { u"USD"_s, 100, 2, u"Pain"_s },
+        { u"CDF"_s, 700, 1, u"Lait"_s },
+        { u"CDF"_s, -200, 2, u"Pain"_s },
         // Another article of the same name keeps a part of its own.
-        { u"CDF"_s, 50, u"a_pain2"_s, u"Pain"_s } };
+        { u"CDF"_s, 50, 3, u"Pain"_s } };
     const QList<std::pair<QString, qint64>> parts = ventesParProduit(lignes, conversion);
     EXPECT_EQ(parts,
         (QList<std::pair<QString, qint64>>{ { u"Lait"_s, 1200 }, { u"Pain"_s, 2800 - 200 }, { u"Pain"_s, 50 } }));

@@ -98,12 +98,12 @@ QList<std::pair<QString, qint64>> ventesParProduit(
     const std::vector<LigneVendue> &lignes, const VersPrincipale &conversion)
 {
     QList<std::pair<QString, qint64>> parts;
-    QHash<QString, qsizetype> places;
+    QHash<qint64, qsizetype> places;
     for (const LigneVendue &ligne : lignes) {
         const qint64 montant = conversion.convertir(ligne.montant, ligne.devise);
-        const auto place = places.constFind(ligne.articleId);
+        const auto place = places.constFind(ligne.article);
         if (place == places.cend()) {
-            places.insert(ligne.articleId, parts.size());
+            places.insert(ligne.article, parts.size());
             parts.append({ ligne.nom, montant });
         } else {
             auto &part = parts[*place];

@@ -26,11 +26,13 @@ struct VenteDuJour {
     bool operator==(const VenteDuJour &) const = default;
 };
 
-// One line of a counted sale as the product ring needs it: its sale's currency, its amount and its article.
+// One line of a counted sale as the product ring needs it: its sale's currency, its amount and its article. The
+// article is known by its row in the store, a key within one reading that costs no text per line.
 struct LigneVendue {
     QString devise;
     qint64 montant = 0;
-    QString articleId, nom;
+    qint64 article = 0;
+    QString nom;
     bool operator==(const LigneVendue &) const = default;
 };
 

@@ -64,7 +64,7 @@ VenteDuJour lireVente(const Ligne &ligne)
 
 LigneVendue lireLigne(const Ligne &ligne)
 {
-    return { valeur<QString>(ligne, 0), valeur<qint64>(ligne, 1), valeur<QString>(ligne, 2), valeur<QString>(ligne, 3) };
+    return { valeur<QString>(ligne, 0), valeur<qint64>(ligne, 1), valeur<qint64>(ligne, 2), valeur<QString>(ligne, 3) };
 }
 
 // The sales that count in the figures: valid, neither refused by the server nor dropped by the user.
@@ -142,7 +142,7 @@ Vivant<std::vector<LigneVendue>> *RequetesTableau::lignesVenduesDepuis(
     return m_base.surveiller(projeter(requete.sql(),
                                  { v.col(&Vente::devise).expr(),
                                      l.col(&VenteLigne::montant).expr(),
-                                     a.col(&Article::id).expr(),
+                                     Expression::colonne(a.nomVisible(), QStringLiteral("rowid")),
                                      a.col(&Article::nom).expr() },
                                  &lireLigne),
         parent);
