@@ -97,6 +97,10 @@ public:
         // The screens go before the registry they read, the registry before the server it calls. Requests nobody
         // awaits any more (a refresh started by a screen) end first: their transport goes with the registry.
         m_racine.reset();
+        // A synchronisation a screen started goes on between its requests and its database jobs: it ends first, or
+        // the waits below could each see a quiet moment while it is still under way.
+        if (m_fournisseurs)
+            (void)attendreQue([this] { return !m_fournisseurs->synchroEnCours(); }, 15000);
         // Database jobs a closed screen started end too, or their coroutines would stay suspended and never be
         // freed. The worker answers in order: once a last read comes back, every earlier answer has resumed its
         // coroutine; one that went on to a new job is waited for in the next round.

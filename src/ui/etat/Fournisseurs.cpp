@@ -186,6 +186,11 @@ MoteurSync &Fournisseurs::moteurProvider()
     return *m_moteur;
 }
 
+bool Fournisseurs::synchroEnCours() const
+{
+    return m_moteur && m_moteur->enCours();
+}
+
 EcrituresLocales &Fournisseurs::ecrituresProvider()
 {
     if (!m_ecritures)

@@ -79,6 +79,8 @@ public:
     [[nodiscard]] ServiceDomaine &domaineProvider();
     [[nodiscard]] MoteurSync &moteurProvider();
     [[nodiscard]] EcrituresLocales &ecrituresProvider();
+    // Whether a synchronisation runs, without making the engine when none was made.
+    [[nodiscard]] bool synchroEnCours() const;
 
     [[nodiscard]] FournisseurVivant<bool> &connecteProvider();
     [[nodiscard]] FournisseurVivant<qint64> &enAttenteProvider();
