@@ -359,12 +359,20 @@ TEST(PhotosCartes, UneDemandeParCheminEchecRetenuEtOubliAuVidage)
     EXPECT_EQ(photos.donnee(rouge, false).toInt(), int(DelegueProduit::PhotoChargee));
     EXPECT_EQ(photos.donnee(rouge, true).value<QImage>().size(), QSize(20, 20));
     EXPECT_EQ(photos.image(rouge).pixelColor(10, 10), QColor(200, 30, 30));
+    // Cut to a card's photo zone at its pixel ratio, made once for that size.
+    const QPixmap zone = photos.couverture(rouge, QSize(30, 12), 2.0);
+    EXPECT_EQ(zone.size(), QSize(60, 24));
+    EXPECT_EQ(zone.devicePixelRatio(), 2.0);
+    EXPECT_EQ(zone.toImage().pixelColor(30, 12), QColor(200, 30, 30));
+    EXPECT_EQ(photos.couverture(rouge, QSize(30, 12), 2.0).cacheKey(), zone.cacheKey());
+    EXPECT_TRUE(photos.couverture(absente, QSize(30, 12), 2.0).isNull());
     EXPECT_EQ(photos.etat(absente), DelegueProduit::PhotoEnEchec);
     EXPECT_FALSE(photos.donnee(absente, true).isValid());
     EXPECT_EQ(serveur.requetes(), 1);
 
     photos.vider();
     EXPECT_TRUE(photos.image(rouge).isNull());
+    EXPECT_TRUE(photos.couverture(rouge, QSize(30, 12), 2.0).isNull());
     EXPECT_EQ(photos.etat(rouge), DelegueProduit::PhotoEnChargement);
     ASSERT_TRUE(QTest::qWaitFor([&arrivees] { return arrivees == 3; }, 10000));
     EXPECT_EQ(photos.etat(rouge), DelegueProduit::PhotoChargee);

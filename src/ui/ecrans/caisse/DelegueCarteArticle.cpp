@@ -155,14 +155,10 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
         chemin.addRoundedRect(QRectF(zonePhoto), rayonPhoto, rayonPhoto);
         p.save();
         p.setClipPath(chemin);
-        const QImage image = m_photos->image(*article.article.photo);
-        if (!image.isNull()) {
-            const QImage ajustee = image.scaled(zonePhoto.size() * p.device()->devicePixelRatioF(),
-                Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            const QRectF source(QPointF((ajustee.width() - zonePhoto.width() * p.device()->devicePixelRatioF()) / 2,
-                                    (ajustee.height() - zonePhoto.height() * p.device()->devicePixelRatioF()) / 2),
-                QSizeF(zonePhoto.size()) * p.device()->devicePixelRatioF());
-            p.drawImage(QRectF(zonePhoto), ajustee, source);
+        const QPixmap photo = m_photos->couverture(
+            *article.article.photo, zonePhoto.size(), p.device() ? p.device()->devicePixelRatioF() : 1.0);
+        if (!photo.isNull()) {
+            p.drawPixmap(zonePhoto.topLeft(), photo);
         } else {
             p.fillRect(zonePhoto, theme.surfaceConteneurPlusHaute);
             if (etat == DelegueProduit::PhotoEnEchec)

@@ -1,6 +1,8 @@
 #include "ui/ecrans/produits/PhotosCartes.h"
 
+#include <QPixmapCache>
 #include <QUrl>
+#include <atomic>
 
 #include "config.h"
 #include "plateforme/gui/ChargeurImages.h"
@@ -10,6 +12,10 @@ PhotosCartes::PhotosCartes(ChargeurImages &chargeur, std::function<QString()> co
     , m_chargeur(&chargeur)
     , m_code(std::move(code))
     , m_cote(cote)
+    , m_instance([] {
+        static std::atomic<quint64> suivante{ 0 };
+        return ++suivante;
+    }())
 {
 }
 
@@ -30,6 +36,30 @@ DelegueProduit::EtatPhoto PhotosCartes::etat(const std::optional<QString> &chemi
 QImage PhotosCartes::image(const QString &chemin) const
 {
     return m_images.value(chemin);
+}
+
+QPixmap PhotosCartes::couverture(const QString &chemin, QSize taille, qreal ratio) const
+{
+    const QImage source = image(chemin);
+    const QSize pixels = taille * ratio;
+    if (source.isNull() || pixels.isEmpty())
+        return {};
+    const QString cle = QStringLiteral("photoCarte:%1:%2:%3:%4:%5:%6")
+                            .arg(m_instance)
+                            .arg(m_generation)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio)
+                            .arg(chemin);
+    QPixmap resultat;
+    if (QPixmapCache::find(cle, &resultat))
+        return resultat;
+    const QImage ajustee = source.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    resultat = QPixmap::fromImage(ajustee.copy(QRect(
+        QPoint((ajustee.width() - pixels.width()) / 2, (ajustee.height() - pixels.height()) / 2), pixels)));
+    resultat.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(cle, resultat);
+    return resultat;
 }
 
 QVariant PhotosCartes::donnee(const std::optional<QString> &chemin, bool roleImage) const

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     [[nodiscard]] DelegueProduit::EtatPhoto etat(const std::optional<QString> &chemin) const;
     // The image once loaded; null otherwise.
     [[nodiscard]] QImage image(const QString &chemin) const;
+    // The loaded image scaled to cover `taille` (logical pixels at `ratio`) and cut to it around its centre, made
+    // once per path and size rather than at every paint; null until loaded.
+    [[nodiscard]] QPixmap couverture(const QString &chemin, QSize taille, qreal ratio) const;
     // A card model's answer for DelegueProduit::RoleEtatPhoto (an int) or RolePhoto (the image once loaded).
     [[nodiscard]] QVariant donnee(const std::optional<QString> &chemin, bool roleImage) const;
 
@@ -51,6 +55,7 @@ private:
     QPointer<ChargeurImages> m_chargeur;
     std::function<QString()> m_code;
     int m_cote;
+    const quint64 m_instance; // distinguishes two caches' entries in the shared pixmap cache
     quint64 m_generation = 0;
     QHash<QString, QImage> m_images;
     QSet<QString> m_demandees;
