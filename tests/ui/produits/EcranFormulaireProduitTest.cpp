@@ -268,6 +268,31 @@ INSTANTIATE_TEST_SUITE_P(Produit,
                 { "_method", "PUT" } } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
+// The form sends only the packagings added on it: the ones it shows read-only stay on the server, and the
+// synchronisation that follows the save brings them back beside the new price and the new unit.
+TEST_F(Formulaire_, UnProduitModifieGardeSesConditionnementsApresLaSynchro)
+{
+    preparer();
+    droits({ QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") });
+    ouvrir(article(D::agence1, D::articleSoda));
+    ASSERT_TRUE(attendreQue([&] { return champ(QStringLiteral("champ_prix"))->isEnabled(); }));
+    remplir("champ_prix", QStringLiteral("1 600"));
+    unite(QStringLiteral("Carton"), QStringLiteral("12"), QStringLiteral("17 000"));
+    enregistrer();
+    ASSERT_TRUE(messageMontre(QStringLiteral("Produit enregistré."))) << erreur().toStdString();
+    ASSERT_EQ(serveur().requetes("GET", "sync/pull").empty(), false);
+
+    const ArticleCaisse soda = article(D::agence1, D::articleSoda);
+    EXPECT_EQ(soda.conditionnementBase.prixVente, 1600);
+    std::vector<std::pair<QString, std::optional<qint64>>> autres;
+    for (const Conditionnement &c : soda.autresConditionnements)
+        autres.emplace_back(c.nom, c.prixVente);
+    EXPECT_EQ(autres,
+        (std::vector<std::pair<QString, std::optional<qint64>>>{ { QStringLiteral("Carton"), 17000 },
+            { QStringLiteral("Casier de 24"), 1200 },
+            { QStringLiteral("Pack de 6"), 8500 } }));
+}
+
 TEST_F(Formulaire_, UnPrixIlliblePasseAvecUnMessageEtRienNestEnvoye)
 {
     preparer();
