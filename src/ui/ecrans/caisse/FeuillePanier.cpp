@@ -1180,7 +1180,10 @@ QCoro::Task<> FeuillePanier::encaisser()
             co_return;
     }
     m_enCours = false;
-    m_erreur = messageErreur(erreur, sansConnexion, "Encaisser");
+    m_erreur = messageErreur(erreur,
+        sansConnexion,
+        "Encaisser",
+        { u"La vente n'a pas été enregistrée.", u"The sale was not recorded.", u"Mauzo hayajarekodiwa." });
     redessiner();
 }
 
