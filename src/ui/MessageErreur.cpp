@@ -4,8 +4,10 @@
 
 #include "domaine/Erreurs.h"
 #include "donnees/api/ErreurApi.h"
+#include "plateforme/gui/Partage.h"
 
-QString messageErreur(const std::exception_ptr &erreur, const QString &pasDeConnexion, const char *action)
+QString messageErreur(
+    const std::exception_ptr &erreur, const QString &pasDeConnexion, const char *action, const L *langue)
 {
     if (!erreur)
         return {};
@@ -19,6 +21,9 @@ QString messageErreur(const std::exception_ptr &erreur, const QString &pasDeConn
         return e.message();
     } catch (const ErreurEtat &e) {
         return e.message();
+    } catch (const ErreurPartage &e) {
+        qWarning("%s : %s", action, e.what());
+        return langue ? langue->t(e.texte()) : QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         qWarning("%s : %s", action, e.what());
         return QString::fromUtf8(e.what());

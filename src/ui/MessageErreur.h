@@ -14,8 +14,11 @@ inline constexpr Texte textePasDeConnexion{ u"Pas de connexion au serveur. Véri
 // - no connection (ErreurReseau): `pasDeConnexion`, the screen's own sentence, or the error's message when empty;
 // - any other server failure (ErreurApi): its message;
 // - a broken rule (ErreurArgument, ErreurEtat): its sentence;
+// - a file that could not be shared (ErreurPartage): logged, then its sentence in the language of `langue` (French
+//   without one);
 // - anything else: logged under `action`, then its text, or "Erreur inconnue" when it has none.
 // Empty for a null pointer. Never throws. UI thread.
 [[nodiscard]] QString messageErreur(const std::exception_ptr &erreur,
     const QString &pasDeConnexion = {},
-    const char *action = "Action");
+    const char *action = "Action",
+    const L *langue = nullptr);
