@@ -62,6 +62,15 @@ bool Superposition::completer(std::any resultat)
     return true;
 }
 
+bool Superposition::event(QEvent *evenement)
+{
+    // The content changed its size after opening (texts set at its first show, a new language, a line of error):
+    // the panel takes its new size.
+    if (evenement->type() == QEvent::LayoutRequest)
+        placer();
+    return QWidget::event(evenement);
+}
+
 void Superposition::mousePressEvent(QMouseEvent *evenement)
 {
     // A press on the backdrop dismisses; presses on the panel never reach here.
@@ -98,7 +107,9 @@ void Superposition::placer()
         m_panneau->setGeometry((width() - largeur) / 2, height() - hauteur, largeur, hauteur);
     } else {
         const int largeur = qMin(width() - 48, qMax(ideale.width(), 360));
-        const int hauteur = qMin(height() - 48, ideale.height());
+        // Wrapped texts need more lines when the window is narrower than the panel would like.
+        const int voulue = m_panneau->hasHeightForWidth() ? m_panneau->heightForWidth(largeur) : ideale.height();
+        const int hauteur = qMin(height() - 48, qMax(voulue, m_panneau->minimumSizeHint().height()));
         m_panneau->setGeometry((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
     }
 }

@@ -31,6 +31,7 @@ Q_SIGNALS:
     void termine();
 
 protected:
+    bool event(QEvent *evenement) override;
     void mousePressEvent(QMouseEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
     void paintEvent(QPaintEvent *evenement) override;

@@ -8,8 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 
 namespace
@@ -119,7 +121,25 @@ void CadreFeuille::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
         restyler();
+    else if (evenement->type() == QEvent::LanguageChange)
+        nommerFermer();
     QWidget::changeEvent(evenement);
+}
+
+void CadreFeuille::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    nommerFermer();
+}
+
+void CadreFeuille::nommerFermer()
+{
+    const L *l = L::chercher(this);
+    const QString actuel = m_fermer->accessibleName();
+    if (!l || !(actuel.isEmpty() || actuel == m_nomFermerParDefaut))
+        return;
+    m_nomFermerParDefaut = l->t(u"Fermer", u"Close", u"Funga");
+    libellerBoutonIcone(m_fermer, m_nomFermerParDefaut);
 }
 
 void CadreFeuille::paintEvent(QPaintEvent *)

@@ -230,6 +230,11 @@ TEST_F(PagePlus_, BadgeDeSynchronisationEtDerniereSynchro)
     montrer();
     EXPECT_EQ(sousTitre("synchronisation"), QStringLiteral("Jamais synchronisé"));
     EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("À jour"), QStringLiteral("#16a34a")));
+    // The header's sync button shows only an icon: a screen reader says its tooltip.
+    auto *synchro = page->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro"));
+    ASSERT_NE(synchro, nullptr);
+    EXPECT_EQ(synchro->accessibleName(), QStringLiteral("Synchroniser maintenant"));
+    EXPECT_EQ(synchro->toolTip(), synchro->accessibleName());
     c.fournisseurs->enAttenteProvider().publier(1);
     EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("1 en attente"), QStringLiteral("#ea580c")));
     ecrireMeta("derniere_synchro", QStringLiteral("2024-03-05T14:07:00.000"));

@@ -24,6 +24,7 @@
 #include "ui/theme/CouleursMouvement.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 #include "ui/widgets/Puce.h"
 
@@ -494,6 +495,7 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
     actualiserEtat();
 
     QString message;
+    std::exception_ptr erreur;
     try {
         // The file goes to disk as it arrives: an export may be larger than any answer kept in memory.
         ClientApi &api = fournisseurs.apiProvider();
@@ -504,11 +506,15 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
         co_await std::move(partage);
         message = pret + nom;
     } catch (...) {
-        // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error.
-        message = messageErreur(std::current_exception(), pasDeConnexion, "Export des mouvements");
+        erreur = std::current_exception();
     }
-    if (hote)
+    if (hote) {
+        // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error;
+        // the language is read again, as it may have changed meanwhile.
+        if (erreur)
+            message = messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
         hote->montrerMessage(message);
+    }
     if (!moi)
         co_return;
     m_export.reset();
@@ -518,7 +524,7 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
 void EcranMouvements::retranslate(const L &l)
 {
     m_titre->setText(l.t(texteOngletMouvements));
-    m_actualiser->setToolTip(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    libellerBoutonIcone(m_actualiser, l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, themeCourant().texteSecondaire));
     m_types->reetiqueter({ l.t(u"Tous", u"All", u"Zote"), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
     QStringList libelles;
@@ -553,8 +559,8 @@ void EcranMouvements::actualiserEtat()
             const QDate d = debut ? p->du : p->au;
             return d.isValid() ? d.toString(u"dd/MM/yyyy") : QStringLiteral("—");
         };
-        m_du->setText(l->t(u"Du", u"From", u"Kuanzia") + QStringLiteral(" : ") + jour(periode, true));
-        m_au->setText(l->t(u"Au", u"To", u"Hadi") + QStringLiteral(" : ") + jour(periode, false));
+        m_du->setText(l->libelleValeur(l->t(u"Du", u"From", u"Kuanzia"), jour(periode, true)));
+        m_au->setText(l->libelleValeur(l->t(u"Au", u"To", u"Hadi"), jour(periode, false)));
     }
 
     m_totaux->setVisible(m_totauxSelection.has_value());
