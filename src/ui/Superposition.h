@@ -36,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *evenement) override;
     void paintEvent(QPaintEvent *evenement) override;
     void resizeEvent(QResizeEvent *evenement) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     void placer();

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -153,7 +154,8 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     defilement->setWidgetResizable(true);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setFixedHeight(150 + Espace::s);
+    // Room for the tiles and, under them, the scroll bar that shows when they are wider than the sheet.
+    defilement->setFixedHeight(150 + Espace::s + defilement->horizontalScrollBar()->sizeHint().height());
 
     m_choisi->setObjectName(QStringLiteral("produitChoisiAchat"));
     m_choisi->hide();

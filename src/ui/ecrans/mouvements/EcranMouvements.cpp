@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,7 +113,9 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_exportPdf(boutonExport(QStringLiteral("export_pdf"), QStringLiteral("PDF"), this))
     , m_exportTableur(boutonExport(QStringLiteral("export_xlsx"), QStringLiteral("Excel"), this))
     , m_types(new RangeePuces(this))
-    , m_periodes(new RangeePuces(this))
+    // On a narrow window the period chips go on to a second line: in a row that scrolled sideways the scroll bar
+    // covered them and the last ones were out of reach.
+    , m_periodes(new RangeePuces(this, RangeePuces::Retour::Oui))
     , m_dates(new QWidget(this))
     , m_du(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_au(new Bouton(Bouton::Style::Contour, QString(), m_dates))
@@ -155,14 +156,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
         puces.append({ QStringLiteral("periode_") + code, QString() });
     m_periodes->definirPuces(puces);
     m_periodes->choisir(int(periodesDe(m_articleId.has_value()).indexOf(m_periode)));
-    auto *defilementPeriodes = new QScrollArea(this);
-    defilementPeriodes->setObjectName(QStringLiteral("defilementPeriodes"));
-    defilementPeriodes->setFrameShape(QFrame::NoFrame);
-    defilementPeriodes->setWidgetResizable(true);
-    defilementPeriodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    defilementPeriodes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilementPeriodes->setWidget(m_periodes);
-    defilementPeriodes->setFixedHeight(m_periodes->sizeHint().height() + Espace::s);
 
     m_dates->setObjectName(QStringLiteral("dates"));
     m_du->setObjectName(QStringLiteral("du"));
@@ -233,12 +226,13 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
 
     ajouter(entete);
     ajouter(m_types);
-    ajouter(defilementPeriodes);
+    ajouter(m_periodes);
     ajouter(m_dates);
     ajouter(m_totaux);
     ajouter(m_liste, 1);
     ajouter(m_erreur);
-    ajouter(m_aucun);
+    // Without movements the room the list would take goes to its empty text, not between the rows above.
+    ajouter(m_aucun, 1);
     ajouter(m_chargementRoue);
     ajouter(m_voirPlus);
     ajouter(m_horsLigne, 1);

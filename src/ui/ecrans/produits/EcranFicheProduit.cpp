@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "domaine/Format.h"
@@ -57,9 +58,11 @@ public:
     {
         return true;
     }
+    // The layout offers the column's width, which the maximum width then caps: the height follows the width the
+    // area gets, or a wide window would give a capped photo the height of a full-width one.
     [[nodiscard]] int heightForWidth(int largeur) const override
     {
-        return qRound(largeur / rapportPhoto);
+        return qRound(std::min(largeur, maximumWidth()) / rapportPhoto);
     }
     [[nodiscard]] QSize sizeHint() const override
     {

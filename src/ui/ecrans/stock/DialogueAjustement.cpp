@@ -61,7 +61,6 @@ DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const
     m_champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_champ->definirSuivant(false);
     m_champ->definirSurValidation([this](const QString &) { confirmer(); });
-    m_champ->setMinimumWidth(300);
     m_unite->setObjectName(QStringLiteral("uniteAjustement"));
     m_unite->setForegroundRole(QPalette::PlaceholderText);
     m_champ->definirSuffixe(m_unite);
