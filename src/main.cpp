@@ -12,7 +12,7 @@
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
 
-QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
+QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecurise> coffre)
 {
     // 1. The UI binding: style and names, before any use of the protected storage or the database.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -24,7 +24,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 
     // 2. The vault and the session.
     Surcharges surcharges;
-    surcharges.coffre = std::make_unique<CoffreTrousseau>(QStringLiteral("Zendaro"));
+    surcharges.coffre = std::move(coffre);
+    if (!surcharges.coffre)
+        surcharges.coffre = std::make_unique<CoffreTrousseau>(QStringLiteral("Zendaro"));
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
     co_await surcharges.session->charger();
 

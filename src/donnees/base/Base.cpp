@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ErreurBase.h"
 #include "Minuscules.h"
 #include "Travailleur.h"
 #include "plateforme/coeur/DossiersPlateforme.h"
@@ -79,8 +80,10 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
         [travailleur, base, corps = std::move(corps), ecriture, fin = std::move(fin)]() {
             std::exception_ptr erreur;
             QSet<QString> touchees;
+            bool ouverture = true;
             try {
                 Connexion &connexion = travailleur->connexion();
+                ouverture = false;
                 connexion.executer(ecriture ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
                 try {
                     Transaction transaction(connexion, *base);
@@ -99,15 +102,45 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
             }
             QMetaObject::invokeMethod(
                 base,
-                [base, touchees = std::move(touchees), erreur, fin]() {
+                [base, touchees = std::move(touchees), erreur, ouverture, fin]() {
                     --base->m_enCours;
                     if (!touchees.isEmpty())
                         base->annoncer(touchees);
+                    if (erreur)
+                        base->noterEchec(erreur, ouverture);
                     fin(erreur);
                 },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+std::exception_ptr Base::erreurStockage() const
+{
+    return m_erreurStockage;
+}
+
+void Base::noterEchec(const std::exception_ptr &erreur, bool ouverture)
+{
+    if (m_erreurStockage)
+        return;
+    bool illisible = ouverture;
+    QByteArray texte = QByteArrayLiteral("erreur inconnue");
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ErreurBase &e) {
+        illisible = illisible || e.nature() == NatureEchecBase::Illisible;
+        texte = e.what();
+    } catch (const std::exception &e) {
+        texte = e.what();
+    } catch (...) { // NOLINT(bugprone-empty-catch): only the store's own failures say something about its file
+    }
+    if (!illisible)
+        return;
+    // The raw text, once: screens word it for the user.
+    qWarning("Données locales inutilisables : %s", texte.constData());
+    m_erreurStockage = erreur;
+    Q_EMIT stockageInutilisable();
 }
 
 void Base::annoncer(const QSet<QString> &tables)

@@ -1,5 +1,7 @@
 #include "ui/ecrans/profil/EcranProfil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -8,6 +10,8 @@
 #include "BancEcran.h"
 #include "ui/Toast.h"
 #include "ui/widgets/Bouton.h"
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -172,6 +176,28 @@ TEST_F(Profil_, SuppressionAccepteeVideLAppareilEtFermeLaSession)
     EXPECT_FALSE(session().estOuverte());
     EXPECT_EQ(meta(), (std::vector<std::vector<QString>>{ { QStringLiteral("sequence_vente:V1"), QStringLiteral("17") } }));
     EXPECT_EQ(message(), QStringLiteral("Votre compte a été supprimé."));
+}
+
+// The server deleted the account, but another program keeps the store locked through the three tries: the user
+// reads that the account is gone and that this device still holds its data, and where; the login screen keeps it.
+TEST_F(Profil_, SuppressionAccepteeMaisDonneesResteesLeDitEtDitOu)
+{
+    semer();
+    ouvrir();
+    sqlite3 *autre = nullptr;
+    ASSERT_EQ(sqlite3_open(cheminBase().toUtf8().constData(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    supprimer(QString::fromLatin1(D::proprietaireMotDePasse));
+    ASSERT_TRUE(attendreQue([&] { return fournisseurs().phaseProvider().phase() == Phase::connexion; }));
+    const QString attendu = QStringLiteral("Votre compte a été supprimé, mais les données de cet appareil n'ont pas pu "
+                                           "être effacées : elles sont toujours dans ")
+        + QDir::toNativeSeparators(QFileInfo(cheminBase()).absoluteFilePath());
+    EXPECT_EQ(message(), attendu);
+    EXPECT_EQ(fournisseurs().motifDeconnexionProvider().valeur(), attendu);
+    EXPECT_FALSE(session().estOuverte());
+    sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    EXPECT_EQ(meta().size(), 3U);
 }
 
 TEST_F(Profil_, UnEspaceSuffitCommeMotDePasseEtPartTelQuel)

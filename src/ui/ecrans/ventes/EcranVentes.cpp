@@ -26,13 +26,6 @@
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
 
-namespace
-{
-
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
-
-}
-
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)
 {
@@ -210,7 +203,7 @@ void EcranVentes::retranslate(const L &l)
             { u"1 ticket", u"1 receipt", u"Risiti 1" },
             { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
     m_calendrier->setIcon(Icones::icone(u"calendar_month", 24, themeCourant().primaireLisible));
-    m_aucune->setText(l.t(texteAucuneVente));
+    m_aucune->setText(l.t(u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo."));
     m_aucune->setVisible(nombre == 0);
     m_vue->setVisible(nombre > 0);
     // Without an agency the screen says only that there is no sale.
