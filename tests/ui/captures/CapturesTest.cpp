@@ -21,12 +21,6 @@ namespace
 
 using Cas = std::tuple<std::size_t, const char *, int>;
 
-bool couvre(const DefautConnu &d, const char *scene, const char *langue, int largeur)
-{
-    return (qstrcmp(d.scene, "*") == 0 || qstrcmp(d.scene, scene) == 0)
-        && (qstrcmp(d.langue, "*") == 0 || qstrcmp(d.langue, langue) == 0) && (d.largeur == 0 || d.largeur == largeur);
-}
-
 // Each screen in each language at each width, opened as a user opens it, checked as drawn: nothing reaches past the
 // window or sideways, every dialog shows its title, no text is cut unless the screen cuts it on purpose. With
 // ZENDARO_CAPTURES_DIR set to a folder, the window is also written there as <scene>_<language>_<width>.png.
@@ -102,7 +96,8 @@ TEST_P(Captures, RienNeDepasseNiNEstCoupe)
     }
     for (const DefautConnu &d : defautsConnus()) {
         if (couvre(d, scene.nom, langue, largeur) && !vus.contains(&d))
-            std::cout << "Known fault no longer seen here (remove it from the list?): " << d.pourquoi << '\n';
+            std::cout << "Known fault no longer seen in " << scene.nom << '_' << langue << '_' << largeur
+                      << " (remove it from the list): " << d.pourquoi << '\n';
     }
     if (!connus.isEmpty() && !HasFailure())
         GTEST_SKIP() << connus.join(u'\n').toStdString();

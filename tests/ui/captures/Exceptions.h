@@ -7,14 +7,17 @@
 // Places that scroll sideways or elide a text by design, each with the reason.
 [[nodiscard]] const QList<Permis> &permis();
 
-// Faults known on this version and mended elsewhere: a finding they cover skips its case with the reason instead of
-// failing it. Empty this list as the mends arrive; a case whose listed fault is gone says so in its output.
+// Faults known on this version, each still to be mended: a finding one covers skips its case with the reason instead
+// of failing it. Each names exactly the cases where it shows, so that a case where it no longer shows says so in its
+// output ("Known fault no longer seen"): then the entry goes.
 struct DefautConnu {
-    const char *scene; // "*" for every scene
-    const char *langue; // "*" for every language
-    int largeur; // 0 for both widths
+    const char *scenes; // the scenes' names, separated by spaces
+    const char *langues; // "fr en sw" or a part of it
+    int largeur; // 380 or 1366; 0 for both
     Faute genre;
-    const char *cible; // a part of the finding's text, or "" for any finding of that kind
+    const char *cible; // a part of the finding's text
     const char *pourquoi;
 };
 [[nodiscard]] const QList<DefautConnu> &defautsConnus();
+// Whether `d` names that case.
+[[nodiscard]] bool couvre(const DefautConnu &d, const char *scene, const char *langue, int largeur);
