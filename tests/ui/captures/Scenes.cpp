@@ -195,6 +195,8 @@ void nouveauLot(Parcours &p)
     production(p);
     p.cliquer(u"nouveauLot"_s);
     p.cliquer(u"produitLot_"_s + q(D::articlePain));
+    // The quantity and packaging row shows once the product's packagings are read.
+    p.trouver(u"saisieProduit"_s);
     p.trouver(u"ajouterMatieres"_s);
 }
 
@@ -494,6 +496,8 @@ std::vector<Scene> construire()
                 ficheLot(p, id, "consommerLot");
                 ouvrir(p, u"consommerLot"_s);
                 p.trouver(u"validerConsommation"_s);
+                // The planned materials' lines replace the loading mark once read.
+                p.attendre([&] { return p.chercher(u"chargement"_s) == nullptr; }, "the materials' lines");
             } },
         { "lotCloture",
             Depart::accueil,
