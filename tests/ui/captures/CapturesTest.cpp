@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QScrollBar>
 #include <algorithm>
-#include <iostream>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -94,10 +93,10 @@ TEST_P(Captures, RienNeDepasseNiNEstCoupe)
             ADD_FAILURE() << c.texte().toStdString();
         }
     }
+    // A mended fault fails its case until its entry goes, so that the list says what is still open.
     for (const DefautConnu &d : defautsConnus()) {
         if (couvre(d, scene.nom, langue, largeur) && !vus.contains(&d))
-            std::cout << "Known fault no longer seen in " << scene.nom << '_' << langue << '_' << largeur
-                      << " (remove it from the list): " << d.pourquoi << '\n';
+            ADD_FAILURE() << "Known fault no longer seen here, remove its entry from the known faults: " << d.pourquoi;
     }
     if (!connus.isEmpty() && !HasFailure())
         GTEST_SKIP() << connus.join(u'\n').toStdString();

@@ -8,8 +8,8 @@
 [[nodiscard]] const QList<Permis> &permis();
 
 // Faults known on this version, each still to be mended: a finding one covers skips its case with the reason instead
-// of failing it. Each names exactly the cases where it shows, so that a case where it no longer shows says so in its
-// output ("Known fault no longer seen"): then the entry goes.
+// of failing it. Each names exactly the cases where it shows: a case where it no longer shows fails until the entry
+// goes, so that the list holds only what is still open.
 struct DefautConnu {
     const char *scenes; // the scenes' names, separated by spaces
     const char *langues; // "fr en sw" or a part of it
