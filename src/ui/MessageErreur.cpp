@@ -7,6 +7,7 @@
 #include "domaine/Erreurs.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/ErreurBase.h"
+#include "plateforme/gui/Partage.h"
 
 namespace
 {
@@ -82,7 +83,8 @@ QString messageStockageIllisible(const std::exception_ptr &erreur, const L &l)
 }
 
 QString messageErreur(
-    const std::exception_ptr &erreur, const QString &pasDeConnexion, const char *action, const Texte &nonEnregistre)
+    const std::exception_ptr &erreur, const QString &pasDeConnexion, const char *action, const Texte &nonEnregistre,
+    const L *langue)
 {
     if (!erreur)
         return {};
@@ -102,11 +104,15 @@ QString messageErreur(
         return e.message();
     } catch (const ErreurBase &e) {
         qWarning("%s : %s", action, e.what());
-        const std::unique_ptr<L> l = langueAffichee();
+        const std::unique_ptr<L> affichee = langue ? nullptr : langueAffichee();
+        const L &l = langue ? *langue : *affichee;
         if (e.nature() == NatureEchecBase::Illisible)
-            return donneesIllisibles(&e, *l);
-        const QString pourquoi = cause(e, *l);
-        return pourquoi.isEmpty() ? e.message() : l->t(nonEnregistre) + u' ' + pourquoi;
+            return donneesIllisibles(&e, l);
+        const QString pourquoi = cause(e, l);
+        return pourquoi.isEmpty() ? e.message() : l.t(nonEnregistre) + u' ' + pourquoi;
+    } catch (const ErreurPartage &e) {
+        qWarning("%s : %s", action, e.what());
+        return langue ? langue->t(e.texte()) : langueAffichee()->t(e.texte());
     } catch (const std::exception &e) {
         qWarning("%s : %s", action, e.what());
         return QString::fromUtf8(e.what());

@@ -29,12 +29,15 @@ inline constexpr Texte texteRienEnregistre{ u"Rien n'a été enregistré.", u"No
 // - the store refusing a write or a read (a full disk, a read-only file, a disk error, data that cannot be read):
 //   what was not recorded (`nonEnregistre`, "Rien n'a été enregistré." by default) and why, in the language the
 //   application shows (QLocale's default); the raw text goes to the log under `action`;
+// - a file that could not be shared (ErreurPartage): logged, then its sentence;
+// the store's and the share's sentences are in `langue`, or in the language the application shows without one;
 // - anything else: logged under `action`, then its text, or "Erreur inconnue" when it has none.
 // Empty for a null pointer. Never throws. UI thread.
 [[nodiscard]] QString messageErreur(const std::exception_ptr &erreur,
     const QString &pasDeConnexion = {},
     const char *action = "Action",
-    const Texte &nonEnregistre = texteRienEnregistre);
+    const Texte &nonEnregistre = texteRienEnregistre,
+    const L *langue = nullptr);
 
 // The sentence for a store that cannot be opened or read (Base::erreurStockage): that the data cannot be read, that
 // nothing was erased and where the file is (when an ErreurBase names it), then why, for a full disk, a read-only

@@ -21,6 +21,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
 #include "ui/widgets/Dessin.h"
@@ -385,7 +386,7 @@ void PagePlus::construire()
     titre->setFont(grand);
     auto *boutonSynchro = new QToolButton(contenu);
     boutonSynchro->setObjectName(QStringLiteral("ouvrirSynchro"));
-    boutonSynchro->setToolTip(l->t(texteSynchroniserMaintenant));
+    libellerBoutonIcone(boutonSynchro, l->t(texteSynchroniserMaintenant));
     boutonSynchro->setIcon(Icones::icone(u"sync", 22, palette().color(QPalette::WindowText)));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
