@@ -25,39 +25,15 @@ const QList<Permis> &permis()
 const QList<DefautConnu> &defautsConnus()
 {
     static const QList<DefautConnu> liste{
-        // Dialogs whose texts are set after they are built.
-        { "clientPaiement", "fr en sw", 0, Faute::sansTitre, "dialoguePaiement", "the payment dialog hides its title" },
-        { "profilSuppression",
-            "fr en sw",
-            0,
-            Faute::sansTitre,
-            "dialogueSuppression",
-            "the account deletion dialog hides its title and warning" },
-        { "profilSuppression",
-            "fr en sw",
-            0,
-            Faute::deborde,
-            "champ_motDePasseSuppression",
-            "the account deletion dialog cuts its password field in half" },
-        { "profilSuppression", "fr", 0, Faute::elide, "dialogueSuppression/", "the deletion dialog elides its buttons" },
-
         // Phone width.
         { "statistiques", "fr en sw", 380, Faute::defileDeCote, "EcranStatistiques", "statistics are wider than a phone" },
-        { "stockAjustement",
-            "fr en sw",
-            380,
-            Faute::deborde,
-            "champ_quantiteAjustement",
-            "the adjustment's quantity field is wider than the dialog" },
-        { "plus", "fr sw", 380, Faute::elide, "synchronisation", "the \"Plus\" page's last synchronisation loses its time" },
         { "accueil", "sw", 380, Faute::elide, "ligneSynchro", "the home's last synchronisation loses its time" },
-        { "accueil", "sw", 380, Faute::elide, "graphe7jours", "the home chart's Swahili day names elide alike" },
         { "panierClient panierNouveauClient",
-            "fr en sw",
+            "sw",
             380,
             Faute::elide,
-            "listeTiers",
-            "the customer chooser squeezes the name for the debt badge" },
+            "listeTiers (QWidget) — « 0",
+            "the customer chooser cuts the phone so that the name and the longer Swahili debt badge stay whole" },
         { "nouvelAchatFournisseur",
             "fr en sw",
             380,
@@ -71,12 +47,6 @@ const QList<DefautConnu> &defautsConnus()
             "rechercheTiers",
             "the chooser's search field, beside \"Nouveau\", is too narrow for its hint" },
         { "clients", "fr en sw", 380, Faute::elide, "listeClients", "the customers list squeezes the name for the balance" },
-        { "panierAnnuler",
-            "fr en sw",
-            380,
-            Faute::elide,
-            "confirmation/",
-            "the empty-cart question's two buttons share one row and elide" },
         { "venteDetail venteAnnuler venteModifier",
             "fr en",
             380,
@@ -102,14 +72,6 @@ const QList<DefautConnu> &defautsConnus()
             Faute::elide,
             "listeLots",
             "a batch row's Swahili target (\"25 Panier de 10 zinalengwa\") elides beside the cost" },
-
-        // Desktop width.
-        { "ficheProduit",
-            "fr en sw",
-            1366,
-            Faute::muet,
-            "",
-            "the product photo fills the first screen: name, stock and price are below the fold" },
     };
     return liste;
 }
