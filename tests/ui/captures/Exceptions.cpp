@@ -26,7 +26,6 @@ const QList<DefautConnu> &defautsConnus()
 {
     static const QList<DefautConnu> liste{
         // Phone width.
-        { "statistiques", "fr en sw", 380, Faute::defileDeCote, "EcranStatistiques", "statistics are wider than a phone" },
         { "accueil", "sw", 380, Faute::elide, "ligneSynchro", "the home's last synchronisation loses its time" },
         { "panierClient panierNouveauClient",
             "sw",
