@@ -86,6 +86,8 @@ TEST_P(AffichageTaux, MontreLeTauxStockeEtLesDevisesDuChamp)
     const CasAffichage &cas = GetParam();
     ouvrir(cas.taux ? std::optional<QString>(QString::fromUtf8(*cas.taux)) : std::nullopt, { QStringLiteral("gerer_taux") }, cas.entreprise);
     EXPECT_TRUE(attendreQue([&] { return ligne() == cas.ligne; })) << ligne().toStdString();
+    // Without a stored rate the field names the company's currencies.
+    EXPECT_EQ(trouver<ChampTexte>(QStringLiteral("champ_nouveauTaux"))->libelle()->texte(), cas.libelle);
     auto *saisi = trouver<QLabel>(QStringLiteral("saisiLe"));
     EXPECT_EQ(saisi->isVisible(), cas.saisiLe);
     if (cas.saisiLe) {
