@@ -1,6 +1,7 @@
 #include "ui/ecrans/statistiques/EcranStatistiques.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -324,8 +325,10 @@ TEST_F(Statistiques_, LaReponseEtLErreurPerimeesSontIgnorees)
         EXPECT_TRUE(attendreQue([&] { return requetes().size() == avant + 2; }, 15000));
         EXPECT_TRUE(attendreQue([&] { return texteDe("chiffreStock", "valeur") == u"222 FC"_s; }, 15000));
         EXPECT_FALSE(ecran->chargement());
+        const int finies = transport().terminees("GET", u"statistiques"_s);
         retenue->liberer();
-        laisserTourner(300);
+        // The held exchange ends: its answer has been handled (and dropped) in the same turn.
+        ASSERT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == finies + 1; }, 15000));
         EXPECT_EQ(texteDe("chiffreStock", "valeur"), u"222 FC"_s);
         EXPECT_FALSE(trouver(u"erreur"_s)->isVisibleTo(ecran));
         EXPECT_EQ(ecran->moisDu(), 6);
@@ -351,7 +354,7 @@ TEST_F(Statistiques_, ProgressionJusquALaFinDuDernierChargement)
     touche("mois_4");
     ASSERT_TRUE(attendreQue([&] { return seconde->arrivee(); }, 15000));
     premiere->liberer();
-    laisserTourner(300);
+    ASSERT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == 1; }, 15000));
     EXPECT_TRUE(ecran->chargement());
     EXPECT_TRUE(trouver(u"chargement"_s)->isVisibleTo(ecran));
     EXPECT_FALSE(ecran->donnees().has_value());
@@ -368,10 +371,14 @@ TEST_F(Statistiques_, FermeePendantLeChargement)
     sessionOuverte(Json::object());
     ecran = montrer<EcranStatistiques>();
     ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 15000));
+    const QPointer<EcranStatistiques> ouvert(ecran);
     fermerFenetre();
     retenue->liberer();
-    laisserTourner(300);
-    SUCCEED();
+    // The answer reaches a load whose screen is gone: it is handled without touching it (the sanitizers would
+    // stop on a write into the destroyed screen).
+    EXPECT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == 1; }, 15000));
+    EXPECT_EQ(transport().enCours(), 0);
+    EXPECT_TRUE(ouvert.isNull());
 }
 
 } // namespace
