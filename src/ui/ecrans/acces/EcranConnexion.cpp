@@ -62,7 +62,7 @@ QFrame *trait(QWidget *parent)
 }
 
 EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
@@ -503,11 +503,9 @@ void EcranConnexion::ouvrirAide()
 
 void EcranConnexion::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranConnexion::showEvent(QShowEvent *evenement)

@@ -59,7 +59,7 @@ const QStringList EcranInscription::clesListes{
 };
 
 EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 600, true, this))
@@ -505,11 +505,9 @@ void EcranInscription::fermer(std::optional<Resultat> compte)
 
 void EcranInscription::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranInscription::showEvent(QShowEvent *evenement)

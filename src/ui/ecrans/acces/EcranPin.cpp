@@ -30,7 +30,7 @@ bool pinBienForme(const QString &texte)
 }
 
 EcranPin::EcranPin(Fournisseurs &fournisseurs, bool creation, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_creation(creation)
     , m_cadenas(new QLabel(this))
@@ -200,9 +200,9 @@ QCoro::Task<> EcranPin::codeOublie()
 
 void EcranPin::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         retranslate();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranPin::showEvent(QShowEvent *evenement)

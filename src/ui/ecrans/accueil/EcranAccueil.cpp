@@ -84,7 +84,7 @@ const Texte &libelleDe(Onglet onglet)
 }
 
 EcranAccueil::EcranAccueil(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_rail(new BarreNavigation(BarreNavigation::Forme::Rail, this))
     , m_separateur(new QFrame(this))
@@ -339,11 +339,9 @@ void EcranAccueil::peindreSeparateur()
 
 void EcranAccueil::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         peindreSeparateur();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranAccueil::surEtatApplication(Qt::ApplicationState etat)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "l10n/L.h"
+#include "ui/widgets/Traduisible.h"
 
 class BandeauHorsLigne;
 class BarreNavigation;
@@ -24,7 +25,7 @@ class QFrame;
 // automatic synchronisation: after the first frame, on return to the foreground, when the connection comes back,
 // 2 seconds after the pending count rises, and every 60 seconds unless nothing is pending and the last attempt is
 // less than 5 minutes old. UI thread.
-class EcranAccueil final : public QWidget
+class EcranAccueil final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranAccueil)
@@ -69,7 +70,7 @@ private:
     void construirePage();
     void disposer(bool forcer);
     void limiterPage();
-    void retranslate();
+    void retranslate() override;
     void peindreSeparateur();
     void surConnecte();
     void surEnAttente();

@@ -88,7 +88,7 @@ QCoro::Task<> CorrectionAchat::modifier()
 }
 
 FicheAchat::FicheAchat(Fournisseurs &fournisseurs, Achat achat, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_achat(std::move(achat))
     , m_contenu(new QWidget)
@@ -145,10 +145,9 @@ CorrectionAchat *FicheAchat::correction() const
 void FicheAchat::changeEvent(QEvent *evenement)
 {
     // Placed in its overlay, the sheet finds its language: its texts are set before the overlay measures it.
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange
-        || evenement->type() == QEvent::ParentChange)
+    if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::ParentChange)
         retranslate();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void FicheAchat::showEvent(QShowEvent *evenement)

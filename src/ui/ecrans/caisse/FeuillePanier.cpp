@@ -282,7 +282,7 @@ public:
 };
 
 FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_parametres(std::move(parametres))
     , m_mode(modePaiement::parDefaut)
@@ -492,9 +492,14 @@ QSize FeuillePanier::sizeHint() const
 
 void FeuillePanier::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         redessiner();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void FeuillePanier::retranslate()
+{
+    redessiner();
 }
 
 void FeuillePanier::showEvent(QShowEvent *evenement)

@@ -19,7 +19,7 @@
 #include "ui/widgets/Bouton.h"
 
 BlocCorrection::BlocCorrection(Fournisseurs &fournisseurs, Regle regle, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_regle(std::move(regle))
     , m_ligne(new QLabel(this))
@@ -112,11 +112,9 @@ bool BlocCorrection::visible(const PieceCorrigeable &piece) const
         f.horlogeProvider().maintenant());
 }
 
-void BlocCorrection::changeEvent(QEvent *evenement)
+void BlocCorrection::retranslate()
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        reconstruire();
-    QWidget::changeEvent(evenement);
+    reconstruire();
 }
 
 void BlocCorrection::reconstruire()

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/widgets/Traduisible.h"
+
 class Bouton;
 class Fournisseurs;
 class Navigateur;
@@ -28,7 +30,7 @@ struct PieceCorrigeable {
 // after it was made, by its author or a holder of the right that allows it: a line (the deadline, or "Disponible en
 // ligne" offline) over an edit and a cancel button. Both actions are server calls followed by a synchronisation that
 // brings the new version in; nothing is written locally. A second tap while an action runs does nothing. UI thread.
-class BlocCorrection : public QWidget
+class BlocCorrection : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BlocCorrection)
@@ -80,7 +82,7 @@ protected:
     // still there, or `fermee`); the buttons stay inert until then.
     QCoro::Task<> synchroniser(QPointer<Navigateur> navigateur, bool fermee = false);
 
-    void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
 
 private:
     Fournisseurs &m_fournisseurs;

@@ -77,7 +77,6 @@ QCoro::Task<> CorrectionVente::modifier()
     if (!corrigee || !moi->isVisible()) {
         moi->definirOccupe(false);
         co_return;
-    }
     QCoro::Task<> suite = moi->synchroniser(Navigateur::de(moi));
     co_await std::move(suite);
 }

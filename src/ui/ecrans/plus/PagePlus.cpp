@@ -245,7 +245,7 @@ constexpr Texte texteProfil{ u"Profil", u"Profile", u"Wasifu" };
 }
 
 PagePlus::PagePlus(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_defilement(new QScrollArea(this))
 {
@@ -292,11 +292,9 @@ void PagePlus::ouvrir(const std::function<QWidget *()> &fabrique)
     }
 }
 
-void PagePlus::changeEvent(QEvent *evenement)
+void PagePlus::retranslate()
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        reconstruire();
-    QWidget::changeEvent(evenement);
+    reconstruire();
 }
 
 void PagePlus::showEvent(QShowEvent *evenement)

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ui/widgets/Traduisible.h"
+
 class Fournisseurs;
 class L;
 class QScrollArea;
@@ -20,7 +22,7 @@ struct Vente;
 // and where, and three sections of entries to every screen without a tab of its own, chosen by rights, company
 // type and currencies. The sales card, the stock, synchronisation and rate entries carry live figures. Rebuilt
 // whenever a value it follows changes. UI thread.
-class PagePlus final : public QWidget
+class PagePlus final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PagePlus)
@@ -35,7 +37,7 @@ public:
     void ouvrir(const std::function<QWidget *()> &fabrique);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -30,7 +30,7 @@
 #include "ui/widgets/ChampTexte.h"
 
 FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t servicesAchetes, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_servicesAchetes(servicesAchetes)
@@ -114,8 +114,8 @@ ChoixConditionnement *FeuilleCloture::conditionnement() const
 
 void FeuilleCloture::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 

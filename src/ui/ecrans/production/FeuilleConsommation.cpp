@@ -37,7 +37,7 @@ using nlohmann::ordered_json;
 
 FeuilleConsommation::FeuilleConsommation(
     Fournisseurs &fournisseurs, Lot lot, std::vector<ordered_json> lignesPrevues, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_lignesPrevues(std::move(lignesPrevues))
@@ -113,8 +113,8 @@ std::optional<QString> FeuilleConsommation::erreur() const
 
 void FeuilleConsommation::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 

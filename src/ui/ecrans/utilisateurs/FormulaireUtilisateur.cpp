@@ -63,7 +63,7 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
     QList<EntreeChoix> roles,
     QList<EntreeChoix> agences,
     QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_api(api)
     , m_utilisateur(std::move(utilisateur))
     , m_roles(std::move(roles))
@@ -236,13 +236,6 @@ void FormulaireUtilisateur::cocher(const QString &id, bool coche)
         m_agences.append(id);
     else if (!coche)
         m_agences.removeAll(id);
-}
-
-void FormulaireUtilisateur::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
 }
 
 void FormulaireUtilisateur::showEvent(QShowEvent *evenement)
