@@ -37,7 +37,6 @@ protected:
 
 private:
     enum class Message { aucun, malForme, differents, incorrect };
-    void definirOccupe(bool occupe);
     void definirMessage(Message message, const QString &autre = {});
     void retranslate() override;
 

@@ -57,7 +57,8 @@ bool CorrectionAchat::apresAnnulation()
 
 QCoro::Task<> CorrectionAchat::modifier()
 {
-    if (occupe() || !piece())
+    ActionOccupee action = occuper();
+    if (action.refusee() || !piece())
         co_return;
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     if (!navigateur)
@@ -65,7 +66,6 @@ QCoro::Task<> CorrectionAchat::modifier()
     QPointer<CorrectionAchat> moi(this);
     Fournisseurs &f = fournisseurs();
     const QString id = piece()->id;
-    definirOccupe(true);
     std::optional<nlohmann::ordered_json> copie;
     std::exception_ptr erreur;
     try {
@@ -77,7 +77,7 @@ QCoro::Task<> CorrectionAchat::modifier()
     // Closed meanwhile: nothing more.
     if (!moi || !moi->isVisible() || !navigateur)
         co_return;
-    moi->definirOccupe(false);
+    action.liberer();
     if (erreur) {
         navigateur->montrerMessage(messageErreur(erreur, QString(), "Lecture d'achat"));
         co_return;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Traduisible.h"
 
 class Bouton;
@@ -67,8 +68,8 @@ protected:
 
     void definirPiece(std::optional<PieceCorrigeable> piece);
     [[nodiscard]] const std::optional<PieceCorrigeable> &piece() const;
-    // While set, both buttons are inert.
-    void definirOccupe(bool occupe);
+    // Holds the busy flag for one action (see ActionOccupee): while it is held, both buttons are inert.
+    [[nodiscard]] ActionOccupee occuper();
     [[nodiscard]] Fournisseurs &fournisseurs() const;
     [[nodiscard]] Bouton *boutonModifier() const;
 
@@ -79,7 +80,7 @@ protected:
     // closed itself then, so that the message still goes to the screen under it.
     virtual bool apresAnnulation();
     // The synchronisation that brings the server's version, then the message on `navigateur` (when the block is
-    // still there, or `fermee`); the buttons stay inert until then.
+    // still there, or `fermee`); run by an action that holds the busy flag, so the buttons stay inert until then.
     QCoro::Task<> synchroniser(QPointer<Navigateur> navigateur, bool fermee = false);
 
     void retranslate() override;

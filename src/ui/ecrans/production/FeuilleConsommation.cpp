@@ -26,6 +26,7 @@
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
@@ -267,7 +268,9 @@ QCoro::Task<> FeuilleConsommation::plus()
 
 QCoro::Task<> FeuilleConsommation::valider()
 {
-    if (m_occupe)
+    // Held before the write: a second tap meanwhile would record the same consumption twice.
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -293,8 +296,6 @@ QCoro::Task<> FeuilleConsommation::valider()
         co_return;
     }
     QPointer<FeuilleConsommation> moi(this);
-    // Set before the write: a second tap meanwhile would record the same consumption twice.
-    m_occupe = true;
     m_valider->definirOccupe(true);
     std::exception_ptr erreur;
     try {
@@ -305,7 +306,7 @@ QCoro::Task<> FeuilleConsommation::valider()
     }
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     m_valider->definirOccupe(false);
     if (erreur) {
         definirErreur(messageErreur(erreur, {}, "Consommation"));

@@ -16,6 +16,7 @@
 #include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
@@ -213,14 +214,14 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
 
 QCoro::Task<> EcranSynchro::synchroniser()
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     QPointer<EcranSynchro> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     // The outcome is written in the language of the moment of the press.
     const L *l = L::chercher(this);
     const QString langue = l ? l->nomLocale() : QStringLiteral("fr");
-    m_occupe = true;
     m_texteResultat.reset();
     actualiserStatut();
     // A closed session takes the application back to the login screen, and this screen with it.
@@ -228,7 +229,7 @@ QCoro::Task<> EcranSynchro::synchroniser()
     const BilanSync bilan = co_await std::move(synchro);
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     m_texteResultat = ligneResultat(bilan, *lookupL(QLocale(langue)));
     actualiserStatut();
 }

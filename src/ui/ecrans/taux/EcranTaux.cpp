@@ -14,6 +14,7 @@
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
@@ -117,14 +118,14 @@ void EcranTaux::retranslate(const L &l)
 
 QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const std::optional<Decimal> taux = Decimal::lire(m_champ->texte().replace(u',', u'.').trimmed());
     if (!taux || taux->signe() <= 0)
         co_return;
     QPointer<EcranTaux> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
-    m_occupe = true;
     rafraichir();
 
     std::exception_ptr erreur;
@@ -151,6 +152,6 @@ QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
     } else {
         m_champ->definirTexte(QString());
     }
-    m_occupe = false;
+    action.liberer();
     rafraichir();
 }

@@ -18,6 +18,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -327,7 +328,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     const QString pasDeConnexion = l->t(textePasDeConnexion);
     QPointer<FormulaireUtilisateur> moi(this);
     ClientApi &api = m_api;
-    m_enregistrement = true;
+    ActionOccupee action(this, m_enregistrement);
     m_general.reset();
     m_erreurs.clear();
     actualiser();
@@ -359,7 +360,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     }
     if (!moi)
         co_return;
-    m_enregistrement = false;
+    action.liberer();
     if (!erreur) {
         m_motDePasse->editeur()->clear();
         actualiser();
