@@ -20,6 +20,7 @@
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BarreTerminer.h"
+#include "ui/widgets/Traduisible.h"
 
 namespace
 {
@@ -180,7 +181,7 @@ void OrvaneStockApp::montrerPhase(Phase phase)
 namespace
 {
 
-class EcranProvisoire final : public QWidget
+class EcranProvisoire final : public Traduisible<QWidget>
 {
 public:
     explicit EcranProvisoire(Phase phase)
@@ -207,12 +208,6 @@ public:
     }
 
 protected:
-    void changeEvent(QEvent *evenement) override
-    {
-        if (evenement->type() == QEvent::LanguageChange)
-            retranslate();
-        QWidget::changeEvent(evenement);
-    }
     void showEvent(QShowEvent *evenement) override
     {
         retranslate();
@@ -220,7 +215,7 @@ protected:
     }
 
 private:
-    void retranslate()
+    void retranslate() override
     {
         const L *l = L::chercher(this);
         if (!l)

@@ -11,7 +11,7 @@
 #include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
-    : QFrame(parent)
+    : Traduisible(parent)
     , m_retour(new QToolButton(this))
     , m_titre(new QLabel(this))
 {
@@ -56,9 +56,9 @@ QString BarreTitre::titre() const
 
 void BarreTitre::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         retranslate();
-    QFrame::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void BarreTitre::showEvent(QShowEvent *evenement)

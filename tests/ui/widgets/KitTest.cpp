@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFuture>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QListView>
 #include <QPainter>
 #include <QSignalSpy>
@@ -11,14 +13,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -526,3 +533,95 @@ TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
     EXPECT_EQ(boutons->action()->geometry().right(), boutons->width() - 1);
 }
 
+
+namespace
+{
+
+// What a screen's action and its redraws did; outlives the screen.
+struct Journal {
+    QList<bool> dessins; // the flag as each redraw saw it
+    int lancees = 0;
+    int refusees = 0;
+};
+
+// A screen whose action waits for the test, then fails when told to.
+class EcranAction final : public QWidget
+{
+public:
+    explicit EcranAction(std::shared_ptr<Journal> journal)
+        : m_journal(std::move(journal))
+    {
+    }
+
+    bool occupe = false;
+
+    QCoro::Task<> agir(QFuture<void> fin, bool echouer, bool libererAvant)
+    {
+        ActionOccupee action(this, occupe, [this] { m_journal->dessins.append(occupe); });
+        if (action.refusee()) {
+            ++m_journal->refusees;
+            co_return;
+        }
+        ++m_journal->lancees;
+        co_await fin;
+        if (libererAvant)
+            action.liberer();
+        if (echouer)
+            throw std::runtime_error("échec de l'action");
+    }
+
+private:
+    std::shared_ptr<Journal> m_journal;
+};
+
+struct CasAction {
+    const char *nom;
+    bool secondAppui;
+    bool ecranFerme; // the screen goes while the action waits
+    bool echouer;
+    bool libererAvant;
+    QList<bool> dessins;
+    int refusees;
+};
+
+class ActionOccupee_ : public ::testing::TestWithParam<CasAction>
+{
+};
+
+TEST_P(ActionOccupee_, UnSecondAppuiNeFaitRienEtLeDrapeauRetombeToujours)
+{
+    const CasAction &cas = GetParam();
+    auto journal = std::make_shared<Journal>();
+    auto ecran = std::make_unique<EcranAction>(journal);
+    QPromise<void> promesse;
+    promesse.start();
+    QCoro::Task<> action = ecran->agir(promesse.future(), cas.echouer, cas.libererAvant);
+    EXPECT_TRUE(ecran->occupe);
+    if (cas.secondAppui) {
+        QCoro::Task<> second = ecran->agir(promesse.future(), false, false);
+        EXPECT_TRUE(second.isReady());
+        EXPECT_TRUE(ecran->occupe);
+    }
+    if (cas.ecranFerme)
+        ecran.reset();
+    promesse.finish();
+    ASSERT_TRUE(attendreQue([&] { return action.isReady(); }));
+    if (ecran) {
+        EXPECT_FALSE(ecran->occupe);
+    }
+    EXPECT_EQ(journal->lancees, 1);
+    EXPECT_EQ(journal->refusees, cas.refusees);
+    EXPECT_EQ(journal->dessins, cas.dessins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit,
+    ActionOccupee_,
+    ::testing::Values(CasAction{ "actionSeule", false, false, false, false, { true, false }, 0 },
+        CasAction{ "secondAppuiPendantLAction", true, false, false, false, { true, false }, 1 },
+        CasAction{ "echecDeLAction", false, false, true, false, { true, false }, 0 },
+        CasAction{ "libereAvantLaFinUneSeuleFois", false, false, true, true, { true, false }, 0 },
+        // The flag and the redraw belong to the deleted screen: nothing is written (ASan would see it).
+        CasAction{ "ecranFermePendantLAction", true, true, false, false, { true }, 1 }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+}

@@ -25,6 +25,7 @@
 #include "plateforme/gui/OuvreurUrl.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
@@ -62,7 +63,7 @@ QFrame *trait(QWidget *parent)
 }
 
 EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
@@ -338,7 +339,6 @@ void EcranConnexion::afficherMessage()
 
 void EcranConnexion::definirChargement(bool chargement)
 {
-    m_chargement = chargement;
     m_connexion->definirOccupe(chargement);
     if (chargement)
         m_connexion->definirAction(nullptr);
@@ -349,7 +349,9 @@ void EcranConnexion::definirChargement(bool chargement)
 
 QCoro::Task<> EcranConnexion::seConnecter()
 {
-    if (m_chargement)
+    // Held before the first wait, so a second press meanwhile does nothing.
+    ActionOccupee action(this, m_chargement);
+    if (action.refusee())
         co_return;
     const QString code = codeNormalise(m_code->editeur()->text());
     const QString identifiant = m_identifiant->editeur()->text().trimmed();
@@ -374,7 +376,6 @@ QCoro::Task<> EcranConnexion::seConnecter()
     ServiceDomaine &domaine = m_fournisseurs.domaineProvider();
     Session &session = fournisseurs.sessionProvider();
     const bool seSouvenir = m_seSouvenir->isChecked();
-    // Set before the first wait, so a second press meanwhile does nothing.
     definirChargement(true);
 
     // Worded once the waits are over, in the language shown then.
@@ -457,6 +458,7 @@ QCoro::Task<> EcranConnexion::seConnecter()
         co_return;
     if (message)
         moi->definirMessage(moi->texte(message));
+    action.liberer();
     moi->definirChargement(false);
 }
 
@@ -503,11 +505,9 @@ void EcranConnexion::ouvrirAide()
 
 void EcranConnexion::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranConnexion::showEvent(QShowEvent *evenement)

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/widgets/Traduisible.h"
+
 class BoutonDegrade;
 class Fournisseurs;
 class ChampTexte;
@@ -24,7 +26,7 @@ class Session;
 // The login screen of the phase `connexion`: company code, identifier and password. While the code is typed the
 // company's look dresses the page. A login protects the device's pending work against a change of company or of
 // user, empties the local database when the company changes, stores its settings and moves on to the PIN creation.
-class EcranConnexion final : public QWidget
+class EcranConnexion final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranConnexion)
@@ -58,7 +60,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void definirChargement(bool chargement);
     void ouvrirAide();
-    void retranslate();
+    void retranslate() override;
     void restyler();
     void afficherMessage();
     void placerFocus();

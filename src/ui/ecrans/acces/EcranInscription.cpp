@@ -20,6 +20,7 @@
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
@@ -59,7 +60,7 @@ const QStringList EcranInscription::clesListes{
 };
 
 EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 600, true, this))
@@ -329,7 +330,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         co_return;
     }
     definirMessage(std::nullopt);
-    m_envoi = true;
+    ActionOccupee action(this, m_envoi);
     montrer();
 
     nlohmann::ordered_json inscription = nlohmann::ordered_json::object();
@@ -349,7 +350,8 @@ QCoro::Task<> EcranInscription::enregistrer()
     QMap<QString, QString> erreurs;
     std::exception_ptr erreur;
     try {
-        nlohmann::ordered_json reponse = co_await api.inscrire(std::move(inscription));
+        QCoro::Task<nlohmann::ordered_json> envoi = api.inscrire(std::move(inscription));
+        nlohmann::ordered_json reponse = co_await std::move(envoi);
         if (moi)
             moi->m_resultat = std::move(reponse);
     } catch (const ErreurServeur &e) {
@@ -378,7 +380,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         message = affiche.t(u"Corrigez les champs en rouge.",
             u"Please fix the fields in red.",
             u"Rekebisha sehemu zenye rangi nyekundu.");
-    moi->m_envoi = false;
+    action.liberer();
     moi->definirErreurs(erreurs);
     moi->definirMessage(message);
     if (moi->m_resultat)
@@ -505,11 +507,9 @@ void EcranInscription::fermer(std::optional<Resultat> compte)
 
 void EcranInscription::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranInscription::showEvent(QShowEvent *evenement)

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/widgets/Traduisible.h"
+
 class BoutonDegrade;
 class Fournisseurs;
 class ChampTexte;
@@ -25,7 +27,7 @@ class QVBoxLayout;
 // The sign-up of a new business, pushed by the login screen. It loads the currencies the server offers, sends the
 // form to the administration host and shows the new company's code; its last button closes the page with the
 // pair (code, e-mail) as a QStringList. Every other way out gives no result.
-class EcranInscription final : public QWidget
+class EcranInscription final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranInscription)
@@ -72,7 +74,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void remplirListes();
     void fermer(std::optional<Resultat> compte);
-    void retranslate();
+    void retranslate() override;
     void restyler();
 
     Fournisseurs &m_fournisseurs;

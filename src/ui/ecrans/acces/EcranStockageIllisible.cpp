@@ -9,7 +9,7 @@
 #include "ui/widgets/EtatVide.h"
 
 EcranStockageIllisible::EcranStockageIllisible(std::exception_ptr erreur, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_erreur(std::move(erreur))
     , m_etat(new EtatVide(QStringLiteral("report"), this))
 {
@@ -23,13 +23,6 @@ EcranStockageIllisible::EcranStockageIllisible(std::exception_ptr erreur, QWidge
 }
 
 EcranStockageIllisible::~EcranStockageIllisible() = default;
-
-void EcranStockageIllisible::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
 
 void EcranStockageIllisible::showEvent(QShowEvent *evenement)
 {

@@ -314,7 +314,7 @@ private:
 
 PagePresentation::PagePresentation(
     Fournisseurs &fournisseurs, QWidget *contenu, int largeurMax, bool fondClair, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_fondClair(fondClair)
     , m_defilement(new QScrollArea(this))
@@ -401,9 +401,14 @@ QScrollArea *PagePresentation::defilement() const
 
 void PagePresentation::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         rafraichir();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void PagePresentation::retranslate()
+{
+    rafraichir();
 }
 
 void PagePresentation::showEvent(QShowEvent *evenement)

@@ -7,7 +7,7 @@
 #include "ui/widgets/BarreTitre.h"
 
 PageTitree::PageTitree(std::function<QString(const L &)> titre, QWidget *corps, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_texteTitre(std::move(titre))
     , m_barre(new BarreTitre(this))
     , m_corps(corps)
@@ -24,13 +24,6 @@ PageTitree::~PageTitree() = default;
 QWidget *PageTitree::corps() const
 {
     return m_corps;
-}
-
-void PageTitree::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
 }
 
 void PageTitree::showEvent(QShowEvent *evenement)

@@ -3,11 +3,13 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/widgets/Traduisible.h"
+
 class BarreTitre;
 class L;
 
 // A pushed page made of a title bar and a body that brings none of its own.
-class PageTitree final : public QWidget
+class PageTitree final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageTitree)
@@ -20,11 +22,10 @@ public:
     [[nodiscard]] QWidget *corps() const;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
 
     std::function<QString(const L &)> m_texteTitre;
     BarreTitre *const m_barre;

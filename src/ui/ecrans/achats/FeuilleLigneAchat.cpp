@@ -111,7 +111,7 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     QString agenceId,
     QStringList devises,
     QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_agenceId(std::move(agenceId))
     , m_devises(std::move(devises))
@@ -366,13 +366,18 @@ QSize FeuilleLigneAchat::sizeHint() const
 
 void FeuilleLigneAchat::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
     // The overlay sizes the sheet once, when it opens, before the results and the chosen article arrive: claim the
     // room they will need from the start (the frame around the sheet adds its margins).
     if (evenement->type() == QEvent::ParentChange && window() != this)
         setMinimumHeight(std::max(0, window()->height() * 90 / 100 - 2 * Espace::l - 2 * Espace::xs));
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    if (evenement->type() == QEvent::ParentChange)
         redessiner();
+}
+
+void FeuilleLigneAchat::retranslate()
+{
+    redessiner();
 }
 
 std::optional<Decimal> FeuilleLigneAchat::quantite() const

@@ -57,7 +57,8 @@ bool CorrectionAchat::apresAnnulation()
 
 QCoro::Task<> CorrectionAchat::modifier()
 {
-    if (occupe() || !piece())
+    ActionOccupee action = occuper();
+    if (action.refusee() || !piece())
         co_return;
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     if (!navigateur)
@@ -65,7 +66,6 @@ QCoro::Task<> CorrectionAchat::modifier()
     QPointer<CorrectionAchat> moi(this);
     Fournisseurs &f = fournisseurs();
     const QString id = piece()->id;
-    definirOccupe(true);
     std::optional<nlohmann::ordered_json> copie;
     std::exception_ptr erreur;
     try {
@@ -77,7 +77,7 @@ QCoro::Task<> CorrectionAchat::modifier()
     // Closed meanwhile: nothing more.
     if (!moi || !moi->isVisible() || !navigateur)
         co_return;
-    moi->definirOccupe(false);
+    action.liberer();
     if (erreur) {
         navigateur->montrerMessage(messageErreur(erreur, QString(), "Lecture d'achat"));
         co_return;
@@ -88,7 +88,7 @@ QCoro::Task<> CorrectionAchat::modifier()
 }
 
 FicheAchat::FicheAchat(Fournisseurs &fournisseurs, Achat achat, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_achat(std::move(achat))
     , m_contenu(new QWidget)
@@ -145,10 +145,9 @@ CorrectionAchat *FicheAchat::correction() const
 void FicheAchat::changeEvent(QEvent *evenement)
 {
     // Placed in its overlay, the sheet finds its language: its texts are set before the overlay measures it.
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange
-        || evenement->type() == QEvent::ParentChange)
+    if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::ParentChange)
         retranslate();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void FicheAchat::showEvent(QShowEvent *evenement)

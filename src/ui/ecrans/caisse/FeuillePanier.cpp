@@ -31,6 +31,7 @@
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
@@ -282,7 +283,7 @@ public:
 };
 
 FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_parametres(std::move(parametres))
     , m_mode(modePaiement::parDefaut)
@@ -492,9 +493,14 @@ QSize FeuillePanier::sizeHint() const
 
 void FeuillePanier::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         redessiner();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void FeuillePanier::retranslate()
+{
+    redessiner();
 }
 
 void FeuillePanier::showEvent(QShowEvent *evenement)
@@ -1050,9 +1056,9 @@ QCoro::Task<QList<ElementTiers>> clientsCherches(Base *base, QString texte, Libe
 
 QCoro::Task<> FeuillePanier::choisirClient()
 {
-    if (m_choixClientEnCours)
+    ActionOccupee action(this, m_choixClientEnCours);
+    if (action.refusee())
         co_return;
-    m_choixClientEnCours = true;
     QPointer<FeuillePanier> moi(this);
     Fournisseurs *fournisseurs = &m_fournisseurs;
     const RequetesPanier requetes(fournisseurs->baseProvider());
@@ -1102,7 +1108,7 @@ QCoro::Task<> FeuillePanier::choisirClient()
             co_return;
         afficherErreur(std::current_exception(), "Choix du client");
     }
-    m_choixClientEnCours = false;
+    action.liberer();
     redessiner();
 }
 
@@ -1138,7 +1144,7 @@ QCoro::Task<> FeuillePanier::encaisser()
         reste = std::max<std::int64_t>(0, reste - m_parametres.resteDeConversion);
     if (m_reglement == typeReglement::comptant && reste > 0)
         p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
-    m_enCours = true;
+    ActionOccupee action(this, m_enCours);
     m_erreur.reset();
     redessiner();
 
@@ -1183,7 +1189,7 @@ QCoro::Task<> FeuillePanier::encaisser()
         if (!moi)
             co_return;
     }
-    m_enCours = false;
+    action.liberer();
     m_erreur = messageErreur(erreur,
         sansConnexion,
         "Encaisser",

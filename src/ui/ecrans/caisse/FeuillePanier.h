@@ -13,6 +13,7 @@
 #include "domaine/Panier.h"
 #include "donnees/base/tables/ClientsTable.h"
 #include "donnees/sync/VenteLocale.h"
+#include "ui/widgets/Traduisible.h"
 
 class Fournisseurs;
 
@@ -54,7 +55,7 @@ struct Conditionnement;
 //
 // Drawing never throws: an amount whose currency cannot be formatted or converted is shown as it is, with its code,
 // and logged. A recorded sale always reaches surVente, even when the sheet closed while the write ran.
-class FeuillePanier final : public QWidget
+class FeuillePanier final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeuillePanier)
@@ -73,6 +74,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -19,7 +19,7 @@
 #include "ui/widgets/Bouton.h"
 
 BlocCorrection::BlocCorrection(Fournisseurs &fournisseurs, Regle regle, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_regle(std::move(regle))
     , m_ligne(new QLabel(this))
@@ -71,10 +71,9 @@ bool BlocCorrection::occupe() const
     return m_occupe;
 }
 
-void BlocCorrection::definirOccupe(bool occupe)
+ActionOccupee BlocCorrection::occuper()
 {
-    m_occupe = occupe;
-    reconstruire();
+    return ActionOccupee(this, m_occupe, [this] { reconstruire(); });
 }
 
 Fournisseurs &BlocCorrection::fournisseurs() const
@@ -112,11 +111,9 @@ bool BlocCorrection::visible(const PieceCorrigeable &piece) const
         f.horlogeProvider().maintenant());
 }
 
-void BlocCorrection::changeEvent(QEvent *evenement)
+void BlocCorrection::retranslate()
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        reconstruire();
-    QWidget::changeEvent(evenement);
+    reconstruire();
 }
 
 void BlocCorrection::reconstruire()
@@ -160,9 +157,11 @@ QCoro::Task<> BlocCorrection::annuler()
         l->t(u"Confirmer", u"Confirm", u"Thibitisha"),
         true);
     const bool oui = co_await std::move(question);
-    if (!oui || !moi || !moi->isVisible() || moi->m_occupe)
+    if (!oui || !moi || !moi->isVisible())
         co_return;
-    moi->definirOccupe(true);
+    ActionOccupee occupation = moi->occuper();
+    if (occupation.refusee())
+        co_return;
     std::exception_ptr erreur;
     try {
         QCoro::Task<nlohmann::ordered_json> appel = moi->appelAnnulation(id);
@@ -174,7 +173,7 @@ QCoro::Task<> BlocCorrection::annuler()
     if (!moi)
         co_return;
     if (erreur) {
-        moi->definirOccupe(false);
+        occupation.liberer();
         if (navigateur)
             navigateur->montrerMessage(messageErreur(erreur, pasDeConnexion, action));
         co_return;
@@ -188,12 +187,9 @@ QCoro::Task<> BlocCorrection::synchroniser(QPointer<Navigateur> navigateur, bool
 {
     QPointer<BlocCorrection> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
-    definirOccupe(true);
     QCoro::Task<BilanSync> synchro = fournisseurs.moteurProvider().synchroniser();
     co_await std::move(synchro);
-    if (moi)
-        moi->definirOccupe(false);
-    else if (!fermee)
+    if (!moi && !fermee)
         co_return;
     const L *l = navigateur ? L::chercher(navigateur) : nullptr;
     if (navigateur && l)

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/widgets/ActionOccupee.h"
+#include "ui/widgets/Traduisible.h"
+
 class Bouton;
 class Fournisseurs;
 class Navigateur;
@@ -28,7 +31,7 @@ struct PieceCorrigeable {
 // after it was made, by its author or a holder of the right that allows it: a line (the deadline, or "Disponible en
 // ligne" offline) over an edit and a cancel button. Both actions are server calls followed by a synchronisation that
 // brings the new version in; nothing is written locally. A second tap while an action runs does nothing. UI thread.
-class BlocCorrection : public QWidget
+class BlocCorrection : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BlocCorrection)
@@ -65,8 +68,8 @@ protected:
 
     void definirPiece(std::optional<PieceCorrigeable> piece);
     [[nodiscard]] const std::optional<PieceCorrigeable> &piece() const;
-    // While set, both buttons are inert.
-    void definirOccupe(bool occupe);
+    // Holds the busy flag for one action (see ActionOccupee): while it is held, both buttons are inert.
+    [[nodiscard]] ActionOccupee occuper();
     [[nodiscard]] Fournisseurs &fournisseurs() const;
     [[nodiscard]] Bouton *boutonModifier() const;
 
@@ -77,10 +80,10 @@ protected:
     // closed itself then, so that the message still goes to the screen under it.
     virtual bool apresAnnulation();
     // The synchronisation that brings the server's version, then the message on `navigateur` (when the block is
-    // still there, or `fermee`); the buttons stay inert until then.
+    // still there, or `fermee`); run by an action that holds the busy flag, so the buttons stay inert until then.
     QCoro::Task<> synchroniser(QPointer<Navigateur> navigateur, bool fermee = false);
 
-    void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
 
 private:
     Fournisseurs &m_fournisseurs;

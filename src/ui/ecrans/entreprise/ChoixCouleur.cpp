@@ -66,7 +66,7 @@ const QStringList &ChoixCouleur::palette()
 }
 
 ChoixCouleur::ChoixCouleur(const QString &couleur, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_code(new ChampTexte(QStringLiteral("codeCouleur"), QStringLiteral("palette"), this))
     , m_enregistrer(new Bouton(Bouton::Style::Plein, QString(), this))
 {
@@ -119,13 +119,6 @@ void ChoixCouleur::repondre(const QString &couleur)
 {
     if (auto *navigateur = Navigateur::de(this))
         navigateur->fermer(this, couleur);
-}
-
-void ChoixCouleur::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
 }
 
 void ChoixCouleur::showEvent(QShowEvent *evenement)

@@ -25,6 +25,7 @@
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
@@ -574,7 +575,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     QPointer<EcranMonEntreprise> moi(this);
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     Fournisseurs &f = m_fournisseurs;
-    m_enregistrement = true;
+    ActionOccupee action(this, m_enregistrement);
     m_erreurTexte.reset();
     actualiser();
 
@@ -606,7 +607,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     }
     if (!moi)
         co_return;
-    m_enregistrement = false;
+    action.liberer();
     if (reponse && !sessionGardee) {
         m_erreurTexte = gardeSurLeServeurSeulement;
         actualiser();

@@ -7,7 +7,8 @@
 #include <tuple>
 #include <vector>
 
-struct ServicesAccueil;
+#include "ui/widgets/Traduisible.h"
+
 class Fournisseurs;
 class L;
 class QScrollArea;
@@ -21,13 +22,13 @@ struct Vente;
 // and where, and three sections of entries to every screen without a tab of its own, chosen by rights, company
 // type and currencies. The sales card, the stock, synchronisation and rate entries carry live figures. Rebuilt
 // whenever a value it follows changes. UI thread.
-class PagePlus final : public QWidget
+class PagePlus final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PagePlus)
 
 public:
-    PagePlus(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit PagePlus(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~PagePlus() override;
 
     // The object names of the big cards and entries shown, in order.
@@ -36,7 +37,7 @@ public:
     void ouvrir(const std::function<QWidget *()> &fabrique);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
@@ -47,7 +48,6 @@ private:
     void actualiserDerniereSynchro();
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     QScrollArea *const m_defilement;
     QWidget *m_contenu = nullptr;
     Vivant<std::vector<Vente>> *m_ventes = nullptr;

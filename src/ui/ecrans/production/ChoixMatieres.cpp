@@ -117,7 +117,7 @@ private:
 };
 
 ChoixMatieres::ChoixMatieres(Fournisseurs &fournisseurs, QSet<QString> exclus, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_exclus(std::move(exclus))
     , m_contenu(new QWidget)
@@ -180,8 +180,8 @@ bool ChoixMatieres::charge() const
 
 void ChoixMatieres::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 

@@ -23,6 +23,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/produits/DevisePrix.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
@@ -440,7 +441,8 @@ void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
 
 QCoro::Task<> EcranNouveauLot::creer()
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -454,7 +456,6 @@ QCoro::Task<> EcranNouveauLot::creer()
         co_return;
     }
     QPointer<EcranNouveauLot> moi(this);
-    m_occupe = true;
     m_creer->definirOccupe(true);
 
     QList<LigneLot> lignes;
@@ -493,7 +494,7 @@ QCoro::Task<> EcranNouveauLot::creer()
         }
         co_return;
     }
-    m_occupe = false;
+    action.liberer();
     m_creer->definirOccupe(false);
     definirErreur(messageErreur(erreur, {}, "Nouveau lot"));
 }

@@ -25,12 +25,13 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
 
 FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t servicesAchetes, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_servicesAchetes(servicesAchetes)
@@ -114,8 +115,8 @@ ChoixConditionnement *FeuilleCloture::conditionnement() const
 
 void FeuilleCloture::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 
@@ -165,7 +166,8 @@ QCoro::Task<> FeuilleCloture::charger()
 QCoro::Task<> FeuilleCloture::valider()
 {
     // A second tap while the closing is written does nothing: the first one closes the sheet.
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -183,7 +185,6 @@ QCoro::Task<> FeuilleCloture::valider()
     const std::optional<QString> pertes = note.isEmpty() ? std::nullopt : std::optional(note);
 
     QPointer<FeuilleCloture> moi(this);
-    m_occupe = true;
     m_valider->definirOccupe(true);
     std::exception_ptr erreur;
     try {
@@ -201,7 +202,7 @@ QCoro::Task<> FeuilleCloture::valider()
             co_return;
         }
     }
-    m_occupe = false;
+    action.liberer();
     m_valider->definirOccupe(false);
     definirErreur(messageErreur(erreur, {}, "Clôture"));
 }

@@ -26,6 +26,7 @@
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
@@ -37,7 +38,7 @@ using nlohmann::ordered_json;
 
 FeuilleConsommation::FeuilleConsommation(
     Fournisseurs &fournisseurs, Lot lot, std::vector<ordered_json> lignesPrevues, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_lignesPrevues(std::move(lignesPrevues))
@@ -113,8 +114,8 @@ std::optional<QString> FeuilleConsommation::erreur() const
 
 void FeuilleConsommation::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 
@@ -267,7 +268,9 @@ QCoro::Task<> FeuilleConsommation::plus()
 
 QCoro::Task<> FeuilleConsommation::valider()
 {
-    if (m_occupe)
+    // Held before the write: a second tap meanwhile would record the same consumption twice.
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -293,8 +296,6 @@ QCoro::Task<> FeuilleConsommation::valider()
         co_return;
     }
     QPointer<FeuilleConsommation> moi(this);
-    // Set before the write: a second tap meanwhile would record the same consumption twice.
-    m_occupe = true;
     m_valider->definirOccupe(true);
     std::exception_ptr erreur;
     try {
@@ -305,7 +306,7 @@ QCoro::Task<> FeuilleConsommation::valider()
     }
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     m_valider->definirOccupe(false);
     if (erreur) {
         definirErreur(messageErreur(erreur, {}, "Consommation"));

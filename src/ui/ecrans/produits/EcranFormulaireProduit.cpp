@@ -32,6 +32,7 @@
 #include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
@@ -437,13 +438,6 @@ void EcranFormulaireProduit::afficherErreur()
         m_defilement->ensureWidgetVisible(m_erreur);
 }
 
-void EcranFormulaireProduit::definirEnregistrement(bool enregistrement)
-{
-    m_enregistrement = enregistrement;
-    m_enregistrer->definirOccupe(enregistrement);
-    m_enregistrer->setEnabled(!enregistrement);
-}
-
 void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erreur)
 {
     try {
@@ -466,7 +460,12 @@ void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erre
 
 QCoro::Task<> EcranFormulaireProduit::enregistrer()
 {
-    if (m_enregistrement)
+    // Held before the first wait, so a second press meanwhile does nothing.
+    ActionOccupee action(this, m_enregistrement, [this] {
+        m_enregistrer->definirOccupe(m_enregistrement);
+        m_enregistrer->setEnabled(!m_enregistrement);
+    });
+    if (action.refusee())
         co_return;
     const bool creation = !m_article;
     const bool prixPermis = this->prixPermis();
@@ -560,8 +559,6 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     std::optional<QString> id;
     if (m_article)
         id = m_article->article.id;
-    // Set before the first wait, so a second press meanwhile does nothing.
-    definirEnregistrement(true);
     definirErreur(nullptr);
 
     // The client uploads a file: the picked photo's JPEG, written where only this save reads it. The folder lives
@@ -594,7 +591,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
             co_return;
         definirErreur([erreur](const L &l) { return messageErreur(erreur, l.t(textePasDeConnexion), "Produit"); });
         montrerErreursChamps(erreur);
-        definirEnregistrement(false);
+        action.liberer();
         co_return;
     }
 
@@ -603,7 +600,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     co_await std::move(synchro);
     if (!moi)
         co_return;
-    definirEnregistrement(false);
+    action.liberer();
     if (navigateur) {
         if (const L *l = L::chercher(this))
             navigateur->montrerMessage(l->t(u"Produit enregistré.", u"Product saved.", u"Bidhaa imehifadhiwa."));

@@ -14,7 +14,7 @@
 #include "ui/widgets/LibelleMasquable.h"
 
 DialogueSuppression::DialogueSuppression(QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_titre(new LibelleMasquable(this))
     , m_message(new LibelleMasquable(this))
     , m_champ(new ChampTexte(QStringLiteral("motDePasseSuppression"), QStringLiteral("lock"), this))
@@ -66,13 +66,6 @@ void DialogueSuppression::confirmer()
         return;
     if (auto *navigateur = Navigateur::de(this))
         navigateur->fermer(this, motDePasse);
-}
-
-void DialogueSuppression::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
 }
 
 void DialogueSuppression::showEvent(QShowEvent *evenement)

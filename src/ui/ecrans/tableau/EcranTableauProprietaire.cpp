@@ -15,6 +15,7 @@
 #include "l10n/L.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 
@@ -77,13 +78,13 @@ bool EcranTableauProprietaire::occupe() const
 
 QCoro::Task<> EcranTableauProprietaire::actualiser()
 {
-    if (m_occupe || !m_fournisseurs.connecteProvider().valeurOu(false))
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee() || !m_fournisseurs.connecteProvider().valeurOu(false))
         co_return;
     QPointer<EcranTableauProprietaire> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     const RequetesTableau requetes = m_requetes;
     const QString utilisateur = idUtilisateur(fournisseurs.sessionProvider()).value_or(QString());
-    m_occupe = true;
     rafraichir();
     try {
         QCoro::Task<nlohmann::ordered_json> appel = fournisseurs.apiProvider().tableauProprietaire();
@@ -101,7 +102,7 @@ QCoro::Task<> EcranTableauProprietaire::actualiser()
     }
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     rafraichir();
 }
 

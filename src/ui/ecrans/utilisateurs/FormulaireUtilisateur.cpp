@@ -18,6 +18,7 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -63,7 +64,7 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
     QList<EntreeChoix> roles,
     QList<EntreeChoix> agences,
     QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_api(api)
     , m_utilisateur(std::move(utilisateur))
     , m_roles(std::move(roles))
@@ -238,13 +239,6 @@ void FormulaireUtilisateur::cocher(const QString &id, bool coche)
         m_agences.removeAll(id);
 }
 
-void FormulaireUtilisateur::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
 void FormulaireUtilisateur::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
@@ -334,7 +328,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     const QString pasDeConnexion = l->t(textePasDeConnexion);
     QPointer<FormulaireUtilisateur> moi(this);
     ClientApi &api = m_api;
-    m_enregistrement = true;
+    ActionOccupee action(this, m_enregistrement);
     m_general.reset();
     m_erreurs.clear();
     actualiser();
@@ -366,7 +360,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     }
     if (!moi)
         co_return;
-    m_enregistrement = false;
+    action.liberer();
     if (!erreur) {
         m_motDePasse->editeur()->clear();
         actualiser();

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class BoutonsDialogue;
 class ChampTexte;
 class ClientApi;
@@ -25,7 +27,7 @@ class QVBoxLayout;
 // The dialog that adds a user (name, e-mail, phone, password, role, agencies) or changes an existing user's role and
 // agencies. It saves by itself and answers true once the server accepted; a refusal keeps it open with the server's
 // messages under their fields. The password is never kept once the dialog has closed. UI thread.
-class FormulaireUtilisateur final : public QWidget
+class FormulaireUtilisateur final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FormulaireUtilisateur)
@@ -54,12 +56,11 @@ public:
     static std::optional<QString> erreurChamp(const Erreurs &erreurs, const QString &cle);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void hideEvent(QHideEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void actualiser();
     void cocher(const QString &id, bool coche);
 

@@ -17,7 +17,6 @@
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
