@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
@@ -942,17 +941,8 @@ void FeuillePanier::ajouterPaiement()
 
 void FeuillePanier::payerLeReste()
 {
-    Panier &p = panier();
     try {
-        const std::int64_t reste = p.resteDu();
-        if (reste <= 0)
-            return;
-        std::int64_t b = Convertisseur::convertir(reste, p.devise(), m_devise, p.taux());
-        // The smallest amount, from the converted one up, whose value in the cart's currency covers the rest. A
-        // sane rate gets there in a few steps; the bound only keeps a broken one from spinning.
-        for (int pas = 0; pas < 100000 && Convertisseur::convertir(b, m_devise, p.devise(), p.taux()) < reste; ++pas)
-            ++b;
-        p.ajouterPaiement(b, m_devise, m_mode);
+        panier().payerLeReste(m_devise, m_mode);
     } catch (...) {
         afficherErreur(std::current_exception(), "Payer le reste");
         return;
@@ -1114,30 +1104,21 @@ QCoro::Task<> FeuillePanier::encaisser()
     const L *l = L::chercher(this);
     if (!l)
         co_return;
-    if (m_reglement == typeReglement::credit) {
-        while (!p.paiements().isEmpty())
-            p.retirerPaiement(0);
-    }
-    std::int64_t reste = 0;
+    Encaissement reglement = Encaissement::Pret;
     try {
-        reste = p.resteDu();
+        reglement =
+            p.regler(m_reglement, m_client.has_value(), m_parametres.resteDeConversion, m_paiementsDeDepart);
     } catch (...) {
         afficherErreur(std::current_exception(), "Encaisser");
         co_return;
     }
-    if (m_reglement != typeReglement::comptant && reste > 0 && !m_client) {
+    if (reglement == Encaissement::ClientRequis) {
         m_erreur = l->t(u"Choisissez un client pour une vente à crédit.",
             u"Choose a customer for a credit sale.",
             u"Chagua mteja kwa mauzo ya mkopo.");
         redessiner();
         co_return;
     }
-    if (m_reglement == typeReglement::comptant && m_parametres.resteDeConversion > 0
-        && p.paiements().size() >= m_paiementsDeDepart.size()
-        && std::equal(m_paiementsDeDepart.begin(), m_paiementsDeDepart.end(), p.paiements().begin()))
-        reste = std::max<std::int64_t>(0, reste - m_parametres.resteDeConversion);
-    if (m_reglement == typeReglement::comptant && reste > 0)
-        p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
     m_enCours = true;
     m_erreur.reset();
     redessiner();
