@@ -6,6 +6,7 @@
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
 #include "domaine/Statuts.h"
 
@@ -173,7 +174,7 @@ bool Panier::estVide() const
 std::int64_t Panier::montantLigne(qsizetype index) const
 {
     const LignePanier &ligne = m_lignes.at(index);
-    return (ligne.quantite * Decimal(ligne.prixUnitaire)).versInt64();
+    return ::montantLigne(ligne.quantite, ligne.prixUnitaire);
 }
 
 std::int64_t Panier::total() const
