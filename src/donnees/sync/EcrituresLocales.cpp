@@ -5,6 +5,7 @@
 
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
 #include "domaine/Taux.h"
 #include "donnees/base/Base.h"
@@ -22,12 +23,6 @@ namespace
 QString type(const char *texte)
 {
     return QString::fromLatin1(texte);
-}
-
-// Quantity times unit price, rounded half away from zero: a line's amount in its own currency.
-std::int64_t montantLigne(const Decimal &quantite, std::int64_t prixUnitaire)
-{
-    return (quantite * Decimal(prixUnitaire)).versInt64();
 }
 
 ordered_json detailsStockes(const Lot &lot)

@@ -10,7 +10,7 @@
 
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseur.h"
-#include "ui/etat/LecturesMeta.h"
+#include "donnees/base/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
 class ActionsTicket;

@@ -19,6 +19,7 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
+#include "donnees/session/GardeConnexion.h"
 #include "donnees/session/Session.h"
 #include "donnees/session/IdUtilisateur.h"
 #include "l10n/L.h"
@@ -41,11 +42,23 @@
 namespace
 {
 
-const QString cleCodeEntreprise = QStringLiteral("code_entreprise");
-const QString cleUtilisateurId = QStringLiteral("utilisateur_id");
 const QString cleIdentifiantMemorise = QStringLiteral("identifiant_memorise");
 const QString cleApparence = QStringLiteral("apparence");
-constexpr qint64 limiteComptage = 1000000;
+
+QString texteRefus(const L &l, const RefusConnexion &refus)
+{
+    if (refus.motif == RefusConnexion::Motif::AutreEntreprise)
+        return l
+            .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
+                u"Sync first: %1 operations waiting for company %2.",
+                u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
+            .arg(QString::number(refus.operations), refus.entreprise);
+    return l
+        .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et synchroniser d'abord.",
+            u"%1 operations waiting for another user: they must sign in and sync first.",
+            u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
+        .arg(refus.operations);
+}
 
 QString codeNormalise(const QString &texte)
 {
@@ -382,21 +395,11 @@ QCoro::Task<> EcranConnexion::seConnecter()
     std::function<QString(const L &)> message;
     bool sessionOuverte = false;
     bool connecte = false;
+    GardeConnexion garde(base, code);
     try {
-        const std::optional<QString> precedent = co_await base.lireMeta(cleCodeEntreprise);
-        if (precedent && *precedent != code) {
-            const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
-            const auto attente = qint64(enAttente.size());
-            if (attente > 0)
-                message = [attente, precedent](const L &l) {
-                    return l
-                        .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
-                            u"Sync first: %1 operations waiting for company %2.",
-                            u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
-                        .arg(QString::number(attente), *precedent);
-                };
-        }
-        if (!message && moi) {
+        auto verificationEntreprise = garde.verifierEntreprise();
+        std::optional<RefusConnexion> refus = co_await std::move(verificationEntreprise);
+        if (!refus && moi) {
             moi->definirMessage(std::nullopt);
             const nlohmann::ordered_json reponse = co_await api.connexion(code, identifiant, motDePasse);
             sessionOuverte = true;
@@ -409,30 +412,11 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 co_await domaine.appliquer(std::move(proposition));
             }
             const std::optional<QString> nouvelId = idUtilisateur(session);
-            const std::optional<QString> precedentId = co_await base.lireMeta(cleUtilisateurId);
-            if (precedent && *precedent == code && precedentId && nouvelId != precedentId) {
-                const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
-                const auto attente = qint64(enAttente.size());
-                if (attente > 0)
-                    message = [attente](const L &l) {
-                        return l
-                            .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et "
-                               u"synchroniser d'abord.",
-                                u"%1 operations waiting for another user: they must sign in and sync first.",
-                                u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
-                            .arg(attente);
-                    };
-            }
-            if (!message) {
-                if (!precedent || *precedent != code) {
-                    // The counters of sale numbers survive; the next pull starts again from "0".
-                    co_await base.viderDonnees();
-                    co_await base.ecrireMeta(cleCodeEntreprise, code);
-                }
-                if (nouvelId) {
-                    QString id = *nouvelId;
-                    co_await base.ecrireMeta(cleUtilisateurId, std::move(id));
-                }
+            auto verificationUtilisateur = garde.verifierUtilisateur(nouvelId);
+            refus = co_await std::move(verificationUtilisateur);
+            if (!refus) {
+                auto enregistrement = garde.enregistrer(nouvelId);
+                co_await std::move(enregistrement);
                 QString memorise;
                 if (seSouvenir)
                     memorise = identifiant;
@@ -441,6 +425,8 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 connecte = true;
             }
         }
+        if (refus)
+            message = [refus = *refus](const L &l) { return texteRefus(l, refus); };
     } catch (...) {
         message = [erreur = std::current_exception()](const L &l) {
             return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion");

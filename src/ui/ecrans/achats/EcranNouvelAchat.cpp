@@ -26,7 +26,7 @@
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/FeuilleLigneAchat.h"
-#include "ui/ecrans/achats/ReglementAchat.h"
+#include "donnees/sync/ReglementAchat.h"
 #include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"

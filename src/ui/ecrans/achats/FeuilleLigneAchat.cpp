@@ -14,12 +14,13 @@
 #include <functional>
 
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "l10n/L.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -477,5 +478,5 @@ void FeuilleLigneAchat::dessiner(const L &l)
         libelle += QStringLiteral(" · ") + Format::quantite(base.texte()) + u' ' + a.article.uniteBase;
     }
     m_libelleSousTotal->setText(libelle);
-    m_sousTotal->setText(q && p ? montantAffiche((*q * Decimal(*p)).versInt64(), m_devise) : QStringLiteral("—"));
+    m_sousTotal->setText(q && p ? montantAffiche(montantLigne(*q, *p), m_devise) : QStringLiteral("—"));
 }

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
@@ -25,8 +24,12 @@
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/caisse/BoutonIconePanier.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/caisse/EcranCaisse.h"
+#include "ui/ecrans/caisse/LigneTotalPanier.h"
+#include "ui/ecrans/caisse/RangeeLignePanier.h"
+#include "ui/ecrans/caisse/RangeePaiementPanier.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -80,207 +83,9 @@ QString majeur(std::int64_t valeur, const QString &devise)
     }
 }
 
-QToolButton *boutonIcone(const QString &icone, QWidget *parent)
-{
-    auto *bouton = new QToolButton(parent);
-    bouton->setAutoRaise(true);
-    bouton->setCursor(Qt::PointingHandCursor);
-    bouton->setIconSize(QSize(22, 22));
-    bouton->setProperty("icone", icone);
-    return bouton;
-}
-
-void teinterIcone(QToolButton *bouton, const QColor &couleur)
-{
-    bouton->setIcon(Icones::icone(bouton->property("icone").toString(), 22, couleur));
-}
-
 constexpr QChar pointMedian(u'\u00B7');
 
 } // namespace
-
-// A plain row (label left, amount right) or a coloured band of the totals panel.
-class FeuillePanier::LigneTotal final : public QWidget
-{
-public:
-    LigneTotal(const QString &cle, bool bande, QWidget *parent)
-        : QWidget(parent)
-        , m_libelle(new QLabel(this))
-        , m_montant(new QLabel(this))
-        , m_bande(bande)
-    {
-        setObjectName(cle);
-        m_libelle->setObjectName(cle + QStringLiteral("Libelle"));
-        m_montant->setObjectName(cle + QStringLiteral("Montant"));
-        m_montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (bande) {
-            setAttribute(Qt::WA_StyledBackground);
-            m_montant->setFont(police(font(), Typo::Libelle, QFont::Bold));
-            m_libelle->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
-        }
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(
-            bande ? Espace::m : 0, bande ? Espace::s : 0, bande ? Espace::m : 0, bande ? Espace::s : 0);
-        ligne->addWidget(m_libelle, 1);
-        ligne->addWidget(m_montant);
-    }
-
-    void definir(const QString &libelle, const QString &montant, const CouleursEtat *couleurs)
-    {
-        m_libelle->setText(libelle);
-        m_montant->setText(montant);
-        if (m_bande && couleurs) {
-            setStyleSheet(
-                QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }"
-                               " QLabel { color: %4; background: transparent; }")
-                    .arg(objectName(), css(couleurs->fond), QString::number(Rayon::petit), css(couleurs->texte)));
-        }
-    }
-
-private:
-    QLabel *const m_libelle;
-    QLabel *const m_montant;
-    const bool m_bande;
-};
-
-// One line of the cart. Made once per packaging id; its keys follow the line's index at each redraw.
-class FeuillePanier::Rangee final : public QWidget
-{
-public:
-    Rangee(const QString &conditionnementId, QWidget *parent)
-        : QWidget(parent)
-        , cle(conditionnementId)
-        , vignette(new QWidget(this))
-        , nom(new QLabel(this))
-        , stock(new QLabel(this))
-        , manque(new QLabel(this))
-        , montant(new QLabel(this))
-        , retirer(boutonIcone(QStringLiteral("delete_outline"), this))
-        , puces(new QWidget(this))
-        , flux(new DispositionFlux(puces, Espace::s))
-        , prix(new ChampTexte(QString(), {}, this))
-        , prixTexte(new QLabel(this))
-        , moins(boutonIcone(QStringLiteral("remove"), this))
-        , quantite(new QLabel(this))
-        , plus(boutonIcone(QStringLiteral("add"), this))
-    {
-        setObjectName(conditionnementId);
-        nom->setFont(police(font(), Typo::Libelle, QFont::Bold));
-        nom->setWordWrap(true);
-        stock->setForegroundRole(QPalette::PlaceholderText);
-        stock->setWordWrap(true);
-        manque->setWordWrap(true);
-        manque->hide();
-        montant->setFont(police(font(), Typo::Libelle, QFont::Black));
-        montant->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        quantite->setFont(police(font(), Typo::Libelle, QFont::Black));
-        quantite->setAlignment(Qt::AlignCenter);
-        quantite->setMinimumWidth(36);
-        prix->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        // The field takes what the quantity buttons leave, down to a few digits, so the row fits a phone.
-        prix->setSizePolicy(QSizePolicy::Ignored, prix->sizePolicy().verticalPolicy());
-        prix->setMinimumWidth(2 * Hauteur::champ);
-        prix->definirSuivant(false);
-        vignette->setFixedSize(48, 48);
-        auto *dispositionVignette = new QVBoxLayout(vignette);
-        dispositionVignette->setContentsMargins(0, 0, 0, 0);
-        puces->hide();
-
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        textes->addWidget(nom);
-        textes->addWidget(stock);
-        textes->addWidget(manque);
-        auto *droite = new QVBoxLayout;
-        droite->setSpacing(0);
-        droite->addWidget(montant);
-        droite->addWidget(retirer, 0, Qt::AlignRight);
-        auto *haut = new QHBoxLayout;
-        haut->setSpacing(Espace::m);
-        haut->addWidget(vignette, 0, Qt::AlignTop);
-        haut->addLayout(textes, 1);
-        haut->addLayout(droite);
-
-        auto *bas = new QHBoxLayout;
-        bas->setSpacing(Espace::s);
-        bas->addWidget(prix, 1);
-        bas->addWidget(prixTexte, 1);
-        bas->addWidget(moins, 0, Qt::AlignBottom);
-        bas->addWidget(quantite, 0, Qt::AlignBottom);
-        bas->addWidget(plus, 0, Qt::AlignBottom);
-        quantite->setFixedHeight(Hauteur::champ - 8);
-        for (QToolButton *b : { moins, plus }) {
-            b->setFixedSize(Hauteur::champ - 8, Hauteur::champ - 8);
-            b->setAutoRaise(false);
-        }
-
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, Espace::s, 0, Espace::s);
-        colonne->setSpacing(Espace::s);
-        colonne->addLayout(haut);
-        colonne->addWidget(puces);
-        colonne->addLayout(bas);
-    }
-
-    // The thumbnail: the article's photo, or an inventory icon on a tint of the accent colour.
-    void definirVignette(Fournisseurs &fournisseurs, const std::optional<QString> &photo, const QColor &accent)
-    {
-        if (vignetteFaite)
-            return;
-        vignetteFaite = true;
-        if (photo) {
-            const QString code = fournisseurs.sessionProvider().code().value_or(QString());
-            vignette->layout()->addWidget(new PhotoArticle(fournisseurs.chargeurImages(), code, *photo, 12, vignette));
-            return;
-        }
-        auto *icone = new QLabel(vignette);
-        icone->setObjectName(QStringLiteral("vignetteSansPhoto"));
-        icone->setAlignment(Qt::AlignCenter);
-        icone->setPixmap(Icones::pixmap(u"inventory_2", 26, accent, devicePixelRatioF()));
-        icone->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(css(accent, 0.12)));
-        vignette->layout()->addWidget(icone);
-    }
-
-    const QString cle;
-    QWidget *const vignette;
-    QLabel *const nom;
-    QLabel *const stock;
-    QLabel *const manque;
-    QLabel *const montant;
-    QToolButton *const retirer;
-    QWidget *const puces;
-    DispositionFlux *const flux;
-    ChampTexte *const prix;
-    QLabel *const prixTexte;
-    QToolButton *const moins;
-    QLabel *const quantite;
-    QToolButton *const plus;
-    QList<Puce *> listePuces;
-    bool vignetteFaite = false;
-};
-
-// One payment of the cart: amount in its own currency and mode, and a button that removes it.
-class FeuillePanier::RangeePaiement final : public QWidget
-{
-public:
-    explicit RangeePaiement(QWidget *parent)
-        : QWidget(parent)
-        , icone(new QLabel(this))
-        , texte(new QLabel(this))
-        , retirer(boutonIcone(QStringLiteral("close"), this))
-    {
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(0, 0, 0, 0);
-        ligne->setSpacing(Espace::s);
-        ligne->addWidget(icone);
-        ligne->addWidget(texte, 1);
-        ligne->addWidget(retirer);
-    }
-
-    QLabel *const icone;
-    QLabel *const texte;
-    QToolButton *const retirer;
-};
 
 FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent)
     : Traduisible(parent)
@@ -314,9 +119,9 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     , m_libelleTotal(new QLabel)
     , m_total(new QLabel)
     , m_soit(new QLabel)
-    , m_ligneRecu(new LigneTotal(QStringLiteral("recu"), false, nullptr))
-    , m_bandeRendu(new LigneTotal(QStringLiteral("aRendre"), true, nullptr))
-    , m_bandeReste(new LigneTotal(QStringLiteral("resteDu"), true, nullptr))
+    , m_ligneRecu(new LigneTotalPanier(QStringLiteral("recu"), false, nullptr))
+    , m_bandeRendu(new LigneTotalPanier(QStringLiteral("aRendre"), true, nullptr))
+    , m_bandeReste(new LigneTotalPanier(QStringLiteral("resteDu"), true, nullptr))
     , m_message(new QLabel)
     , m_encaisser(new BoutonDegrade({}, QString(), [this] { encaisser(); }))
 {
@@ -587,14 +392,14 @@ void FeuillePanier::dessiner(const L &l)
 void FeuillePanier::dessinerLignes(const L &l)
 {
     const QList<LignePanier> &lignes = panier().lignes();
-    QHash<QString, Rangee *> gardees;
+    QHash<QString, RangeeLignePanier *> gardees;
     while (m_colonneLignes->count() > 0)
         delete m_colonneLignes->takeAt(0);
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QString &cle = lignes.at(i).article.conditionnementId;
-        Rangee *rangee = m_rangees.take(cle);
+        RangeeLignePanier *rangee = m_rangees.take(cle);
         if (!rangee) {
-            rangee = new Rangee(cle, m_lignes);
+            rangee = new RangeeLignePanier(cle, m_lignes);
             connect(rangee->retirer, &QToolButton::clicked, this, [this, cle] { retirerLigne(cle); });
             connect(rangee->moins, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, -1); });
             connect(rangee->plus, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, 1); });
@@ -608,14 +413,14 @@ void FeuillePanier::dessinerLignes(const L &l)
         rangee->show();
     }
     // Rows of lines that left the cart; one of them may hold the button being clicked.
-    for (Rangee *partie : std::as_const(m_rangees)) {
+    for (RangeeLignePanier *partie : std::as_const(m_rangees)) {
         partie->hide();
         partie->deleteLater();
     }
     m_rangees = std::move(gardees);
 }
 
-void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
+void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee)
 {
     const Panier &p = panier();
     const LignePanier &ligne = p.lignes().at(i);
@@ -662,7 +467,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     rangee.montant->setStyleSheet(QStringLiteral("color: %1;").arg(css(accent)));
     rangee.retirer->setObjectName(QStringLiteral("retirerLigne_") + index);
     libellerBoutonIcone(rangee.retirer, l.t(u"Retirer du panier", u"Remove from cart", u"Ondoa kwenye kikapu"));
-    teinterIcone(rangee.retirer, theme.texteSecondaire);
+    teinterIconePanier(rangee.retirer, theme.texteSecondaire);
 
     // Packaging chips, made once the packagings are read; the row's packaging never changes (a new packaging is a
     // new row), so only the keys follow the index.
@@ -717,7 +522,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     libellerBoutonIcone(rangee.moins, l.t(texteDiminuerQuantite));
     libellerBoutonIcone(rangee.plus, l.t(texteAugmenterQuantite));
     for (QToolButton *b : { rangee.moins, rangee.plus }) {
-        teinterIcone(b, accent);
+        teinterIconePanier(b, accent);
         b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: %2px; background: %3; }")
                              .arg(css(accent, 0.5), QString::number((Hauteur::champ - 8) / 2), css(accent, 0.08)));
     }
@@ -786,19 +591,19 @@ void FeuillePanier::dessinerPaiements(const L &l)
 
     const QList<Paiement> &paiements = p.paiements();
     while (m_rangeesPaiements.size() > paiements.size()) {
-        RangeePaiement *partie = m_rangeesPaiements.takeLast();
+        RangeePaiementPanier *partie = m_rangeesPaiements.takeLast();
         partie->hide();
         partie->deleteLater();
     }
     const ThemeEntreprise &theme = themeCourant();
     for (qsizetype j = 0; j < paiements.size(); ++j) {
         if (j == m_rangeesPaiements.size()) {
-            auto *rangee = new RangeePaiement(m_paiements);
+            auto *rangee = new RangeePaiementPanier(m_paiements);
             m_colonnePaiements->addWidget(rangee);
             connect(rangee->retirer, &QToolButton::clicked, this, [this, j] { retirerPaiement(j); });
             m_rangeesPaiements.append(rangee);
         }
-        RangeePaiement *rangee = m_rangeesPaiements.at(j);
+        RangeePaiementPanier *rangee = m_rangeesPaiements.at(j);
         const Paiement &paiement = paiements.at(j);
         rangee->setObjectName(QStringLiteral("paiement_") + QString::number(j));
         rangee->icone->setPixmap(Icones::pixmap(u"payments", 20, theme.texteSecondaire, devicePixelRatioF()));
@@ -807,7 +612,7 @@ void FeuillePanier::dessinerPaiements(const L &l)
         rangee->texte->setObjectName(QStringLiteral("paiementTexte_") + QString::number(j));
         rangee->retirer->setObjectName(QStringLiteral("retirerPaiement_") + QString::number(j));
         libellerBoutonIcone(rangee->retirer, l.t(u"Retirer le paiement", u"Remove the payment", u"Ondoa malipo"));
-        teinterIcone(rangee->retirer, theme.texteSecondaire);
+        teinterIconePanier(rangee->retirer, theme.texteSecondaire);
         rangee->show();
     }
     m_paiements->setVisible(!paiements.isEmpty());
@@ -948,17 +753,8 @@ void FeuillePanier::ajouterPaiement()
 
 void FeuillePanier::payerLeReste()
 {
-    Panier &p = panier();
     try {
-        const std::int64_t reste = p.resteDu();
-        if (reste <= 0)
-            return;
-        std::int64_t b = Convertisseur::convertir(reste, p.devise(), m_devise, p.taux());
-        // The smallest amount, from the converted one up, whose value in the cart's currency covers the rest. A
-        // sane rate gets there in a few steps; the bound only keeps a broken one from spinning.
-        for (int pas = 0; pas < 100000 && Convertisseur::convertir(b, m_devise, p.devise(), p.taux()) < reste; ++pas)
-            ++b;
-        p.ajouterPaiement(b, m_devise, m_mode);
+        panier().payerLeReste(m_devise, m_mode);
     } catch (...) {
         afficherErreur(std::current_exception(), "Payer le reste");
         return;
@@ -1120,30 +916,21 @@ QCoro::Task<> FeuillePanier::encaisser()
     const L *l = L::chercher(this);
     if (!l)
         co_return;
-    if (m_reglement == typeReglement::credit) {
-        while (!p.paiements().isEmpty())
-            p.retirerPaiement(0);
-    }
-    std::int64_t reste = 0;
+    Encaissement reglement = Encaissement::Pret;
     try {
-        reste = p.resteDu();
+        reglement =
+            p.regler(m_reglement, m_client.has_value(), m_parametres.resteDeConversion, m_paiementsDeDepart);
     } catch (...) {
         afficherErreur(std::current_exception(), "Encaisser");
         co_return;
     }
-    if (m_reglement != typeReglement::comptant && reste > 0 && !m_client) {
+    if (reglement == Encaissement::ClientRequis) {
         m_erreur = l->t(u"Choisissez un client pour une vente à crédit.",
             u"Choose a customer for a credit sale.",
             u"Chagua mteja kwa mauzo ya mkopo.");
         redessiner();
         co_return;
     }
-    if (m_reglement == typeReglement::comptant && m_parametres.resteDeConversion > 0
-        && p.paiements().size() >= m_paiementsDeDepart.size()
-        && std::equal(m_paiementsDeDepart.begin(), m_paiementsDeDepart.end(), p.paiements().begin()))
-        reste = std::max<std::int64_t>(0, reste - m_parametres.resteDeConversion);
-    if (m_reglement == typeReglement::comptant && reste > 0)
-        p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
     ActionOccupee action(this, m_enCours);
     m_erreur.reset();
     redessiner();

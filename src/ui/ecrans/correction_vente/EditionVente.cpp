@@ -13,7 +13,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/caisse/FeuillePanier.h"
 #include "ui/etat/Fournisseurs.h"
-#include "ui/etat/LecturesMeta.h"
+#include "donnees/base/LecturesMeta.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "donnees/api/FiltreMouvements.h"
 #include "donnees/api/PageMouvements.h"
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
+#include "domaine/PeriodeMouvements.h"
 #include "ui/widgets/PageEcran.h"
 
 class Bouton;

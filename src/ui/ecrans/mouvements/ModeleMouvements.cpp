@@ -4,7 +4,7 @@
 
 #include "domaine/Format.h"
 #include "l10n/L.h"
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
+#include "ui/ecrans/mouvements/LibelleTypeMouvement.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"

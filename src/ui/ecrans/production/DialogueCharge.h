@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 
 class BoutonsDialogue;
 class ChampTexte;

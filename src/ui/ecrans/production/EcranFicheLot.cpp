@@ -19,7 +19,7 @@
 #include "ui/ecrans/production/FeuilleCloture.h"
 #include "ui/ecrans/production/FeuilleConsommation.h"
 #include "ui/ecrans/production/PastilleStatut.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/DevisePrix.h"

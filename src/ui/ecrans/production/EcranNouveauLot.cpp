@@ -30,7 +30,7 @@
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
 #include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"

@@ -16,7 +16,7 @@
 #include "ui/ecrans/production/DelegueLot.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/EcranNouveauLot.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/DelegueProduit.h"

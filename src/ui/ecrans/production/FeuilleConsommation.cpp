@@ -20,7 +20,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/ecrans/produits/Vignette.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "ui/ecrans/utilisateurs/Utilisateur.h"
+#include "donnees/api/Utilisateur.h"
 
 #include <QWidget>
 

@@ -1,7 +1,8 @@
-#include "ui/ecrans/achats/ReglementAchat.h"
+#include "donnees/sync/ReglementAchat.h"
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
 #include "domaine/Statuts.h"
 
@@ -10,7 +11,7 @@ namespace ReglementAchat
 
 std::int64_t montantLigne(const LigneAchat &ligne)
 {
-    return (ligne.quantite * Decimal(ligne.prixUnitaire)).versInt64();
+    return ::montantLigne(ligne.quantite, ligne.prixUnitaire);
 }
 
 std::int64_t total(const QList<LigneAchat> &lignes, const QString &principale, const Taux &taux)

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 
-// How the production screens read what the user types, and the few values they derive from a batch. Plain
-// functions, UI thread.
+// How the production screens read what the user types, and the few values they derive from a batch. Pure; any
+// thread.
 namespace Production
 {
 

@@ -1,4 +1,4 @@
-#include "ui/ecrans/utilisateurs/Utilisateur.h"
+#include "donnees/api/Utilisateur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 
+#include "domaine/DetailsLot.h"
 #include "domaine/Format.h"
-#include "ui/ecrans/production/StatutLot.h"
+#include "domaine/MontantLigne.h"
 
 namespace Production
 {
@@ -22,7 +23,7 @@ std::int64_t montantMatiere(const QString &quantite, const QString &prix, const 
     } catch (const std::exception &) {
         // An unknown currency prices nothing.
     }
-    return (q * Decimal(p.value_or(0))).versInt64();
+    return montantLigne(q, p.value_or(0));
 }
 
 std::optional<ChargeSaisie> chargeSaisie(const QString &libelle, const QString &montant, const QString &devise)

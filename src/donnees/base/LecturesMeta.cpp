@@ -1,4 +1,4 @@
-#include "ui/etat/LecturesMeta.h"
+#include "donnees/base/LecturesMeta.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 
 #include <gtest/gtest.h>
 

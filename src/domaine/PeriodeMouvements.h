@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-class L;
-
 // A range of local calendar days, both ends included.
 struct IntervalleJours {
     QDate du;
@@ -34,5 +32,3 @@ inline const QString autre = QStringLiteral("autre");
 [[nodiscard]] QString nomFichierMouvements(const std::optional<IntervalleJours> &intervalle, const QString &format);
 // The MIME type of an export format: PDF for "pdf", otherwise the spreadsheet's.
 [[nodiscard]] QString mimeMouvements(const QString &format);
-// The label of a movement type code; a code outside the known ones is shown as it is.
-[[nodiscard]] QString libelleTypeMouvement(const L &l, const QString &code);

@@ -22,7 +22,7 @@ struct SaisieReglement {
 namespace ReglementAchat
 {
 
-// The line's amount in minor units of its currency: quantity × unit price, rounded half away from zero.
+// The line's amount in minor units of its currency (::montantLigne).
 [[nodiscard]] std::int64_t montantLigne(const LigneAchat &ligne);
 
 // The total in minor units of `principale`, each line converted on its own. Throws ErreurArgument when the rate
