@@ -16,6 +16,7 @@
 #include "domaine/Format.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/OutilsEcran.h"
@@ -34,7 +35,6 @@ namespace
 {
 
 constexpr qsizetype resultatsAuPlus = 30;
-constexpr Texte texteStock{ u"Stock : ", u"Stock: ", u"Stoku: " };
 constexpr QStringView service = u"service";
 
 // "Stock : 12,5" (with the unit when given); empty for a service.
@@ -42,7 +42,7 @@ QString ligneStock(const L &l, const ArticleCaisse &a, const QString &unite = {}
 {
     if (a.article.nature == service)
         return {};
-    QString texte = l.t(texteStock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
+    QString texte = l.t(TexteCommun::stock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
     if (!unite.isEmpty())
         texte += u' ' + unite;
     return texte;
@@ -437,8 +437,8 @@ void FeuilleLigneAchat::redessiner()
 
 void FeuilleLigneAchat::dessiner(const L &l)
 {
-    m_cadre->definirTitre(l.t(u"+ Achat produit", u"+ Purchase item", u"+ Nunua bidhaa"));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    m_cadre->definirTitre(l.t(TexteCommun::achatProduit));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     libellerBoutonIcone(m_moins, l.t(texteDiminuerQuantite));
     libellerBoutonIcone(m_plus, l.t(texteAugmenterQuantite));
     m_recherche->definirExemple(l.t(u"Article", u"Item", u"Bidhaa"));
@@ -460,8 +460,8 @@ void FeuilleLigneAchat::dessiner(const L &l)
     m_titreConditionnements->setText(l.t(u"Acheté par", u"Bought by", u"Imenunuliwa kwa"));
     m_titreConditionnements->setVisible(plusieurs);
     m_conditionnements->setVisible(plusieurs);
-    m_quantite->definirLibelle(l.t(u"Quantité", u"Quantity", u"Idadi"));
-    m_prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+    m_quantite->definirLibelle(l.t(TexteCommun::quantite));
+    m_prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
 
     const Conditionnement *c = conditionnement();
     const std::optional<Decimal> q = quantite();

@@ -10,6 +10,7 @@
 #include "domaine/Statuts.h"
 #include "donnees/session/IdUtilisateur.h"
 #include "donnees/sync/MoteurSync.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
@@ -132,9 +133,9 @@ void BlocCorrection::reconstruire()
         m_piece->date.toLocalTime().addSecs(qint64(m_regle.heures) * 3600).toString(QStringLiteral("dd/MM HH:mm"));
     m_ligne->setText(connecte
             ? l->t(u"Modifiable jusqu'au ", u"Editable until ", u"Inaweza kuhaririwa hadi ") + echeance
-            : l->t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+            : l->t(TexteCommun::disponibleEnLigne));
     m_boutons->setVisible(connecte);
-    m_modifier->setText(l->t(u"Modifier", u"Edit", u"Hariri"));
+    m_modifier->setText(l->t(TexteCommun::modifier));
     m_annuler->setText(l->t(m_regle.annuler));
     m_modifier->setVisible(modificationOfferte());
     m_modifier->setEnabled(!m_occupe);
@@ -156,8 +157,8 @@ QCoro::Task<> BlocCorrection::annuler()
     QCoro::Task<bool> question = DialogueConfirmation::demander(navigateur.data(),
         l->t(m_regle.annuler),
         l->t(m_regle.question),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
-        l->t(u"Confirmer", u"Confirm", u"Thibitisha"),
+        l->t(TexteCommun::annuler),
+        l->t(TexteCommun::confirmer),
         true);
     const bool oui = co_await std::move(question);
     if (!oui || !moi || !moi->isVisible() || moi->m_occupe)

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -140,5 +141,5 @@ void ChoixCouleur::retranslate()
     if (!l)
         return;
     m_code->definirLibelle(l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
-    m_enregistrer->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_enregistrer->setText(l->t(TexteCommun::enregistrer));
 }

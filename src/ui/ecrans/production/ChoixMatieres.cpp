@@ -14,6 +14,7 @@
 
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
@@ -197,8 +198,8 @@ void ChoixMatieres::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_recherche->definirExemple(l->t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
-    m_valider->setText(l->t(TexteProduction::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
+    m_recherche->definirExemple(l->t(TexteCommun::rechercherOuScanner));
+    m_valider->setText(l->t(TexteCommun::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
     m_valider->setEnabled(!m_selection.empty());
     for (TuileMatiere *tuile : m_tuiles)
         tuile->retranslate(*l);

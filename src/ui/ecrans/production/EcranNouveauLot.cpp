@@ -20,6 +20,7 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "domaine/Format.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/produits/DevisePrix.h"
@@ -273,10 +274,10 @@ void EcranNouveauLot::retranslate(const L &l)
     m_charges->retranslate(l);
     for (const Matiere &matiere : m_matieres) {
         matiere.quantite->definirLibelle(
-            l.t(u"Quantité", u"Quantity", u"Idadi") + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
-        matiere.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+            l.t(TexteCommun::quantite) + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
+        matiere.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
         if (auto *retirer = matiere.rangee->findChild<QToolButton *>())
-            libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
+            libellerBoutonIcone(retirer, l.t(TexteCommun::supprimer));
     }
     m_libelleCout->setText(l.t(TexteProduction::coutPrevu));
     m_creer->setText(l.t(u"Créer la prévision", u"Create the plan", u"Unda mpango"));

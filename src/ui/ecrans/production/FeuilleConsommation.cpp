@@ -16,6 +16,7 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
@@ -125,7 +126,7 @@ void FeuilleConsommation::retranslate()
         return;
     m_cadre->definirTitre(l->t(TexteProduction::saisirConsommations));
     m_ajouter->setText(l->t(TexteProduction::ajouterDesMatieres));
-    m_valider->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_valider->setText(l->t(TexteCommun::enregistrer));
     for (const Ligne &ligne : m_lignes)
         ecrireStock(ligne);
 }

@@ -1,6 +1,7 @@
 #include "ui/ecrans/produits/LibelleStatut.h"
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/theme/CouleursStatut.h"
 
 LibelleStatut libelleStatut(const L &l, StatutStock statut)
@@ -9,11 +10,11 @@ LibelleStatut libelleStatut(const L &l, StatutStock statut)
     case StatutStock::suffisant:
         return { l.t(u"Quantité suffisante", u"In stock", u"Ipo ya kutosha"), CouleurStatut::vert };
     case StatutStock::faible:
-        return { l.t(u"Stock faible", u"Low stock", u"Hifadhi ndogo"), CouleurStatut::orange };
+        return { l.t(TexteCommun::stockFaible), CouleurStatut::orange };
     case StatutStock::rupture:
         break;
     }
-    return { l.t(u"Rupture", u"Out of stock", u"Imeisha"), CouleurStatut::rouge };
+    return { l.t(TexteCommun::rupture), CouleurStatut::rouge };
 }
 
 QString texteStatut(StatutStock statut)

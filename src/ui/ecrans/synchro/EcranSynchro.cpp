@@ -1,3 +1,4 @@
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "domaine/Statuts.h"
@@ -134,7 +135,7 @@ std::optional<QString> EcranSynchro::resultat() const
 
 void EcranSynchro::retranslate(const L &l)
 {
-    definirTitre(l.t(texteSynchronisation));
+    definirTitre(l.t(TexteCommun::synchronisation));
     m_bouton->setText(l.t(texteSynchroniserMaintenant));
     m_section->setText(l.t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
@@ -151,9 +152,9 @@ void EcranSynchro::actualiserStatut()
     if (!l)
         return;
     m_attente->setText(l->pluriel(m_fournisseurs.enAttenteProvider().valeurOu(0),
-        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
-        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
-        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" }));
+        TexteCommun::toutEstEnvoye,
+        TexteCommun::uneOperationEnAttente,
+        TexteCommun::nOperationsEnAttente));
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
@@ -267,7 +268,7 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
         l->t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
             u"Discard this operation? It will never be sent.",
             u"Acha operesheni hii? Haitatumwa kamwe."),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(TexteCommun::annuler),
         l->t(texteAbandonner),
         true);
     const bool oui = co_await std::move(question);
