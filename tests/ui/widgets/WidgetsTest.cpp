@@ -21,7 +21,6 @@
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
 #include "ui/widgets/BarreTerminer.h"
@@ -29,6 +28,7 @@
 #include "ui/widgets/CarteDegrade.h"
 #include "ui/widgets/Initiales.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/PhotosCartes.h"
 
 #include <httplib.h>
 

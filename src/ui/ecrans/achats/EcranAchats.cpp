@@ -10,6 +10,7 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/requetes/RequetesAchats.h"
+#include "donnees/session/DevisePrix.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
@@ -17,7 +18,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/EcranNouvelAchat.h"
 #include "ui/ecrans/achats/FicheAchat.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursAchat.h"
 #include "ui/theme/Style.h"

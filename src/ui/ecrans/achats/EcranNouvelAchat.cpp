@@ -28,7 +28,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/FeuilleLigneAchat.h"
 #include "ui/ecrans/achats/ReglementAchat.h"
-#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
@@ -40,6 +39,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
 
 using nlohmann::ordered_json;
@@ -728,7 +728,7 @@ void EcranNouvelAchat::retranslate(const L &l)
     }
     dessinerReglement(l);
 
-    Production::montrerErreur(e.message, erreur());
+    OutilsEcran::montrerErreur(e.message, erreur());
     e.enregistrer->setText(l.t(TexteCommun::enregistrer));
     e.enregistrer->setEnabled(peutEnregistrer());
     placerBas();

@@ -19,9 +19,9 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -92,7 +92,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, false);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {

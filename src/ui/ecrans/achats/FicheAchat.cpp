@@ -8,6 +8,7 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
@@ -15,7 +16,6 @@
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/EcranNouvelAchat.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/CadreFeuille.h"

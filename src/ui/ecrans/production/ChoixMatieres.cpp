@@ -16,10 +16,10 @@
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -100,7 +100,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, true);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, true);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {

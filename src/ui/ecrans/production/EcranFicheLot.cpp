@@ -10,6 +10,7 @@
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
@@ -23,8 +24,6 @@
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -32,6 +31,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 

@@ -23,16 +23,16 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/produits/DevisePrix.h"
+#include "donnees/session/DevisePrix.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -95,7 +95,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, m_accent, false);
+        OutilsEcran::peindreTuile(this, m_choisie, m_accent, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -435,7 +435,7 @@ void EcranNouveauLot::recalculer()
 void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
     placerPanneau();
 }
 

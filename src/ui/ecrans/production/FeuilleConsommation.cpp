@@ -20,11 +20,11 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -143,7 +143,7 @@ void FeuilleConsommation::ecrireStock(const Ligne &ligne)
 void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleConsommation::charger()

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/ecrans/produits/LibelleStatut.h"
+#include "ui/widgets/LibelleStatut.h"
 
 #include <nlohmann/json.hpp>
 

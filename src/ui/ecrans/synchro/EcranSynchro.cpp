@@ -21,7 +21,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "l10n/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/widgets/Disposition.h"
 

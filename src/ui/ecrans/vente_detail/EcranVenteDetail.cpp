@@ -16,7 +16,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/correction_vente/EditionVente.h"
-#include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/widgets/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"

@@ -20,7 +20,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
-#include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/widgets/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"

@@ -13,7 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "ui/ecrans/produits/DelegueProduit.h"
+#include "ui/widgets/DelegueProduit.h"
 
 class ChargeurImages;
 

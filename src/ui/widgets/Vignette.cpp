@@ -1,4 +1,4 @@
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/widgets/EtatVente.h"
 
 #include "domaine/Statuts.h"
 #include "donnees/base/tables/VentesTable.h"

@@ -1,14 +1,14 @@
-#include "ui/ecrans/produits/DelegueProduit.h"
+#include "ui/widgets/DelegueProduit.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {

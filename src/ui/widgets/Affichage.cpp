@@ -1,4 +1,4 @@
-#include "ui/ecrans/tableau/Affichage.h"
+#include "ui/widgets/Affichage.h"
 
 #include <QLabel>
 #include <QPainter>

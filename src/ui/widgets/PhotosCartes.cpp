@@ -1,4 +1,4 @@
-#include "ui/ecrans/produits/PhotosCartes.h"
+#include "ui/widgets/PhotosCartes.h"
 
 #include <QPixmapCache>
 #include <QUrl>

@@ -1,11 +1,11 @@
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 
 #include <QLabel>
 #include <QPainter>
 
 #include "ui/theme/Style.h"
 
-namespace Production
+namespace OutilsEcran
 {
 
 void montrerErreur(QLabel *ligne, const std::optional<QString> &message)

@@ -1,4 +1,4 @@
-#include "ui/ecrans/produits/LibelleStatut.h"
+#include "ui/widgets/LibelleStatut.h"
 
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"

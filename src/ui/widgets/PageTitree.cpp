@@ -1,4 +1,4 @@
-#include "ui/ecrans/accueil/PageTitree.h"
+#include "ui/widgets/PageTitree.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "l10n/DerniereSynchro.h"
 
 #include "l10n/L.h"
 

@@ -7,8 +7,8 @@
 class QLabel;
 class QWidget;
 
-// Small drawing helpers the production screens share. UI thread.
-namespace Production
+// Small drawing helpers that screens share. UI thread.
+namespace OutilsEcran
 {
 
 // Shows the message in the theme's error colour, or hides the line without one.

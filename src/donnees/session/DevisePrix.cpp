@@ -1,4 +1,4 @@
-#include "ui/ecrans/produits/DevisePrix.h"
+#include "donnees/session/DevisePrix.h"
 
 #include "donnees/base/ArticleCaisse.h"
 #include "donnees/session/Session.h"

@@ -1,4 +1,4 @@
-#include "ui/ecrans/correction/BlocCorrection.h"
+#include "ui/widgets/BlocCorrection.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
