@@ -14,7 +14,6 @@
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/theme/ThemeEntreprise.h"
@@ -127,9 +126,8 @@ QCoro::Task<> Application::executer()
     delete m_pageCoffre;
     m_pageCoffre = nullptr;
     m_fournisseurs = std::move(fournisseurs);
-    Fournisseurs &f = *m_fournisseurs;
-    // The home screen needs the registry's services, so its screens join the access screens here.
-    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
+    // The home screen and its pages join the access screens once the registry exists.
+    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(nullptr)));
     m_racine = new OrvaneStockApp(*m_fournisseurs, this);
     layout()->addWidget(m_racine);
     Q_EMIT racinePrete();

@@ -20,7 +20,7 @@ class OrvaneStockApp final : public QWidget
     Q_DISABLE_COPY_MOVE(OrvaneStockApp)
 
 public:
-    // Makes the screen of a phase; screens of later work plug in here.
+    // Makes the screen of a phase.
     using FabriqueEcran = std::function<QWidget *(Phase, Fournisseurs &)>;
 
     explicit OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
@@ -52,5 +52,6 @@ private:
     bool m_systemeSombre = false;
 };
 
-// The screen of a phase until its real screen exists: its name, and a progress indicator for the first synchronisation.
+// The screen of a phase the factory has none for (tests use it): its name, and a progress indicator for the first
+// synchronisation.
 QWidget *ecranProvisoire(Phase phase, Fournisseurs &fournisseurs);

@@ -146,11 +146,14 @@ Phase Fournisseurs::phaseDepartProvider() const
 namespace
 {
 
-QCoro::Task<ControleurApp::FinSynchro> synchroniserParMoteur(Fournisseurs *fournisseurs)
+QCoro::Task<bool> actualiserDomaine(Fournisseurs *fournisseurs)
 {
-    // The engine never throws; its result carries the error that ended the run.
-    const BilanSync bilan = co_await fournisseurs->moteurProvider().synchroniser();
-    co_return ControleurApp::FinSynchro{ bilan.erreur() };
+    ClientApi *api = &fournisseurs->apiProvider();
+    ServiceDomaine::LecteurConfiguration lecteur = [api](QString domaine) {
+        return api->configuration(std::move(domaine));
+    };
+    QCoro::Task<bool> tache = fournisseurs->domaineProvider().actualiser(std::move(lecteur));
+    co_return co_await std::move(tache);
 }
 
 }
@@ -161,10 +164,18 @@ ControleurApp &Fournisseurs::phaseProvider()
         ControleurApp::Synchroniser synchroniser = m_s.synchroniser;
         if (!synchroniser)
             synchroniser = [this] {
-                return synchroniserParMoteur(this);
+                return moteurProvider().synchroniser();
             };
-        m_phase = std::make_unique<ControleurApp>(
-            sessionProvider(), std::move(synchroniser), m_motifDeconnexion, phaseDepartProvider());
+        ControleurApp::ActualiserDomaine domaine = m_s.actualiserDomaine;
+        if (!domaine)
+            domaine = [this] {
+                return actualiserDomaine(this);
+            };
+        m_phase = std::make_unique<ControleurApp>(sessionProvider(),
+            std::move(synchroniser),
+            std::move(domaine),
+            m_motifDeconnexion,
+            phaseDepartProvider());
     }
     return *m_phase;
 }

@@ -65,7 +65,7 @@ protected:
 
     void montrer()
     {
-        ecran = new EcranSynchro(*c.fournisseurs, c.services);
+        ecran = new EcranSynchro(*c.fournisseurs);
         c.navigateur->definirPremierePage(ecran);
         c.racine->resize(700, 900);
         c.racine->show();

@@ -30,7 +30,7 @@ protected:
 
     PagePlus *montrer()
     {
-        page = new PagePlus(*c.fournisseurs, c.services);
+        page = new PagePlus(*c.fournisseurs);
         c.navigateur->definirPremierePage(page);
         c.racine->resize(800, 1400);
         c.racine->show();
@@ -88,7 +88,7 @@ TEST_P(EntreesParDroits, SuiventLesDroitsLeTypeEtLesDevises)
 {
     ContexteAccueil c(true, GetParam().entreprise);
     c.fournisseurs->droitsProvider().publier(GetParam().droits);
-    auto *page = new PagePlus(*c.fournisseurs, c.services);
+    auto *page = new PagePlus(*c.fournisseurs);
     c.navigateur->definirPremierePage(page);
     c.racine->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->entrees().isEmpty(); }, 5000));

@@ -6,7 +6,7 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/clients/EcranClient.h"
 #include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/clients/LibelleSolde.h"
@@ -167,12 +167,13 @@ TEST_F(Clients_, NouveauClientLanceLaCreationRapideEtUnToucherOuvreLeClient)
     }));
 }
 
-// The customers screen as the home screen makes it, with the real quick creation: the form, then the local writer,
+// The customers screen as the "Plus" page makes it, with the real quick creation: the form, then the local writer,
 // which stores the customer and queues it for the server. "Annuler" writes nothing.
 TEST_F(Clients_, LaCreationRapidePasseParLeFormulaireEtLEcrivain)
 {
     sessionOuverte(deuxDevises);
-    navigateur().definirPremierePage(servicesAccueil(fournisseurs())->pages.clients());
+    Fournisseurs *f = &fournisseurs();
+    montrer<EcranClients>(EcranClients::CreationClient([f](QWidget *contexte) { return nouveauClient(contexte, f); }));
     racine().show();
     ASSERT_TRUE(attendreQue([&] { return trouver<QLabel>(QStringLiteral("aucunClient"))->isVisible(); }));
     const auto formulaireOuvert = [&] {

@@ -6,7 +6,6 @@
 
 #include "BancEcran.h"
 #include "FuseauHoraire.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -45,7 +44,7 @@ protected:
     }
     TableauAccueil *ouvrir()
     {
-        tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>([this] { ++versProduits; }));
+        tableau = montrer<TableauAccueil>(std::function<void()>([this] { ++versProduits; }));
         EXPECT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeur().has_value(); }));
         EXPECT_TRUE(attendreQue([&] { return tableau->cle().has_value() && tableau->cle()->first.has_value(); }));
         laisserTourner(50);
@@ -148,7 +147,7 @@ protected:
 TEST_F(Tableau, SansAgenceChiffresVides)
 {
     sessionOuverte(Json{ { "devise_principale", "CDF" } });
-    tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
+    tableau = montrer<TableauAccueil>(std::function<void()>());
     EXPECT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeur().has_value(); }));
     EXPECT_TRUE(attendreQue([&] { return tableau->cle().has_value(); }));
     EXPECT_EQ(tableau->cle()->first, std::nullopt);
@@ -298,7 +297,7 @@ TEST_F(Tableau, SalutationSansPremierMot)
 {
     sessionOuverte(Json::object());
     attendre(session().mettreAJourUtilisateur({ { "nom", " Amina" } }));
-    tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
+    tableau = montrer<TableauAccueil>(std::function<void()>());
     EXPECT_EQ(texte("salutation"), u"Accueil"_s);
 }
 

@@ -7,7 +7,6 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/LibelleChamp.h"
@@ -35,7 +34,7 @@ protected:
         QStringList liste(droits.begin(), droits.end());
         attendre(base().ecrireMeta(QStringLiteral("droits"),
             QStringLiteral("[") + (liste.isEmpty() ? QString() : QStringLiteral("\"") + liste.join(QStringLiteral("\",\"")) + QStringLiteral("\"")) + QStringLiteral("]")));
-        auto *ecran = montrer<EcranTaux>(servicesAccueil(fournisseurs()));
+        auto *ecran = montrer<EcranTaux>();
         attendreQue([&] {
             return fournisseurs().tauxLocalProvider().valeur().has_value()
                 && fournisseurs().connecteProvider().valeur().has_value()

@@ -12,7 +12,6 @@
 
 #include "l10n/L.h"
 
-struct ServicesAccueil;
 class BandeauHorsLigne;
 class BarreNavigation;
 class CadrePage;
@@ -40,8 +39,7 @@ public:
     static constexpr std::chrono::milliseconds periode{ 60000 };
     static constexpr std::chrono::seconds reposPeriodique{ 300 };
 
-    EcranAccueil(
-        Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit EcranAccueil(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranAccueil() override;
 
     [[nodiscard]] int onglet() const;
@@ -80,7 +78,6 @@ private:
     [[nodiscard]] QWidget *fabriquerPage(Onglet onglet);
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     BarreNavigation *const m_rail;
     QFrame *const m_separateur;
     BandeauHorsLigne *const m_bandeau;

@@ -17,8 +17,6 @@
 #include "domaine/Panier.h"
 #include "donnees/requetes/RequetesCaisse.h"
 #include "donnees/session/Session.h"
-#include "donnees/sync/BilanSync.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/MontantAffiche.h"
@@ -78,23 +76,6 @@ constexpr qint64 ancienneteMaxTaux = 24LL * 3600 * 1000 * 1000; // microseconds
 constexpr int largeurMaxCarte = 180;
 constexpr double rapportCarte = 1.15;
 constexpr int delaiAppuiLong = 500;
-
-QCoro::Task<> _synchroniserApresVente(Fournisseurs *fournisseurs)
-{
-    BilanSync bilan;
-    try {
-        QCoro::Task<BilanSync> synchro = fournisseurs->moteurProvider().synchroniser();
-        bilan = co_await std::move(synchro);
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A synchronisation that closed the session takes the application back to the login screen.
-        fournisseurs->phaseProvider().apresSynchro(bilan);
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation après la vente : %s", e.what());
-    }
-}
 
 }
 
@@ -617,7 +598,7 @@ QCoro::Task<> EcranCaisse::ouvrirPanier(QString agenceId)
 void EcranCaisse::apresVente(QString agenceId, VenteLocale vente)
 {
     if (m_fournisseurs.connecteProvider().valeurOu(false))
-        _synchroniserApresVente(&m_fournisseurs);
+        m_fournisseurs.phaseProvider().synchroniser();
 
     QStringList ruptures;
     for (const QString &id : std::as_const(vente.ruptures))

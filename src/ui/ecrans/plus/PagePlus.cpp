@@ -17,6 +17,7 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
 #include "donnees/session/Session.h"
+#include "plateforme/coeur/Horloge.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
@@ -29,9 +30,10 @@
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/Icones.h"
 #include "ui/widgets/LigneListe.h"
-#include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/widgets/PageTitree.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/achats/EcranAchats.h"
+#include "ui/ecrans/caisse/CreerClientRapide.h"
+#include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/categories/EcranCategories.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/stock/EcranStock.h"
@@ -43,6 +45,7 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/ecrans/utilisateurs/EcranUtilisateurs.h"
+#include "ui/ecrans/ventes/EcranVentes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -213,28 +216,11 @@ CarteDegrade *carteProfil(const QStringList &couleurs,
     return carte;
 }
 
-QWidget *provisoire(const char *nom, Texte titre, bool avecBarre)
-{
-    return new PageProvisoire(
-        QString::fromLatin1(nom), [titre](const L &l) { return l.t(titre); }, avecBarre);
-}
-
-// A page of its own: the maker's, or a placeholder bringing its title bar.
-std::function<QWidget *()> ecran(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
-{
-    if (fabrique)
-        return fabrique;
-    return [nom, titre] {
-        return provisoire(nom, titre, true);
-    };
-}
-
 // A body shown inside a page titled like its entry.
-std::function<QWidget *()> ecranTitre(const PagesAccueil::Fabrique &fabrique, const char *nom, Texte titre)
+std::function<QWidget *()> ecranTitre(std::function<QWidget *()> fabrique, Texte titre)
 {
-    return [fabrique, nom, titre] {
-        QWidget *corps = fabrique ? fabrique() : provisoire(nom, titre, false);
-        return new PageTitree([titre](const L &l) { return l.t(titre); }, corps);
+    return [fabrique = std::move(fabrique), titre] {
+        return new PageTitree([titre](const L &l) { return l.t(titre); }, fabrique());
     };
 }
 
@@ -251,10 +237,9 @@ constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
 
 }
 
-PagePlus::PagePlus(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+PagePlus::PagePlus(Fournisseurs &fournisseurs, QWidget *parent)
     : QWidget(parent)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_defilement(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("PagePlus"));
@@ -360,15 +345,13 @@ void PagePlus::construire()
     colonne->setSpacing(10);
 
     QPointer<PagePlus> moi(this);
-    const auto services = m_services;
     auto ouvrirPar = [moi](std::function<QWidget *()> fabrique) {
         return [moi, fabrique = std::move(fabrique)] {
             if (moi)
                 moi->ouvrir(fabrique);
         };
     };
-    auto synchro = ouvrirPar([&f, services] { return new EcranSynchro(f, services); });
-    const PagesAccueil &pages = m_services->pages;
+    auto synchro = ouvrirPar([&f] { return new EcranSynchro(f); });
 
     // Header.
     auto *titre = new QLabel(l->t(TexteCommun::plus), contenu);
@@ -421,7 +404,7 @@ void PagePlus::construire()
         QColor(0x16, 0xA3, 0x4A),
         l->t(TexteCommun::ventes),
         texteTickets(*l, 0),
-        ouvrirPar(ecranTitre(pages.ventes, "EcranVentes", TexteCommun::ventes)),
+        ouvrirPar(ecranTitre([&f] { return new EcranVentes(f); }, TexteCommun::ventes)),
         contenu);
     rangee->addWidget(marquer(ventes), 1);
     if (droits.contains(QStringLiteral("acheter"))) {
@@ -430,7 +413,7 @@ void PagePlus::construire()
                               QColor(0x0E, 0xA5, 0xE9),
                               l->t(TexteCommun::achats),
                               l->t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"),
-                              ouvrirPar(ecran(pages.achats, "EcranAchats", TexteCommun::achats)),
+                              ouvrirPar([&f] { return new EcranAchats(f); }),
                               contenu)),
             1);
     }
@@ -469,14 +452,18 @@ void PagePlus::construire()
         QColor(0x25, 0x63, 0xEB),
         l->t(texteClients),
         l->t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"),
-        ouvrirPar(ecranTitre(pages.clients, "EcranClients", texteClients))));
+        ouvrirPar(ecranTitre(
+            [&f] {
+                return new EcranClients(f, [pf = &f](QWidget *contexte) { return nouveauClient(contexte, pf); });
+            },
+            texteClients))));
     if (atelier && droits.contains(QStringLiteral("produire")))
         gestion.push_back(entree("mouvements",
             QStringLiteral("swap_vert"),
             QColor(0x08, 0x91, 0xB2),
             l->t(TexteCommun::mouvements),
             l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"),
-            ouvrirPar(ecranTitre([&f] { return new EcranMouvements(f, std::nullopt); }, "EcranMouvements", TexteCommun::mouvements))));
+            ouvrirPar(ecranTitre([&f] { return new EcranMouvements(f, std::nullopt); }, TexteCommun::mouvements))));
     gestion.push_back(entree("statistiques",
         QStringLiteral("bar_chart"),
         QColor(0xDB, 0x27, 0x77),
@@ -484,17 +471,14 @@ void PagePlus::construire()
         l->t(u"Ventes par catégorie, meilleurs produits",
             u"Sales by category, best sellers",
             u"Mauzo kwa aina, bidhaa bora"),
-        ouvrirPar(pages.statistiques ? pages.statistiques
-                                   : PagesAccueil::Fabrique([&f] { return new EcranStatistiques(f); }))));
+        ouvrirPar([&f] { return new EcranStatistiques(f); })));
     if (droits.contains(QStringLiteral("voir_rapports")))
         gestion.push_back(entree("tableauProprietaire",
             QStringLiteral("speed"),
             QColor(0x7C, 0x3A, 0xED),
             l->t(TexteCommun::tableauProprietaire),
             l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"),
-            ouvrirPar(pages.tableauProprietaire
-                    ? pages.tableauProprietaire
-                    : PagesAccueil::Fabrique([&f] { return new EcranTableauProprietaire(f); }))));
+            ouvrirPar([&f] { return new EcranTableauProprietaire(f); })));
     colonne->addWidget(groupe(gestion, contenu));
 
     // System.
@@ -519,7 +503,7 @@ void PagePlus::construire()
             QColor(0xCA, 0x8A, 0x04),
             l->t(texteTauxDuJour),
             ligneTaux,
-            ouvrirPar([&f, services] { return new EcranTaux(f, services); })));
+            ouvrirPar([&f] { return new EcranTaux(f); })));
     }
     if (droits.contains(QStringLiteral("gerer_utilisateurs"))) {
         systeme.push_back(entree("utilisateurs",
@@ -547,7 +531,7 @@ void PagePlus::construire()
     // Live figures; a query that has not answered or failed counts as one without rows.
     Base &base = f.baseProvider();
     if (agence) {
-        m_ventes = base.ventesDu(*agence, m_services->maintenant(), contenu);
+        m_ventes = base.ventesDu(*agence, f.horlogeProvider().maintenant(), contenu);
         connect(m_ventes, &RequeteVivante::change, this, &PagePlus::actualiserVentes);
         m_soldes = base.soldesAgence(*agence, contenu);
         connect(m_soldes, &RequeteVivante::change, this, &PagePlus::actualiserAlertes);

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-struct ServicesAccueil;
 class Fournisseurs;
 class L;
 class QScrollArea;
@@ -27,7 +26,7 @@ class PagePlus final : public QWidget
     Q_DISABLE_COPY_MOVE(PagePlus)
 
 public:
-    PagePlus(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit PagePlus(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~PagePlus() override;
 
     // The object names of the big cards and entries shown, in order.
@@ -47,7 +46,6 @@ private:
     void actualiserDerniereSynchro();
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     QScrollArea *const m_defilement;
     QWidget *m_contenu = nullptr;
     Vivant<std::vector<Vente>> *m_ventes = nullptr;

@@ -10,7 +10,6 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesStock.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
@@ -289,17 +288,7 @@ QCoro::Task<> EcranStock::ajuster(QString agenceId, Article article)
             hote->montrerMessage(messageErreur(erreur, {}, "Ajustement de stock"));
         co_return;
     }
-    BilanSync bilan;
-    try {
-        QCoro::Task<BilanSync> synchro = fournisseurs.moteurProvider().synchroniser();
-        bilan = co_await std::move(synchro);
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A closed session takes the application back to the login screen.
-        fournisseurs.phaseProvider().apresSynchro(bilan);
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation après l'ajustement : %s", e.what());
-    }
+    // The new balance comes back from the server; a closed session takes the application back to the login screen.
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
+    co_await std::move(synchro);
 }

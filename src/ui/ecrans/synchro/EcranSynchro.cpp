@@ -20,7 +20,6 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Icones.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "l10n/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/widgets/Disposition.h"
@@ -64,10 +63,9 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
 
 }
 
-EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, QWidget *parent)
     : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_attente(new QLabel(this))
     , m_derniere(new QLabel(this))
     , m_bouton(new Bouton(Bouton::Style::Plein, QString(), this))
@@ -216,10 +214,9 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
 
 QCoro::Task<> EcranSynchro::synchroniser()
 {
-    if (m_occupe || !m_services->synchroniser)
+    if (m_occupe)
         co_return;
     QPointer<EcranSynchro> moi(this);
-    const std::shared_ptr<const ServicesAccueil> services = m_services;
     Fournisseurs &fournisseurs = m_fournisseurs;
     // The outcome is written in the language of the moment of the press.
     const L *l = L::chercher(this);
@@ -227,18 +224,9 @@ QCoro::Task<> EcranSynchro::synchroniser()
     m_occupe = true;
     m_texteResultat.reset();
     actualiserStatut();
-    BilanSync bilan;
-    try {
-        bilan = co_await services->synchroniser();
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A closed session takes the application back to the login screen, and this screen with it.
-        fournisseurs.phaseProvider().apresSynchro(bilan.erreur());
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation : %s", e.what());
-    }
+    // A closed session takes the application back to the login screen, and this screen with it.
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
+    const BilanSync bilan = co_await std::move(synchro);
     if (!moi)
         co_return;
     m_occupe = false;

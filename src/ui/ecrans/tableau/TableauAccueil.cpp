@@ -17,7 +17,7 @@
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "plateforme/coeur/Horloge.h"
 #include "l10n/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/widgets/Affichage.h"
@@ -174,13 +174,9 @@ template <class T> const T *listeDe(const Vivant<T> *vivant)
 
 }
 
-TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
-    std::shared_ptr<const ServicesAccueil> services,
-    std::function<void()> surProduits,
-    QWidget *parent)
+TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs, std::function<void()> surProduits, QWidget *parent)
     : PageEcran(parent, Barre::Sans)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_surProduits(std::move(surProduits))
     , m_requetes(fournisseurs.baseProvider())
     , m_entete(new FondEntete(this))
@@ -363,7 +359,7 @@ void TableauAccueil::retranslate(const L &l)
     }();
     const QString secondaire = texteDe(entreprise, "devise_secondaire");
     const VersPrincipale conversion(principale, taux ? std::optional<Taux>(taux->taux) : std::nullopt);
-    const QDate aujourdhui = m_services->maintenant().toLocalTime().date();
+    const QDate aujourdhui = m_fournisseurs.horlogeProvider().maintenant().toLocalTime().date();
     renouveler(agence, aujourdhui);
 
     // Header.
@@ -510,7 +506,7 @@ void TableauAccueil::ouvrirSynchro()
         return;
     // Reached from a tap: nothing may leave it.
     try {
-        navigateur->pousser(new EcranSynchro(m_fournisseurs, m_services));
+        navigateur->pousser(new EcranSynchro(m_fournisseurs));
     } catch (const std::exception &e) {
         qWarning("Ouverture de la synchronisation : %s", e.what());
     }

@@ -9,7 +9,6 @@
 #include "donnees/requetes/RequetesTableau.h"
 #include "ui/widgets/PageEcran.h"
 
-struct ServicesAccueil;
 class BandeauAnalyse;
 class Carte;
 class Fournisseurs;
@@ -30,10 +29,7 @@ class TableauAccueil final : public PageEcran
     Q_DISABLE_COPY_MOVE(TableauAccueil)
 
 public:
-    TableauAccueil(Fournisseurs &fournisseurs,
-        std::shared_ptr<const ServicesAccueil> services,
-        std::function<void()> surProduits,
-        QWidget *parent = nullptr);
+    TableauAccueil(Fournisseurs &fournisseurs, std::function<void()> surProduits, QWidget *parent = nullptr);
     ~TableauAccueil() override;
 
     // The agency (none without one) and the day the live queries were made for; none before the first redraw.
@@ -50,7 +46,6 @@ private:
     void ouvrirSynchro();
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     const std::function<void()> m_surProduits;
     RequetesTableau m_requetes;
 

@@ -18,7 +18,6 @@
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/widgets/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
