@@ -124,3 +124,6 @@ inline constexpr Texte aucuneVenteCeJour{
 };
 inline constexpr Texte aucuneDonnee{ u"Aucune donnée.", u"No data.", u"Hakuna data." };
 }
+
+// The label of an article nature; any code but the three known ones (the empty text included) reads as materials.
+[[nodiscard]] QString libelleNature(const L &l, const QString &nature);

@@ -8,11 +8,11 @@
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 
 ParametresSaisieTiers ParametresSaisieTiers::client(const L &l)
 {

@@ -7,10 +7,10 @@
 
 #include "domaine/Format.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 
 QList<QColor> couleursSeries(const QStringList &couleursEntreprise)

@@ -8,8 +8,8 @@
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
     : QFrame(parent)

@@ -12,12 +12,12 @@
 #include "donnees/sync/MoteurSync.h"
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
-#include "ui/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/DialogueConfirmation.h"
 
 BlocCorrection::BlocCorrection(Fournisseurs &fournisseurs, Regle regle, QWidget *parent)
     : QWidget(parent)

@@ -7,8 +7,8 @@
 
 #include "donnees/session/Session.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 
 Vignette::Vignette(Fournisseurs &fournisseurs, std::optional<QString> photo, int taille, QWidget *parent)

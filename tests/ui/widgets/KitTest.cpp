@@ -16,7 +16,7 @@
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -31,7 +31,7 @@
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/EtatVide.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Pastille.h"
 #include "ui/widgets/Puce.h"

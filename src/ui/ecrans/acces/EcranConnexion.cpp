@@ -29,7 +29,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"

@@ -27,7 +27,7 @@
 #include "ui/theme/CouleursPresentation.h"
 #include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/Fournisseurs.h"

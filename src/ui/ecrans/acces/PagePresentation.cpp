@@ -19,7 +19,7 @@
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/theme/CouleursPresentation.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"

@@ -20,10 +20,10 @@
 #include "ui/ecrans/achats/FicheAchat.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursAchat.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

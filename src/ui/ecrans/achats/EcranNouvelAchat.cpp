@@ -30,6 +30,7 @@
 #include "ui/ecrans/achats/ReglementAchat.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/SaisieTiers.h"
@@ -38,7 +39,6 @@
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
 

@@ -14,7 +14,7 @@
 #include "ui/widgets/Vignette.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CarteDegrade.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

@@ -22,7 +22,7 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/Navigateur.h"
@@ -40,7 +40,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 #include "ui/widgets/Puce.h"
 
@@ -73,7 +73,7 @@ QString montant(std::int64_t valeur, const QString &devise)
 QString majeur(std::int64_t valeur, const QString &devise)
 {
     try {
-        return enMajeur(valeur, devise);
+        return Format::majeur(valeur, devise);
     } catch (const std::exception &e) {
         qCWarning(lcPanier) << "prix non formaté" << valeur << devise << e.what();
         return QString::number(valeur);

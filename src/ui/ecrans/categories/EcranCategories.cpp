@@ -12,7 +12,7 @@
 #include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
@@ -23,7 +23,7 @@
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

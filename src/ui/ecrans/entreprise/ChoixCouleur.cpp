@@ -12,10 +12,10 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

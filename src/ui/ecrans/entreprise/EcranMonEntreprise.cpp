@@ -30,7 +30,7 @@
 #include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace

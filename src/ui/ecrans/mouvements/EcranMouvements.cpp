@@ -16,16 +16,15 @@
 #include "plateforme/gui/Partage.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/mouvements/DelegueMouvement.h"
 #include "ui/ecrans/mouvements/DialogueIntervalle.h"
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursMouvement.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/Puce.h"
 
 namespace

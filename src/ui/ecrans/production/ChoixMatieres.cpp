@@ -25,7 +25,7 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

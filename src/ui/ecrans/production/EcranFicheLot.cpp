@@ -15,7 +15,6 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/FeuilleCloture.h"
@@ -31,6 +30,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;

@@ -41,7 +41,7 @@
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

@@ -12,9 +12,9 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/DialogueCharge.h"
 #include "ui/ecrans/production/TextesProduction.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 ListeCharges::ListeCharges(QString devise, Bouton::Style styleBouton, QWidget *parent)
     : QWidget(parent)

@@ -16,7 +16,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/widgets/PageTitree.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
 #include "donnees/session/DevisePrix.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 #include "ui/widgets/LibelleStatut.h"

@@ -29,13 +29,11 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace

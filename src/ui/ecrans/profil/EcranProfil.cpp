@@ -16,7 +16,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
@@ -25,7 +25,7 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

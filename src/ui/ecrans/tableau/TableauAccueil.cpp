@@ -28,7 +28,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauAnalyse.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"

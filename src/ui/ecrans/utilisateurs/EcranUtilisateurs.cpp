@@ -13,7 +13,7 @@
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/utilisateurs/FormulaireUtilisateur.h"
@@ -25,7 +25,7 @@
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/Pastille.h"
 
 namespace

@@ -18,12 +18,12 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace

@@ -25,7 +25,7 @@
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)

@@ -1,3 +1,3 @@
-#include "ui/ticket/ActionsTicket.h"
+#include "plateforme/gui/ActionsTicket.h"
 
 ActionsTicket::~ActionsTicket() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ticket/ActionsTicket.h"
+#include "plateforme/gui/ActionsTicket.h"
 
 class OuvreurUrl;
 class Partage;

@@ -1,4 +1,4 @@
-#include "ui/ticket/ActionsTicketSysteme.h"
+#include "plateforme/gui/ActionsTicketSysteme.h"
 
 #include "plateforme/gui/OuvreurUrl.h"
 #include "plateforme/gui/Partage.h"

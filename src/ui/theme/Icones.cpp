@@ -1,4 +1,4 @@
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 #include <QFile>
 #include <QFontDatabase>

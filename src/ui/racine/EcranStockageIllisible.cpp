@@ -1,4 +1,4 @@
-#include "ui/ecrans/acces/EcranStockageIllisible.h"
+#include "ui/racine/EcranStockageIllisible.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "ui/OrvaneStockApp.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,7 +14,7 @@
 #include "l10n/L.h"
 #include "l10n/PorteeL.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/acces/EcranStockageIllisible.h"
+#include "ui/racine/EcranStockageIllisible.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"

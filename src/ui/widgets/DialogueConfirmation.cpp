@@ -1,4 +1,4 @@
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 
 #include <QVBoxLayout>
 
