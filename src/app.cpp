@@ -10,11 +10,11 @@
 #include "l10n/L.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreSecurise.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/theme/Style.h"
 #include "ui/theme/ThemeEntreprise.h"
 

@@ -30,8 +30,8 @@
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 #include <nlohmann/json.hpp>
 

@@ -19,7 +19,7 @@
 #include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/PartageBureau.h"
 #include "plateforme/gui/Version.h"
-#include "ui/ticket/ActionsTicketSysteme.h"
+#include "plateforme/gui/ActionsTicketSysteme.h"
 
 Surcharges::Surcharges() = default;
 Surcharges::~Surcharges() = default;

@@ -5,8 +5,8 @@
 #include "config.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "plateforme/gui/ActionsTicket.h"
 #include "ui/etat/Fournisseurs.h"
-#include "ui/ticket/ActionsTicket.h"
 #include "ui/ticket/TicketDeVente.h"
 #include "ui/ticket/TicketPdf.h"
 

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/DelegueLigneListe.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include <QLabel>
 
 #include "l10n/L.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 BandeauHorsLigne::BandeauHorsLigne(
     FournisseurVivant<bool> *connecte, FournisseurVivant<qint64> *enAttente, QWidget *parent)

@@ -6,9 +6,10 @@
 #include <QToolButton>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
     : Traduisible(parent)
@@ -71,5 +72,5 @@ void BarreTitre::retranslate()
 {
     m_retour->setIcon(Icones::icone(u"arrow_back", 22, palette().color(QPalette::WindowText)));
     if (const L *l = L::chercher(this))
-        libellerBoutonIcone(m_retour, l->t(u"Retour", u"Back", u"Rudi"));
+        libellerBoutonIcone(m_retour, l->t(TexteCommun::retour));
 }

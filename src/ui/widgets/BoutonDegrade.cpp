@@ -7,9 +7,9 @@
 
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <QPainter>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace PeintureLigne
 {

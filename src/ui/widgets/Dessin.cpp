@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 namespace Dessin
 {

@@ -17,7 +17,7 @@
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"

@@ -11,9 +11,9 @@
 #include <QCoro/QCoroFuture>
 
 #include "BancProduits.h"
-#include "ui/ecrans/produits/DelegueProduit.h"
 #include "ui/ecrans/produits/EcranFicheProduit.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/Puce.h"
 
 namespace

@@ -13,8 +13,8 @@
 #include "app.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 using namespace std::chrono_literals;
 

@@ -19,9 +19,9 @@
 #include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauAnalyse.h"
 

@@ -1,7 +1,7 @@
 #include "ui/ecrans/production/PastilleStatut.h"
 #include "ui/ecrans/production/StatutLot.h"
-#include "ui/ecrans/produits/LibelleStatut.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/LibelleStatut.h"
+#include "ui/widgets/Vignette.h"
 
 #include <QTest>
 

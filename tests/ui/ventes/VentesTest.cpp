@@ -8,7 +8,7 @@
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
-#include "ui/ecrans/ventes/EtatVente.h"
+#include "ui/widgets/EtatVente.h"
 #include "ui/Toast.h"
 #include "ui/theme/CouleursStatut.h"
 

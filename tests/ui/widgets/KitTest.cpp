@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
@@ -38,7 +38,7 @@
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/EtatVide.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Pastille.h"
 #include "ui/widgets/Puce.h"

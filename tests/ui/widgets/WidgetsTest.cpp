@@ -17,18 +17,18 @@
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
-#include "ui/DialogueConfirmation.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
 #include "ui/widgets/BarreTerminer.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Initiales.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/PhotosCartes.h"
 
 #include <httplib.h>
 

@@ -1,3 +1,4 @@
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 
@@ -30,7 +31,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
@@ -370,7 +371,7 @@ QCoro::Task<> EcranConnexion::seConnecter()
     const QString identifiant = m_identifiant->editeur()->text().trimmed();
     const QString motDePasse = m_motDePasse->editeur()->text();
     if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirMessage(texte([](const L &l) { return l.t(texteChampsVides); }));
+        definirMessage(texte([](const L &l) { return l.t(TexteCommun::champsVides); }));
         co_return;
     }
     if (!Config::codeValide(code)) {
@@ -517,13 +518,13 @@ void EcranConnexion::retranslate()
     m_sousTitre->setText(l->t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
         u"Enter your details to access your workspace.",
         u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
-    m_code->definirLibelle(l->t(texteLibelleCode));
+    m_code->definirLibelle(l->t(TexteCommun::codeEntreprise));
     m_code->definirExemple(l->t(texteExempleCode));
     m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
     m_identifiant->definirExemple(
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
-    m_motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
-    const QString oeil = l->t(m_motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
+    m_motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
+    const QString oeil = l->t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
     m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));

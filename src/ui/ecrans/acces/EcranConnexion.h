@@ -93,12 +93,7 @@ private:
 };
 
 // Texts of the login form that the sign-up form shows too.
-constexpr Texte texteChampsVides{ u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote." };
-constexpr Texte texteLibelleCode{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
 constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
-constexpr Texte texteLibelleMotDePasse{ u"Mot de passe", u"Password", u"Nenosiri" };
-constexpr Texte texteAfficherMotDePasse{ u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri" };
-constexpr Texte texteMasquerMotDePasse{ u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri" };
 constexpr Texte texteEnregistrerEntreprise{
     u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
 };

@@ -14,7 +14,7 @@
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"

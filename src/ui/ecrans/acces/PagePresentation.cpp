@@ -13,12 +13,13 @@
 
 #include "config.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/theme/CouleursPresentation.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/Initiales.h"
@@ -261,7 +262,7 @@ public:
     void retraduire(const L &l)
     {
         m_slogan->setText(l.t(slogan));
-        const QString retour = l.t(u"Retour", u"Back", u"Rudi");
+        const QString retour = l.t(TexteCommun::retour);
         libellerBoutonIcone(m_retour, retour);
         m_retour->setAccessibleName(retour);
         setFixedHeight(sizeHint().height());

@@ -10,6 +10,7 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/CadrePage.h"
 #include "plateforme/coeur/Horloge.h"
@@ -57,28 +58,25 @@ QString iconeDe(Onglet onglet)
 }
 
 // Tab names.
-constexpr Texte texteOngletAccueil{ u"Accueil", u"Home", u"Nyumbani" };
 constexpr Texte texteOngletCaisse{ u"Caisse", u"Till", u"Kasha" };
-constexpr Texte texteOngletProduction{ u"Production", u"Production", u"Uzalishaji" };
-constexpr Texte texteOngletProduits{ u"Produits", u"Products", u"Bidhaa" };
 
 const Texte &libelleDe(Onglet onglet)
 {
     switch (onglet) {
     case Onglet::accueil:
-        return texteOngletAccueil;
+        return TexteCommun::accueil;
     case Onglet::caisse:
         return texteOngletCaisse;
     case Onglet::production:
-        return texteOngletProduction;
+        return TexteCommun::production;
     case Onglet::produits:
-        return texteOngletProduits;
+        return TexteCommun::produits;
     case Onglet::mouvements:
-        return texteOngletMouvements;
+        return TexteCommun::mouvements;
     case Onglet::plus:
-        return texteOngletPlus;
+        return TexteCommun::plus;
     }
-    return texteOngletPlus;
+    return TexteCommun::plus;
 }
 
 }

@@ -99,7 +99,3 @@ private:
     std::optional<QDateTime> m_derniereTentative;
     bool m_premiereImage = false;
 };
-
-// Names of tabs that the "Plus" page shows too.
-constexpr Texte texteOngletMouvements{ u"Mouvements", u"Movements", u"Mienendo" };
-constexpr Texte texteOngletPlus{ u"Plus", u"More", u"Zaidi" };

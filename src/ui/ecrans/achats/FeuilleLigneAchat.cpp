@@ -17,11 +17,12 @@
 #include "domaine/MontantLigne.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "domaine/SaisieLot.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -35,7 +36,6 @@ namespace
 {
 
 constexpr qsizetype resultatsAuPlus = 30;
-constexpr Texte texteStock{ u"Stock : ", u"Stock: ", u"Stoku: " };
 constexpr QStringView service = u"service";
 
 // "Stock : 12,5" (with the unit when given); empty for a service.
@@ -43,7 +43,7 @@ QString ligneStock(const L &l, const ArticleCaisse &a, const QString &unite = {}
 {
     if (a.article.nature == service)
         return {};
-    QString texte = l.t(texteStock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
+    QString texte = l.t(TexteCommun::stock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
     if (!unite.isEmpty())
         texte += u' ' + unite;
     return texte;
@@ -93,7 +93,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, false);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -443,8 +443,8 @@ void FeuilleLigneAchat::redessiner()
 
 void FeuilleLigneAchat::dessiner(const L &l)
 {
-    m_cadre->definirTitre(l.t(u"+ Achat produit", u"+ Purchase item", u"+ Nunua bidhaa"));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    m_cadre->definirTitre(l.t(TexteCommun::achatProduit));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     libellerBoutonIcone(m_moins, l.t(texteDiminuerQuantite));
     libellerBoutonIcone(m_plus, l.t(texteAugmenterQuantite));
     m_recherche->definirExemple(l.t(u"Article", u"Item", u"Bidhaa"));
@@ -466,8 +466,8 @@ void FeuilleLigneAchat::dessiner(const L &l)
     m_titreConditionnements->setText(l.t(u"Acheté par", u"Bought by", u"Imenunuliwa kwa"));
     m_titreConditionnements->setVisible(plusieurs);
     m_conditionnements->setVisible(plusieurs);
-    m_quantite->definirLibelle(l.t(u"Quantité", u"Quantity", u"Idadi"));
-    m_prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+    m_quantite->definirLibelle(l.t(TexteCommun::quantite));
+    m_prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
 
     const Conditionnement *c = conditionnement();
     const std::optional<Decimal> q = quantite();

@@ -8,13 +8,14 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/EcranNouvelAchat.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/CadreFeuille.h"
@@ -166,11 +167,11 @@ void FicheAchat::retranslate()
     m_cadre->titre()->setObjectName(QStringLiteral("numeroAchat"));
     m_cadre->titre()->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
     m_cadre->definirSousTitre(m_achat.acheteLe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    m_annule->setText(l->t(u"Annulé", u"Cancelled", u"Umeghairiwa"));
+    m_annule->setText(l->t(TexteCommun::annule));
     m_annule->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_libelleTotal->setText(l->t(u"Total", u"Total", u"Jumla"));
+    m_libelleTotal->setText(l->t(TexteCommun::total));
     m_total->setText(montantAffiche(m_achat.totalPrincipal, devise));
-    m_libelleReste->setText(l->t(u"Reste dû", u"Balance due", u"Deni lililobaki"));
+    m_libelleReste->setText(l->t(TexteCommun::resteDu));
     m_reste->setText(montantAffiche(m_achat.resteDuPrincipal, devise));
     m_correction->reconstruire();
 }

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "donnees/base/tables/AchatsTable.h"
-#include "ui/ecrans/correction/BlocCorrection.h"
+#include "ui/widgets/BlocCorrection.h"
 #include "ui/widgets/Traduisible.h"
 
 class CadreFeuille;

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 QToolButton *boutonIconePanier(const QString &icone, QWidget *parent)
 {

@@ -10,11 +10,11 @@
 #include "donnees/base/ArticleCaisse.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/MontantAffiche.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/PhotosCartes.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

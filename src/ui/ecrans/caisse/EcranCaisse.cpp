@@ -17,6 +17,7 @@
 #include "domaine/Panier.h"
 #include "donnees/requetes/RequetesCaisse.h"
 #include "donnees/session/Session.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
@@ -33,46 +34,13 @@
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Puce.h"
 
-ArticleVente articleVente(const ArticleCaisse &article, const Conditionnement &conditionnement)
-{
-    return ArticleVente{
-        .articleId = article.article.id,
-        .photo = article.article.photo,
-        .conditionnementId = conditionnement.id,
-        .nom = article.article.nom,
-        .conditionnement = conditionnement.nom,
-        .prixVente = conditionnement.prixVente,
-        .devisePrix = conditionnement.devisePrix,
-        .facteur = conditionnement.facteur,
-        .stockable = article.article.nature != u"service",
-    };
-}
-
-QString libelleNature(const L &l, const QString &nature)
-{
-    if (nature == u"produit_fini")
-        return l.t(u"Produits finis", u"Finished goods", u"Bidhaa zilizokamilika");
-    if (nature == u"marchandise")
-        return l.t(u"Marchandises", u"Goods", u"Bidhaa");
-    if (nature == u"service")
-        return l.t(u"Services", u"Services", u"Huduma");
-    return l.t(u"Matières", u"Materials", u"Malighafi");
-}
-
-QString enMajeur(std::int64_t mineur, const QString &devise)
-{
-    return Decimal(mineur).echelle(-Devise::decimales(devise)).texte();
-}
-
 namespace
 {
 
-constexpr Texte texteSynchronisation{ u"Synchronisation", u"Synchronisation", u"Usawazishaji" };
 constexpr Texte texteTauxAncien{ u"Taux du jour ancien : synchronisez ou mettez-le à jour.",
     u"Today's rate is old: sync or update it.",
     u"Kiwango ni cha zamani: sawazisha au kisasishe." };
 constexpr Texte texteStock{ u"Stock : ", u"Stock: ", u"Hisa: " };
-constexpr Texte texteRupture{ u"Rupture", u"Out of stock", u"Imeisha" };
 constexpr qint64 ancienneteMaxTaux = 24LL * 3600 * 1000 * 1000; // microseconds
 constexpr int largeurMaxCarte = 180;
 constexpr double rapportCarte = 1.15;
@@ -273,7 +241,7 @@ void EcranCaisse::retranslate(const L &l)
         return;
     }
     if (!agence) {
-        m_message->setText(l.t(texteSynchronisation));
+        m_message->setText(l.t(TexteCommun::synchronisation));
         m_message->show();
         m_corps->hide();
         return;
@@ -313,9 +281,9 @@ void EcranCaisse::retranslate(const L &l)
         m_bandeau->setText(l.t(texteTauxAncien));
     }
 
-    m_recherche->definirExemple(l.t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
+    m_recherche->definirExemple(l.t(TexteCommun::rechercherOuScanner));
     m_delegue->definirSession(session.code().value_or(QString()), m_panier->devise());
-    m_delegue->definirLibelles(l.t(texteStock), l.t(texteRupture));
+    m_delegue->definirLibelles(l.t(texteStock), l.t(TexteCommun::rupture));
     dessinerPuces(l);
     // The grid repaints what changed: the rows (model), the delegate's texts (its signal), the theme (palette).
     appliquerFiltre();
@@ -324,7 +292,7 @@ void EcranCaisse::retranslate(const L &l)
     m_boutonPanier->setVisible(lignes > 0);
     if (lignes > 0) {
         const QString nombre = lignes == 1
-            ? l.t(u"1 article", u"1 item", u"bidhaa 1")
+            ? l.t(TexteCommun::unArticle)
             : l.t(QString::number(lignes) + QStringLiteral(" articles"),
                   QString::number(lignes) + QStringLiteral(" items"),
                   QStringLiteral("bidhaa ") + QString::number(lignes));
@@ -341,7 +309,7 @@ void EcranCaisse::retranslate(const L &l)
 void EcranCaisse::dessinerPuces(const L &l)
 {
     QStringList valeurs{ QString() };
-    QList<std::pair<QString, QString>> puces{ { QStringLiteral("filtre_tous"), l.t(u"Tous", u"All", u"Zote") } };
+    QList<std::pair<QString, QString>> puces{ { QStringLiteral("filtre_tous"), l.t(TexteCommun::tous) } };
     m_pucesCategories = !m_categories.empty();
     if (m_pucesCategories) {
         for (const Category &categorie : m_categories) {
@@ -563,7 +531,7 @@ void EcranCaisse::choisirConditionnement(const ArticleCaisse &article)
     }
     if (article.autresConditionnements.empty()) {
         ContenuLigne contenu;
-        contenu.titre = l->t(u"Prix", u"Price", u"Bei");
+        contenu.titre = l->t(TexteCommun::prix);
         contenu.chevron = false;
         auto *ligne = new LigneListe(contenu, liste);
         ligne->setObjectName(QStringLiteral("prixSansAction"));

@@ -20,7 +20,8 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/Navigateur.h"
@@ -43,7 +44,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 #include "ui/widgets/Puce.h"
 
@@ -76,7 +77,7 @@ QString montant(std::int64_t valeur, const QString &devise)
 QString majeur(std::int64_t valeur, const QString &devise)
 {
     try {
-        return enMajeur(valeur, devise);
+        return Format::majeur(valeur, devise);
     } catch (const std::exception &e) {
         qCWarning(lcPanier) << "prix non formaté" << valeur << devise << e.what();
         return QString::number(valeur);
@@ -377,8 +378,8 @@ void FeuillePanier::dessiner(const L &l)
     const auto n = p.lignes().size();
     m_cadre->definirTitre(l.t(u"Panier", u"Cart", u"Kikapu"));
     m_cadre->definirSousTitre(
-        n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1") : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+        n == 1 ? l.t(TexteCommun::unArticle) : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     m_annulerPanier->setText(l.t(u"Annuler le panier", u"Cancel cart", u"Ghairi kikapu"));
     m_annulerPanier->setVisible(!modeEdition() && n > 0);
     m_vide->setText(l.t(u"Le panier est vide.", u"The cart is empty.", u"Kikapu ni tupu."));
@@ -450,7 +451,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
         rangee.stock->setText(a.conditionnement);
         rangee.stock->show();
     } else if (stock) {
-        const QString ligneStock = l.t(u"Stock : ", u"Stock: ", u"Stoku: ") + Format::quantite(stock->texte())
+        const QString ligneStock = l.t(TexteCommun::stock) + Format::quantite(stock->texte())
             + QLatin1Char(' ') + uniteBase.value_or(QString());
         rangee.stock->setText(ligneStock.trimmed());
         rangee.stock->show();
@@ -458,7 +459,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
         rangee.stock->hide();
     }
     rangee.manque->setObjectName(QStringLiteral("stockInsuffisant_") + index);
-    rangee.manque->setText(l.t(u"Stock insuffisant : ", u"Not enough stock: ", u"Hisa haitoshi: ") + a.nom);
+    rangee.manque->setText(l.t(TexteCommun::stockInsuffisant) + a.nom);
     rangee.manque->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
     rangee.manque->setVisible(court);
 
@@ -501,7 +502,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
         QLineEdit *editeur = rangee.prix->editeur();
         editeur->setObjectName(QStringLiteral("prix_") + index);
         rangee.prix->definirLibelle(
-            l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
+            l.t(TexteCommun::prix) + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
         // The text being typed stays as it is while it reads as the line's price (or does not read yet).
         std::optional<std::int64_t> lu;
         try {
@@ -535,15 +536,15 @@ void FeuillePanier::dessinerClient(const L &l)
     const QColor accent = themeCourant().primaire;
     m_avatarClient->setPixmap(Icones::pixmap(u"person", 22, accent, devicePixelRatioF()));
     m_avatarClient->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(css(accent, 0.12)));
-    m_titreClient->setText(l.t(u"Client", u"Customer", u"Mteja"));
-    m_nomClient->setText(m_client ? m_client->nom : l.t(u"Sans client", u"No customer", u"Bila mteja"));
+    m_titreClient->setText(l.t(TexteCommun::client));
+    m_nomClient->setText(m_client ? m_client->nom : l.t(TexteCommun::sansClient));
     m_chevron->setPixmap(Icones::pixmap(u"chevron_right", 22, themeCourant().texteSecondaire, devicePixelRatioF()));
 }
 
 void FeuillePanier::dessinerPaiements(const L &l)
 {
     const Panier &p = panier();
-    m_titrePaiements->setText(l.t(u"Paiements", u"Payments", u"Malipo"));
+    m_titrePaiements->setText(l.t(TexteCommun::paiements));
     m_reglements->reetiqueter(libellesReglements(l));
     const int choix = m_reglement == typeReglement::avance ? 1 : m_reglement == typeReglement::credit ? 2 : 0;
     if (m_reglements->choix() != choix) {
@@ -584,9 +585,9 @@ void FeuillePanier::dessinerPaiements(const L &l)
     remplirModesPaiement(m_modes, l, m_mode);
     m_montant->definirLibelle((m_reglement == typeReglement::comptant ? l.t(
                                    u"Reçu (pour la monnaie)", u"Received (for change)", u"Iliyopokelewa (kwa chenji)")
-                                                                      : l.t(u"Montant", u"Amount", u"Kiasi"))
+                                                                      : l.t(TexteCommun::montant))
         + QStringLiteral(" (") + m_devise + QLatin1Char(')'));
-    m_ajouter->setText(l.t(u"Ajouter", u"Add", u"Ongeza"));
+    m_ajouter->setText(l.t(TexteCommun::ajouter));
     m_payerReste->setText(l.t(u"Payer le reste", u"Pay the rest", u"Lipa kilichobaki"));
 
     const QList<Paiement> &paiements = p.paiements();
@@ -622,7 +623,7 @@ void FeuillePanier::dessinerTotaux(const L &l)
 {
     const Panier &p = panier();
     const ThemeEntreprise &theme = themeCourant();
-    m_libelleTotal->setText(l.t(u"Total", u"Total", u"Jumla"));
+    m_libelleTotal->setText(l.t(TexteCommun::total));
     m_total->setText(montant(p.total(), p.devise()));
 
     const std::optional<QString> seconde = deviseSecondaire();
@@ -630,7 +631,7 @@ void FeuillePanier::dessinerTotaux(const L &l)
     if (seconde && *seconde != p.devise()) {
         try {
             m_soit->setText(
-                l.t(u"Soit ", u"That is ", u"Sawa na ") + Format::montant(p.equivalent(*seconde), *seconde));
+                l.t(TexteCommun::soit) + Format::montant(p.equivalent(*seconde), *seconde));
             m_soit->show();
         } catch (const std::exception &e) {
             // Better no equivalent than a wrong one.
@@ -656,11 +657,11 @@ void FeuillePanier::dessinerTotaux(const L &l)
         m_ligneRecu->definir(l.t(u"Reçu", u"Received", u"Imepokelewa"), montant(*recu, p.devise()), nullptr);
     m_bandeRendu->setVisible(rendu && *rendu > 0);
     if (rendu)
-        m_bandeRendu->definir(l.t(u"À rendre", u"Change", u"Chenji"), montant(*rendu, p.devise()), &theme.rendu);
+        m_bandeRendu->definir(l.t(TexteCommun::aRendre), montant(*rendu, p.devise()), &theme.rendu);
     m_bandeReste->setVisible(m_reglement != typeReglement::comptant && reste && *reste > 0);
     if (reste)
         m_bandeReste->definir(
-            l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montant(*reste, p.devise()), &theme.resteDu);
+            l.t(TexteCommun::resteDu), montant(*reste, p.devise()), &theme.resteDu);
 
     m_message->setText(m_erreur.value_or(QString()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
@@ -868,8 +869,8 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (principale.isEmpty())
             principale = panier().devise();
         const ThemeEntreprise &theme = themeCourant();
-        const LibellesClient libelles{ l.t(u"À jour", u"Settled", u"Hana deni"),
-            l.t(u"Doit ", u"Owes ", u"Anadaiwa "),
+        const LibellesClient libelles{ l.t(TexteCommun::aJour),
+            l.t(TexteCommun::doit),
             principale,
             theme.succes.texte,
             theme.danger.texte };

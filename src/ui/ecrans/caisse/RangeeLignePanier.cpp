@@ -11,7 +11,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 
 RangeeLignePanier::RangeeLignePanier(const QString &conditionnementId, QWidget *parent)

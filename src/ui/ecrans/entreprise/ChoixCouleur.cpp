@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -133,5 +134,5 @@ void ChoixCouleur::retranslate()
     if (!l)
         return;
     m_code->definirLibelle(l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
-    m_enregistrer->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_enregistrer->setText(l->t(TexteCommun::enregistrer));
 }

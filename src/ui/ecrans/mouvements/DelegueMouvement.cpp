@@ -4,8 +4,8 @@
 
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
 #include "ui/theme/CouleursMouvement.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {

@@ -11,20 +11,20 @@
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/Partage.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/mouvements/DelegueMouvement.h"
 #include "ui/ecrans/mouvements/DialogueIntervalle.h"
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursMouvement.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -45,14 +45,14 @@ QStringList periodesDe(bool avecArticle)
 QString libellePeriode(const L &l, const QString &code)
 {
     if (code == Periode::tout)
-        return l.t(u"Tous", u"All", u"Zote");
+        return l.t(TexteCommun::tous);
     if (code == Periode::jour)
-        return l.t(u"Aujourd'hui", u"Today", u"Leo");
+        return l.t(TexteCommun::aujourdhui);
     if (code == Periode::septJours)
         return l.t(u"7 jours", u"7 days", u"Siku 7");
     if (code == Periode::mois)
         return l.t(u"Ce mois", u"This month", u"Mwezi huu");
-    return l.t(u"Autre…", u"Other…", u"Nyingine…");
+    return l.t(TexteCommun::autrePeriode);
 }
 
 // "+ 12 unités", "+ 12 units", "+ vipimo 12".
@@ -517,10 +517,10 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
 
 void EcranMouvements::retranslate(const L &l)
 {
-    m_titre->setText(l.t(texteOngletMouvements));
-    libellerBoutonIcone(m_actualiser, l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    m_titre->setText(l.t(TexteCommun::mouvements));
+    libellerBoutonIcone(m_actualiser, l.t(TexteCommun::actualiser));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, themeCourant().texteSecondaire));
-    m_types->reetiqueter({ l.t(u"Tous", u"All", u"Zote"), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
+    m_types->reetiqueter({ l.t(TexteCommun::tous), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
     QStringList libelles;
     for (const QString &code : periodesDe(m_articleId.has_value()))
         libelles.append(libellePeriode(l, code));
@@ -529,8 +529,7 @@ void EcranMouvements::retranslate(const L &l)
     m_titreSorties->setText(l.t(u"Sorties", u"Out", u"Zilizotoka"));
     m_aucun->setText(l.t(u"Aucun mouvement.", u"No movement.", u"Hakuna mwenendo."));
     m_voirPlus->setText(l.t(u"Voir plus", u"See more", u"Ona zaidi"));
-    m_horsLigne->setText(l.t(
-        u"Internet est nécessaire pour cet écran.", u"Internet is needed for this screen.", u"Intaneti inahitajika kwa skrini hii."));
+    m_horsLigne->setText(l.t(TexteCommun::internetNecessaire));
     m_modele->definirLangue(l);
     actualiserEtat();
 }
@@ -553,8 +552,8 @@ void EcranMouvements::actualiserEtat()
             const QDate d = debut ? p->du : p->au;
             return d.isValid() ? d.toString(u"dd/MM/yyyy") : QStringLiteral("—");
         };
-        m_du->setText(l->libelleValeur(l->t(u"Du", u"From", u"Kuanzia"), jour(periode, true)));
-        m_au->setText(l->libelleValeur(l->t(u"Au", u"To", u"Hadi"), jour(periode, false)));
+        m_du->setText(l->libelleValeur(l->t(TexteCommun::du), jour(periode, true)));
+        m_au->setText(l->libelleValeur(l->t(TexteCommun::au), jour(periode, false)));
     }
 
     m_totaux->setVisible(m_totauxSelection.has_value());

@@ -1,6 +1,7 @@
 #include "ui/ecrans/mouvements/LibelleTypeMouvement.h"
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 
 QString libelleTypeMouvement(const L &l, const QString &code)
 {
@@ -11,7 +12,7 @@ QString libelleTypeMouvement(const L &l, const QString &code)
     if (code == u"ajustement")
         return l.t(u"Ajustement", u"Adjustment", u"Marekebisho");
     if (code == u"entree_production" || code == u"consommation_production")
-        return l.t(u"Production", u"Production", u"Uzalishaji");
+        return l.t(TexteCommun::production);
     if (code == u"transfert_entree" || code == u"transfert_sortie")
         return l.t(u"Transfert", u"Transfer", u"Uhamisho");
     if (code == u"retour_client" || code == u"retour_fournisseur")

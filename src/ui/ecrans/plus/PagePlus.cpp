@@ -19,17 +19,17 @@
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/Horloge.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/EnTeteSection.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
-#include "ui/ecrans/accueil/PageTitree.h"
+#include "ui/widgets/PageTitree.h"
 #include "ui/ecrans/achats/EcranAchats.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/clients/EcranClients.h"
@@ -39,7 +39,7 @@
 #include "ui/ecrans/statistiques/EcranStatistiques.h"
 #include "ui/ecrans/entreprise/EcranMonEntreprise.h"
 #include "ui/ecrans/profil/EcranProfil.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "l10n/DerniereSynchro.h"
 #include "ui/ecrans/tableau/EcranTableauProprietaire.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "ui/ecrans/taux/EcranTaux.h"
@@ -226,21 +226,13 @@ std::function<QWidget *()> ecranTitre(std::function<QWidget *()> fabrique, Texte
 QString texteTickets(const L &l, qint64 n)
 {
     return l.pluriel(n,
-        { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
-        { u"1 ticket", u"1 receipt", u"Risiti 1" },
-        { u"%1 tickets", u"%1 receipts", u"Risiti %1" });
+        TexteCommun::aucunTicket,
+        TexteCommun::unTicket,
+        TexteCommun::nTickets);
 }
 
 // Names of the entries, which also title the pages they open.
-constexpr Texte texteVentes{ u"Ventes", u"Sales", u"Mauzo" };
-constexpr Texte texteAchats{ u"Achats", u"Purchases", u"Manunuzi" };
-constexpr Texte texteCategories{ u"Catégories", u"Categories", u"Aina" };
 constexpr Texte texteClients{ u"Clients", u"Customers", u"Wateja" };
-constexpr Texte texteStatistiques{ u"Statistiques", u"Statistics", u"Takwimu" };
-constexpr Texte texteTableauProprietaire{ u"Tableau du propriétaire", u"Owner dashboard", u"Dashibodi ya mmiliki" };
-constexpr Texte texteUtilisateurs{ u"Utilisateurs", u"Users", u"Watumiaji" };
-constexpr Texte texteMonEntreprise{ u"Mon entreprise", u"My company", u"Kampuni yangu" };
-constexpr Texte texteProfil{ u"Profil", u"Profile", u"Wasifu" };
 
 }
 
@@ -359,7 +351,7 @@ void PagePlus::construire()
     auto synchro = ouvrirPar([&f] { return new EcranSynchro(f); });
 
     // Header.
-    auto *titre = new QLabel(l->t(texteOngletPlus), contenu);
+    auto *titre = new QLabel(l->t(TexteCommun::plus), contenu);
     titre->setObjectName(QStringLiteral("titrePlus"));
     QFont grand = titre->font();
     grand.setPointSizeF(grand.pointSizeF() * 2.0);
@@ -407,16 +399,16 @@ void PagePlus::construire()
     auto *ventes = grandeCarte(QStringLiteral("ventes"),
         QStringLiteral("receipt_long"),
         QColor(0x16, 0xA3, 0x4A),
-        l->t(texteVentes),
+        l->t(TexteCommun::ventes),
         texteTickets(*l, 0),
-        ouvrirPar(ecranTitre([&f] { return new EcranVentes(f); }, texteVentes)),
+        ouvrirPar(ecranTitre([&f] { return new EcranVentes(f); }, TexteCommun::ventes)),
         contenu);
     rangee->addWidget(marquer(ventes), 1);
     if (droits.contains(QStringLiteral("acheter"))) {
         rangee->addWidget(marquer(grandeCarte(QStringLiteral("achats"),
                               QStringLiteral("shopping_cart"),
                               QColor(0x0E, 0xA5, 0xE9),
-                              l->t(texteAchats),
+                              l->t(TexteCommun::achats),
                               l->t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"),
                               ouvrirPar([&f] { return new EcranAchats(f); }),
                               contenu)),
@@ -449,8 +441,8 @@ void PagePlus::construire()
         gestion.push_back(entree("categories",
             QStringLiteral("sell"),
             QColor(0x8B, 0x5C, 0xF6),
-            l->t(texteCategories),
-            l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"),
+            l->t(TexteCommun::categories),
+            l->t(TexteCommun::exempleCategories),
             ouvrirPar([&f] { return new EcranCategories(f); })));
     gestion.push_back(entree("clients",
         QStringLiteral("people"),
@@ -466,13 +458,13 @@ void PagePlus::construire()
         gestion.push_back(entree("mouvements",
             QStringLiteral("swap_vert"),
             QColor(0x08, 0x91, 0xB2),
-            l->t(texteOngletMouvements),
+            l->t(TexteCommun::mouvements),
             l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"),
-            ouvrirPar(ecranTitre([&f] { return new EcranMouvements(f, std::nullopt); }, texteOngletMouvements))));
+            ouvrirPar(ecranTitre([&f] { return new EcranMouvements(f, std::nullopt); }, TexteCommun::mouvements))));
     gestion.push_back(entree("statistiques",
         QStringLiteral("bar_chart"),
         QColor(0xDB, 0x27, 0x77),
-        l->t(texteStatistiques),
+        l->t(TexteCommun::statistiques),
         l->t(u"Ventes par catégorie, meilleurs produits",
             u"Sales by category, best sellers",
             u"Mauzo kwa aina, bidhaa bora"),
@@ -481,7 +473,7 @@ void PagePlus::construire()
         gestion.push_back(entree("tableauProprietaire",
             QStringLiteral("speed"),
             QColor(0x7C, 0x3A, 0xED),
-            l->t(texteTableauProprietaire),
+            l->t(TexteCommun::tableauProprietaire),
             l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"),
             ouvrirPar([&f] { return new EcranTableauProprietaire(f); })));
     colonne->addWidget(groupe(gestion, contenu));
@@ -490,11 +482,11 @@ void PagePlus::construire()
     colonne->addWidget(new EnTeteSection(l->t(u"Système", u"System", u"Mfumo"), contenu));
     std::vector<LigneListe *> systeme;
     auto *synchronisation =
-        entree("synchronisation", QStringLiteral("sync"), QColor(0x0D, 0x94, 0x88), l->t(texteSynchronisation), {}, synchro);
+        entree("synchronisation", QStringLiteral("sync"), QColor(0x0D, 0x94, 0x88), l->t(TexteCommun::synchronisation), {}, synchro);
     definirBadge(synchronisation,
         enAttente != 0
             ? BadgeEntree{ l->t(u"%1 en attente", u"%1 pending", u"%1 zinasubiri").arg(enAttente), orange }
-            : BadgeEntree{ l->t(u"À jour", u"Settled", u"Hana deni"), vert });
+            : BadgeEntree{ l->t(TexteCommun::aJour), vert });
     systeme.push_back(synchronisation);
     if (!session.uneSeuleDevise()) {
         QString ligneTaux = l->t(texteAucunTaux);
@@ -514,22 +506,20 @@ void PagePlus::construire()
         systeme.push_back(entree("utilisateurs",
             QStringLiteral("manage_accounts"),
             QColor(0x4F, 0x46, 0xE5),
-            l->t(texteUtilisateurs),
-            l->t(u"Rôles et agences de votre équipe",
-                u"Your team’s roles and branches",
-                u"Majukumu na matawi ya timu yako"),
+            l->t(TexteCommun::utilisateurs),
+            l->t(TexteCommun::rolesEtAgences),
             ouvrirPar([&f] { return new EcranUtilisateurs(f); })));
         systeme.push_back(entree("monEntreprise",
             QStringLiteral("storefront"),
             QColor(0xEA, 0x58, 0x0C),
-            l->t(texteMonEntreprise),
+            l->t(TexteCommun::monEntreprise),
             l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"),
             ouvrirPar([&f] { return new EcranMonEntreprise(f); })));
     }
     systeme.push_back(entree("profil",
         QStringLiteral("person"),
         QColor(0x64, 0x74, 0x8B),
-        l->t(texteProfil),
+        l->t(TexteCommun::profil),
         l->t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"),
         ouvrirPar([&f] { return new EcranProfil(f); })));
     colonne->addWidget(groupe(systeme, contenu));

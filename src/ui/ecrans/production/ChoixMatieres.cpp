@@ -14,17 +14,18 @@
 
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, true);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, true);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -197,8 +198,8 @@ void ChoixMatieres::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_recherche->definirExemple(l->t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
-    m_valider->setText(l->t(TexteProduction::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
+    m_recherche->definirExemple(l->t(TexteCommun::rechercherOuScanner));
+    m_valider->setText(l->t(TexteCommun::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
     m_valider->setEnabled(!m_selection.empty());
     for (TuileMatiere *tuile : m_tuiles)
         tuile->retranslate(*l);

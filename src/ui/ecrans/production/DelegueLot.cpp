@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/ecrans/produits/DelegueProduit.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/Dessin.h"
 
 namespace

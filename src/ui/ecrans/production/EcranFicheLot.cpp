@@ -10,10 +10,11 @@
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/FeuilleCloture.h"
@@ -22,8 +23,6 @@
 #include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -31,6 +30,8 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/DialogueConfirmation.h"
+#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 
@@ -250,7 +251,7 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const ordered_json details = Production::detailsDe(lot);
     const QString unite = Details::texte(details, "unite");
     const LibelleStatut statut = Production::statutLot(l, lot.statut);
-    const QString numero = lot.numero.value_or(l.t(TexteProduction::provisoire));
+    const QString numero = lot.numero.value_or(l.t(TexteCommun::provisoire));
     definirTitre(numero);
     const std::optional<Article> produit = m_produit && m_produit->id == lot.produitId ? m_produit : std::nullopt;
 
@@ -352,7 +353,7 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const ordered_json totaux = Details::objet(details, "totaux");
     if (!consommations.empty()) {
         if (const std::optional<qint64> consomme = Details::entier(totaux, "consomme"))
-            consommations.push_back({ l.t(u"Total", u"Total", u"Jumla"), QString(), Production::montant(*consomme, devise) });
+            consommations.push_back({ l.t(TexteCommun::total), QString(), Production::montant(*consomme, devise) });
     }
     std::vector<Rangee> charges;
     for (const ordered_json &entree : Details::liste(details, "charges"))
@@ -441,8 +442,8 @@ QCoro::Task<> EcranFicheLot::annuler()
         l->t(u"Le lot sera marqué annulé. Possible seulement tant que rien n'a été consommé.",
             u"The batch will be marked cancelled. Only possible while nothing has been consumed.",
             u"Kundi litaghairiwa. Inawezekana tu kama hakuna kilichotumika."),
-        l->t(TexteProduction::annuler),
-        l->t(u"Confirmer", u"Confirm", u"Thibitisha"),
+        l->t(TexteCommun::annuler),
+        l->t(TexteCommun::confirmer),
         true);
     const bool oui = co_await std::move(question);
     if (!moi)

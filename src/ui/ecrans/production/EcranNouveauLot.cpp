@@ -20,19 +20,20 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "domaine/Format.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/produits/DevisePrix.h"
+#include "donnees/session/DevisePrix.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -41,7 +42,7 @@
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {
@@ -95,7 +96,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, m_accent, false);
+        OutilsEcran::peindreTuile(this, m_choisie, m_accent, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -274,10 +275,10 @@ void EcranNouveauLot::retranslate(const L &l)
     m_charges->retranslate(l);
     for (const Matiere &matiere : m_matieres) {
         matiere.quantite->definirLibelle(
-            l.t(u"Quantité", u"Quantity", u"Idadi") + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
-        matiere.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+            l.t(TexteCommun::quantite) + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
+        matiere.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
         if (auto *retirer = matiere.rangee->findChild<QToolButton *>())
-            libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
+            libellerBoutonIcone(retirer, l.t(TexteCommun::supprimer));
     }
     m_libelleCout->setText(l.t(TexteProduction::coutPrevu));
     m_creer->setText(l.t(u"Créer la prévision", u"Create the plan", u"Unda mpango"));
@@ -435,7 +436,7 @@ void EcranNouveauLot::recalculer()
 void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
     placerPanneau();
 }
 

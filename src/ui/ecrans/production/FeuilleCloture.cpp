@@ -11,6 +11,7 @@
 
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
@@ -18,10 +19,9 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -29,6 +29,7 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/OutilsEcran.h"
 
 FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t servicesAchetes, QWidget *parent)
     : Traduisible(parent)
@@ -142,7 +143,7 @@ void FeuilleCloture::retranslate()
 void FeuilleCloture::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleCloture::charger()

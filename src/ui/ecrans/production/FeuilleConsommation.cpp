@@ -16,14 +16,15 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
-#include "ui/ecrans/production/OutilsEcran.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
@@ -126,7 +127,7 @@ void FeuilleConsommation::retranslate()
         return;
     m_cadre->definirTitre(l->t(TexteProduction::saisirConsommations));
     m_ajouter->setText(l->t(TexteProduction::ajouterDesMatieres));
-    m_valider->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_valider->setText(l->t(TexteCommun::enregistrer));
     for (const Ligne &ligne : m_lignes)
         ecrireStock(ligne);
 }
@@ -143,7 +144,7 @@ void FeuilleConsommation::ecrireStock(const Ligne &ligne)
 void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleConsommation::charger()

@@ -5,6 +5,7 @@
 #include "domaine/Statuts.h"
 #include "donnees/base/tables/LotsTable.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/theme/CouleursStatut.h"
 
 namespace
@@ -18,9 +19,9 @@ namespace Production
 LibelleStatut statutLot(const L &l, const QString &statut)
 {
     if (statut == ::statutLot::prevision)
-        return { l.t(u"Prévision", u"Planned", u"Mpango"), CouleurStatut::bleu };
+        return { l.t(TexteCommun::prevision), CouleurStatut::bleu };
     if (statut == ::statutLot::enCours)
-        return { l.t(u"En cours", u"In progress", u"Inaendelea"), CouleurStatut::orange };
+        return { l.t(TexteCommun::enCours), CouleurStatut::orange };
     if (statut == ::statutLot::cloture)
         return { l.t(u"Clôturé", u"Closed", u"Imefungwa"), CouleurStatut::vert };
     return { l.t(u"Annulé", u"Cancelled", u"Imeghairiwa"), CouleurStatut::gris };

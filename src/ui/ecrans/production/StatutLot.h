@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domaine/DetailsLot.h"
-#include "ui/ecrans/produits/LibelleStatut.h"
+#include "ui/widgets/LibelleStatut.h"
 
 #include <nlohmann/json.hpp>
 

@@ -23,19 +23,18 @@
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
@@ -51,7 +50,6 @@ const QString natures[] = { QStringLiteral("marchandise"),
 constexpr Texte textePrixIllisible{ u"Prix illisible : saisissez un nombre.",
     u"Unreadable price: enter a number.",
     u"Bei haisomeki: weka nambari." };
-constexpr Texte texteSansCategorie{ u"Sans catégorie", u"No category", u"Bila aina" };
 
 std::string s(const QString &texte)
 {
@@ -351,7 +349,7 @@ void EcranFormulaireProduit::choisirPhoto()
 {
     const L *l = L::chercher(this);
     auto *dialogue = new QFileDialog(this,
-        l ? l->t(u"Choisir dans la galerie", u"Choose from gallery", u"Chagua kutoka matunzio") : QString(),
+        l ? l->t(TexteCommun::choisirDansGalerie) : QString(),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialogue->setObjectName(QStringLiteral("choixPhoto"));
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
@@ -478,7 +476,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     const QString nom = m_nom->texte().trimmed();
     const QString unite = m_unite->texte().trimmed();
     if (nom.isEmpty() || (creation && unite.isEmpty())) {
-        definirErreur([](const L &l) { return l.t(texteChampsVides); });
+        definirErreur([](const L &l) { return l.t(TexteCommun::champsVides); });
         co_return;
     }
 
@@ -613,10 +611,10 @@ void EcranFormulaireProduit::retranslate(const L &l)
     definirTitre(m_article ? l.t(u"Modifier le produit", u"Edit product", u"Hariri bidhaa") : l.t(texteAjouterProduit));
     m_nom->definirLibelle(l.t(u"Nom du produit", u"Product name", u"Jina la bidhaa"));
     m_reference->definirLibelle(l.t(u"Référence / code-barres", u"Reference / barcode", u"Kumbukumbu / msimbopau"));
-    m_libelleCategorie->definir(l.t(u"Catégorie", u"Category", u"Aina"), false);
-    m_categorie->setItemText(0, l.t(texteSansCategorie));
+    m_libelleCategorie->definir(l.t(TexteCommun::categorie), false);
+    m_categorie->setItemText(0, l.t(TexteCommun::sansCategorie));
     m_categorie->setAccessibleName(m_libelleCategorie->texte());
-    m_libelleNature->definir(l.t(u"Nature", u"Type", u"Aina ya bidhaa"), false);
+    m_libelleNature->definir(l.t(TexteCommun::nature), false);
     m_nature->setAccessibleName(m_libelleNature->texte());
     for (int i = 0; i < m_nature->count(); ++i)
         m_nature->setItemText(i, libelleNature(l, m_nature->itemData(i).toString()));
@@ -624,7 +622,7 @@ void EcranFormulaireProduit::retranslate(const L &l)
         u"Base unit (piece, bottle, kg…)",
         u"Kipimo cha msingi (kipande, chupa, kg…)"));
     m_seuil->definirLibelle(l.t(u"Seuil d'alerte", u"Alert threshold", u"Kiwango cha tahadhari"));
-    m_prix->definirLibelle(l.t(u"Prix de vente", u"Selling price", u"Bei ya kuuza"));
+    m_prix->definirLibelle(l.t(TexteCommun::prixDeVente));
     m_titreUnites->setText(l.t(u"Autres unités de vente (gros, demi-gros…)",
         u"Other selling units (wholesale…)",
         u"Vipimo vingine vya kuuza (jumla…)"));
@@ -637,13 +635,13 @@ void EcranFormulaireProduit::retranslate(const L &l)
     for (const LigneUnite &ligne : m_unites) {
         ligne.nom->definirExemple(l.t(u"carton…", u"carton…", u"katoni…"));
         ligne.facteur->definirExemple(l.t(u"contient", u"contains", u"ina"));
-        ligne.prix->definirExemple(l.t(u"Prix", u"Price", u"Bei"));
+        ligne.prix->definirExemple(l.t(TexteCommun::prix));
     }
     m_ajouterUnite->setText(l.t(u"Ajouter une unité", u"Add a unit", u"Ongeza kipimo"));
     m_titrePhoto->definir(l.t(u"Photo", u"Photo", u"Picha"), false);
-    m_choisirPhoto->setText(l.t(u"Choisir dans la galerie", u"Choose from gallery", u"Chagua kutoka matunzio"));
-    m_annuler->setText(l.t(u"Annuler", u"Cancel", u"Ghairi"));
-    m_enregistrer->setText(l.t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_choisirPhoto->setText(l.t(TexteCommun::choisirDansGalerie));
+    m_annuler->setText(l.t(TexteCommun::annuler));
+    m_enregistrer->setText(l.t(TexteCommun::enregistrer));
     afficherErreur();
     afficherNomPhoto();
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -108,7 +109,7 @@ void DialogueSuppression::retranslate()
         + l->t(u"Saisissez votre mot de passe pour confirmer.",
             u"Enter your password to confirm.",
             u"Weka nenosiri lako kuthibitisha."));
-    m_champ->definirLibelle(l->t(u"Mot de passe", u"Password", u"Nenosiri"));
+    m_champ->definirLibelle(l->t(TexteCommun::motDePasse));
     m_boutons->definirLibelles(
-        l->t(u"Annuler", u"Cancel", u"Ghairi"), l->t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
+        l->t(TexteCommun::annuler), l->t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
 }

@@ -15,7 +15,8 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
@@ -24,7 +25,7 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {
@@ -210,7 +211,7 @@ void EcranProfil::retranslate(const L &l)
 {
     Fournisseurs &f = m_fournisseurs;
     const Session &session = f.sessionProvider();
-    definirTitre(l.t(u"Profil", u"Profile", u"Wasifu"));
+    definirTitre(l.t(TexteCommun::profil));
     m_nom->setText(texte(session.utilisateur(), "nom"));
     m_entreprise->setText(texte(session.entreprise(), "nom"));
     m_titreVersion->setText(l.t(u"Vérifier les mises à jour", u"Check for updates", u"Angalia masasisho"));
@@ -300,7 +301,7 @@ QCoro::Task<> EcranProfil::deconnecter()
         l->t(u"Se déconnecter de cet appareil ? Les opérations en attente restent sur le téléphone.",
             u"Sign out of this device? Waiting operations stay on the phone.",
             u"Toka kwenye kifaa hiki? Operesheni zinazosubiri zinabaki kwenye simu."),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(TexteCommun::annuler),
         l->t(u"Se déconnecter", u"Sign out", u"Toka"));
     const bool oui = co_await std::move(question);
     if (!oui || !moi || !navigateur)

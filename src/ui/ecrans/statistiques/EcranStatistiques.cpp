@@ -18,11 +18,12 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "donnees/session/DevisePrix.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/ecrans/statistiques/CaseMois.h"
-#include "ui/ecrans/tableau/Affichage.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
@@ -37,7 +38,6 @@
 namespace
 {
 
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 constexpr int anneesOffertes = 4;
 
 // The company colours, or the two defaults, then the fixed ones; `n` colours taken round that list.
@@ -399,9 +399,7 @@ QCoro::Task<> EcranStatistiques::charger()
     } else if (erreur) {
         const L *l = L::chercher(this);
         m_erreur = messageErreur(erreur,
-            l ? l->t(u"Internet est nécessaire pour cet écran.",
-                    u"Internet is needed for this screen.",
-                    u"Intaneti inahitajika kwa skrini hii.")
+            l ? l->t(TexteCommun::internetNecessaire)
               : QString(),
             "Statistiques");
     }
@@ -428,8 +426,8 @@ void EcranStatistiques::retranslate(const L &l)
     const ThemeEntreprise &theme = themeCourant();
     const QList<int> choisies = annees();
 
-    definirTitre(l.t(u"Statistiques", u"Statistics", u"Takwimu"));
-    m_actualiser->setText(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    definirTitre(l.t(TexteCommun::statistiques));
+    m_actualiser->setText(l.t(TexteCommun::actualiser));
     m_actualiser->definirOccupe(m_chargement);
     m_modeUnMois->setText(l.t(u"Un mois", u"One month", u"Mwezi mmoja"));
     m_modeIntervalleBouton->setText(l.t(u"De … à …", u"From … to …", u"Kuanzia … hadi …"));
@@ -513,16 +511,16 @@ void EcranStatistiques::retranslate(const L &l)
     const qint64 total = s.totalCategories();
     m_anneauCategories->setVisible(total != 0);
     m_aucuneCategorie->setVisible(total == 0);
-    m_aucuneCategorie->setText(l.t(texteAucuneVente));
+    m_aucuneCategorie->setText(l.t(TexteCommun::aucuneVenteCeJour));
     const QList<QColor> couleursCategories = paletteCategories(couleurs, s.parCategorie.size());
     DonneesAnneau anneau;
     for (qsizetype i = 0; i < s.parCategorie.size(); ++i)
         anneau.parts.append(
             { s.parCategorie.at(i).nom, s.parCategorie.at(i).chiffreAffaires, couleursCategories.at(i) });
-    anneau.texteVide = l.t(texteAucuneVente);
+    anneau.texteVide = l.t(TexteCommun::aucuneVenteCeJour);
     m_anneauCategories->setDonnees(std::move(anneau));
 
-    remplirChiffre(m_chiffreTotal, l.t(u"Total", u"Total", u"Jumla"), montantAffiche(total, principale), std::nullopt);
+    remplirChiffre(m_chiffreTotal, l.t(TexteCommun::total), montantAffiche(total, principale), std::nullopt);
     m_chiffreStock->setVisible(s.valeurStock.has_value());
     remplirChiffre(m_chiffreStock,
         l.t(u"Valeur du stock", u"Stock value", u"Thamani ya hifadhi"),
@@ -579,7 +577,7 @@ void EcranStatistiques::remplirMeilleurs(const L &l)
     const QString principale = devisePrincipale(m_fournisseurs.sessionProvider());
     const Statistiques &s = *m_donnees;
     if (s.meilleurs.isEmpty()) {
-        auto *vide = new QLabel(l.t(texteAucuneVente), m_listeMeilleurs);
+        auto *vide = new QLabel(l.t(TexteCommun::aucuneVenteCeJour), m_listeMeilleurs);
         vide->setObjectName(QStringLiteral("aucunMeilleur"));
         colonne->addWidget(vide);
     }

@@ -11,6 +11,7 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesStock.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/stock/DelegueStock.h"
@@ -25,7 +26,6 @@
 namespace
 {
 
-constexpr Texte texteTous{ u"Tous", u"All", u"Zote" };
 constexpr Texte texteSousLeSeuil{ u"Sous le seuil", u"Below threshold", u"Chini ya kiwango" };
 constexpr Texte texteEcarts{ u"Écarts", u"Discrepancies", u"Tofauti" };
 
@@ -226,7 +226,7 @@ void EcranStock::actualiserVue()
         texteVide = l ? l->t(u"Aucun article.", u"No items.", u"Hakuna bidhaa.") : QString();
     } else if (ecarts) {
         vide = m_modeleEcarts->rowCount() == 0;
-        texteVide = l ? l->t(u"Aucune donnée.", u"No data.", u"Hakuna data.") : QString();
+        texteVide = l ? l->t(TexteCommun::aucuneDonnee) : QString();
     } else {
         vide = m_modele->rowCount() == 0;
         texteVide = l ? l->t(u"Aucun article.", u"No items.", u"Hakuna bidhaa.") : QString();
@@ -243,11 +243,11 @@ void EcranStock::retranslate(const L &l)
     const bool connecte = f.connecteProvider().valeurOu(false);
     const bool peutAjuster = f.droitsProvider().valeurOu({}).contains(QStringLiteral("ajuster_stock"));
     definirTitre(l.t(texteStock));
-    m_vues->reetiqueter({ l.t(texteTous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
+    m_vues->reetiqueter({ l.t(TexteCommun::tous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
     m_delegue->definirBouton(peutAjuster,
         peutAjuster && connecte && m_agence.has_value(),
-        connecte ? l.t(u"Ajuster", u"Adjust", u"Rekebisha")
-                 : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+        connecte ? l.t(TexteCommun::ajuster)
+                 : l.t(TexteCommun::disponibleEnLigne));
     m_liste->viewport()->update();
     actualiserVue();
 }

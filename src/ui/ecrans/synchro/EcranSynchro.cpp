@@ -1,3 +1,4 @@
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
 #include "domaine/Statuts.h"
@@ -13,14 +14,14 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "ui/theme/Icones.h"
+#include "l10n/DerniereSynchro.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/widgets/Disposition.h"
 
@@ -133,7 +134,7 @@ std::optional<QString> EcranSynchro::resultat() const
 
 void EcranSynchro::retranslate(const L &l)
 {
-    definirTitre(l.t(texteSynchronisation));
+    definirTitre(l.t(TexteCommun::synchronisation));
     m_bouton->setText(l.t(texteSynchroniserMaintenant));
     m_section->setText(l.t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
@@ -150,9 +151,9 @@ void EcranSynchro::actualiserStatut()
     if (!l)
         return;
     m_attente->setText(l->pluriel(m_fournisseurs.enAttenteProvider().valeurOu(0),
-        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
-        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
-        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" }));
+        TexteCommun::toutEstEnvoye,
+        TexteCommun::uneOperationEnAttente,
+        TexteCommun::nOperationsEnAttente));
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
@@ -256,7 +257,7 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
         l->t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
             u"Discard this operation? It will never be sent.",
             u"Acha operesheni hii? Haitatumwa kamwe."),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(TexteCommun::annuler),
         l->t(texteAbandonner),
         true);
     const bool oui = co_await std::move(question);

@@ -67,6 +67,5 @@ private:
     QSet<QString> m_changements; // operation ids whose change is being written
 };
 
-// The screen's title and action, which the "Plus" page shows on its entry.
-constexpr Texte texteSynchronisation{ u"Synchronisation", u"Synchronisation", u"Usawazishaji" };
+// The screen's action, which the "Plus" page shows on its entry.
 constexpr Texte texteSynchroniserMaintenant{ u"Synchroniser maintenant", u"Sync now", u"Sawazisha sasa" };

@@ -15,11 +15,12 @@
 #include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "plateforme/coeur/Horloge.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
+#include "l10n/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
-#include "ui/ecrans/tableau/Affichage.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
@@ -27,7 +28,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauAnalyse.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
@@ -43,10 +44,6 @@ constexpr int arrondiEntete = 28;
 // How far the figure cards reach up into the header.
 constexpr int chevauchement = 28;
 
-constexpr Texte texteAccueil{ u"Accueil", u"Home", u"Nyumbani" };
-constexpr Texte texteRupture{ u"Rupture", u"Out of stock", u"Imeisha" };
-constexpr Texte texteStockFaible{ u"Stock faible", u"Low stock", u"Hifadhi ndogo" };
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 
 QString texteDe(const Json &objet, const char *cle)
 {
@@ -154,9 +151,9 @@ void remplirCarte(Carte *carte, const QString &libelle, qint64 valeur)
 QString texteAlertes(const L &l, qint64 n)
 {
     return l.pluriel(n,
-        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
-        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
-        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" });
+        TexteCommun::toutEstEnvoye,
+        TexteCommun::uneOperationEnAttente,
+        TexteCommun::nOperationsEnAttente);
 }
 
 OptionsBarres optionsSemaine()
@@ -379,7 +376,7 @@ void TableauAccueil::retranslate(const L &l)
     }
     const QString nom = texteDe(session.utilisateur(), "nom");
     const QString premierMot = nom.section(u' ', 0, 0);
-    m_salutation->setText(premierMot.isEmpty() ? l.t(texteAccueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
+    m_salutation->setText(premierMot.isEmpty() ? l.t(TexteCommun::accueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
 
     m_etatSynchro->setVisible(connecte);
     const QColor puceTexte = enAttente > 0 ? CouleurTableau::chipAttenteTexte : CouleurTableau::chipAJourTexte;
@@ -409,18 +406,18 @@ void TableauAccueil::retranslate(const L &l)
     static const std::vector<VenteDuJour> aucuneVente;
     const std::vector<VenteDuJour> *duJour = listeDe(m_vivantes.ventesDuJour);
     const TotalJour jour = totalDuJour(duJour ? *duJour : aucuneVente, conversion);
-    m_libelleJour->setText(l.t(u"Ventes du jour", u"Today's sales", u"Mauzo ya leo"));
+    m_libelleJour->setText(l.t(TexteCommun::ventesDuJour));
     m_totalJour->setText(montantAffiche(jour.total, principale));
     m_tickets->setText(l.pluriel(jour.tickets,
-        { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
-        { u"1 ticket", u"1 receipt", u"Risiti 1" },
-        { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
+        TexteCommun::aucunTicket,
+        TexteCommun::unTicket,
+        TexteCommun::nTickets));
     std::optional<qint64> enSeconde;
     if (!secondaire.isEmpty())
         enSeconde = conversion.versAutre(jour.total, secondaire);
     m_soit->setVisible(enSeconde.has_value());
     if (enSeconde)
-        m_soit->setText(l.t(u"Soit ", u"That is ", u"Sawa na ") + montantAffiche(*enSeconde, secondaire));
+        m_soit->setText(l.t(TexteCommun::soit) + montantAffiche(*enSeconde, secondaire));
 
     // Figure cards.
     static const std::vector<std::tuple<Article, Solde>> aucunSolde;
@@ -428,7 +425,7 @@ void TableauAccueil::retranslate(const L &l)
     const QList<AlerteStock> alertes = alertesStock(soldes ? *soldes : aucunSolde);
     const auto ruptures = std::count_if(alertes.begin(), alertes.end(), [](const AlerteStock &a) { return a.rupture; });
     remplirCarte(m_cartes.at(0), l.t(u"Ruptures", u"Out of stock", u"Zimeisha"), ruptures);
-    remplirCarte(m_cartes.at(1), l.t(texteStockFaible), alertes.size() - ruptures);
+    remplirCarte(m_cartes.at(1), l.t(TexteCommun::stockFaible), alertes.size() - ruptures);
     remplirCarte(m_cartes.at(2), l.t(u"À envoyer", u"To send", u"Za kutuma"), enAttente);
 
     m_bandeau->setVisible(texteDe(entreprise, "statut") == u"en_analyse");
@@ -464,7 +461,7 @@ void TableauAccueil::retranslate(const L &l)
         total = sommeSaturee(total, part.valeur);
     anneau.texteCentre = montantAffiche(total, principale);
     anneau.sousTexteCentre = l.t(u"au total", u"in total", u"jumla");
-    anneau.texteVide = l.t(texteAucuneVente);
+    anneau.texteVide = l.t(TexteCommun::aucuneVenteCeJour);
     m_anneau->setDonnees(std::move(anneau));
     titrerSection(m_sectionProduits, 
         l.t(u"Ventes par produit · 7 jours", u"Sales by product · 7 days", u"Mauzo kwa bidhaa · siku 7"));
@@ -482,7 +479,7 @@ void TableauAccueil::retranslate(const L &l)
         contenu.couleur = a.rupture ? CouleurTableau::rupture : CouleurTableau::faible;
         contenu.iconeRonde = true;
         contenu.titre = a.article.nom;
-        contenu.sousTitre = a.rupture ? l.t(texteRupture) : l.t(texteStockFaible);
+        contenu.sousTitre = a.rupture ? l.t(TexteCommun::rupture) : l.t(TexteCommun::stockFaible);
         contenu.fin = Format::quantite(a.quantite.texte()) + u' ' + a.article.uniteBase;
         contenu.chevron = false;
         ligne->definirContenu(contenu);

@@ -10,6 +10,7 @@
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/session/Session.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
@@ -110,7 +111,7 @@ void EcranTaux::retranslate(const L &l)
         + QStringLiteral(" = … ") + m_deviseCotee + u')');
     m_champ->setEnabled(connecte);
     m_bouton->setText(
-        connecte ? l.t(u"Enregistrer", u"Save", u"Hifadhi") : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+        connecte ? l.t(TexteCommun::enregistrer) : l.t(TexteCommun::disponibleEnLigne));
     m_bouton->definirIcone(connecte ? QStringLiteral("check") : QStringLiteral("cloud_off"));
     m_bouton->definirOccupe(m_occupe);
     m_bouton->setEnabled(connecte && !m_occupe);

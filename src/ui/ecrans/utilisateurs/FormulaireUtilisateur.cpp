@@ -15,15 +15,16 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
@@ -260,9 +261,9 @@ void FormulaireUtilisateur::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(u"Nouvel utilisateur", u"New user", u"Mtumiaji mpya"));
-    m_nom->definirLibelle(l->t(u"Nom complet", u"Full name", u"Jina kamili"));
-    m_email->definirLibelle(l->t(u"E-mail", u"Email", u"Barua pepe"));
+    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(TexteCommun::nouvelUtilisateur));
+    m_nom->definirLibelle(l->t(TexteCommun::nomComplet));
+    m_email->definirLibelle(l->t(TexteCommun::email));
     m_email->definirExemple(l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
     m_telephone->definirLibelle(l->t(u"Téléphone (facultatif)", u"Phone (optional)", u"Simu (si lazima)"));
     m_motDePasse->definirLibelle(l->t(
@@ -275,7 +276,7 @@ void FormulaireUtilisateur::retranslate()
     m_aideAgences->setText(l->t(u"Aucune case cochée = toutes les agences.",
         u"No box ticked = all branches.",
         u"Usipochagua chochote = matawi yote."));
-    m_boutons->definirLibelles(l->t(u"Annuler", u"Cancel", u"Ghairi"), l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_boutons->definirLibelles(l->t(TexteCommun::annuler), l->t(TexteCommun::enregistrer));
     actualiser();
 }
 
@@ -291,8 +292,8 @@ void FormulaireUtilisateur::actualiser()
     m_voir->setIcon(Icones::icone(m_motDePasseVisible ? u"visibility_off" : u"visibility", 20, theme.texteSecondaire));
     if (const L *l = L::chercher(this))
         libellerBoutonIcone(m_voir, m_motDePasseVisible
-                ? l->t(u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri")
-                : l->t(u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri"));
+                ? l->t(TexteCommun::masquerMotDePasse)
+                : l->t(TexteCommun::afficherMotDePasse));
     const std::optional<QString> erreurRole = erreurChamp(m_erreurs, QStringLiteral("role_id"));
     m_erreurRole->setText(erreurRole.value_or(QString()));
     m_erreurRole->setStyleSheet(couleurErreur);
