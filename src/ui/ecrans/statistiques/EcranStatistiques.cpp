@@ -29,10 +29,10 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
-#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -84,45 +84,21 @@ OptionsAnneau optionsCategories()
     return options;
 }
 
-// A figure: the label small and muted, the value large and bold, the change under it.
-Carte *chiffre(const char *nom, QWidget *parent)
+CarteChiffre *chiffre(const char *nom, QWidget *parent)
 {
-    auto *carte = new Carte(parent);
+    auto *carte = new CarteChiffre(CarteChiffre::Forme::montant, parent);
     carte->setObjectName(QString::fromLatin1(nom));
-    carte->colonne()->setSpacing(2);
-    auto *libelle = new QLabel(carte);
-    libelle->setObjectName(QStringLiteral("libelle"));
-    libelle->setFont(police(libelle->font(), Typo::Legende));
-    libelle->setForegroundRole(QPalette::PlaceholderText);
-    // A long amount shrinks to fit the card's width rather than being clipped.
-    auto *valeur = new LibelleAjuste(carte);
-    valeur->setObjectName(QStringLiteral("valeur"));
-    valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    auto *evolution = new QLabel(carte);
-    evolution->setObjectName(QStringLiteral("evolution"));
-    evolution->setFont(police(evolution->font(), Typo::Legende, QFont::Bold));
-    evolution->setWordWrap(true);
-    carte->ajouter(libelle);
-    carte->ajouter(valeur);
-    carte->ajouter(evolution);
     return carte;
 }
 
-void remplirChiffre(Carte *carte, const QString &libelle, const QString &valeur, const std::optional<QString> &evolution)
+void remplirChiffre(CarteChiffre *carte,
+    const QString &libelle,
+    const QString &valeur,
+    const std::optional<QString> &evolution)
 {
-    carte->findChild<QLabel *>(QStringLiteral("libelle"))->setText(libelle);
-    auto *v = carte->findChild<QLabel *>(QStringLiteral("valeur"));
-    v->setText(valeur);
-    v->setToolTip(valeur);
-    auto *e = carte->findChild<QLabel *>(QStringLiteral("evolution"));
-    e->setVisible(evolution.has_value());
-    if (!evolution)
-        return;
-    e->setText(*evolution);
-    QPalette couleurs = e->palette();
-    couleurs.setColor(QPalette::WindowText,
-        evolution->startsWith(u'+') ? CouleurTableau::hausse : CouleurTableau::baisse);
-    e->setPalette(couleurs);
+    carte->definirLibelle(libelle);
+    carte->definirValeur(valeur);
+    carte->definirEvolution(evolution);
 }
 
 QLabel *carre(const QColor &couleur, QWidget *parent)

@@ -11,6 +11,7 @@
 class Bouton;
 class CaseMois;
 class Carte;
+class CarteChiffre;
 class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
@@ -82,8 +83,8 @@ private:
     QProgressBar *const m_progression;
     QLabel *const m_texteErreur;
     QWidget *const m_resultats;
-    Carte *const m_chiffreVentes;
-    Carte *const m_chiffreBenefice;
+    CarteChiffre *const m_chiffreVentes;
+    CarteChiffre *const m_chiffreBenefice;
     Carte *const m_carteMois;
     QLabel *const m_titreMois;
     QWidget *const m_legendeAnnees;
@@ -91,8 +92,8 @@ private:
     Carte *const m_carteCategories;
     GraphiqueAnneau *const m_anneauCategories;
     QLabel *const m_aucuneCategorie;
-    Carte *const m_chiffreTotal;
-    Carte *const m_chiffreStock;
+    CarteChiffre *const m_chiffreTotal;
+    CarteChiffre *const m_chiffreStock;
     Carte *const m_carteMeilleurs;
     QWidget *m_listeMeilleurs = nullptr;
     QBoxLayout *m_rangeeVentes = nullptr;
