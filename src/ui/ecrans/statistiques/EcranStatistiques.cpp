@@ -6,10 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -31,6 +29,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
 
@@ -222,11 +221,14 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     auto *resultats = new QVBoxLayout(m_resultats);
     resultats->setContentsMargins(0, 0, 0, 0);
     resultats->setSpacing(Espace::m);
-    m_rangeeVentes = new QHBoxLayout;
-    m_rangeeVentes->setSpacing(Espace::m);
-    m_rangeeVentes->addWidget(m_chiffreVentes, 1);
-    m_rangeeVentes->addWidget(m_chiffreBenefice, 1);
-    resultats->addLayout(m_rangeeVentes);
+    // Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
+    // cards of a row stack instead of widening the page past the window.
+    auto *rangeeVentes = new RangeeEmpilable(m_resultats);
+    rangeeVentes->setObjectName(QStringLiteral("rangeeVentes"));
+    rangeeVentes->definirEspacement(Espace::m);
+    rangeeVentes->ajouter(m_chiffreVentes, 1);
+    rangeeVentes->ajouter(m_chiffreBenefice, 1);
+    resultats->addWidget(rangeeVentes);
     auto *enteteMois = new QHBoxLayout;
     enteteMois->setContentsMargins(0, 0, 0, 0);
     enteteMois->addWidget(m_titreMois, 1);
@@ -242,11 +244,12 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     m_carteCategories->ajouter(m_anneauCategories);
     m_carteCategories->ajouter(m_aucuneCategorie);
     resultats->addWidget(m_carteCategories);
-    m_rangeeTotaux = new QHBoxLayout;
-    m_rangeeTotaux->setSpacing(Espace::m);
-    m_rangeeTotaux->addWidget(m_chiffreTotal, 1);
-    m_rangeeTotaux->addWidget(m_chiffreStock, 1);
-    resultats->addLayout(m_rangeeTotaux);
+    auto *rangeeTotaux = new RangeeEmpilable(m_resultats);
+    rangeeTotaux->setObjectName(QStringLiteral("rangeeTotaux"));
+    rangeeTotaux->definirEspacement(Espace::m);
+    rangeeTotaux->ajouter(m_chiffreTotal, 1);
+    rangeeTotaux->ajouter(m_chiffreStock, 1);
+    resultats->addWidget(rangeeTotaux);
     resultats->addWidget(m_carteMeilleurs);
 
     ajouter(m_actualiser);
@@ -508,35 +511,6 @@ void EcranStatistiques::retranslate(const L &l)
     titrerSection(m_carteMeilleurs, 
         l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
-    disposerChiffres();
-}
-
-void EcranStatistiques::resizeEvent(QResizeEvent *evenement)
-{
-    PageEcran::resizeEvent(evenement);
-    disposerChiffres();
-}
-
-// Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
-// cards of a row stack instead of widening the page past the window.
-void EcranStatistiques::disposerChiffres()
-{
-    const QMargins marges = colonne()->contentsMargins();
-    const int disponible =
-        width() - marges.left() - marges.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    for (QBoxLayout *rangee : { m_rangeeVentes, m_rangeeTotaux }) {
-        int voulue = 0;
-        int visibles = 0;
-        for (int i = 0; i < rangee->count(); ++i) {
-            const QWidget *carte = rangee->itemAt(i)->widget();
-            if (!carte || carte->isHidden())
-                continue;
-            voulue += carte->sizeHint().width();
-            ++visibles;
-        }
-        voulue += rangee->spacing() * std::max(0, visibles - 1);
-        rangee->setDirection(voulue > disponible ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    }
 }
 
 void EcranStatistiques::remplirMeilleurs(const L &l)

@@ -16,7 +16,6 @@ class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
 class Puce;
-class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -54,11 +53,9 @@ public:
 
 protected:
     void retranslate(const L &l) override;
-    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     [[nodiscard]] QColor couleurAnnee(int annee) const;
-    void disposerChiffres();
     void remplirMeilleurs(const L &l);
 
     Fournisseurs &m_fournisseurs;
@@ -96,6 +93,4 @@ private:
     CarteChiffre *const m_chiffreStock;
     Carte *const m_carteMeilleurs;
     QWidget *m_listeMeilleurs = nullptr;
-    QBoxLayout *m_rangeeVentes = nullptr;
-    QBoxLayout *m_rangeeTotaux = nullptr;
 };
