@@ -21,16 +21,6 @@ QList<QColor> couleursSeries(const QStringList &couleursEntreprise)
     return couleurs;
 }
 
-QPixmap rondIcone(const QString &icone, const QColor &couleur, int taille, qreal ratio)
-{
-    QPixmap image(QSize(taille, taille) * ratio);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    Dessin::rondIcone(p, QRectF(0, 0, taille, taille), icone, couleur);
-    return image;
-}
-
 void titrerSection(Carte *carte, const QString &titre)
 {
     auto *label = carte->findChild<QLabel *>(QStringLiteral("titreSection"), Qt::FindDirectChildrenOnly);

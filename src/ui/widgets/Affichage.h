@@ -17,6 +17,3 @@ class Carte;
 
 // Sets the bold title a section card shows above its content, making it on first call (the card's first child).
 void titrerSection(Carte *carte, const QString &titre);
-
-// An icon in `couleur` on a disc of the same colour at 12 % opacity, `taille` pixels across.
-[[nodiscard]] QPixmap rondIcone(const QString &icone, const QColor &couleur, int taille, qreal ratio);

@@ -26,6 +26,8 @@ void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &
 void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);
 // The icon disc: `couleur` at 12 % opacity, the icon at 11/20 of the side in `couleur`.
 void rondIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);
+// The icon disc as a picture of `taille` pixels, for a label.
+QPixmap imageRondIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio);
 // The icon square as a picture of `taille` pixels, for a label.
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio);
 // A card of a list delegate filling `zone`: the surface (the field fill under the pointer), rounded, with a light

@@ -42,6 +42,7 @@
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Pastille.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 
 namespace
 {
@@ -625,3 +626,71 @@ INSTANTIATE_TEST_SUITE_P(Kit,
     [](const auto &info) { return std::string(info.param.nom); });
 
 }
+
+struct CasRangee {
+    const char *nom;
+    int ecart; // the window's width against the line's
+    bool secondMontre;
+    bool empilee;
+};
+
+class RangeeEmpilable_ : public ::testing::TestWithParam<CasRangee>
+{
+};
+
+// Two cards that share a line while it holds their preferred widths: narrower, they stand one above the other, each
+// the row's whole width and whole in height, and the row takes the stack's height from its parent without
+// widening the window; a hidden card leaves its line to the other.
+TEST_P(RangeeEmpilable_, CoteACoteOuLUnSurLAutre)
+{
+    QWidget fenetre;
+    auto *colonne = new QVBoxLayout(&fenetre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto *rangee = new RangeeEmpilable;
+    rangee->definirEspacement(Espace::m);
+    auto *premiere = new Carte;
+    premiere->ajouter(new QLabel(QStringLiteral("Ventes 2024 : 1 240 000 FC")));
+    auto *seconde = new Carte;
+    auto *texte = new QLabel(QStringLiteral("Une évolution assez longue pour passer à la ligne dans la pile"));
+    texte->setWordWrap(true);
+    seconde->ajouter(texte);
+    rangee->ajouter(premiere, 1);
+    rangee->ajouter(seconde, 1);
+    colonne->addWidget(rangee);
+    colonne->addStretch(1);
+    const int enLigne = rangee->sizeHint().width();
+    seconde->setVisible(GetParam().secondMontre);
+    fenetre.resize(enLigne + GetParam().ecart, 600);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rangee->empilee() == GetParam().empilee; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rangee->height() == rangee->heightForWidth(rangee->width()); }));
+
+    EXPECT_EQ(fenetre.width(), enLigne + GetParam().ecart);
+    for (Carte *carte : { premiere, seconde }) {
+        if (carte->isHidden())
+            continue;
+        EXPECT_TRUE(rangee->rect().contains(carte->geometry())) << carte->geometry().bottom();
+        EXPECT_GE(carte->height(), carte->hasHeightForWidth() ? carte->heightForWidth(carte->width()) : 0);
+        if (GetParam().empilee) {
+            EXPECT_EQ(carte->width(), rangee->width());
+        }
+    }
+    if (GetParam().secondMontre && GetParam().empilee) {
+        EXPECT_LT(premiere->geometry().bottom(), seconde->y());
+    }
+    if (GetParam().secondMontre && !GetParam().empilee) {
+        EXPECT_EQ(premiere->y(), seconde->y());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Largeurs,
+    RangeeEmpilable_,
+    ::testing::Values(CasRangee{ "large", 40, true, false },
+        CasRangee{ "justeAssez", 0, true, false },
+        CasRangee{ "etroite", -40, true, true },
+        CasRangee{ "telephone", -200, true, true },
+        CasRangee{ "etroiteAvecUneSeule", -200, false, false }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+} // namespace

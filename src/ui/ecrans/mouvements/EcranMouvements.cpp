@@ -26,6 +26,7 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 
 namespace
 {
@@ -116,7 +117,7 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     // On a narrow window the period chips go on to a second line: in a row that scrolled sideways the scroll bar
     // covered them and the last ones were out of reach.
     , m_periodes(new RangeePuces(this, RangeePuces::Retour::Oui))
-    , m_dates(new QWidget(this))
+    , m_dates(new RangeeEmpilable(this))
     , m_du(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_au(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_totaux(new QWidget(this))
@@ -131,8 +132,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_chargementRoue(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_voirPlus(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_horsLigne(new QLabel(this))
-    , m_dispositionEntete(new QBoxLayout(QBoxLayout::LeftToRight))
-    , m_dispositionDates(new QBoxLayout(QBoxLayout::LeftToRight, m_dates))
     , m_periode(m_articleId ? Periode::tout : Periode::mois)
 {
     setObjectName(QStringLiteral("EcranMouvements"));
@@ -162,11 +161,10 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_au->setObjectName(QStringLiteral("au"));
     m_du->definirIcone(QStringLiteral("calendar_today"));
     m_au->definirIcone(QStringLiteral("calendar_today"));
-    auto *dates = m_dispositionDates;
-    dates->setContentsMargins(0, 0, 0, 0);
-    dates->setSpacing(Espace::s);
-    dates->addWidget(m_du, 1);
-    dates->addWidget(m_au, 1);
+    // On a narrow window the two days stand one above the other, and the export buttons go under the title.
+    m_dates->definirEspacement(Espace::s);
+    m_dates->ajouter(m_du, 1);
+    m_dates->ajouter(m_au, 1);
 
     m_totaux->setObjectName(QStringLiteral("totaux"));
     m_valeurEntrees->setObjectName(QStringLiteral("totalEntrees"));
@@ -206,23 +204,25 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_horsLigne->setAlignment(Qt::AlignCenter);
     m_horsLigne->setWordWrap(true);
 
-    auto *entete = new QWidget(this);
-    m_dispositionEntete->setParent(nullptr);
-    entete->setLayout(m_dispositionEntete);
-    m_dispositionEntete->setContentsMargins(0, 0, 0, 0);
-    m_dispositionEntete->setSpacing(Espace::s);
-    auto *ligneTitre = new QHBoxLayout;
+    auto *entete = new RangeeEmpilable(this);
+    entete->setObjectName(QStringLiteral("enteteMouvements"));
+    entete->definirEspacement(Espace::s);
+    auto *titre = new QWidget(entete);
+    auto *ligneTitre = new QHBoxLayout(titre);
+    ligneTitre->setContentsMargins(0, 0, 0, 0);
     ligneTitre->setSpacing(Espace::s);
     ligneTitre->addWidget(m_titre);
     ligneTitre->addStretch(1);
     ligneTitre->addWidget(m_actualiser);
-    auto *exports = new QHBoxLayout;
+    auto *boutonsExport = new QWidget(entete);
+    auto *exports = new QHBoxLayout(boutonsExport);
+    exports->setContentsMargins(0, 0, 0, 0);
     exports->setSpacing(Espace::s);
     exports->addStretch(1);
     exports->addWidget(m_exportPdf);
     exports->addWidget(m_exportTableur);
-    m_dispositionEntete->addLayout(ligneTitre, 1);
-    m_dispositionEntete->addLayout(exports);
+    entete->ajouter(titre, 1);
+    entete->ajouter(boutonsExport);
 
     ajouter(entete);
     ajouter(m_types);
@@ -259,15 +259,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
 }
 
 EcranMouvements::~EcranMouvements() = default;
-
-void EcranMouvements::resizeEvent(QResizeEvent *evenement)
-{
-    PageEcran::resizeEvent(evenement);
-    // On a narrow window the export buttons go under the title and the two days one above the other.
-    const bool etroit = width() < largeurEtroite;
-    m_dispositionEntete->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_dispositionDates->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-}
 
 const QString &EcranMouvements::type() const
 {

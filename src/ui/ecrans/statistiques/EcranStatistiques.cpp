@@ -6,10 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -30,10 +28,11 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
-#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
@@ -84,45 +83,21 @@ OptionsAnneau optionsCategories()
     return options;
 }
 
-// A figure: the label small and muted, the value large and bold, the change under it.
-Carte *chiffre(const char *nom, QWidget *parent)
+CarteChiffre *chiffre(const char *nom, QWidget *parent)
 {
-    auto *carte = new Carte(parent);
+    auto *carte = new CarteChiffre(CarteChiffre::Forme::montant, parent);
     carte->setObjectName(QString::fromLatin1(nom));
-    carte->colonne()->setSpacing(2);
-    auto *libelle = new QLabel(carte);
-    libelle->setObjectName(QStringLiteral("libelle"));
-    libelle->setFont(police(libelle->font(), Typo::Legende));
-    libelle->setForegroundRole(QPalette::PlaceholderText);
-    // A long amount shrinks to fit the card's width rather than being clipped.
-    auto *valeur = new LibelleAjuste(carte);
-    valeur->setObjectName(QStringLiteral("valeur"));
-    valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    auto *evolution = new QLabel(carte);
-    evolution->setObjectName(QStringLiteral("evolution"));
-    evolution->setFont(police(evolution->font(), Typo::Legende, QFont::Bold));
-    evolution->setWordWrap(true);
-    carte->ajouter(libelle);
-    carte->ajouter(valeur);
-    carte->ajouter(evolution);
     return carte;
 }
 
-void remplirChiffre(Carte *carte, const QString &libelle, const QString &valeur, const std::optional<QString> &evolution)
+void remplirChiffre(CarteChiffre *carte,
+    const QString &libelle,
+    const QString &valeur,
+    const std::optional<QString> &evolution)
 {
-    carte->findChild<QLabel *>(QStringLiteral("libelle"))->setText(libelle);
-    auto *v = carte->findChild<QLabel *>(QStringLiteral("valeur"));
-    v->setText(valeur);
-    v->setToolTip(valeur);
-    auto *e = carte->findChild<QLabel *>(QStringLiteral("evolution"));
-    e->setVisible(evolution.has_value());
-    if (!evolution)
-        return;
-    e->setText(*evolution);
-    QPalette couleurs = e->palette();
-    couleurs.setColor(QPalette::WindowText,
-        evolution->startsWith(u'+') ? CouleurTableau::hausse : CouleurTableau::baisse);
-    e->setPalette(couleurs);
+    carte->definirLibelle(libelle);
+    carte->definirValeur(valeur);
+    carte->definirEvolution(evolution);
 }
 
 QLabel *carre(const QColor &couleur, QWidget *parent)
@@ -246,11 +221,14 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     auto *resultats = new QVBoxLayout(m_resultats);
     resultats->setContentsMargins(0, 0, 0, 0);
     resultats->setSpacing(Espace::m);
-    m_rangeeVentes = new QHBoxLayout;
-    m_rangeeVentes->setSpacing(Espace::m);
-    m_rangeeVentes->addWidget(m_chiffreVentes, 1);
-    m_rangeeVentes->addWidget(m_chiffreBenefice, 1);
-    resultats->addLayout(m_rangeeVentes);
+    // Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
+    // cards of a row stack instead of widening the page past the window.
+    auto *rangeeVentes = new RangeeEmpilable(m_resultats);
+    rangeeVentes->setObjectName(QStringLiteral("rangeeVentes"));
+    rangeeVentes->definirEspacement(Espace::m);
+    rangeeVentes->ajouter(m_chiffreVentes, 1);
+    rangeeVentes->ajouter(m_chiffreBenefice, 1);
+    resultats->addWidget(rangeeVentes);
     auto *enteteMois = new QHBoxLayout;
     enteteMois->setContentsMargins(0, 0, 0, 0);
     enteteMois->addWidget(m_titreMois, 1);
@@ -266,11 +244,12 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     m_carteCategories->ajouter(m_anneauCategories);
     m_carteCategories->ajouter(m_aucuneCategorie);
     resultats->addWidget(m_carteCategories);
-    m_rangeeTotaux = new QHBoxLayout;
-    m_rangeeTotaux->setSpacing(Espace::m);
-    m_rangeeTotaux->addWidget(m_chiffreTotal, 1);
-    m_rangeeTotaux->addWidget(m_chiffreStock, 1);
-    resultats->addLayout(m_rangeeTotaux);
+    auto *rangeeTotaux = new RangeeEmpilable(m_resultats);
+    rangeeTotaux->setObjectName(QStringLiteral("rangeeTotaux"));
+    rangeeTotaux->definirEspacement(Espace::m);
+    rangeeTotaux->ajouter(m_chiffreTotal, 1);
+    rangeeTotaux->ajouter(m_chiffreStock, 1);
+    resultats->addWidget(rangeeTotaux);
     resultats->addWidget(m_carteMeilleurs);
 
     ajouter(m_actualiser);
@@ -530,35 +509,6 @@ void EcranStatistiques::retranslate(const L &l)
     titrerSection(m_carteMeilleurs, 
         l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
-    disposerChiffres();
-}
-
-void EcranStatistiques::resizeEvent(QResizeEvent *evenement)
-{
-    PageEcran::resizeEvent(evenement);
-    disposerChiffres();
-}
-
-// Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
-// cards of a row stack instead of widening the page past the window.
-void EcranStatistiques::disposerChiffres()
-{
-    const QMargins marges = colonne()->contentsMargins();
-    const int disponible =
-        width() - marges.left() - marges.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    for (QBoxLayout *rangee : { m_rangeeVentes, m_rangeeTotaux }) {
-        int voulue = 0;
-        int visibles = 0;
-        for (int i = 0; i < rangee->count(); ++i) {
-            const QWidget *carte = rangee->itemAt(i)->widget();
-            if (!carte || carte->isHidden())
-                continue;
-            voulue += carte->sizeHint().width();
-            ++visibles;
-        }
-        voulue += rangee->spacing() * std::max(0, visibles - 1);
-        rangee->setDirection(voulue > disponible ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    }
 }
 
 void EcranStatistiques::remplirMeilleurs(const L &l)

@@ -29,6 +29,7 @@
 #include "ui/widgets/BandeauAnalyse.h"
 #include "ui/widgets/Carte.h"
 #include "ui/theme/Icones.h"
+#include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
@@ -110,42 +111,19 @@ QLabel *etiquette(QWidget *parent, const char *nom)
 }
 
 // One of the three figure cards: the icon on its disc, the label (two lines at most) and the number.
-Carte *carteStat(const char *cle, const QString &icone, const QColor &couleur, QWidget *parent)
+CarteChiffre *carteStat(const char *cle, const QString &icone, const QColor &couleur, QWidget *parent)
 {
-    auto *carte = new Carte(parent);
+    auto *carte = new CarteChiffre(CarteChiffre::Forme::compteur, parent);
     carte->setObjectName(QString::fromLatin1(cle));
     carte->definirTouchable(true);
-    carte->colonne()->setSpacing(Espace::xs);
-    auto *rond = new QLabel(carte);
-    rond->setObjectName(QStringLiteral("icone"));
-    rond->setAlignment(Qt::AlignCenter);
-    rond->setPixmap(rondIcone(icone, couleur, 36, carte->devicePixelRatioF()));
-    auto *libelle = new QLabel(carte);
-    libelle->setObjectName(QStringLiteral("libelle"));
-    libelle->setAlignment(Qt::AlignCenter);
-    libelle->setWordWrap(true);
-    libelle->setForegroundRole(QPalette::PlaceholderText);
-    auto *valeur = new QLabel(carte);
-    valeur->setObjectName(QStringLiteral("valeur"));
-    valeur->setAlignment(Qt::AlignCenter);
-    valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    QPalette palette = valeur->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    valeur->setPalette(palette);
-    carte->ajouter(rond);
-    carte->ajouter(libelle);
-    carte->ajouter(valeur);
+    carte->definirIcone(icone, couleur);
     return carte;
 }
 
-void remplirCarte(Carte *carte, const QString &libelle, qint64 valeur)
+void remplirCarte(CarteChiffre *carte, const QString &libelle, qint64 valeur)
 {
-    auto *l = carte->findChild<QLabel *>(QStringLiteral("libelle"));
-    const QFontMetrics mesures(l->font());
-    // Two lines at most: a longer label is cut.
-    l->setText(libelle);
-    l->setMaximumHeight(mesures.lineSpacing() * 2 + 2);
-    carte->findChild<QLabel *>(QStringLiteral("valeur"))->setText(QString::number(valeur));
+    carte->definirLibelle(libelle);
+    carte->definirValeur(QString::number(valeur));
 }
 
 QString texteAlertes(const L &l, qint64 n)
@@ -243,7 +221,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs, std::function<void()>
     m_cartes = { carteStat("carte_ruptures", QStringLiteral("warning"), CouleurTableau::rupture, rangeeCartes),
         carteStat("carte_faible", QStringLiteral("trending_down"), CouleurTableau::faible, rangeeCartes),
         carteStat("carte_envoi", QStringLiteral("cloud_upload"), CouleurTableau::envoi, rangeeCartes) };
-    for (Carte *carte : std::as_const(m_cartes))
+    for (CarteChiffre *carte : std::as_const(m_cartes))
         cartes->addWidget(carte, 1);
     connect(m_cartes.at(0), &Carte::touchee, this, [this] {
         if (m_surProduits)

@@ -11,6 +11,7 @@
 
 class BandeauAnalyse;
 class Carte;
+class CarteChiffre;
 class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
@@ -59,7 +60,7 @@ private:
     QLabel *const m_totalJour;
     QLabel *const m_tickets;
     QLabel *const m_soit;
-    QList<Carte *> m_cartes; // ruptures, faible, envoi
+    QList<CarteChiffre *> m_cartes; // ruptures, faible, envoi
     BandeauAnalyse *const m_bandeau;
     Carte *const m_sectionSemaine;
     GraphiqueBarres *const m_graphe;
