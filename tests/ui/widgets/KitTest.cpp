@@ -625,8 +625,6 @@ INSTANTIATE_TEST_SUITE_P(Kit,
         CasAction{ "ecranFermePendantLAction", true, true, false, false, { true }, 1 }),
     [](const auto &info) { return std::string(info.param.nom); });
 
-}
-
 struct CasRangee {
     const char *nom;
     int ecart; // the window's width against the line's
