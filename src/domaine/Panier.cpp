@@ -137,10 +137,8 @@ void Panier::payerLeReste(const QString &devise, const QString &mode)
     ajouterPaiement(montant, devise, mode);
 }
 
-Encaissement Panier::regler(const QString &reglement,
-    bool avecClient,
-    std::int64_t resteDeConversion,
-    const QList<Paiement> &paiementsDeDepart)
+Encaissement Panier::regler(
+    const QString &reglement, bool avecClient, std::int64_t resteDeConversion, const QList<Paiement> &paiementsDeDepart)
 {
     if (reglement == typeReglement::credit) {
         m_paiements.clear();
@@ -149,8 +147,7 @@ Encaissement Panier::regler(const QString &reglement,
     if (reglement != typeReglement::comptant && reste > 0 && !avecClient) {
         return Encaissement::ClientRequis;
     }
-    if (reglement == typeReglement::comptant && resteDeConversion > 0
-        && m_paiements.size() >= paiementsDeDepart.size()
+    if (reglement == typeReglement::comptant && resteDeConversion > 0 && m_paiements.size() >= paiementsDeDepart.size()
         && std::equal(paiementsDeDepart.begin(), paiementsDeDepart.end(), m_paiements.begin())) {
         reste = std::max<std::int64_t>(0, reste - resteDeConversion);
     }

@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 // How the production screens read what the user types, and the few values they derive from a batch. Pure; any
 // thread.
 namespace Production

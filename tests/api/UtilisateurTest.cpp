@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Utilisateur,
 
 TEST(LectureUtilisateurRefusee, UnIdentifiantIlisibleEstUneReponseMalFormee)
 {
-    for (const char *json : { R"({"nom":"Sans id"})", R"({"id":null})", R"({"id":1.5})", R"({"id":{"x":1}})", R"("u1")" }) {
+    for (const char *json :
+        { R"({"nom":"Sans id"})", R"({"id":null})", R"({"id":1.5})", R"({"id":{"x":1}})", R"("u1")" }) {
         SCOPED_TRACE(json);
         EXPECT_THROW(Utilisateur::depuis(Json::parse(json)), ErreurFormatReponse);
     }

@@ -259,8 +259,8 @@ public:
     {
         W *w = chercher<W>(nom);
         if (!w)
-            throw std::runtime_error("BancEcran: no child named \"" + nom.toStdString() + "\" of type "
-                + W::staticMetaObject.className());
+            throw std::runtime_error(
+                "BancEcran: no child named \"" + nom.toStdString() + "\" of type " + W::staticMetaObject.className());
         return w;
     }
     void cliquer(QWidget *w)

@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-
 TEST(Devise, ConnaitTroisDevisesEtRefuseLesAutres)
 {
     const struct {

@@ -85,12 +85,14 @@ QList<EntreeChoix> lireChoix(const Json &reponse, const char *cle)
     if (!liste)
         return entrees;
     if (!liste->is_array())
-        throw ErreurFormatReponse(QStringLiteral("La liste \"") + QString::fromLatin1(cle) + QStringLiteral("\" est mal formée."));
+        throw ErreurFormatReponse(
+            QStringLiteral("La liste \"") + QString::fromLatin1(cle) + QStringLiteral("\" est mal formée."));
     for (const Json &element : *liste) {
         const Json *id = membre(element, "id");
         const std::optional<QString> idTexte = id ? texteOuEntier(*id) : std::nullopt;
         if (!idTexte)
-            throw ErreurFormatReponse(QStringLiteral("Une entrée de \"") + QString::fromLatin1(cle) + QStringLiteral("\" sans identifiant."));
+            throw ErreurFormatReponse(
+                QStringLiteral("Une entrée de \"") + QString::fromLatin1(cle) + QStringLiteral("\" sans identifiant."));
         entrees.append({ *idTexte, texte(element, "nom") });
     }
     return entrees;

@@ -1,5 +1,4 @@
 #include "donnees/sync/EcrituresLocales.h"
-#include "domaine/Statuts.h"
 
 #include <QHash>
 
@@ -7,6 +6,7 @@
 #include "domaine/Format.h"
 #include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
+#include "domaine/Statuts.h"
 #include "domaine/Taux.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
@@ -18,7 +18,6 @@ using nlohmann::ordered_json;
 
 namespace
 {
-
 
 QString type(const char *texte)
 {
@@ -238,8 +237,8 @@ void ecrireConsommation(EcritureEnCours &e, const QString &id, const QList<Ligne
 {
     // Status and details are read here, in the transaction that writes the details back: two consumptions in a
     // row both land, and a cancel cannot slip in between.
-    const Lot lot = e.lotAuStatut(
-        id, { statutLot::enCours }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
+    const Lot lot =
+        e.lotAuStatut(id, { statutLot::enCours }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
     ordered_json details = detailsStockes(lot);
     ordered_json liste = consommations(details);
     const std::string date = Format::dateIso(e.maintenant()).toStdString();
@@ -305,9 +304,8 @@ void ecrireCloture(EcritureEnCours &e,
 void ecrireAnnulation(EcritureEnCours &e, const QString &id)
 {
     // Checked in the same transaction as the cancel: a consumption recorded just before is seen.
-    const Lot lot = e.lotAuStatut(id,
-        { statutLot::prevision, statutLot::enCours },
-        QStringLiteral("Ce lot est déjà clôturé ou annulé."));
+    const Lot lot = e.lotAuStatut(
+        id, { statutLot::prevision, statutLot::enCours }, QStringLiteral("Ce lot est déjà clôturé ou annulé."));
     if (!consommations(detailsStockes(lot)).empty())
         throw ErreurEtat(QStringLiteral("Des matières ont déjà été consommées : clôturez le lot."));
     changerStatutLot(e, id, statutLot::annule);

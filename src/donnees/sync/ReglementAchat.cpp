@@ -22,10 +22,8 @@ std::int64_t total(const QList<LigneAchat> &lignes, const QString &principale, c
     return somme;
 }
 
-std::optional<QList<Paiement>> paiements(const QList<LigneAchat> &lignes,
-    const SaisieReglement &saisie,
-    const QString &principale,
-    const Taux &taux)
+std::optional<QList<Paiement>> paiements(
+    const QList<LigneAchat> &lignes, const SaisieReglement &saisie, const QString &principale, const Taux &taux)
 {
     QList<Paiement> resultat;
     if (saisie.reglement == typeReglement::credit)
@@ -64,8 +62,8 @@ std::optional<QList<Paiement>> paiements(const QList<LigneAchat> &lignes,
     // minor units, which were paid in cash all the same.
     const std::int64_t ecart = differenceSaturee(total(lignes, principale, taux), converti);
     if (ecart > 0) {
-        auto it = std::find_if(
-            resultat.begin(), resultat.end(), [&](const Paiement &p) { return p.devise == principale; });
+        auto it =
+            std::find_if(resultat.begin(), resultat.end(), [&](const Paiement &p) { return p.devise == principale; });
         if (it == resultat.end())
             resultat.append(Paiement{ ecart, principale, saisie.mode });
         else

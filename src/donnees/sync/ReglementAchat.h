@@ -34,9 +34,7 @@ namespace ReglementAchat
 // of its lines when above 0; when these payments, converted, fall short of the total by the rounding of the
 // conversions, the main-currency payment takes the difference, so that a cash purchase leaves nothing due. Throws
 // ErreurArgument when the rate cannot convert a currency.
-[[nodiscard]] std::optional<QList<Paiement>> paiements(const QList<LigneAchat> &lignes,
-    const SaisieReglement &saisie,
-    const QString &principale,
-    const Taux &taux);
+[[nodiscard]] std::optional<QList<Paiement>> paiements(
+    const QList<LigneAchat> &lignes, const SaisieReglement &saisie, const QString &principale, const Taux &taux);
 
 }

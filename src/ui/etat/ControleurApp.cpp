@@ -1,10 +1,10 @@
 #include "ui/etat/ControleurApp.h"
 
+#include <QtGlobal>
+
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/BilanSync.h"
-
-#include <QtGlobal>
 
 ControleurApp::ControleurApp(Session &session,
     Synchroniser synchroniser,

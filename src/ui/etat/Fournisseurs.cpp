@@ -1,8 +1,8 @@
 #include "ui/etat/Fournisseurs.h"
-#include "domaine/Statuts.h"
 
 #include <stdexcept>
 
+#include "domaine/Statuts.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/TransportHttp.h"
@@ -13,13 +13,13 @@
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/coeur/Horloge.h"
+#include "plateforme/gui/ActionsTicketSysteme.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
 #include "plateforme/gui/OuvreurUrlSysteme.h"
-#include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/PartageBureau.h"
+#include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/Version.h"
-#include "plateforme/gui/ActionsTicketSysteme.h"
 
 Surcharges::Surcharges() = default;
 Surcharges::~Surcharges() = default;
@@ -171,11 +171,8 @@ ControleurApp &Fournisseurs::phaseProvider()
             domaine = [this] {
                 return actualiserDomaine(this);
             };
-        m_phase = std::make_unique<ControleurApp>(sessionProvider(),
-            std::move(synchroniser),
-            std::move(domaine),
-            m_motifDeconnexion,
-            phaseDepartProvider());
+        m_phase = std::make_unique<ControleurApp>(
+            sessionProvider(), std::move(synchroniser), std::move(domaine), m_motifDeconnexion, phaseDepartProvider());
     }
     return *m_phase;
 }

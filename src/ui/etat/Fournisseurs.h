@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "donnees/base/LecturesMeta.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseur.h"
-#include "donnees/base/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
 class ActionsTicket;

@@ -35,6 +35,6 @@ void EcranStockageIllisible::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_etat->definir(
-        l->t(u"Données illisibles", u"Data cannot be read", u"Data haziwezi kusomwa"), messageStockageIllisible(m_erreur, *l));
+    m_etat->definir(l->t(u"Données illisibles", u"Data cannot be read", u"Data haziwezi kusomwa"),
+        messageStockageIllisible(m_erreur, *l));
 }

@@ -27,7 +27,9 @@ ParametresChoixTiers ParametresChoixTiers::clients(const L &l)
     p.detailAucun = l.t(u"Vente au comptoir", u"Counter sale", u"Mauzo ya kaunta");
     const QString debut = l.t(u"Clients (", u"Customers (", u"Wateja (");
     // Returns a QString: a deduced string builder would still point at the count's text once the lambda returned.
-    p.titreListe = [debut](int n) -> QString { return debut + QString::number(n) + QLatin1Char(')'); };
+    p.titreListe = [debut](int n) -> QString {
+        return debut + QString::number(n) + QLatin1Char(')');
+    };
     p.avecInitiales = true;
     p.icone = QStringLiteral("person");
     p.iconeAucun = QStringLiteral("storefront");
@@ -41,7 +43,9 @@ ParametresChoixTiers ParametresChoixTiers::fournisseurs(const L &l)
     p.libelleAucun = l.t(TexteCommun::sansFournisseur);
     p.detailAucun = l.t(u"Achat au marché, sans nom", u"Market purchase, no name", u"Ununuzi sokoni, bila jina");
     const QString debut = l.t(u"Fournisseurs (", u"Suppliers (", u"Wasambazaji (");
-    p.titreListe = [debut](int n) -> QString { return debut + QString::number(n) + QLatin1Char(')'); };
+    p.titreListe = [debut](int n) -> QString {
+        return debut + QString::number(n) + QLatin1Char(')');
+    };
     p.avecInitiales = false;
     p.icone = QStringLiteral("storefront");
     p.iconeAucun = QStringLiteral("remove_circle_outline");

@@ -12,7 +12,6 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Dessin.h"
 
-
 QList<QColor> couleursSeries(const QStringList &couleursEntreprise)
 {
     QList<QColor> couleurs;

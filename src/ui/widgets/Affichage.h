@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/MontantAffiche.h"
-
 #include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include "ui/MontantAffiche.h"
 
 class Carte;
 

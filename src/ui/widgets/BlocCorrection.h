@@ -7,11 +7,10 @@
 #include <optional>
 
 #include "l10n/L.h"
-
-#include <nlohmann/json.hpp>
-
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Traduisible.h"
+
+#include <nlohmann/json.hpp>
 
 class Bouton;
 class Fournisseurs;

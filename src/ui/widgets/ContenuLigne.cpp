@@ -1,8 +1,8 @@
 #include "ui/widgets/ContenuLigne.h"
 
 #include <QFontMetrics>
-#include <cmath>
 #include <QPainter>
+#include <cmath>
 
 #include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
@@ -112,8 +112,13 @@ DispositionLigne disposer(
     return d;
 }
 
-void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
-    bool focus, bool actif)
+void peindre(QPainter &p,
+    const QRect &zone,
+    const QFont &police,
+    const ContenuLigne &contenu,
+    bool survol,
+    bool focus,
+    bool actif)
 {
     const ThemeEntreprise &t = themeCourant();
     p.save();

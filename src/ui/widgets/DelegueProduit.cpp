@@ -122,7 +122,8 @@ void DelegueProduit::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     p->setFont(fNom);
     p->setPen(theme.texte);
     for (const QString &ligne : nom) {
-        p->drawText(QRect(gauche, y, largeur, QFontMetrics(fNom).lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, ligne);
+        p->drawText(
+            QRect(gauche, y, largeur, QFontMetrics(fNom).lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, ligne);
         y += QFontMetrics(fNom).lineSpacing();
     }
     if (!reference.isEmpty()) {

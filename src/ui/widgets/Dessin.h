@@ -20,7 +20,11 @@ void roue(QPainter &p, const QRectF &zone, const QColor &couleur, int angle, qre
 // The width a pill needs for `texte` in `police`, padding included.
 int largeurPilule(const QFont &police, const QString &texte);
 // A fully rounded pill with `texte` centred.
-void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleurTexte,
+void pilule(QPainter &p,
+    const QRectF &zone,
+    const QString &texte,
+    const QFont &police,
+    const QColor &couleurTexte,
     const QColor &fond);
 // The icon square: `couleur` at 15 % opacity, corner radius 0.3 × side, the icon at half the side in `couleur`.
 void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);

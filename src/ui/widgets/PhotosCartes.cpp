@@ -55,8 +55,8 @@ QPixmap PhotosCartes::couverture(const QString &chemin, QSize taille, qreal rati
     if (QPixmapCache::find(cle, &resultat))
         return resultat;
     const QImage ajustee = source.scaled(pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    resultat = QPixmap::fromImage(ajustee.copy(QRect(
-        QPoint((ajustee.width() - pixels.width()) / 2, (ajustee.height() - pixels.height()) / 2), pixels)));
+    resultat = QPixmap::fromImage(ajustee.copy(
+        QRect(QPoint((ajustee.width() - pixels.width()) / 2, (ajustee.height() - pixels.height()) / 2), pixels)));
     resultat.setDevicePixelRatio(ratio);
     QPixmapCache::insert(cle, resultat);
     return resultat;

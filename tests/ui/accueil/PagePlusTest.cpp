@@ -1,4 +1,3 @@
-#include "Attendre.h"
 #include "ui/ecrans/plus/PagePlus.h"
 
 #include <QLabel>
@@ -7,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "Factices.h"
 #include "Geometrie.h"
 #include "ui/widgets/LigneListe.h"

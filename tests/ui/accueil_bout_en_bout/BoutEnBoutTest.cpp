@@ -14,18 +14,18 @@
 #include "config.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/racine/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/widgets/LigneListe.h"
-#include "l10n/PorteeL.h"
 
 namespace
 {

@@ -301,8 +301,8 @@ TEST_P(SynchroDemandee, RemetLeResultatALaMachineDesPhases)
     const CasSynchro &cas = GetParam();
     Banc banc(ouverte(true), Phase::pret);
     banc.fermerALaSynchro = cas.revoque;
-    banc.erreurSynchro = cas.revoque ? std::make_exception_ptr(AppareilRevoque())
-                                     : std::make_exception_ptr(ErreurReseau());
+    banc.erreurSynchro =
+        cas.revoque ? std::make_exception_ptr(AppareilRevoque()) : std::make_exception_ptr(ErreurReseau());
     banc.domaineChange = true;
     QObject present;
     QPointer<QObject> demandeur;

@@ -186,8 +186,14 @@ TEST_P(Evolutions, TexteEtCouleurContreLAnneePrecedente)
 {
     ouvrir();
     repondre(Json{ { "par_mois",
-        { { { "annee", 2022 }, { "mois", 3 }, { "chiffre_affaires", GetParam().precedent }, { "marge", GetParam().precedent } },
-            { { "annee", 2024 }, { "mois", 3 }, { "chiffre_affaires", GetParam().courant }, { "marge", nullptr } } } } });
+        { { { "annee", 2022 },
+              { "mois", 3 },
+              { "chiffre_affaires", GetParam().precedent },
+              { "marge", GetParam().precedent } },
+            { { "annee", 2024 },
+                { "mois", 3 },
+                { "chiffre_affaires", GetParam().courant },
+                { "marge", nullptr } } } } });
     touche("annee_2022");
     attendreFin(2);
     EXPECT_EQ(texteDe("chiffreVentes", "evolution"), GetParam().texte);
@@ -211,7 +217,9 @@ TEST_F(Statistiques_, UneSeuleAnneeSansEvolutionNiBenefice)
 {
     ouvrir();
     repondre(Json{ { "par_mois", { { { "annee", 2024 }, { "mois", 3 }, { "chiffre_affaires", 1500 } } } },
-        { "par_categorie", { { { "categorie", "Boissons" }, { "chiffre_affaires", 900 } }, { { "categorie", "Pain" }, { "chiffre_affaires", 300 } } } },
+        { "par_categorie",
+            { { { "categorie", "Boissons" }, { "chiffre_affaires", 900 } },
+                { { "categorie", "Pain" }, { "chiffre_affaires", 300 } } } },
         { "meilleurs",
             { { { "article", "Savon" }, { "quantite", "2.50" }, { "chiffre_affaires", 900 } },
                 { { "quantite", 3 }, { "chiffre_affaires", 300 } } } } });
@@ -265,7 +273,8 @@ TEST_F(Statistiques_, ErreursAuDessusDesDerniersChiffres)
     attendreFin(2);
     serveur().scripter("GET", "statistiques", Reponse::coupure(2));
     touche("mois_3");
-    EXPECT_TRUE(attendreQue([&] { return trouver<QLabel>(u"erreur"_s)->text() == u"Internet est nécessaire pour cet écran."_s; }, 15000));
+    EXPECT_TRUE(attendreQue(
+        [&] { return trouver<QLabel>(u"erreur"_s)->text() == u"Internet est nécessaire pour cet écran."_s; }, 15000));
     EXPECT_EQ(texteDe("chiffreVentes", "valeur"), u"1 500 FC"_s);
     serveur().scripter("GET", "statistiques", Reponse::erreur(422, Json{ { "message", "Période invalide." } }));
     touche("mois_3");

@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPromise>
 #include <QListView>
 #include <QPainter>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
-#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
@@ -35,10 +35,10 @@
 #include "ui/widgets/ChampMontant.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DelegueLigneListe.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/EtatVide.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Pastille.h"
 #include "ui/widgets/Puce.h"
@@ -71,7 +71,8 @@ TEST(Icones, LePolicierDonneLesIconesParLeurNomMaterial)
     bool trouve = false;
     for (int y = 0; y < rouge.height() && !trouve; ++y)
         for (int x = 0; x < rouge.width() && !trouve; ++x)
-            trouve = qAlpha(rouge.pixel(x, y)) == 255 && qRed(rouge.pixel(x, y)) == 255 && qGreen(rouge.pixel(x, y)) == 0;
+            trouve =
+                qAlpha(rouge.pixel(x, y)) == 255 && qRed(rouge.pixel(x, y)) == 255 && qGreen(rouge.pixel(x, y)) == 0;
     EXPECT_TRUE(trouve);
     EXPECT_EQ(pixelsVisibles(Icones::pixmap(u"pas_une_icone", 24, Qt::black, 1.0).toImage()), 0);
     EXPECT_FALSE(Icones::icone(u"sync", 20, Qt::black).isNull());
@@ -112,28 +113,27 @@ TEST_P(EtatParDefaut, CommeAttendu)
 
 INSTANTIATE_TEST_SUITE_P(Kit,
     EtatParDefaut,
-    ::testing::Values(
-        CasDefaut{ "ChampTexte",
-            [](QWidget *p) {
-                auto *c = new ChampTexte(QStringLiteral("email"), QStringLiteral("mail"), p);
-                c->definirObligatoire(true);
-                c->definirLibelle(QStringLiteral("Adresse e-mail"));
-                c->definirExemple(QStringLiteral("nom@exemple.com"));
-                return c;
-            },
-            [](QWidget *w) {
-                auto *c = static_cast<ChampTexte *>(w);
-                EXPECT_EQ(c->objectName(), QStringLiteral("champ_email"));
-                EXPECT_EQ(c->editeur()->objectName(), QStringLiteral("email"));
-                EXPECT_TRUE(c->texte().isEmpty());
-                EXPECT_EQ(c->editeur()->placeholderText(), QStringLiteral("nom@exemple.com"));
-                EXPECT_EQ(c->editeur()->accessibleName(), QStringLiteral("Adresse e-mail"));
-                EXPECT_FALSE(c->erreur().has_value());
-                EXPECT_FALSE(c->cadre()->libelleErreur()->isVisible());
-                EXPECT_FALSE(c->cadre()->libelleAide()->isVisible());
-                EXPECT_TRUE(c->findChild<QLabel *>(QStringLiteral("icone"))->isVisible());
-                EXPECT_FALSE(c->masque());
-            } },
+    ::testing::Values(CasDefaut{ "ChampTexte",
+                          [](QWidget *p) {
+                              auto *c = new ChampTexte(QStringLiteral("email"), QStringLiteral("mail"), p);
+                              c->definirObligatoire(true);
+                              c->definirLibelle(QStringLiteral("Adresse e-mail"));
+                              c->definirExemple(QStringLiteral("nom@exemple.com"));
+                              return c;
+                          },
+                          [](QWidget *w) {
+                              auto *c = static_cast<ChampTexte *>(w);
+                              EXPECT_EQ(c->objectName(), QStringLiteral("champ_email"));
+                              EXPECT_EQ(c->editeur()->objectName(), QStringLiteral("email"));
+                              EXPECT_TRUE(c->texte().isEmpty());
+                              EXPECT_EQ(c->editeur()->placeholderText(), QStringLiteral("nom@exemple.com"));
+                              EXPECT_EQ(c->editeur()->accessibleName(), QStringLiteral("Adresse e-mail"));
+                              EXPECT_FALSE(c->erreur().has_value());
+                              EXPECT_FALSE(c->cadre()->libelleErreur()->isVisible());
+                              EXPECT_FALSE(c->cadre()->libelleAide()->isVisible());
+                              EXPECT_TRUE(c->findChild<QLabel *>(QStringLiteral("icone"))->isVisible());
+                              EXPECT_FALSE(c->masque());
+                          } },
         CasDefaut{ "ChampMontant",
             [](QWidget *p) { return new ChampMontant(QStringLiteral("montant"), QStringLiteral("USD"), p); },
             [](QWidget *w) {
@@ -250,24 +250,32 @@ TEST_P(EtatOccupe, UnSecondAppuiNeFaitRien)
 
 INSTANTIATE_TEST_SUITE_P(Kit,
     EtatOccupe,
-    ::testing::Values(
-        CasOccupe{ "BoutonPlein",
-            [](QWidget *p, int *n) {
-                auto *b = new Bouton(Bouton::Style::Plein, QStringLiteral("Se connecter"), p);
-                QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
-                return b;
-            },
-            [](QAbstractButton *b, bool o) { static_cast<Bouton *>(b)->definirOccupe(o); } },
+    ::testing::Values(CasOccupe{ "BoutonPlein",
+                          [](QWidget *p, int *n) {
+                              auto *b = new Bouton(Bouton::Style::Plein, QStringLiteral("Se connecter"), p);
+                              QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
+                              return b;
+                          },
+                          [](QAbstractButton *b, bool o) {
+                              static_cast<Bouton *>(b)->definirOccupe(o);
+                          } },
         CasOccupe{ "BoutonContour",
             [](QWidget *p, int *n) {
                 auto *b = new Bouton(Bouton::Style::Contour, QStringLiteral("Réessayer"), p);
                 QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
                 return b;
             },
-            [](QAbstractButton *b, bool o) { static_cast<Bouton *>(b)->definirOccupe(o); } },
+            [](QAbstractButton *b, bool o) {
+                static_cast<Bouton *>(b)->definirOccupe(o);
+            } },
         CasOccupe{ "BoutonDegrade",
-            [](QWidget *p, int *n) { return new BoutonDegrade({}, QStringLiteral("Payer"), [n] { ++*n; }, p); },
-            [](QAbstractButton *b, bool o) { static_cast<BoutonDegrade *>(b)->definirOccupe(o); } }),
+            [](QWidget *p, int *n) {
+                return new BoutonDegrade(
+                    {}, QStringLiteral("Payer"), [n] { ++*n; }, p);
+            },
+            [](QAbstractButton *b, bool o) {
+                static_cast<BoutonDegrade *>(b)->definirOccupe(o);
+            } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 // Error line: shown with its text, and gone again when cleared.
@@ -279,9 +287,18 @@ TEST(LigneErreur, ApparaitEtDisparaitSurChaqueChamp)
     auto *cadre = new CadreChamp(new QLineEdit, QStringLiteral("lock"), &f.racine);
     f.montrer();
     const std::vector<std::pair<const char *, std::function<void(const std::optional<QString> &)>>> champs = {
-        { "texte", [&](const auto &e) { texte->definirErreur(e); } },
-        { "montant", [&](const auto &e) { montant->champ()->definirErreur(e); } },
-        { "cadre", [&](const auto &e) { cadre->definirErreur(e); } },
+        { "texte",
+            [&](const auto &e) {
+                texte->definirErreur(e);
+            } },
+        { "montant",
+            [&](const auto &e) {
+                montant->champ()->definirErreur(e);
+            } },
+        { "cadre",
+            [&](const auto &e) {
+                cadre->definirErreur(e);
+            } },
     };
     const std::vector<CadreChamp *> cadres = { texte->cadre(), montant->champ()->cadre(), cadre };
     for (std::size_t i = 0; i < champs.size(); ++i) {
@@ -366,10 +383,26 @@ TEST(Clavier, ChaqueWidgetReagitAuClavierCommeAuClic)
         Qt::Key touche;
         std::function<int()> compte;
     } cas[] = {
-        { ligne, Qt::Key_Return, [&] { return int(ligneTouchee.count()); } },
-        { ligne, Qt::Key_Space, [&] { return int(ligneTouchee.count()); } },
-        { carte, Qt::Key_Enter, [&] { return int(carteTouchee.count()); } },
-        { puces->puce(1), Qt::Key_Space, [&] { return puces->choix(); } },
+        { ligne,
+            Qt::Key_Return,
+            [&] {
+                return int(ligneTouchee.count());
+            } },
+        { ligne,
+            Qt::Key_Space,
+            [&] {
+                return int(ligneTouchee.count());
+            } },
+        { carte,
+            Qt::Key_Enter,
+            [&] {
+                return int(carteTouchee.count());
+            } },
+        { puces->puce(1),
+            Qt::Key_Space,
+            [&] {
+                return puces->choix();
+            } },
     };
     for (const auto &c : cas) {
         const int avant = c.compte();
@@ -426,7 +459,9 @@ QCoro::Task<> saisir(Navigateur *nav, std::optional<std::optional<QString>> *rep
         QStringLiteral("Caisse 1"),
         QStringLiteral("Annuler"),
         QStringLiteral("Enregistrer"),
-        [](const QString &t) { return t.trimmed().isEmpty() ? std::optional(QStringLiteral("Nom requis.")) : std::nullopt; });
+        [](const QString &t) {
+            return t.trimmed().isEmpty() ? std::optional(QStringLiteral("Nom requis.")) : std::nullopt;
+        });
     *reponse = co_await tache;
 }
 
@@ -454,8 +489,8 @@ TEST(DialogueSaisie, RetourRepondLeTexteEchapRienEtUnRefusGardeOuvert)
         ASSERT_TRUE(QTest::qWaitFor([&] { return editeur->window()->focusWidget() == editeur; }));
         EXPECT_EQ(editeur->selectedText(), QStringLiteral("Caisse 1"));
         QTest::keyClicks(editeur, QString::fromUtf8(c.tape));
-        QTest::keyClick(c.touche == Qt::Key_Escape ? nav.findChild<QWidget *>(QStringLiteral("dialogue")) : editeur,
-            c.touche);
+        QTest::keyClick(
+            c.touche == Qt::Key_Escape ? nav.findChild<QWidget *>(QStringLiteral("dialogue")) : editeur, c.touche);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reponse.has_value(); }));
         EXPECT_EQ(*reponse, c.attendu) << c.tape;
         EXPECT_TRUE(QTest::qWaitFor([&] { return nav.superpositionsOuvertes() == 0; }));
@@ -516,11 +551,15 @@ TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
         return boutons->annuler()->width() >= boutons->annuler()->sizeHint().width()
             && boutons->action()->width() >= boutons->action()->sizeHint().width();
     };
-    const auto dedans = [&](QWidget *b) { return boutons->rect().contains(b->geometry()); };
+    const auto dedans = [&](QWidget *b) {
+        return boutons->rect().contains(b->geometry());
+    };
     fenetre.resize(enLigne - 20, 300);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    const auto empiles = [&] { return boutons->annuler()->geometry().bottom() < boutons->action()->y(); };
+    const auto empiles = [&] {
+        return boutons->annuler()->geometry().bottom() < boutons->action()->y();
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return boutons->width() < enLigne && empiles(); }));
     EXPECT_TRUE(entiers());
     EXPECT_TRUE(dedans(boutons->annuler()) && dedans(boutons->action()));
@@ -533,7 +572,6 @@ TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
     EXPECT_LT(boutons->annuler()->x(), boutons->action()->x());
     EXPECT_EQ(boutons->action()->geometry().right(), boutons->width() - 1);
 }
-
 
 namespace
 {

@@ -6,8 +6,8 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/theme/CouleursPresentation.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/CouleursPresentation.h"
 
 namespace
 {

@@ -15,8 +15,7 @@ class EcranCoffreIndisponible final : public Traduisible<QWidget>
     Q_DISABLE_COPY_MOVE(EcranCoffreIndisponible)
 
 public:
-    enum class Etat
-    {
+    enum class Etat {
         Attente, // no answer yet: the store may be asking the user to unlock it
         Echec, // the store refused or is missing
     };

@@ -1,5 +1,3 @@
-#include "l10n/TextesCommuns.h"
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 
 #include <QCheckBox>
@@ -21,24 +19,26 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/GardeConnexion.h"
-#include "donnees/session/Session.h"
 #include "donnees/session/IdUtilisateur.h"
+#include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/OuvreurUrl.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/widgets/ActionOccupee.h"
-#include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/theme/Icones.h"
-#include "ui/theme/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/ControleurApp.h"
-#include "plateforme/coeur/Horloge.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/ActionOccupee.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonIcone.h"
+#include "ui/widgets/ChampTexte.h"
 
 namespace
 {
@@ -90,7 +90,8 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     , m_seSouvenir(new QCheckBox(m_contenu))
     , m_oublie(new QPushButton(m_contenu))
     , m_message(new QLabel(m_contenu))
-    , m_connexion(BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
+    , m_connexion(
+          BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
     , m_nouveau(new QLabel(m_contenu))
     , m_invitation(new QLabel(m_contenu))
     , m_inscription(new QPushButton(m_contenu))
@@ -427,7 +428,9 @@ QCoro::Task<> EcranConnexion::seConnecter()
             }
         }
         if (refus)
-            message = [refus = *refus](const L &l) { return texteRefus(l, refus); };
+            message = [refus = *refus](const L &l) {
+                return texteRefus(l, refus);
+            };
     } catch (...) {
         message = [erreur = std::current_exception()](const L &l) {
             return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion");
@@ -524,7 +527,8 @@ void EcranConnexion::retranslate()
     m_identifiant->definirExemple(
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
     m_motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
-    const QString oeil = l->t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
+    const QString oeil =
+        l->t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
     m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
@@ -566,5 +570,6 @@ void EcranConnexion::restyler()
         if (ligne->frameShape() == QFrame::HLine)
             ligne->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(bordure));
     }
-    m_oeil->setIcon(Icones::icone(m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
+    m_oeil->setIcon(Icones::icone(
+        m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
 }

@@ -7,10 +7,9 @@
 
 #include "l10n/L.h"
 #include "ui/MessageErreur.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
-
-#include "ui/widgets/Traduisible.h"
 
 class BoutonDegrade;
 class Fournisseurs;

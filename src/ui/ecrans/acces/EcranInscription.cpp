@@ -1,5 +1,3 @@
-#include "l10n/TextesCommuns.h"
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 
 #include <QComboBox>
@@ -19,22 +17,24 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/widgets/ActionOccupee.h"
-#include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/Carte.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/theme/CouleursPresentation.h"
-#include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/theme/Icones.h"
-#include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BandeauAnalyse.h"
+#include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
+#include "ui/widgets/CadreChamp.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleChamp.h"
 
 namespace
 {
@@ -198,8 +198,7 @@ void EcranInscription::construireFormulaire()
     champ(QStringLiteral("proprietaire_identifiant"), QStringLiteral("phone"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    ChampTexte *motDePasse =
-        champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
+    ChampTexte *motDePasse = champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
     motDePasse->definirMasque(true);
     // Return in the last field sends the form, as its button does.
     motDePasse->definirSuivant(false);
@@ -223,7 +222,8 @@ void EcranInscription::construireFormulaire()
     colonne->addWidget(entreprise);
     colonne->addWidget(proprietaire);
 
-    m_envoyer = BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
+    m_envoyer =
+        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
     m_envoyer->setObjectName(QStringLiteral("envoyerInscription"));
     m_envoyer->definirAction([this] { enregistrer(); });
     m_dejaUnCompte = new QPushButton(m_contenu);
@@ -279,7 +279,11 @@ QCoro::Task<> EcranInscription::charger()
 void EcranInscription::placerFocus()
 {
     // The form opens with the focus in its first empty field, as it appears once the options have arrived.
-    for (const char *cle : { "code", "nom", "proprietaire_nom", "proprietaire_email", "proprietaire_identifiant",
+    for (const char *cle : { "code",
+             "nom",
+             "proprietaire_nom",
+             "proprietaire_email",
+             "proprietaire_identifiant",
              "proprietaire_mot_de_passe" }) {
         ChampTexte *champ = m_champs.value(QString::fromLatin1(cle));
         if (champ && champ->texte().isEmpty()) {
@@ -640,7 +644,8 @@ void EcranInscription::restyler()
         palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
         liste.choix->setPalette(palette);
     }
-    m_oeil->setIcon(Icones::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
+    m_oeil->setIcon(Icones::icone(
+        m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
         20,
         CouleursPresentation::discrete(sombre)));
 }

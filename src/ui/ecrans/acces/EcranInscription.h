@@ -6,10 +6,9 @@
 #include <optional>
 
 #include "donnees/api/OptionsInscription.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
-
-#include "ui/widgets/Traduisible.h"
 
 class BoutonDegrade;
 class Fournisseurs;

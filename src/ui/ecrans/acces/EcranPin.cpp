@@ -10,14 +10,14 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "ui/etat/ControleurApp.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
-#include "ui/etat/ControleurApp.h"
-#include "ui/etat/Fournisseurs.h"
 
 namespace
 {

@@ -17,11 +17,11 @@
 #include "plateforme/gui/ChargeurImages.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
-#include "ui/theme/CouleursPresentation.h"
-#include "ui/widgets/BoutonIcone.h"
-#include "ui/theme/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Initiales.h"
 
 namespace
@@ -87,9 +87,7 @@ public:
             p.setPen(QPen(Qt::white, 2));
             p.setBrush(CouleursPresentation::orange());
             p.drawEllipse(QRectF(1, 1, 26, 26));
-            p.drawPixmap(QRectF(6, 6, 16, 16),
-                Icones::pixmap(u"storefront", 16, Qt::white),
-                QRectF(0, 0, 32, 32));
+            p.drawPixmap(QRectF(6, 6, 16, 16), Icones::pixmap(u"storefront", 16, Qt::white), QRectF(0, 0, 32, 32));
         }
         m_pastille->setPixmap(pastille);
         m_pastille->hide();

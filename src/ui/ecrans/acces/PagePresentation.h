@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "ui/widgets/Traduisible.h"
+
+#include <nlohmann/json.hpp>
 
 class Fournisseurs;
 class QLabel;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include <QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <memory>

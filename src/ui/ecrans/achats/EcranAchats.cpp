@@ -114,14 +114,12 @@ public:
             e.titre = achat.numero.value_or(l.t(TexteCommun::provisoire));
             e.total = montantAffiche(achat.totalPrincipal, devise);
             e.date = achat.acheteLe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm"));
-            e.fournisseur =
-                fournisseur ? fournisseur->nom : l.t(TexteCommun::sansFournisseur);
+            e.fournisseur = fournisseur ? fournisseur->nom : l.t(TexteCommun::sansFournisseur);
             e.annule = achat.statut == statutAchat::annule;
             if (e.annule)
                 e.suite = l.t(TexteCommun::annule);
             else if (achat.resteDuPrincipal > 0)
-                e.suite = l.libelleValeur(l.t(TexteCommun::resteDu),
-                    montantAffiche(achat.resteDuPrincipal, devise));
+                e.suite = l.libelleValeur(l.t(TexteCommun::resteDu), montantAffiche(achat.resteDuPrincipal, devise));
             e.achat = achat;
             nouveaux.push_back(std::move(e));
         }

@@ -20,6 +20,7 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
+#include "donnees/sync/ReglementAchat.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
@@ -27,8 +28,6 @@
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/FeuilleLigneAchat.h"
-#include "donnees/sync/ReglementAchat.h"
-#include "ui/widgets/OutilsEcran.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Icones.h"
@@ -696,8 +695,8 @@ void EcranNouvelAchat::retranslate(const L &l)
         placerBas();
         return;
     }
-    definirTitre(e.existant ? l.t(u"Modifier l'achat", u"Edit the purchase", u"Hariri ununuzi")
-                            : l.t(TexteCommun::nouvelAchat));
+    definirTitre(
+        e.existant ? l.t(u"Modifier l'achat", u"Edit the purchase", u"Hariri ununuzi") : l.t(TexteCommun::nouvelAchat));
 
     const ThemeEntreprise &theme = themeCourant();
     e.iconeFournisseur->setPixmap(Icones::pixmap(u"local_shipping", 24, theme.primaire, devicePixelRatioF()));

@@ -15,14 +15,12 @@
 
 #include "domaine/Format.h"
 #include "domaine/MontantLigne.h"
+#include "domaine/SaisieLot.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
-#include "ui/widgets/OutilsEcran.h"
-#include "domaine/SaisieLot.h"
-#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -30,7 +28,9 @@
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -108,10 +108,7 @@ private:
     bool m_choisie = false;
 };
 
-FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
-    QString agenceId,
-    QStringList devises,
-    QWidget *parent)
+FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs, QString agenceId, QStringList devises, QWidget *parent)
     : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_agenceId(std::move(agenceId))

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QCoroTask>
+#include <optional>
 
 #include "donnees/base/tables/ClientsTable.h"
 

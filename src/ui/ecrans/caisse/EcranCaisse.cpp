@@ -291,11 +291,10 @@ void EcranCaisse::retranslate(const L &l)
     const qsizetype lignes = m_panier->lignes().size();
     m_boutonPanier->setVisible(lignes > 0);
     if (lignes > 0) {
-        const QString nombre = lignes == 1
-            ? l.t(TexteCommun::unArticle)
-            : l.t(QString::number(lignes) + QStringLiteral(" articles"),
-                  QString::number(lignes) + QStringLiteral(" items"),
-                  QStringLiteral("bidhaa ") + QString::number(lignes));
+        const QString nombre = lignes == 1 ? l.t(TexteCommun::unArticle)
+                                           : l.t(QString::number(lignes) + QStringLiteral(" articles"),
+                                               QString::number(lignes) + QStringLiteral(" items"),
+                                               QStringLiteral("bidhaa ") + QString::number(lignes));
         QString total;
         try {
             total = montantAffiche(m_panier->total(), m_panier->devise());
@@ -358,7 +357,8 @@ void EcranCaisse::appliquerFiltre()
     std::vector<ArticleCaisse> visibles;
     visibles.reserve(m_articles.size());
     for (const ArticleCaisse &article : m_articles) {
-        const QString valeur = m_pucesCategories ? article.article.categorieId.value_or(QString()) : article.article.nature;
+        const QString valeur =
+            m_pucesCategories ? article.article.categorieId.value_or(QString()) : article.article.nature;
         if (!filtre || (valeur == *filtre && (!m_pucesCategories || article.article.categorieId)))
             visibles.push_back(article);
     }
@@ -372,7 +372,8 @@ void EcranCaisse::disposerGrille()
     const int largeur = m_grille->viewport()->width() - m_grille->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
     if (largeur <= 0)
         return;
-    const int colonnes = qMax(1, (largeur + largeurMaxCarte + DelegueCarteArticle::ecart - 1) / (largeurMaxCarte + DelegueCarteArticle::ecart));
+    const int colonnes = qMax(1,
+        (largeur + largeurMaxCarte + DelegueCarteArticle::ecart - 1) / (largeurMaxCarte + DelegueCarteArticle::ecart));
     const int cellule = largeur / colonnes;
     const int hauteur = qRound((cellule - DelegueCarteArticle::ecart) / rapportCarte) + DelegueCarteArticle::ecart;
     const QSize taille(cellule, hauteur);
@@ -440,8 +441,8 @@ QCoro::Task<std::optional<std::vector<ArticleCaisse>>> EcranCaisse::charger(QStr
         co_return std::move(resultat.articles);
     for (const ArticleCaisse &article : resultat.articles) {
         m_noms.insert(article.article.id, article.article.nom);
-        m_stocks->insert(article.article.id,
-            Decimal::lire(article.stock.value_or(QStringLiteral("0"))).value_or(Decimal(0)));
+        m_stocks->insert(
+            article.article.id, Decimal::lire(article.stock.value_or(QStringLiteral("0"))).value_or(Decimal(0)));
     }
     m_articles = resultat.articles;
     m_categories = std::move(resultat.categories);

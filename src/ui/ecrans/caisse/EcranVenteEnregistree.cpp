@@ -124,13 +124,11 @@ void EcranVenteEnregistree::retranslate(const L &l)
     m_rendu->setVisible(vente.rendu > 0);
     m_rendu->setText(l.libelleValeur(l.t(TexteCommun::aRendre), montantAffiche(vente.rendu, vente.devise)));
     m_resteDu->setVisible(vente.resteDu > 0);
-    m_resteDu->setText(l.libelleValeur(
-        l.t(TexteCommun::resteDu), montantAffiche(vente.resteDu, vente.devise)));
+    m_resteDu->setText(l.libelleValeur(l.t(TexteCommun::resteDu), montantAffiche(vente.resteDu, vente.devise)));
 
     m_stockInsuffisant->setVisible(!m_ruptures.isEmpty());
     m_stockInsuffisant->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(theme.erreur)));
-    m_stockInsuffisant->setText(
-        l.t(TexteCommun::stockInsuffisant) + m_ruptures.join(QStringLiteral(", ")));
+    m_stockInsuffisant->setText(l.t(TexteCommun::stockInsuffisant) + m_ruptures.join(QStringLiteral(", ")));
 
     m_ticketPdf->setText(l.t(TexteCommun::ticketPdf));
     m_whatsApp->setText(QStringLiteral("WhatsApp"));

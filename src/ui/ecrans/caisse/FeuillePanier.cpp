@@ -21,7 +21,6 @@
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/Navigateur.h"
@@ -33,6 +32,7 @@
 #include "ui/ecrans/caisse/RangeePaiementPanier.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/widgets/ActionOccupee.h"
@@ -43,11 +43,10 @@
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 #include "ui/widgets/Puce.h"
-
 
 Q_LOGGING_CATEGORY(lcPanier, "zendaro.panier")
 
@@ -451,8 +450,8 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
         rangee.stock->setText(a.conditionnement);
         rangee.stock->show();
     } else if (stock) {
-        const QString ligneStock = l.t(TexteCommun::stock) + Format::quantite(stock->texte())
-            + QLatin1Char(' ') + uniteBase.value_or(QString());
+        const QString ligneStock = l.t(TexteCommun::stock) + Format::quantite(stock->texte()) + QLatin1Char(' ')
+            + uniteBase.value_or(QString());
         rangee.stock->setText(ligneStock.trimmed());
         rangee.stock->show();
     } else {
@@ -501,8 +500,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
     if (prixModifiable) {
         QLineEdit *editeur = rangee.prix->editeur();
         editeur->setObjectName(QStringLiteral("prix_") + index);
-        rangee.prix->definirLibelle(
-            l.t(TexteCommun::prix) + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
+        rangee.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
         // The text being typed stays as it is while it reads as the line's price (or does not read yet).
         std::optional<std::int64_t> lu;
         try {
@@ -630,8 +628,7 @@ void FeuillePanier::dessinerTotaux(const L &l)
     m_soit->hide();
     if (seconde && *seconde != p.devise()) {
         try {
-            m_soit->setText(
-                l.t(TexteCommun::soit) + Format::montant(p.equivalent(*seconde), *seconde));
+            m_soit->setText(l.t(TexteCommun::soit) + Format::montant(p.equivalent(*seconde), *seconde));
             m_soit->show();
         } catch (const std::exception &e) {
             // Better no equivalent than a wrong one.
@@ -660,8 +657,7 @@ void FeuillePanier::dessinerTotaux(const L &l)
         m_bandeRendu->definir(l.t(TexteCommun::aRendre), montant(*rendu, p.devise()), &theme.rendu);
     m_bandeReste->setVisible(m_reglement != typeReglement::comptant && reste && *reste > 0);
     if (reste)
-        m_bandeReste->definir(
-            l.t(TexteCommun::resteDu), montant(*reste, p.devise()), &theme.resteDu);
+        m_bandeReste->definir(l.t(TexteCommun::resteDu), montant(*reste, p.devise()), &theme.resteDu);
 
     m_message->setText(m_erreur.value_or(QString()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
@@ -869,11 +865,9 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (principale.isEmpty())
             principale = panier().devise();
         const ThemeEntreprise &theme = themeCourant();
-        const LibellesClient libelles{ l.t(TexteCommun::aJour),
-            l.t(TexteCommun::doit),
-            principale,
-            theme.succes.texte,
-            theme.danger.texte };
+        const LibellesClient libelles{
+            l.t(TexteCommun::aJour), l.t(TexteCommun::doit), principale, theme.succes.texte, theme.danger.texte
+        };
         ParametresChoixTiers p = ParametresChoixTiers::clients(l);
         for (const Client &c : clients)
             p.elements.append(elementClient(c, libelles));
@@ -919,8 +913,7 @@ QCoro::Task<> FeuillePanier::encaisser()
         co_return;
     Encaissement reglement = Encaissement::Pret;
     try {
-        reglement =
-            p.regler(m_reglement, m_client.has_value(), m_parametres.resteDeConversion, m_paiementsDeDepart);
+        reglement = p.regler(m_reglement, m_client.has_value(), m_parametres.resteDeConversion, m_paiementsDeDepart);
     } catch (...) {
         afficherErreur(std::current_exception(), "Encaisser");
         co_return;

@@ -8,10 +8,10 @@
 #include "donnees/session/Session.h"
 #include "ui/ecrans/caisse/BoutonIconePanier.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 
 RangeeLignePanier::RangeeLignePanier(const QString &conditionnementId, QWidget *parent)

@@ -12,18 +12,18 @@
 #include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/theme/Icones.h"
 
 namespace
 {
@@ -175,8 +175,7 @@ QCoro::Task<> EcranCategories::nommer(std::optional<Category> categorie)
             l->t(TexteCommun::enregistrer));
     dialogue->champ()->setObjectName(QStringLiteral("champ_nomCategorie"));
     dialogue->champ()->editeur()->setObjectName(QStringLiteral("nomCategorie"));
-    dialogue->champ()->editeur()->setPlaceholderText(
-        l->t(TexteCommun::exempleCategories));
+    dialogue->champ()->editeur()->setPlaceholderText(l->t(TexteCommun::exempleCategories));
     auto ouvert = navigateur->ouvrirDialogue(dialogue);
     const std::optional<QString> saisi = co_await std::move(ouvert);
     const QString nom = saisi ? saisi->trimmed() : QString();

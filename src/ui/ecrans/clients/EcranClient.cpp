@@ -99,8 +99,8 @@ QCoro::Task<> EcranClient::encaisser()
 
     std::exception_ptr erreur;
     try {
-        QCoro::Task<QString> ecriture =
-            fournisseurs.ecrituresProvider().encaisserClient(clientId, paiement->montant, paiement->devise, paiement->mode);
+        QCoro::Task<QString> ecriture = fournisseurs.ecrituresProvider().encaisserClient(
+            clientId, paiement->montant, paiement->devise, paiement->mode);
         co_await std::move(ecriture);
     } catch (...) {
         // Without a rate of the day nothing is written and the error's sentence says what to do; any other

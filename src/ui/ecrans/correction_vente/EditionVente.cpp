@@ -7,6 +7,7 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/base/LecturesMeta.h"
 #include "donnees/requetes/RequetesVentes.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
@@ -14,7 +15,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/caisse/FeuillePanier.h"
 #include "ui/etat/Fournisseurs.h"
-#include "donnees/base/LecturesMeta.h"
 
 namespace
 {

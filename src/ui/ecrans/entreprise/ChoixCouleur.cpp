@@ -133,6 +133,7 @@ void ChoixCouleur::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_code->definirLibelle(l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
+    m_code->definirLibelle(
+        l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
     m_enregistrer->setText(l->t(TexteCommun::enregistrer));
 }

@@ -25,13 +25,13 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/theme/Icones.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
@@ -109,7 +109,6 @@ protected:
 private:
     QStringList m_couleurs;
 };
-
 
 }
 
@@ -331,8 +330,8 @@ void EcranMonEntreprise::retranslate(const L &l)
             u"Rangi ya 1 ndiyo rangi kuu; mchanganyiko wa rangi unaonekana kwenye mabango na vitufe."));
     m_ajouterCouleur->setText(l.t(u"Ajouter une 3e couleur", u"Add a 3rd colour", u"Ongeza rangi ya 3"));
     m_titreLogo->setText(l.t(u"Logo", u"Logo", u"Nembo"));
-    m_noteLogo->setText(
-        l.t(u"PNG, JPEG ou WebP, 1 Mo au plus.", u"PNG, JPEG or WebP, 1 MB at most.", u"PNG, JPEG au WebP, MB 1 zaidi."));
+    m_noteLogo->setText(l.t(
+        u"PNG, JPEG ou WebP, 1 Mo au plus.", u"PNG, JPEG or WebP, 1 MB at most.", u"PNG, JPEG au WebP, MB 1 zaidi."));
     m_choisirLogo->setText(l.t(TexteCommun::choisirDansGalerie));
     m_supprimerLogo->setText(l.t(u"Supprimer le logo", u"Remove the logo", u"Futa nembo"));
     m_enregistrer->setText(l.t(TexteCommun::enregistrer));
@@ -352,9 +351,8 @@ void EcranMonEntreprise::actualiser()
     const Json &e = *m_entreprise;
     m_code->setText(texte(e, "code"));
     m_adresse->setText(texte(e, "adresse"));
-    m_type->setText(texte(e, "type") == QStringLiteral("production")
-            ? l->t(TexteCommun::productionVersVente)
-            : l->t(TexteCommun::achatVersVente));
+    m_type->setText(texte(e, "type") == QStringLiteral("production") ? l->t(TexteCommun::productionVersVente)
+                                                                     : l->t(TexteCommun::achatVersVente));
     QStringList devises;
     for (const char *cle : { "devise_principale", "devise_secondaire" }) {
         if (const QString devise = texte(e, cle); !devise.isEmpty())
@@ -383,7 +381,8 @@ void EcranMonEntreprise::actualiserBandeau()
     static_cast<Bandeau *>(m_bandeau)->definirCouleurs(peintes);
     const QString nom = m_nom->texte();
     m_nomBandeau->setText(nom.isEmpty() ? QStringLiteral("…") : nom);
-    m_nomBandeau->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(texteSurDegrade(peintes))));
+    m_nomBandeau->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(css(texteSurDegrade(peintes))));
     const QString code = m_entreprise ? texte(*m_entreprise, "code") : QString();
     m_apercu->definir(code, m_logoSupprime ? std::nullopt : m_logo, m_nouveauLogo ? m_apercuNouveau : QImage());
 }

@@ -28,7 +28,8 @@ QDateEdit *champDate(const QString &nom, QDate valeur, QDate premier, QDate dern
 
 }
 
-DialogueIntervalle::DialogueIntervalle(const L &l, IntervalleJours initial, QDate premier, QDate dernier, QWidget *parent)
+DialogueIntervalle::DialogueIntervalle(
+    const L &l, IntervalleJours initial, QDate premier, QDate dernier, QWidget *parent)
     : QWidget(parent)
     , m_du(champDate(QStringLiteral("debutPeriode"), initial.du, premier, dernier, this))
     , m_au(champDate(QStringLiteral("finPeriode"), initial.au, premier, dernier, this))

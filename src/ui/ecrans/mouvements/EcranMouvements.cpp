@@ -31,7 +31,6 @@
 namespace
 {
 
-
 const QStringList typesMouvement{ QStringLiteral("tous"), QStringLiteral("entrees"), QStringLiteral("sorties") };
 
 QStringList periodesDe(bool avecArticle)
@@ -65,7 +64,8 @@ QString valeurTotal(const L &l, const QString &signe, const QString &quantite)
     return signe + u' ' + q + l.t(u" unités", u" units", u"");
 }
 
-QWidget *boiteTotal(const QString &nom, QLabel *titre, QLabel *valeur, const QColor &fond, const QColor &texte, QWidget *parent)
+QWidget *boiteTotal(
+    const QString &nom, QLabel *titre, QLabel *valeur, const QColor &fond, const QColor &texte, QWidget *parent)
 {
     auto *boite = new QFrame(parent);
     boite->setObjectName(nom);
@@ -351,7 +351,8 @@ QCoro::Task<> EcranMouvements::choisirPeriode(QString code)
             co_return;
         QPointer<EcranMouvements> moi(this);
         const QDate fin = aujourdhui();
-        const IntervalleJours initial = intervalle().value_or(IntervalleJours{ QDate(fin.year(), fin.month(), 1), fin });
+        const IntervalleJours initial =
+            intervalle().value_or(IntervalleJours{ QDate(fin.year(), fin.month(), 1), fin });
         auto *dialogue = new DialogueIntervalle(*l, initial, QDate(2020, 1, 1), fin);
         auto ouvert = navigateur->ouvrirDialogue(dialogue);
         const std::optional<IntervalleJours> choisi = co_await std::move(ouvert);
@@ -497,7 +498,8 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
         // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error;
         // the language is read again, as it may have changed meanwhile.
         if (erreur)
-            message = messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
+            message =
+                messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
         hote->montrerMessage(message);
     }
     if (!moi)
@@ -511,7 +513,8 @@ void EcranMouvements::retranslate(const L &l)
     m_titre->setText(l.t(TexteCommun::mouvements));
     libellerBoutonIcone(m_actualiser, l.t(TexteCommun::actualiser));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, themeCourant().texteSecondaire));
-    m_types->reetiqueter({ l.t(TexteCommun::tous), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
+    m_types->reetiqueter(
+        { l.t(TexteCommun::tous), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
     QStringList libelles;
     for (const QString &code : periodesDe(m_articleId.has_value()))
         libelles.append(libellePeriode(l, code));
@@ -559,8 +562,7 @@ void EcranMouvements::actualiserEtat()
     m_liste->setVisible(avecListe && m_modele->rowCount() > 0);
     m_erreur->setVisible(avecListe && m_messageErreur.has_value());
     m_erreur->setText(m_messageErreur.value_or(QString()));
-    m_aucun->setVisible(
-        avecListe && !m_chargement && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
+    m_aucun->setVisible(avecListe && !m_chargement && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
     m_chargementRoue->setVisible(avecListe && m_chargement);
     m_voirPlus->setVisible(avecListe && m_encore && !m_chargement);
     m_horsLigne->setVisible(!avecListe);

@@ -3,9 +3,9 @@
 #include <QCoroTask>
 #include <optional>
 
+#include "domaine/PeriodeMouvements.h"
 #include "donnees/api/FiltreMouvements.h"
 #include "donnees/api/PageMouvements.h"
-#include "domaine/PeriodeMouvements.h"
 #include "ui/widgets/PageEcran.h"
 
 class Bouton;

@@ -1,5 +1,4 @@
 #include "ui/ecrans/plus/PagePlus.h"
-#include "domaine/Statuts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 
 #include "domaine/Format.h"
 #include "domaine/StatutStock.h"
+#include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
 #include "donnees/session/Session.h"
@@ -22,33 +22,33 @@
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/Navigateur.h"
-#include "ui/theme/Style.h"
-#include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Carte.h"
-#include "ui/widgets/CarteDegrade.h"
-#include "ui/widgets/Dessin.h"
-#include "ui/widgets/EnTeteSection.h"
-#include "ui/theme/Icones.h"
-#include "ui/widgets/LigneListe.h"
-#include "ui/widgets/PageTitree.h"
 #include "ui/ecrans/achats/EcranAchats.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
-#include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/categories/EcranCategories.h"
-#include "ui/ecrans/mouvements/EcranMouvements.h"
-#include "ui/ecrans/stock/EcranStock.h"
-#include "ui/ecrans/statistiques/EcranStatistiques.h"
+#include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/entreprise/EcranMonEntreprise.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/profil/EcranProfil.h"
-#include "ui/ecrans/tableau/EcranTableauProprietaire.h"
+#include "ui/ecrans/statistiques/EcranStatistiques.h"
+#include "ui/ecrans/stock/EcranStock.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
+#include "ui/ecrans/tableau/EcranTableauProprietaire.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/ecrans/utilisateurs/EcranUtilisateurs.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursPlus.h"
+#include "ui/theme/Icones.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/Dessin.h"
+#include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/Initiales.h"
+#include "ui/widgets/LigneListe.h"
+#include "ui/widgets/PageTitree.h"
 
 namespace
 {
@@ -121,35 +121,61 @@ PagePlus::PagePlus(Fournisseurs &fournisseurs, QWidget *parent)
     , m_nomEntreprise(new QLabel(m_interieurProfil))
     , m_nomAgence(new QLabel(m_interieurProfil))
     , m_sectionPrincipale(new EnTeteSection({}, m_contenu))
-    , m_ventes(grandeCarte("ventes", ouvrirPar(ecranTitre([&f = m_fournisseurs] { return new EcranVentes(f); }, TexteCommun::ventes))))
+    , m_ventes(grandeCarte(
+          "ventes", ouvrirPar(ecranTitre([&f = m_fournisseurs] { return new EcranVentes(f); }, TexteCommun::ventes))))
     , m_achats(grandeCarte("achats", ouvrirPar([&f = m_fournisseurs] { return new EcranAchats(f); })))
     , m_sectionGestion(new EnTeteSection({}, m_contenu))
-    , m_stock(entree("stock", QStringLiteral("inventory_2"), CouleurPlus::stock, ouvrirPar([&f = m_fournisseurs] { return new EcranStock(f); })))
-    , m_categories(entree("categories", QStringLiteral("sell"), CouleurPlus::categories, ouvrirPar([&f = m_fournisseurs] { return new EcranCategories(f); })))
-    , m_clients(entree("clients", QStringLiteral("people"), CouleurPlus::clients, ouvrirPar(ecranTitre(
+    , m_stock(entree("stock", QStringLiteral("inventory_2"), CouleurPlus::stock, ouvrirPar([&f = m_fournisseurs] {
+        return new EcranStock(f);
+    })))
+    , m_categories(
+          entree("categories", QStringLiteral("sell"), CouleurPlus::categories, ouvrirPar([&f = m_fournisseurs] {
+              return new EcranCategories(f);
+          })))
+    , m_clients(entree("clients",
+          QStringLiteral("people"),
+          CouleurPlus::clients,
+          ouvrirPar(ecranTitre(
               [&f = m_fournisseurs] {
                   return new EcranClients(f, [pf = &f](QWidget *contexte) { return nouveauClient(contexte, pf); });
               },
               texteClients))))
-    , m_mouvements(entree("mouvements", QStringLiteral("swap_vert"), CouleurPlus::mouvements,
-          ouvrirPar(ecranTitre([&f = m_fournisseurs] { return new EcranMouvements(f, std::nullopt); },
-              TexteCommun::mouvements))))
-    , m_statistiques(entree("statistiques", QStringLiteral("bar_chart"), CouleurPlus::statistiques,
-          ouvrirPar([&f = m_fournisseurs] { return new EcranStatistiques(f); })))
-    , m_tableauProprietaire(entree("tableauProprietaire", QStringLiteral("speed"), CouleurPlus::tableauProprietaire,
+    , m_mouvements(entree("mouvements",
+          QStringLiteral("swap_vert"),
+          CouleurPlus::mouvements,
+          ouvrirPar(ecranTitre(
+              [&f = m_fournisseurs] { return new EcranMouvements(f, std::nullopt); }, TexteCommun::mouvements))))
+    , m_statistiques(entree(
+          "statistiques", QStringLiteral("bar_chart"), CouleurPlus::statistiques, ouvrirPar([&f = m_fournisseurs] {
+              return new EcranStatistiques(f);
+          })))
+    , m_tableauProprietaire(entree("tableauProprietaire",
+          QStringLiteral("speed"),
+          CouleurPlus::tableauProprietaire,
           ouvrirPar([&f = m_fournisseurs] { return new EcranTableauProprietaire(f); })))
     , m_gestion(groupe(
           { m_stock, m_categories, m_clients, m_mouvements, m_statistiques, m_tableauProprietaire }, m_rangeesGestion))
     , m_sectionSysteme(new EnTeteSection({}, m_contenu))
-    , m_synchronisation(entree("synchronisation", QStringLiteral("sync"), CouleurPlus::synchronisation,
-          ouvrirPar([&f = m_fournisseurs] { return new EcranSynchro(f); })))
-    , m_taux(entree("taux", QStringLiteral("paid"), CouleurPlus::taux,
-          ouvrirPar([&f = m_fournisseurs] { return new EcranTaux(f); })))
-    , m_utilisateurs(entree("utilisateurs", QStringLiteral("manage_accounts"), CouleurPlus::utilisateurs, ouvrirPar([&f = m_fournisseurs] { return new EcranUtilisateurs(f); })))
-    , m_monEntreprise(entree("monEntreprise", QStringLiteral("storefront"), CouleurPlus::monEntreprise, ouvrirPar([&f = m_fournisseurs] { return new EcranMonEntreprise(f); })))
-    , m_profilEntree(entree("profil", QStringLiteral("person"), CouleurPlus::profil, ouvrirPar([&f = m_fournisseurs] { return new EcranProfil(f); })))
-    , m_systeme(groupe({ m_synchronisation, m_taux, m_utilisateurs, m_monEntreprise, m_profilEntree },
-          m_rangeesSysteme))
+    , m_synchronisation(entree(
+          "synchronisation", QStringLiteral("sync"), CouleurPlus::synchronisation, ouvrirPar([&f = m_fournisseurs] {
+              return new EcranSynchro(f);
+          })))
+    , m_taux(entree("taux", QStringLiteral("paid"), CouleurPlus::taux, ouvrirPar([&f = m_fournisseurs] {
+        return new EcranTaux(f);
+    })))
+    , m_utilisateurs(entree("utilisateurs",
+          QStringLiteral("manage_accounts"),
+          CouleurPlus::utilisateurs,
+          ouvrirPar([&f = m_fournisseurs] { return new EcranUtilisateurs(f); })))
+    , m_monEntreprise(entree(
+          "monEntreprise", QStringLiteral("storefront"), CouleurPlus::monEntreprise, ouvrirPar([&f = m_fournisseurs] {
+              return new EcranMonEntreprise(f);
+          })))
+    , m_profilEntree(entree("profil", QStringLiteral("person"), CouleurPlus::profil, ouvrirPar([&f = m_fournisseurs] {
+        return new EcranProfil(f);
+    })))
+    , m_systeme(
+          groupe({ m_synchronisation, m_taux, m_utilisateurs, m_monEntreprise, m_profilEntree }, m_rangeesSysteme))
     , m_entrees{ m_ventes.carte,
         m_achats.carte,
         m_stock,
@@ -184,7 +210,8 @@ PagePlus::PagePlus(Fournisseurs &fournisseurs, QWidget *parent)
     m_boutonSynchro->setObjectName(QStringLiteral("ouvrirSynchro"));
     m_boutonSynchro->setIconSize(QSize(22, 22));
     m_boutonSynchro->setFixedSize(46, 46);
-    connect(m_boutonSynchro, &QToolButton::clicked, this, ouvrirPar([&f = m_fournisseurs] { return new EcranSynchro(f); }));
+    connect(
+        m_boutonSynchro, &QToolButton::clicked, this, ouvrirPar([&f = m_fournisseurs] { return new EcranSynchro(f); }));
 
     // Profile card: the initials in a white circle, then the three names.
     m_profil->setObjectName(QStringLiteral("carteProfil"));
@@ -365,9 +392,7 @@ void PagePlus::retranslate()
     definirTextes(m_stock,
         l->t(texteStock),
         l->t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"));
-    definirTextes(m_categories,
-        l->t(TexteCommun::categories),
-        l->t(TexteCommun::exempleCategories));
+    definirTextes(m_categories, l->t(TexteCommun::categories), l->t(TexteCommun::exempleCategories));
     definirTextes(
         m_clients, l->t(texteClients), l->t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"));
     definirTextes(m_mouvements,
@@ -383,9 +408,7 @@ void PagePlus::retranslate()
         l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"));
     definirTextes(m_synchronisation, l->t(TexteCommun::synchronisation), {});
     definirTextes(m_taux, l->t(texteTauxDuJour), {});
-    definirTextes(m_utilisateurs,
-        l->t(TexteCommun::utilisateurs),
-        l->t(TexteCommun::rolesEtAgences));
+    definirTextes(m_utilisateurs, l->t(TexteCommun::utilisateurs), l->t(TexteCommun::rolesEtAgences));
     definirTextes(m_monEntreprise,
         l->t(TexteCommun::monEntreprise),
         l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"));
@@ -447,13 +470,13 @@ void PagePlus::miseAJour()
 
     definirBadge(m_synchronisation,
         enAttente != 0 ? BadgeEntree{ l->t(u"%1 en attente", u"%1 pending", u"%1 zinasubiri").arg(enAttente),
-                             CouleurPlus::attente }
+            CouleurPlus::attente }
                        : BadgeEntree{ l->t(TexteCommun::aJour), CouleurPlus::aJour });
     QString ligneTaux = l->t(texteAucunTaux);
     if (taux) {
         const Taux &tx = taux->taux;
-        ligneTaux = QStringLiteral("1 ") + tx.deviseBase() + QStringLiteral(" = ")
-            + Format::quantite(tx.taux().texte()) + u' ' + tx.deviseCotee();
+        ligneTaux = QStringLiteral("1 ") + tx.deviseBase() + QStringLiteral(" = ") + Format::quantite(tx.taux().texte())
+            + u' ' + tx.deviseCotee();
     }
     definirSousTitre(m_taux, ligneTaux);
 
@@ -478,10 +501,8 @@ void PagePlus::restyler()
     m_achats.carre->setPixmap(Dessin::imageCarreIcone(QStringLiteral("shopping_cart"), CouleurPlus::achats, 44, ratio));
 }
 
-void PagePlus::afficherProfil(const QStringList &couleurs,
-    const QString &nom,
-    const QString &entreprise,
-    const std::optional<QString> &agence)
+void PagePlus::afficherProfil(
+    const QStringList &couleurs, const QString &nom, const QString &entreprise, const std::optional<QString> &agence)
 {
     QString lettres = nom.isEmpty() ? QString() : initiales(nom);
     if (lettres.isEmpty())

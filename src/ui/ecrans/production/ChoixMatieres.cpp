@@ -12,20 +12,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/widgets/OutilsEcran.h"
-#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/theme/Icones.h"
+#include "ui/widgets/OutilsEcran.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -43,7 +43,8 @@ int colonnesPour(int largeur)
 class TuileMatiere final : public QWidget
 {
 public:
-    TuileMatiere(Fournisseurs &fournisseurs, const CandidatMatiere &candidat, std::function<void()> surTap, QWidget *parent)
+    TuileMatiere(
+        Fournisseurs &fournisseurs, const CandidatMatiere &candidat, std::function<void()> surTap, QWidget *parent)
         : QWidget(parent)
         , m_article(candidat.first)
         , m_quantite(candidat.second ? candidat.second->quantite : QStringLiteral("0"))
@@ -228,9 +229,10 @@ QCoro::Task<> ChoixMatieres::charger()
         if (m_exclus.contains(candidat.first.id))
             continue;
         const QString id = candidat.first.id;
-        auto *tuile = new TuileMatiere(m_fournisseurs, candidat, [this, id] { basculer(id); }, m_grille);
-        const auto deja = std::find_if(
-            m_selection.begin(), m_selection.end(), [&id](const Article &a) { return a.id == id; });
+        auto *tuile = new TuileMatiere(
+            m_fournisseurs, candidat, [this, id] { basculer(id); }, m_grille);
+        const auto deja =
+            std::find_if(m_selection.begin(), m_selection.end(), [&id](const Article &a) { return a.id == id; });
         tuile->definirChoisie(deja != m_selection.end());
         m_tuiles.push_back(tuile);
         m_candidats.push_back(std::move(candidat));

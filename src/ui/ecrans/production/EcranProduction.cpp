@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "domaine/SaisieLot.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
@@ -17,17 +19,15 @@
 #include "ui/ecrans/production/DelegueLot.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/EcranNouveauLot.h"
-#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/widgets/DelegueProduit.h"
-#include "donnees/session/DevisePrix.h"
-#include "ui/widgets/PhotosCartes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/DispositionFlux.h"
 #include "ui/widgets/EtatVide.h"
+#include "ui/widgets/PhotosCartes.h"
 #include "ui/widgets/Puce.h"
 
 namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/DevisePrix.h"
@@ -19,8 +20,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/widgets/OutilsEcran.h"
-#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -175,8 +174,8 @@ QCoro::Task<> FeuilleCloture::valider()
         co_return;
     const std::optional<Decimal> quantite = Production::lireQuantite(m_quantite->texte());
     if (!quantite || quantite->signe() <= 0) {
-        definirErreur(l->t(
-            u"Saisissez la quantité obtenue.", u"Enter the quantity obtained.", u"Weka kiasi kilichopatikana."));
+        definirErreur(
+            l->t(u"Saisissez la quantité obtenue.", u"Enter the quantity obtained.", u"Weka kiasi kilichopatikana."));
         co_return;
     }
     QList<ChargeLot> charges;

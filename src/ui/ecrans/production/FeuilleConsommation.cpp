@@ -11,6 +11,7 @@
 
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/Session.h"
@@ -20,20 +21,18 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
-#include "ui/widgets/OutilsEcran.h"
-#include "domaine/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-
-#include "ui/theme/Couleurs.h"
+#include "ui/widgets/OutilsEcran.h"
+#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 
@@ -160,8 +159,8 @@ QCoro::Task<> FeuilleConsommation::charger()
         if (articleId.isEmpty())
             continue;
         const QString conditionnementId = Details::texte(entree, "conditionnement_id");
-        QCoro::Task<> ajout = ajouterLigne(
-            articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
+        QCoro::Task<> ajout =
+            ajouterLigne(articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
         co_await std::move(ajout);
         if (!moi)
             co_return;
@@ -172,7 +171,9 @@ QCoro::Task<> FeuilleConsommation::charger()
 
 QCoro::Task<> FeuilleConsommation::ajouterLigne(QString articleId, std::optional<QString> conditionnementId)
 {
-    const auto deja = [&articleId](const Ligne &ligne) { return ligne.article.id == articleId; };
+    const auto deja = [&articleId](const Ligne &ligne) {
+        return ligne.article.id == articleId;
+    };
     if (std::any_of(m_lignes.begin(), m_lignes.end(), deja))
         co_return;
     QPointer<FeuilleConsommation> moi(this);
@@ -281,9 +282,9 @@ QCoro::Task<> FeuilleConsommation::valider()
         const Production::SaisieConsommation saisie = Production::lireConsommation(ligne.champ->texte());
         if (saisie.etat == Production::SaisieConsommation::Etat::Illisible) {
             definirErreur(l->t(u"Quantité illisible pour %1 : saisissez un nombre supérieur à 0.",
-                u"Unreadable quantity for %1: enter a number above 0.",
-                u"Kiasi hakisomeki kwa %1: weka namba kubwa kuliko 0.")
-                    .arg(ligne.article.nom));
+                               u"Unreadable quantity for %1: enter a number above 0.",
+                               u"Kiasi hakisomeki kwa %1: weka namba kubwa kuliko 0.")
+                              .arg(ligne.article.nom));
             ligne.champ->editeur()->setFocus(Qt::OtherFocusReason);
             co_return;
         }

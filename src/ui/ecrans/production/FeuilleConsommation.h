@@ -8,10 +8,9 @@
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/ConditionnementsTable.h"
 #include "donnees/base/tables/LotsTable.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
-
-#include "ui/widgets/Traduisible.h"
 
 class Bouton;
 class BoutonDegrade;

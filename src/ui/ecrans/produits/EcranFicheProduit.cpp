@@ -10,20 +10,20 @@
 #include <exception>
 
 #include "domaine/Format.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
-#include "ui/widgets/PageTitree.h"
-#include "donnees/session/DevisePrix.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
-#include "ui/widgets/LibelleStatut.h"
-#include "ui/widgets/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/LibelleStatut.h"
+#include "ui/widgets/PageTitree.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -186,9 +186,8 @@ EcranFicheProduit::EcranFicheProduit(
 
     connect(m_historique, &Bouton::clicked, this, &EcranFicheProduit::historique);
     connect(m_modifier, &Bouton::clicked, this, [this] { modifier(); });
-    for (SignalChangement *source : std::initializer_list<SignalChangement *>{ &fournisseurs.droitsProvider(),
-             &fournisseurs.connecteProvider(),
-             &fournisseurs.rafraichirProvider() })
+    for (SignalChangement *source : std::initializer_list<SignalChangement *>{
+             &fournisseurs.droitsProvider(), &fournisseurs.connecteProvider(), &fournisseurs.rafraichirProvider() })
         connect(source, &SignalChangement::change, this, &EcranFicheProduit::rafraichir);
 }
 
@@ -222,8 +221,7 @@ void EcranFicheProduit::retranslate(const L &l)
     // The one label drawn as markup: the name in bold, escaped.
     m_categorie->setText(l.libelleValeur(l.t(TexteCommun::categorie).toHtmlEscaped(),
         QStringLiteral("<b>%1</b>")
-            .arg(nomCategorie ? nomCategorie->toHtmlEscaped()
-                              : l.t(TexteCommun::sansCategorie).toHtmlEscaped())));
+            .arg(nomCategorie ? nomCategorie->toHtmlEscaped() : l.t(TexteCommun::sansCategorie).toHtmlEscaped())));
     m_nature->setText(l.libelleValeur(l.t(TexteCommun::nature), libelleNature(l, a.nature)));
 
     // Stock card, tinted by the status.
@@ -268,8 +266,7 @@ void EcranFicheProduit::retranslate(const L &l)
     const bool enLigne = connecte();
     m_modifier->setVisible(droit);
     m_modifier->setEnabled(enLigne);
-    m_modifier->setText(enLigne ? l.t(TexteCommun::modifier)
-                                : l.t(TexteCommun::disponibleEnLigne));
+    m_modifier->setText(enLigne ? l.t(TexteCommun::modifier) : l.t(TexteCommun::disponibleEnLigne));
 }
 
 void EcranFicheProduit::historique()

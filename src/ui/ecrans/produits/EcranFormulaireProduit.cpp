@@ -1,8 +1,5 @@
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
@@ -42,14 +41,13 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-const QString natures[] = { QStringLiteral("marchandise"),
-    QStringLiteral("produit_fini"),
-    QStringLiteral("matiere"),
-    QStringLiteral("service") };
+const QString natures[] = {
+    QStringLiteral("marchandise"), QStringLiteral("produit_fini"), QStringLiteral("matiere"), QStringLiteral("service")
+};
 
-constexpr Texte textePrixIllisible{ u"Prix illisible : saisissez un nombre.",
-    u"Unreadable price: enter a number.",
-    u"Bei haisomeki: weka nambari." };
+constexpr Texte textePrixIllisible{
+    u"Prix illisible : saisissez un nombre.", u"Unreadable price: enter a number.", u"Bei haisomeki: weka nambari."
+};
 
 std::string s(const QString &texte)
 {
@@ -190,7 +188,8 @@ EcranFormulaireProduit::EcranFormulaireProduit(
     }
     for (const QString &nature : natures)
         m_nature->addItem(QString(), nature);
-    for (auto [libelle, choix] : { std::pair{ m_libelleCategorie, m_categorie }, std::pair{ m_libelleNature, m_nature } }) {
+    for (auto [libelle, choix] :
+        { std::pair{ m_libelleCategorie, m_categorie }, std::pair{ m_libelleNature, m_nature } }) {
         choix->setMinimumHeight(Hauteur::champ - Espace::s);
         libelle->setBuddy(choix);
         auto *colonne = new QVBoxLayout(libelle->parentWidget());
@@ -355,9 +354,11 @@ void EcranFormulaireProduit::choisirPhoto()
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->setFileMode(QFileDialog::ExistingFile);
     dialogue->setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue->setMimeTypeFilters(
-        { QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/webp"),
-            QStringLiteral("image/gif"), QStringLiteral("image/bmp") });
+    dialogue->setMimeTypeFilters({ QStringLiteral("image/jpeg"),
+        QStringLiteral("image/png"),
+        QStringLiteral("image/webp"),
+        QStringLiteral("image/gif"),
+        QStringLiteral("image/bmp") });
     connect(dialogue, &QFileDialog::fileSelected, this, [this](const QString &chemin) { prendrePhoto(chemin); });
     // Window-modal and answered through its signal: no nested event loop.
     dialogue->open();
@@ -572,8 +573,8 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
         if (ecrit) {
             cheminPhoto = fichier.fileName();
         } else {
-            erreur = std::make_exception_ptr(std::runtime_error(
-                "Photo non préparée : " + fichier.errorString().toStdString()));
+            erreur = std::make_exception_ptr(
+                std::runtime_error("Photo non préparée : " + fichier.errorString().toStdString()));
         }
     }
     if (!erreur) {

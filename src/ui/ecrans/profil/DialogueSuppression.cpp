@@ -92,7 +92,8 @@ void DialogueSuppression::retranslate()
         return;
     m_titre->setText(l->t(u"Supprimer votre compte ?", u"Delete your account?", u"Futa akaunti yako?"));
     m_message->setText(
-        l->t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les ventes "
+        l->t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les "
+             u"ventes "
              u"déjà enregistrées restent dans les registres de l'entreprise, sans votre nom. Les opérations pas encore "
              u"envoyées seront perdues.",
             u"Your name, e-mail and phone number will be erased and you will no longer be able to sign in. Sales "

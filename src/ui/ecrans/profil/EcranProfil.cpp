@@ -16,16 +16,16 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
-#include "ui/theme/Icones.h"
+#include "ui/widgets/DialogueConfirmation.h"
+#include "ui/widgets/Disposition.h"
 
 namespace
 {
@@ -263,7 +263,8 @@ QCoro::Task<> EcranProfil::preference(QString cle, QString valeur)
     Fournisseurs &f = m_fournisseurs;
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     try {
-        QCoro::Task<> ecriture = f.sessionProvider().mettreAJourUtilisateur(Json{ { cle.toStdString(), valeur.toStdString() } });
+        QCoro::Task<> ecriture =
+            f.sessionProvider().mettreAJourUtilisateur(Json{ { cle.toStdString(), valeur.toStdString() } });
         co_await std::move(ecriture);
     } catch (...) {
         // The map stays as it was in the vault; the page shows the stored choice again.
@@ -327,8 +328,10 @@ QCoro::Task<> EcranProfil::supprimerCompte()
     const QString horsLigne = l->t(u"Une connexion Internet est nécessaire pour supprimer le compte.",
         u"An internet connection is needed to delete the account.",
         u"Muunganisho wa intaneti unahitajika kufuta akaunti.");
-    const QString supprime = l->t(u"Votre compte a été supprimé.", u"Your account has been deleted.", u"Akaunti yako imefutwa.");
-    const QString fichier = QDir::toNativeSeparators(QFileInfo(m_fournisseurs.baseProvider().chemin()).absoluteFilePath());
+    const QString supprime =
+        l->t(u"Votre compte a été supprimé.", u"Your account has been deleted.", u"Akaunti yako imefutwa.");
+    const QString fichier =
+        QDir::toNativeSeparators(QFileInfo(m_fournisseurs.baseProvider().chemin()).absoluteFilePath());
     const QString supprimeDonneesRestees =
         l->t(u"Votre compte a été supprimé, mais les données de cet appareil n'ont pas pu être effacées : elles sont "
              u"toujours dans %1",

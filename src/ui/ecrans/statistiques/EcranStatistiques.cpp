@@ -14,23 +14,23 @@
 
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
-#include "donnees/session/DevisePrix.h"
-#include "ui/widgets/Vignette.h"
 #include "ui/ecrans/statistiques/CaseMois.h"
-#include "ui/widgets/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/RangeeEmpilable.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
 
@@ -49,11 +49,9 @@ QList<QColor> paletteCategories(const QStringList &couleursEntreprise, qsizetype
         for (const QString &c : couleursEntreprise)
             base.append(couleurHex(c));
     }
-    base += QList<QColor>{ CouleurTableau::vert,
-        CouleurTableau::ambre,
-        CouleurTableau::ciel,
-        CouleurTableau::rose,
-        CouleurTableau::ardoise };
+    base += QList<QColor>{
+        CouleurTableau::vert, CouleurTableau::ambre, CouleurTableau::ciel, CouleurTableau::rose, CouleurTableau::ardoise
+    };
     QList<QColor> resultat;
     for (qsizetype i = 0; i < n; ++i)
         resultat.append(base.at(i % base.size()));
@@ -90,10 +88,8 @@ CarteChiffre *chiffre(const char *nom, QWidget *parent)
     return carte;
 }
 
-void remplirChiffre(CarteChiffre *carte,
-    const QString &libelle,
-    const QString &valeur,
-    const std::optional<QString> &evolution)
+void remplirChiffre(
+    CarteChiffre *carte, const QString &libelle, const QString &valeur, const std::optional<QString> &evolution)
 {
     carte->definirLibelle(libelle);
     carte->definirValeur(valeur);
@@ -215,7 +211,8 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     periode->ajouter(grilleMois);
     // Only choosing the other segment changes the mode; a tap on the chosen one leaves it chosen.
     connect(m_modeUnMois, &Puce::clicked, this, [this] { m_modeIntervalle ? choisirMode(false) : rafraichir(); });
-    connect(m_modeIntervalleBouton, &Puce::clicked, this, [this] { m_modeIntervalle ? rafraichir() : choisirMode(true); });
+    connect(
+        m_modeIntervalleBouton, &Puce::clicked, this, [this] { m_modeIntervalle ? rafraichir() : choisirMode(true); });
 
     // The results.
     auto *resultats = new QVBoxLayout(m_resultats);
@@ -377,10 +374,7 @@ QCoro::Task<> EcranStatistiques::charger()
         m_meilleursAJour = false;
     } else if (erreur) {
         const L *l = L::chercher(this);
-        m_erreur = messageErreur(erreur,
-            l ? l->t(TexteCommun::internetNecessaire)
-              : QString(),
-            "Statistiques");
+        m_erreur = messageErreur(erreur, l ? l->t(TexteCommun::internetNecessaire) : QString(), "Statistiques");
     }
     m_chargement = false;
     rafraichir();
@@ -485,8 +479,8 @@ void EcranStatistiques::retranslate(const L &l)
     m_grapheMois->setDonnees(std::move(barres));
 
     // Categories.
-    titrerSection(m_carteCategories, 
-        l.t(u"Répartition des ventes par catégorie", u"Sales by category", u"Mauzo kwa aina"));
+    titrerSection(
+        m_carteCategories, l.t(u"Répartition des ventes par catégorie", u"Sales by category", u"Mauzo kwa aina"));
     const qint64 total = s.totalCategories();
     m_anneauCategories->setVisible(total != 0);
     m_aucuneCategorie->setVisible(total == 0);
@@ -506,8 +500,8 @@ void EcranStatistiques::retranslate(const L &l)
         montantAffiche(s.valeurStock.value_or(0), principale),
         std::nullopt);
 
-    titrerSection(m_carteMeilleurs, 
-        l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
+    titrerSection(
+        m_carteMeilleurs, l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
 }
 

@@ -58,7 +58,8 @@ DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const
     auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
     m_champ->setObjectName(QStringLiteral("champ_quantiteAjustement"));
-    m_champ->definirLibelle(l.t(u"Quantité (+ entrée, − sortie)", u"Quantity (+ in, − out)", u"Idadi (+ ingizo, − toleo)"));
+    m_champ->definirLibelle(
+        l.t(u"Quantité (+ entrée, − sortie)", u"Quantity (+ in, − out)", u"Idadi (+ ingizo, − toleo)"));
     m_champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_champ->definirSuivant(false);
     m_champ->definirSurValidation([this](const QString &) { confirmer(); });

@@ -246,8 +246,7 @@ void EcranStock::retranslate(const L &l)
     m_vues->reetiqueter({ l.t(TexteCommun::tous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
     m_delegue->definirBouton(peutAjuster,
         peutAjuster && connecte && m_agence.has_value(),
-        connecte ? l.t(TexteCommun::ajuster)
-                 : l.t(TexteCommun::disponibleEnLigne));
+        connecte ? l.t(TexteCommun::ajuster) : l.t(TexteCommun::disponibleEnLigne));
     m_liste->viewport()->update();
     actualiserVue();
 }

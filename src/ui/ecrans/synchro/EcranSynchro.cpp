@@ -1,7 +1,4 @@
-#include "l10n/TextesCommuns.h"
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
-#include "domaine/Statuts.h"
 
 #include <QFuture>
 #include <QHBoxLayout>
@@ -10,19 +7,22 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "domaine/Statuts.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
+#include "l10n/DerniereSynchro.h"
 #include "l10n/L.h"
-#include "ui/widgets/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
-#include "ui/theme/Icones.h"
-#include "l10n/DerniereSynchro.h"
-#include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Disposition.h"
 
 QString motifRefus(const Operation &operation)
@@ -57,9 +57,7 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
                 u"Sync done: %1 sent, %2 received.",
                 u"Usawazishaji umekamilika: %1 zimetumwa, %2 zimepokelewa.")
             .arg(QString::number(bilan.envoyees()), QString::number(bilan.recues()));
-    return messageErreur(erreur,
-        l.t(textePasDeConnexion),
-        "Synchronisation");
+    return messageErreur(erreur, l.t(textePasDeConnexion), "Synchronisation");
 }
 
 }

@@ -14,21 +14,21 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/session/Session.h"
+#include "l10n/DerniereSynchro.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/Navigateur.h"
 #include "plateforme/coeur/Horloge.h"
-#include "l10n/DerniereSynchro.h"
+#include "ui/Navigateur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
-#include "ui/widgets/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/widgets/BandeauAnalyse.h"
 #include "ui/widgets/Carte.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -44,7 +44,6 @@ constexpr int maxAlertes = 6;
 constexpr int arrondiEntete = 28;
 // How far the figure cards reach up into the header.
 constexpr int chevauchement = 28;
-
 
 QString texteDe(const Json &objet, const char *cle)
 {
@@ -99,7 +98,8 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const QRect zone = contentsRect();
-        p.drawText(zone, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
+        p.drawText(
+            zone, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
     }
 };
 
@@ -128,10 +128,8 @@ void remplirCarte(CarteChiffre *carte, const QString &libelle, qint64 valeur)
 
 QString texteAlertes(const L &l, qint64 n)
 {
-    return l.pluriel(n,
-        TexteCommun::toutEstEnvoye,
-        TexteCommun::uneOperationEnAttente,
-        TexteCommun::nOperationsEnAttente);
+    return l.pluriel(
+        n, TexteCommun::toutEstEnvoye, TexteCommun::uneOperationEnAttente, TexteCommun::nOperationsEnAttente);
 }
 
 OptionsBarres optionsSemaine()
@@ -354,7 +352,8 @@ void TableauAccueil::retranslate(const L &l)
     }
     const QString nom = texteDe(session.utilisateur(), "nom");
     const QString premierMot = nom.section(u' ', 0, 0);
-    m_salutation->setText(premierMot.isEmpty() ? l.t(TexteCommun::accueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
+    m_salutation->setText(
+        premierMot.isEmpty() ? l.t(TexteCommun::accueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
 
     m_etatSynchro->setVisible(connecte);
     const QColor puceTexte = enAttente > 0 ? CouleurTableau::chipAttenteTexte : CouleurTableau::chipAJourTexte;
@@ -364,9 +363,8 @@ void TableauAccueil::retranslate(const L &l)
                                      .arg(css(puceFond), css(puceTexte)));
     m_iconeSynchro->setPixmap(
         Icones::pixmap(enAttente > 0 ? u"sync" : u"cloud_done", 16, puceTexte, devicePixelRatioF()));
-    m_texteSynchro->setText(enAttente > 0
-            ? QString::number(enAttente) + l.t(u" à envoyer", u" to send", u" za kutuma")
-            : l.t(u"Synchronisé", u"Synced", u"Imesawazishwa"));
+    m_texteSynchro->setText(enAttente > 0 ? QString::number(enAttente) + l.t(u" à envoyer", u" to send", u" za kutuma")
+                                          : l.t(u"Synchronisé", u"Synced", u"Imesawazishwa"));
 
     QString ligneEntreprise = texteDe(entreprise, "nom");
     if (ligneEntreprise.isEmpty())
@@ -386,10 +384,7 @@ void TableauAccueil::retranslate(const L &l)
     const TotalJour jour = totalDuJour(duJour ? *duJour : aucuneVente, conversion);
     m_libelleJour->setText(l.t(TexteCommun::ventesDuJour));
     m_totalJour->setText(montantAffiche(jour.total, principale));
-    m_tickets->setText(l.pluriel(jour.tickets,
-        TexteCommun::aucunTicket,
-        TexteCommun::unTicket,
-        TexteCommun::nTickets));
+    m_tickets->setText(l.pluriel(jour.tickets, TexteCommun::aucunTicket, TexteCommun::unTicket, TexteCommun::nTickets));
     std::optional<qint64> enSeconde;
     if (!secondaire.isEmpty())
         enSeconde = conversion.versAutre(jour.total, secondaire);
@@ -418,7 +413,7 @@ void TableauAccueil::retranslate(const L &l)
     for (int i = 0; i < 7; ++i)
         barres.libelles.append(l.locale().toString(premier.addDays(i), QStringLiteral("ddd")));
     m_graphe->setDonnees(std::move(barres));
-    titrerSection(m_sectionSemaine, 
+    titrerSection(m_sectionSemaine,
         l.t(u"Ventes des 7 derniers jours", u"Sales over the last 7 days", u"Mauzo ya siku 7 zilizopita"));
 
     // Sales by product.
@@ -441,7 +436,7 @@ void TableauAccueil::retranslate(const L &l)
     anneau.sousTexteCentre = l.t(u"au total", u"in total", u"jumla");
     anneau.texteVide = l.t(TexteCommun::aucuneVenteCeJour);
     m_anneau->setDonnees(std::move(anneau));
-    titrerSection(m_sectionProduits, 
+    titrerSection(m_sectionProduits,
         l.t(u"Ventes par produit · 7 jours", u"Sales by product · 7 days", u"Mauzo kwa bidhaa · siku 7"));
 
     // Stock alerts.

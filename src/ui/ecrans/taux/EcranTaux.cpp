@@ -110,8 +110,7 @@ void EcranTaux::retranslate(const L &l)
     m_champ->definirLibelle(l.t(u"Nouveau taux", u"New rate", u"Kiwango kipya") + QStringLiteral(" (1 ") + m_deviseBase
         + QStringLiteral(" = … ") + m_deviseCotee + u')');
     m_champ->setEnabled(connecte);
-    m_bouton->setText(
-        connecte ? l.t(TexteCommun::enregistrer) : l.t(TexteCommun::disponibleEnLigne));
+    m_bouton->setText(connecte ? l.t(TexteCommun::enregistrer) : l.t(TexteCommun::disponibleEnLigne));
     m_bouton->definirIcone(connecte ? QStringLiteral("check") : QStringLiteral("cloud_off"));
     m_bouton->definirOccupe(m_occupe);
     m_bouton->setEnabled(connecte && !m_occupe);

@@ -32,7 +32,6 @@ protected:
     void retranslate(const L &l) override;
 
 private:
-
     Fournisseurs &m_fournisseurs;
     QLabel *const m_ligneTaux;
     QLabel *const m_saisiLe;

@@ -13,26 +13,25 @@
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/utilisateurs/FormulaireUtilisateur.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/theme/Icones.h"
 #include "ui/widgets/Pastille.h"
 
 namespace
 {
 
 using Json = nlohmann::ordered_json;
-
 
 constexpr int diametreAvatar = 44;
 

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,7 +31,6 @@ namespace
 {
 
 using Json = nlohmann::ordered_json;
-
 
 QLabel *petitTexte(const QString &nom, QWidget *parent)
 {
@@ -264,7 +263,8 @@ void FormulaireUtilisateur::retranslate()
     m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(TexteCommun::nouvelUtilisateur));
     m_nom->definirLibelle(l->t(TexteCommun::nomComplet));
     m_email->definirLibelle(l->t(TexteCommun::email));
-    m_email->definirExemple(l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
+    m_email->definirExemple(
+        l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
     m_telephone->definirLibelle(l->t(u"Téléphone (facultatif)", u"Phone (optional)", u"Simu (si lazima)"));
     m_motDePasse->definirLibelle(l->t(
         u"Mot de passe (8 caractères au moins)", u"Password (at least 8 characters)", u"Nenosiri (angalau herufi 8)"));
@@ -291,9 +291,8 @@ void FormulaireUtilisateur::actualiser()
     m_motDePasse->definirMasque(!m_motDePasseVisible);
     m_voir->setIcon(Icones::icone(m_motDePasseVisible ? u"visibility_off" : u"visibility", 20, theme.texteSecondaire));
     if (const L *l = L::chercher(this))
-        libellerBoutonIcone(m_voir, m_motDePasseVisible
-                ? l->t(TexteCommun::masquerMotDePasse)
-                : l->t(TexteCommun::afficherMotDePasse));
+        libellerBoutonIcone(
+            m_voir, m_motDePasseVisible ? l->t(TexteCommun::masquerMotDePasse) : l->t(TexteCommun::afficherMotDePasse));
     const std::optional<QString> erreurRole = erreurChamp(m_erreurs, QStringLiteral("role_id"));
     m_erreurRole->setText(erreurRole.value_or(QString()));
     m_erreurRole->setStyleSheet(couleurErreur);
@@ -340,9 +339,8 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
             Json agences = Json::array();
             for (const QString &id : std::as_const(m_agences))
                 agences.push_back(id.toStdString());
-            const QString telephone = m_telephone->texte().trimmed().isEmpty()
-                ? QString()
-                : identifiantSaisi(m_telephone->texte());
+            const QString telephone =
+                m_telephone->texte().trimmed().isEmpty() ? QString() : identifiantSaisi(m_telephone->texte());
             Json corps{ { "nom", nom.toStdString() },
                 { "email", email.toStdString() },
                 { "identifiant", texteOuNull(telephone) },

@@ -4,12 +4,10 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 
 #include "donnees/api/Utilisateur.h"
-
-#include <QWidget>
-
 #include "ui/widgets/Traduisible.h"
 
 class BoutonsDialogue;

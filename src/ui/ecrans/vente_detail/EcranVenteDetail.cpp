@@ -11,18 +11,18 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/MontantAffiche.h"
 #include "ui/MessageErreur.h"
+#include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/correction_vente/EditionVente.h"
-#include "ui/widgets/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"
 #include "ui/ticket/TicketDeVente.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/EtatVente.h"
 
 namespace
 {

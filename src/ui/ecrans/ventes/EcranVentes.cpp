@@ -14,18 +14,18 @@
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
-#include "ui/MontantAffiche.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ModeleListeVivante.h"
+#include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
-#include "ui/widgets/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/theme/Icones.h"
+#include "ui/widgets/EtatVente.h"
 
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)
@@ -65,8 +65,7 @@ EcranVentes::EcranVentes(Fournisseurs &fournisseurs, QWidget *parent)
     , m_calendrier(new QToolButton(this))
     , m_vue(new QListView(this))
     , m_aucune(new QLabel(this))
-    , m_modele(new ModeleListeVivante<Vente, QString>(
-          [](const Vente &v) { return v.id; },
+    , m_modele(new ModeleListeVivante<Vente, QString>([](const Vente &v) { return v.id; },
           [this](const Vente &v, int role) -> QVariant {
               switch (role) {
               case Qt::DisplayRole:
@@ -199,10 +198,7 @@ void EcranVentes::retranslate(const L &l)
     const qint64 nombre = m_modele->rowCount();
     m_titre->setText(l.t(TexteCommun::ventes));
     m_sousTitre->setText(jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ")
-        + l.pluriel(nombre,
-            TexteCommun::aucunTicket,
-            TexteCommun::unTicket,
-            TexteCommun::nTickets));
+        + l.pluriel(nombre, TexteCommun::aucunTicket, TexteCommun::unTicket, TexteCommun::nTickets));
     m_calendrier->setIcon(Icones::icone(u"calendar_month", 24, themeCourant().primaireLisible));
     libellerBoutonIcone(m_calendrier, l.t(u"Choisir le jour", u"Choose the day", u"Chagua siku"));
     m_aucune->setText(l.t(TexteCommun::aucuneVenteCeJour));
@@ -243,7 +239,8 @@ void DelegueVente::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
     p.setFont(gras);
     p.setPen(t.texte);
-    p.drawText(haut.adjusted(0, 0, -droite - Espace::s, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(haut.adjusted(0, 0, -droite - Espace::s, 0),
+        Qt::AlignLeft | Qt::AlignVCenter,
         mg.elidedText(index.data().toString(), Qt::ElideRight, haut.width() - droite - Espace::s));
     p.drawText(haut, Qt::AlignRight | Qt::AlignVCenter, mg.elidedText(total, Qt::ElideLeft, droite));
     p.setFont(petite);
