@@ -215,7 +215,11 @@ TEST_F(Achats_, UnAchatToucheOuvreSaFiche)
 TEST_F(Achats_, LEntreeAchatsDeLaPagePlusOuvreCetEcran)
 {
     montrer<PagePlus>();
-    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("achats")) != nullptr; }));
+    // The entry is there from the start, shown once the rights say purchases are allowed.
+    ASSERT_TRUE(attendreQue([&] {
+        QWidget *entree = chercher(QStringLiteral("achats"));
+        return entree && entree->isVisible();
+    }));
     cliquer(QStringLiteral("achats"));
     EXPECT_TRUE(attendreQue([&] { return qobject_cast<EcranAchats *>(navigateur().pageCourante()) != nullptr; }));
 }
