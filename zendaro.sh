@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | bench | deps
+# Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | windows | bench | deps
 set -euo pipefail
 cd "$(dirname "$0")"
 # Cache hits across clones of the repository in other folders.
@@ -13,6 +13,7 @@ PAQUETS=(
     fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth x11-utils imagemagick poppler-utils
     dbus dbus-x11 gnome-keyring libsecret-tools openssl
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
+    dpkg-dev tcl zip
 )
 
 installer() {
@@ -28,7 +29,7 @@ installer() {
 }
 
 construire() {
-    cmake --preset "$1" >/dev/null
+    cmake --preset "$@" >/dev/null
     cmake --build --preset "$1"
 }
 
@@ -43,9 +44,17 @@ run)
     ;;
 test)
     installer
+    # The Windows application first: its test under Wine runs with the others.
+    ./outils/windows/construire.sh
     # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
-    construire test
+    construire test -DZENDARO_WINDOWS_APPLICATION="$PWD/build/windows"
     ctest --preset test -j "$(nproc)"
+    ;;
+windows)
+    installer
+    # Qt and SQLite for Windows from Debian's sources (built once per version, outside the clone), then the
+    # application, laid out in build/windows/Zendaro and zipped.
+    exec ./outils/windows/construire.sh
     ;;
 bench)
     installer
@@ -57,7 +66,7 @@ bench)
     done
     ;;
 *)
-    echo "usage: $0 run | test | bench | deps" >&2
+    echo "usage: $0 run | test | windows | bench | deps" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "plateforme/gui/FinApplication.h"
 #include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
@@ -58,7 +59,7 @@ QCoro::Task<> Application::executer()
         co_return;
     if (!fournisseurs) {
         // Queued: a failure met before the event loop runs must still end it.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        QTimer::singleShot(0, qApp, [] { terminerApplication(1); });
         co_return;
     }
     m_fournisseurs = std::move(fournisseurs);

@@ -7,7 +7,7 @@
 #include "donnees/ServiceDomaine.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
-#include "plateforme/coeur/CoffreTrousseau.h"
+#include "plateforme/coeur/CoffreSysteme.h"
 #include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
@@ -24,7 +24,7 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 
     // 2. The vault and the session.
     Surcharges surcharges;
-    surcharges.coffre = std::make_unique<CoffreTrousseau>(QStringLiteral("Zendaro"));
+    surcharges.coffre = creerCoffreSysteme(QStringLiteral("Zendaro"));
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
     co_await surcharges.session->charger();
 

@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "moteur/Incrustation.h"
 #include "moteur/zendaro_moteur.h"
 #include "plateforme/coeur/FuseauLocal.h"
 
@@ -35,6 +37,12 @@ public:
         connect(vue, &Application::racinePrete, this, &Trames::demander);
     }
 
+    // The view is now the child of a host's window: shown as far as Qt knows, it draws only once that window shows.
+    void incruster()
+    {
+        m_incrustee = true;
+    }
+
     void ajouter(ZendaroFrameCallback rappel, void *donnee)
     {
         m_rappels.push_back({ rappel, donnee });
@@ -44,12 +52,12 @@ public:
     {
         if (!m_vue->prete() || m_rappels.empty())
             return;
-        if (m_vue->isVisible()) {
+        if (aLEcran()) {
             m_vue->update();
             return;
         }
         QTimer::singleShot(0, this, [this] {
-            if (!m_vue->prete() || m_vue->isVisible())
+            if (!m_vue->prete() || aLEcran())
                 return;
             m_vue->ensurePolished();
             (void)m_vue->grab();
@@ -66,6 +74,14 @@ protected:
     }
 
 private:
+    // Whether a frame drawn now reaches the screen; otherwise it is drawn off screen.
+    [[nodiscard]] bool aLEcran() const
+    {
+        if (!m_incrustee)
+            return m_vue->isVisible();
+        return m_vue->isVisible() && m_vue->windowHandle() && m_vue->windowHandle()->isExposed();
+    }
+
     struct Rappel {
         ZendaroFrameCallback fonction;
         void *donnee;
@@ -83,6 +99,7 @@ private:
 
     Application *m_vue;
     std::vector<Rappel> m_rappels;
+    bool m_incrustee = false;
 };
 
 }
@@ -91,6 +108,8 @@ struct ZendaroViewController {
     std::unique_ptr<ZendaroEngine> engine;
     std::unique_ptr<Application> vue;
     Trames *trames = nullptr;
+    // Goes before the engine's QApplication.
+    std::unique_ptr<Incrustation> incrustation;
 };
 
 extern "C" {
@@ -149,7 +168,18 @@ ZendaroEngine *ZendaroEngineOfController(ZendaroViewController *controller)
 
 uintptr_t ZendaroChildWindowOfView(ZendaroViewController *controller)
 {
-    return controller && controller->vue ? uintptr_t(controller->vue->winId()) : 0;
+    if (!controller || !controller->vue)
+        return 0;
+#if defined(Q_OS_WIN)
+    // The Windows host puts this child in its window and shows that window after the first frame.
+    if (!controller->incrustation) {
+        controller->incrustation = std::make_unique<Incrustation>(controller->vue.get());
+        controller->trames->incruster();
+    }
+    return controller->incrustation->fenetre();
+#else
+    return uintptr_t(controller->vue->winId());
+#endif
 }
 
 void ZendaroOnNextFrame(ZendaroViewController *controller, ZendaroFrameCallback callback, void *userData)

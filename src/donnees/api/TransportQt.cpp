@@ -1,12 +1,12 @@
 #include "TransportQt.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <memory>
 
 #include "donnees/api/ErreurApi.h"
+#include "plateforme/coeur/FinReponse.h"
 
 namespace
 {
@@ -82,8 +82,7 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 #endif
     delaiInactivite->start();
 
-    if (!reponse->isFinished())
-        co_await qCoro(reponse.get()).waitForFinished(std::chrono::milliseconds(-1));
+    co_await finReponse(reponse.get());
     delaiConnexion->stop();
     delaiInactivite->stop();
 

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include <QCoro/QCoroNetworkReply>
+#include "plateforme/coeur/FinReponse.h"
 
 ChargeurImages::ChargeurImages(QString dossierCache, QObject *parent)
     : QObject(parent)
@@ -38,7 +38,7 @@ QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
     requete.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     requete.setTransferTimeout(60000);
     QPointer<QNetworkReply> reponse = m_reseau->get(requete);
-    co_await reponse.get();
+    co_await finReponse(reponse.get());
     if (!reponse)
         throw std::runtime_error("Image abandonnée.");
     reponse->deleteLater();
