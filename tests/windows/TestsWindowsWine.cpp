@@ -220,7 +220,8 @@ protected:
         const fs::path signaux = s_dossier / ("signaux_" + scenario);
         fs::create_directories(signaux);
         variables.emplace_back("ZENDARO_ORIGINE_LOCALE", s_serveur->origine());
-        variables.emplace_back("QT_QPA_GENERIC_PLUGINS", "pilote");
+        // Wine keeps the machine's QT_* variables from Windows programs; WINEQT_* reach them as QT_*.
+        variables.emplace_back("WINEQT_QPA_GENERIC_PLUGINS", "pilote");
         variables.emplace_back("ZENDARO_PILOTE_SCENARIO", scenario);
         variables.emplace_back("ZENDARO_PILOTE_JOURNAL", cheminWindows(m_journal));
         variables.emplace_back("ZENDARO_PILOTE_SIGNAUX", cheminWindows(signaux));
@@ -334,7 +335,7 @@ TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
         + sortie.string() + "' 2>&1";
     // The program ends by itself: no window waiting forever for a first frame.
     const int code = lancer({ "sh", "-c", commande },
-        { { "ZENDARO_ORIGINE_LOCALE", s_serveur->origine() }, { "QT_FORCE_STDERR_LOGGING", "1" } }, 60);
+        { { "ZENDARO_ORIGINE_LOCALE", s_serveur->origine() }, { "WINEQT_FORCE_STDERR_LOGGING", "1" } }, 60);
     EXPECT_NE(code, 124) << "still running after 60 s";
     const std::string texte = texteFichier(sortie);
     EXPECT_NE(texte.find("Coffre : lecture de « appareil_uid » impossible"), std::string::npos) << texte;

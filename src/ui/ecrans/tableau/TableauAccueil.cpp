@@ -46,7 +46,7 @@ constexpr int chevauchement = 28;
 constexpr Texte texteAccueil{ u"Accueil", u"Home", u"Nyumbani" };
 constexpr Texte texteRupture{ u"Rupture", u"Out of stock", u"Imeisha" };
 constexpr Texte texteStockFaible{ u"Stock faible", u"Low stock", u"Hifadhi ndogo" };
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
+constexpr Texte texteAucuneVenteAnneau{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 
 QString texteDe(const Json &objet, const char *cle)
 {
@@ -468,7 +468,7 @@ void TableauAccueil::retranslate(const L &l)
         total = sommeSaturee(total, part.valeur);
     anneau.texteCentre = montantAffiche(total, principale);
     anneau.sousTexteCentre = l.t(u"au total", u"in total", u"jumla");
-    anneau.texteVide = l.t(texteAucuneVente);
+    anneau.texteVide = l.t(texteAucuneVenteAnneau);
     m_anneau->setDonnees(std::move(anneau));
     titrerSection(m_sectionProduits, 
         l.t(u"Ventes par produit · 7 jours", u"Sales by product · 7 days", u"Mauzo kwa bidhaa · siku 7"));
