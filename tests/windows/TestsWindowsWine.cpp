@@ -337,8 +337,10 @@ TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
     const int code = lancer({ "sh", "-c", commande },
         { { "ZENDARO_ORIGINE_LOCALE", s_serveur->origine() }, { "WINEQT_FORCE_STDERR_LOGGING", "1" } }, 60);
     EXPECT_NE(code, 124) << "still running after 60 s";
+    // Qt writes the log in the Windows code page: the message is looked for by its ASCII parts.
     const std::string texte = texteFichier(sortie);
-    EXPECT_NE(texte.find("Coffre : lecture de « appareil_uid » impossible"), std::string::npos) << texte;
+    for (const char *partie : { "Coffre : lecture de ", "appareil_uid", " impossible (" })
+        EXPECT_NE(texte.find(partie), std::string::npos) << partie << " in:\n" << texte;
 
     lancer({ ZENDARO_WINE64, "reg", "delete", cle, "/f" });
     if (sauvee) {
