@@ -44,10 +44,24 @@ run)
     ;;
 test)
     installer
-    # The Windows application first: its test under Wine runs with the others.
-    ./outils/windows/construire.sh
+    # The Windows application first: its test under Wine runs with the others. Its Qt is built once per machine
+    # and kept outside the clone; cold, that build takes about 2.3 CPU-hours (about 1 hour on 2 cores), which does
+    # not fit in CI's 90 minutes beside the rest on fewer than 4 cores. There, without that build at hand, the
+    # Windows test is reported skipped, saying why; ZENDARO_WINDOWS=oui builds it anyway, ZENDARO_WINDOWS=non never.
+    windows=""
+    case "${ZENDARO_WINDOWS:-auto}" in
+    oui) windows=1 ;;
+    auto) if ./outils/windows/dependances.sh --pret >/dev/null || [ "$(nproc)" -ge 4 ]; then windows=1; fi ;;
+    esac
+    if [ -n "$windows" ]; then
+        ./outils/windows/construire.sh
+        windows="$PWD/build/windows"
+    else
+        echo "zendaro: Windows application NOT built or tested (no Qt for Windows on this machine, $(nproc) cores);" \
+            "ZENDARO_WINDOWS=oui ./zendaro.sh test or ./zendaro.sh windows builds it" >&2
+    fi
     # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
-    construire test -DZENDARO_WINDOWS_APPLICATION="$PWD/build/windows"
+    construire test -DZENDARO_WINDOWS_APPLICATION="$windows"
     ctest --preset test -j "$(nproc)"
     ;;
 windows)

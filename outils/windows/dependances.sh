@@ -4,6 +4,7 @@
 # The result lives outside the clone, in a folder named after the source versions and this recipe, so that every
 # clone on the machine shares it and a second run reuses it. Prints that folder on its last line.
 # ZENDARO_CACHE_WINDOWS picks another cache folder; ZENDARO_JOBS caps the parallel jobs of the Qt build.
+# With --pret it builds nothing and only says (exit code 0 or 1) whether that folder is ready.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/../.." && pwd)"
 cache="${ZENDARO_CACHE_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/zendaro-windows}"
@@ -85,6 +86,11 @@ recette="$( (printf '%s\n' "${QT_OPTIONS[@]}" "${SQLITE_OPTIONS[@]}"; cat "$tool
     x86_64-w64-mingw32-g++-posix --version | head -1) | sha256sum | cut -c1-10)"
 cle="qt6-base-${version_qt}_sqlite3-${version_sqlite}_${recette}"
 destination="$cache/$cle"
+
+if [ "${1:-}" = --pret ]; then
+    [ -f "$destination/.complet" ] && echo "$destination" && exit 0
+    exit 1
+fi
 
 mkdir -p "$cache"
 exec 9>"$cache/.verrou"
