@@ -1087,6 +1087,7 @@ void EntrepriseDemo::achatCreer(const Json &p, const Utilisateur &u)
     ++m_numeroAchat;
     effetsAchat(achat, 1);
     publier("achat", id, achat);
+    rafraichirLot(achat);
 }
 
 void EntrepriseDemo::lotCreer(const Json &p)
@@ -1107,28 +1108,46 @@ void EntrepriseDemo::lotCreer(const Json &p)
     if (visee <= 0)
         throw Refus{ "donnees_invalides", "La quantité visée doit être positive." };
     std::int64_t coutPrevu = 0;
+    Json prevues = Json::array();
     for (const auto &ligne : liste(p, "lignes")) {
         const auto type = texte(ligne, "type");
         if (type == "matiere") {
-            if (!trouver("article", texte(ligne, "article_id")))
+            const auto matiere = texte(ligne, "article_id");
+            const auto unite = texteOuNul(ligne, "conditionnement_id");
+            if (!trouver("article", matiere) || (unite && !trouver("conditionnement", *unite)))
                 throw Refus{ "article_inconnu", "Matière inconnue." };
             const auto q = quantite(ligne, "quantite");
-            coutPrevu += versPrincipale(
-                DecimalTexte::arrondir(q * entier(ligne, "prix_unitaire")), texte(ligne, "devise"), taux);
+            const auto prix = entier(ligne, "prix_unitaire");
+            const auto devise = texte(ligne, "devise");
+            const auto montant = DecimalTexte::arrondir(q * prix);
+            coutPrevu += versPrincipale(montant, devise, taux);
+            prevues.push_back(Json{ { "type", "matiere" },
+                { "article_id", matiere },
+                { "article", nomArticle(matiere) },
+                { "conditionnement_id", unite ? Json(*unite) : Json(nullptr) },
+                { "unite", nomUnite(matiere, unite) },
+                { "quantite", DecimalTexte::ecrire(q) },
+                { "prix_unitaire", prix },
+                { "montant", montant },
+                { "devise", devise } });
         } else if (type == "charge") {
-            texte(ligne, "libelle");
-            coutPrevu += versPrincipale(entier(ligne, "montant"), texte(ligne, "devise"), taux);
+            const auto libelle = texte(ligne, "libelle");
+            const auto montant = entier(ligne, "montant");
+            const auto devise = texte(ligne, "devise");
+            coutPrevu += versPrincipale(montant, devise, taux);
+            prevues.push_back(Json{
+                { "type", "charge" }, { "libelle", libelle }, { "montant", montant }, { "devise", devise } });
         } else {
             throw Refus{ "donnees_invalides", "Ligne de lot inconnue : " + type };
         }
     }
     char numero[16];
     std::snprintf(numero, sizeof numero, "LOT-%06d", ++m_numeroLot);
-    publier("lot",
-        id,
+    publierLot(id,
         Json{ { "numero", numero },
             { "agence_id", agence },
-            { "produit", Json{ { "id", produit }, { "nom", champ(*article, "nom") } } },
+            { "produit",
+                Json{ { "id", produit }, { "nom", champ(*article, "nom") }, { "unite_base", champ(*article, "unite_base") } } },
             { "conditionnement_id", conditionnement ? Json(*conditionnement) : Json(nullptr) },
             { "statut", "prevision" },
             { "quantite_visee", DecimalTexte::ecrire(visee) },
@@ -1138,9 +1157,10 @@ void EntrepriseDemo::lotCreer(const Json &p)
             { "cout_unitaire", nullptr },
             { "cree_le", maintenantIso() },
             { "taux", taux },
-            { "lignes", p["lignes"] },
+            { "lignes_prevues", prevues },
             { "consommations", Json::array() },
             { "charges", Json::array() },
+            { "charges_principal", 0 },
             { "pertes", nullptr } });
 }
 
@@ -1155,7 +1175,7 @@ void EntrepriseDemo::lotStatut(const Json &p, const std::string &de, const std::
         throw Refus{ "statut_lot", "Ce lot ne peut pas passer de « " + statut + " » à « " + vers + " »." };
     Json copie = *lot;
     copie["statut"] = vers;
-    publier("lot", id, std::move(copie));
+    publierLot(id, std::move(copie));
 }
 
 void EntrepriseDemo::lotConsommer(const Json &p)
@@ -1168,7 +1188,9 @@ void EntrepriseDemo::lotConsommer(const Json &p)
         throw Refus{ "lot_inconnu", "Lot inconnu." };
     if (champ(*lot, "statut") == "cloture" || champ(*lot, "statut") == "annule")
         throw Refus{ "statut_lot", "Ce lot est terminé." };
+    const auto maintenant = maintenantIso();
     std::vector<std::pair<std::string, Rationnel>> sorties;
+    Json consommations = Json::array();
     for (const auto &ligne : liste(p, "lignes")) {
         const auto article = texte(ligne, "article_id");
         const auto conditionnement = texteOuNul(ligne, "conditionnement_id");
@@ -1177,14 +1199,22 @@ void EntrepriseDemo::lotConsommer(const Json &p)
         const auto q = quantite(ligne, "quantite");
         if (q <= 0)
             throw Refus{ "donnees_invalides", "Quantité invalide." };
-        sorties.emplace_back(article, q * facteur(conditionnement));
+        const auto unites = q * facteur(conditionnement);
+        sorties.emplace_back(article, unites);
+        consommations.push_back(Json{ { "article_id", article },
+            { "article", nomArticle(article) },
+            { "conditionnement_id", conditionnement ? Json(*conditionnement) : Json(nullptr) },
+            { "unite", nomUnite(article, conditionnement) },
+            { "quantite", DecimalTexte::ecrire(q) },
+            { "montant_principal", valeurMatiere(*lot, article, unites) },
+            { "date", maintenant } });
     }
-    const auto maintenant = maintenantIso();
     for (const auto &[article, q] : sorties)
         bougerStock(agence, article, -q, "consommation_production", maintenant);
     Json copie = *lot;
-    copie["consommations"].push_back(p);
-    publier("lot", lotId, std::move(copie));
+    for (auto &consommation : consommations)
+        copie["consommations"].push_back(std::move(consommation));
+    publierLot(lotId, std::move(copie));
 }
 
 void EntrepriseDemo::lotCloturer(const Json &p)
@@ -1204,23 +1234,127 @@ void EntrepriseDemo::lotCloturer(const Json &p)
     if (obtenue <= 0)
         throw Refus{ "donnees_invalides", "La quantité obtenue doit être positive." };
     std::int64_t charges = 0;
+    Json listeCharges = Json::array();
     for (const auto &charge : liste(p, "charges")) {
-        texte(charge, "libelle");
-        charges += versPrincipale(entier(charge, "montant"), texte(charge, "devise"), taux);
+        const auto libelle = texte(charge, "libelle");
+        const auto montant = entier(charge, "montant");
+        const auto devise = texte(charge, "devise");
+        charges += versPrincipale(montant, devise, taux);
+        listeCharges.push_back(Json{ { "libelle", libelle }, { "montant", montant }, { "devise", devise } });
     }
-    const auto unites = obtenue * facteur(conditionnement);
-    bougerStock(agence, produit, unites, "entree_production", maintenantIso());
+    bougerStock(agence, produit, obtenue * facteur(conditionnement), "entree_production", maintenantIso());
     Json copie = *lot;
-    const auto total = copie["cout_prevu"].get<std::int64_t>() + charges;
     copie["statut"] = "cloture";
     copie["quantite_obtenue"] = DecimalTexte::ecrire(obtenue);
     copie["conditionnement_id"] = conditionnement ? Json(*conditionnement) : copie["conditionnement_id"];
-    copie["cout_total_principal"] = total;
-    copie["cout_unitaire"] = DecimalTexte::ecrire(Rationnel(total) / unites);
     copie["pertes"] = pertes ? Json(*pertes) : Json(nullptr);
-    for (const auto &charge : liste(p, "charges"))
-        copie["charges"].push_back(charge);
-    publier("lot", id, std::move(copie));
+    copie["charges"] = std::move(listeCharges);
+    copie["charges_principal"] = charges;
+    publierLot(id, std::move(copie));
+}
+
+Json EntrepriseDemo::nomArticle(const std::string &articleId) const
+{
+    const Json *article = trouver("article", articleId);
+    return article ? champ(*article, "nom") : Json(nullptr);
+}
+
+Json EntrepriseDemo::nomUnite(const std::string &articleId, const std::optional<std::string> &conditionnementId) const
+{
+    if (conditionnementId) {
+        const Json *c = trouver("conditionnement", *conditionnementId);
+        return c ? champ(*c, "nom") : Json(nullptr);
+    }
+    const Json *article = trouver("article", articleId);
+    return article ? champ(*article, "unite_base") : Json(nullptr);
+}
+
+// The value of base units of a material taken by a batch, in the main currency: at the price planned for it in the
+// batch, else at its last purchase price, else nothing (0).
+std::int64_t EntrepriseDemo::valeurMatiere(const Json &lot, const std::string &articleId, const Rationnel &unites) const
+{
+    const auto valeur = [&](const Json &ligne, const Json &taux) -> std::optional<std::int64_t> {
+        if (champ(ligne, "article_id") != articleId || !champ(ligne, "prix_unitaire").is_number_integer())
+            return std::nullopt;
+        const auto unite = champ(ligne, "conditionnement_id").is_string()
+            ? std::optional(champ(ligne, "conditionnement_id").get<std::string>())
+            : std::nullopt;
+        const Rationnel parUnite = Rationnel(champ(ligne, "prix_unitaire").get<std::int64_t>()) / facteur(unite);
+        return DecimalTexte::convertir(DecimalTexte::arrondir(unites * parUnite),
+            champ(ligne, "devise").get<std::string>(),
+            m_entreprise["devise_principale"].get<std::string>(),
+            taux);
+    };
+    for (const auto &ligne : champ(lot, "lignes_prevues"))
+        if (champ(ligne, "type") == "matiere")
+            if (const auto v = valeur(ligne, champ(lot, "taux")))
+                return *v;
+    std::optional<std::int64_t> dernier;
+    std::string date;
+    const auto achats = m_entites.find("achat");
+    if (achats == m_entites.end())
+        return 0;
+    for (const auto &[achatId, achat] : achats->second)
+        if (champ(achat, "statut") == "validee" && champ(achat, "achete_le").get<std::string>() >= date)
+            for (const auto &ligne : champ(achat, "lignes"))
+                if (const auto v = valeur(ligne, champ(achat, "taux"))) {
+                    dernier = v;
+                    date = champ(achat, "achete_le").get<std::string>();
+                }
+    return dernier.value_or(0);
+}
+
+// A purchase linked to a batch changes the batch's linked purchases and totals.
+void EntrepriseDemo::rafraichirLot(const Json &achat)
+{
+    if (!champ(achat, "lot_id").is_string())
+        return;
+    const auto id = champ(achat, "lot_id").get<std::string>();
+    if (const Json *lot = trouver("lot", id))
+        publierLot(id, *lot);
+}
+
+// A batch as pulled: its stored data with the purchases linked to it and the totals, and once closed its real cost:
+// the value of what it consumed, the services bought for it and the costs entered at closing.
+void EntrepriseDemo::publierLot(const std::string &id, Json lot)
+{
+    const auto unite = champ(lot, "conditionnement_id").is_string()
+        ? std::optional(champ(lot, "conditionnement_id").get<std::string>())
+        : std::nullopt;
+    lot["unite"] = unite ? nomUnite({}, unite) : Json(nullptr);
+    std::int64_t consomme = 0;
+    for (const auto &consommation : champ(lot, "consommations"))
+        consomme += champ(consommation, "montant_principal").get<std::int64_t>();
+    std::int64_t services = 0;
+    Json achats = Json::array();
+    for (const auto &[achatId, achat] : m_entites["achat"]) {
+        if (champ(achat, "lot_id") != id || champ(achat, "statut") != "validee")
+            continue;
+        std::string produits;
+        for (const auto &ligne : champ(achat, "lignes")) {
+            const auto article = champ(ligne, "article_id").get<std::string>();
+            const Json nom = nomArticle(article);
+            if (nom.is_string() && produits.find(nom.get<std::string>()) == std::string::npos)
+                produits += (produits.empty() ? "" : ", ") + nom.get<std::string>();
+            if (!stockable(article))
+                services += versPrincipale(
+                    DecimalTexte::arrondir(DecimalTexte::lire(champ(ligne, "quantite")).value_or(0)
+                        * champ(ligne, "prix_unitaire").get<std::int64_t>()),
+                    champ(ligne, "devise").get<std::string>(),
+                    champ(achat, "taux"));
+        }
+        achats.push_back(Json{
+            { "numero", champ(achat, "numero") }, { "total_principal", champ(achat, "total_principal") }, { "produits", produits } });
+    }
+    lot["achats"] = std::move(achats);
+    lot["totaux"] = Json{ { "prevu", champ(lot, "cout_prevu") }, { "consomme", consomme }, { "services_achetes", services } };
+    if (champ(lot, "statut") == "cloture") {
+        const auto total = consomme + services + champ(lot, "charges_principal").get<std::int64_t>();
+        const auto unites = DecimalTexte::lire(champ(lot, "quantite_obtenue")).value_or(0) * facteur(unite);
+        lot["cout_total_principal"] = total;
+        lot["cout_unitaire"] = unites > 0 ? Json(DecimalTexte::ecrire(Rationnel(total) / unites)) : Json(nullptr);
+    }
+    publier("lot", id, std::move(lot));
 }
 
 // ---- Other endpoints ------------------------------------------------------------------------------------------
@@ -1419,11 +1553,11 @@ EntrepriseDemo::Reponse EntrepriseDemo::enregistrerArticle(
         c["devise_prix"] = nouveauPrix ? Json(nouveauPrix->second) : Json(nullptr);
         publier("conditionnement", conditionnementPrix, std::move(c));
     }
-    std::set<std::string> gardes;
+    // The form sends only the packagings added by the user (and a row named like an existing one updates it);
+    // the ones it shows read-only stay as they are.
     for (const auto &autre : autres) {
         const auto existant = existants.find(autre.nom);
         const auto cid = existant != existants.end() ? existant->second : nouvelId();
-        gardes.insert(cid);
         publier("conditionnement",
             cid,
             Json{ { "article_id", id },
@@ -1433,10 +1567,6 @@ EntrepriseDemo::Reponse EntrepriseDemo::enregistrerArticle(
                 { "devise_prix", autre.prix ? Json(autre.prix->second) : Json(nullptr) },
                 { "est_unite_base", false } });
     }
-    if (edition)
-        for (const auto &[nomC, cid] : existants)
-            if (!gardes.count(cid))
-                retirer("conditionnement", cid);
     Json reponse = article;
     reponse["id"] = id;
     return json(reponse, edition ? 200 : 201);
@@ -1837,6 +1967,9 @@ EntrepriseDemo::Reponse EntrepriseDemo::modifierAchat(const std::string &id, con
     effetsAchat(avant, -1);
     effetsAchat(nouveau, 1);
     publier("achat", id, nouveau);
+    rafraichirLot(avant);
+    if (champ(nouveau, "lot_id") != champ(avant, "lot_id"))
+        rafraichirLot(nouveau);
     nouveau["id"] = id;
     return json(nouveau);
 }
@@ -1855,6 +1988,7 @@ EntrepriseDemo::Reponse EntrepriseDemo::annulerAchat(const std::string &id, cons
     effetsAchat(achat, -1);
     achat["statut"] = "annule";
     publier("achat", id, achat);
+    rafraichirLot(achat);
     return json(Json{ { "id", id }, { "statut", "annule" } });
 }
 

@@ -112,6 +112,12 @@ private:
     void lotStatut(const Json &p, const std::string &de, const std::string &vers);
     void lotConsommer(const Json &p);
     void lotCloturer(const Json &p);
+    // Batches as pulled: names, the value of what they consume, and their linked purchases and totals.
+    [[nodiscard]] Json nomArticle(const std::string &articleId) const;
+    [[nodiscard]] Json nomUnite(const std::string &articleId, const std::optional<std::string> &conditionnementId) const;
+    [[nodiscard]] std::int64_t valeurMatiere(const Json &lot, const std::string &articleId, const Rationnel &unites) const;
+    void publierLot(const std::string &id, Json lot);
+    void rafraichirLot(const Json &achat);
 
     // Sales and purchases: effects computed from their stored data, so a correction can undo them exactly.
     struct LigneVerifiee {

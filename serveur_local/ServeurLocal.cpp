@@ -177,6 +177,59 @@ void definirCorps(const httplib::Request &requete, httplib::Response &reponse, s
         });
 }
 
+// A made body goes out this many bytes at a time.
+constexpr std::int64_t pasFlux = 64 * 1024;
+
+// The bytes [debut, debut + n) of a made body.
+std::string morceauFlux(const ServeurLocal::Flux &flux, std::int64_t debut, std::int64_t n)
+{
+    std::string morceau;
+    morceau.reserve(static_cast<std::size_t>(n));
+    const auto entete = static_cast<std::int64_t>(flux.debut.size());
+    const auto motif = static_cast<std::int64_t>(flux.motif.size());
+    auto i = debut;
+    if (i < entete) {
+        const auto k = std::min(entete - i, n);
+        morceau.append(flux.debut, static_cast<std::size_t>(i), static_cast<std::size_t>(k));
+        i += k;
+    }
+    while (i < debut + n) {
+        const auto dans = (i - entete) % motif;
+        const auto k = std::min(motif - dans, debut + n - i);
+        morceau.append(flux.motif, static_cast<std::size_t>(dans), static_cast<std::size_t>(k));
+        i += k;
+    }
+    return morceau;
+}
+
+// Writes a made body 64 KiB at a time, counting what the connection took; a client that went away ends it.
+void envoyerFlux(httplib::Response &reponse, std::shared_ptr<ServeurLocal::Flux> flux, const std::string &type)
+{
+    const auto ecrire = [flux](std::int64_t debut, std::int64_t n, httplib::DataSink &puits) {
+        const auto morceau = morceauFlux(*flux, debut, std::min(n, pasFlux));
+        if (!puits.write(morceau.data(), morceau.size()))
+            return false;
+        flux->envoyes += static_cast<std::int64_t>(morceau.size());
+        return true;
+    };
+    if (flux->annoncee) {
+        reponse.set_content_provider(static_cast<std::size_t>(flux->taille),
+            type,
+            [ecrire](std::size_t debut, std::size_t longueur, httplib::DataSink &puits) {
+                return ecrire(static_cast<std::int64_t>(debut), static_cast<std::int64_t>(longueur), puits);
+            });
+        return;
+    }
+    reponse.set_chunked_content_provider(type, [ecrire, flux](std::size_t debut, httplib::DataSink &puits) {
+        const auto reste = flux->taille - static_cast<std::int64_t>(debut);
+        if (reste <= 0) {
+            puits.done();
+            return true;
+        }
+        return ecrire(static_cast<std::int64_t>(debut), reste, puits);
+    });
+}
+
 // Closes the connection of a request from inside its handler, before any byte of the answer is written.
 // httplib does not expose the socket, so the handler finds it by the peer's port on our listening port.
 void couper(const httplib::Request &requete, int port)
@@ -320,7 +373,9 @@ public:
             reponse.set_header(nom, valeur);
         if (script && !script->normale) {
             reponse.status = script->statut;
-            if (script->json)
+            if (script->flux)
+                envoyerFlux(reponse, script->flux, script->typeContenu);
+            else if (script->json)
                 definirCorps(requete,
                     reponse,
                     script->json->dump(-1, ' ', false, Json::error_handler_t::replace),
@@ -422,6 +477,22 @@ ServeurLocal::Reponse ServeurLocal::Reponse::octets(std::string contenu, std::st
     r.texte = std::move(contenu);
     r.typeContenu = std::move(typeContenu);
     return r;
+}
+
+ServeurLocal::Reponse ServeurLocal::Reponse::enFlux(std::shared_ptr<Flux> flux)
+{
+    Reponse r;
+    r.flux = std::move(flux);
+    r.typeContenu = "application/octet-stream";
+    return r;
+}
+
+ServeurLocal::Flux::Flux(std::string debut, std::string motif, std::int64_t taille, bool annoncee)
+    : debut(std::move(debut))
+    , motif(motif.empty() ? std::string(" ") : std::move(motif))
+    , taille(taille)
+    , annoncee(annoncee)
+{
 }
 
 ServeurLocal::Verdict ServeurLocal::Verdict::accepte()

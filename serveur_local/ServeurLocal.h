@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -98,6 +99,19 @@ public:
         bool m_liberee = false;
     };
 
+    // A body made as it is sent, never held whole by the server: `debut`, then `motif` again and again, `taille`
+    // bytes in all; announced by its length when `annoncee`, sent in chunks without a length otherwise. `envoyes`
+    // counts the bytes that the connection took, which tells how far the client read.
+    struct Flux {
+        Flux(std::string debut, std::string motif, std::int64_t taille, bool annoncee);
+
+        const std::string debut;
+        const std::string motif;
+        const std::int64_t taille;
+        const bool annoncee;
+        std::atomic<std::int64_t> envoyes = 0;
+    };
+
     // One scripted answer, used by the next request(s) of its method and path (see fois).
     struct Reponse {
         int statut = 200;
@@ -108,6 +122,7 @@ public:
         bool couper = false; // close the connection without sending a byte
         bool normale = false; // answer as the server normally would (after a hold or with extra headers)
         std::shared_ptr<Retenue> retenue; // hold the request until released, then answer
+        std::shared_ptr<Flux> flux; // a body made as it is sent, of type typeContenu
         int fois = 1; // how many requests in a row get this answer
 
         static Reponse erreur(int statut, Json corps);
@@ -117,6 +132,8 @@ public:
         static Reponse coupure(int fois = 1);
         static Reponse redirection(int statut, std::string adresse);
         static Reponse octets(std::string contenu, std::string typeContenu);
+        // Status 200 with that body, of a type the server never compresses (the count stays in bytes as read).
+        static Reponse enFlux(std::shared_ptr<Flux> flux);
     };
 
     // The server's verdict on one pushed operation, used once by the next push that carries that id.

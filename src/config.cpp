@@ -46,6 +46,16 @@ QString version()
     return QString::fromUtf8(ConfigBuild::version);
 }
 
+qint64 tailleMaxReponse()
+{
+    return qint64(ConfigBuild::tailleMaxReponseMio) * 1024 * 1024;
+}
+
+qint64 tailleMaxFichier()
+{
+    return qint64(ConfigBuild::tailleMaxFichierMio) * 1024 * 1024;
+}
+
 bool codeValide(const QString &code)
 {
     // The code becomes part of a host name: anything else could send a password to another host.

@@ -14,6 +14,9 @@ QStringList domainesSecours();
 QString libelleAdmin();
 QString lienDiscussion();
 QString version();
+// Largest server answer held in memory, and largest file written from one (an export), in bytes.
+qint64 tailleMaxReponse();
+qint64 tailleMaxFichier();
 
 // A company code (or the administration label) is one lower-case DNS label: 1 to 63 letters, digits and hyphens,
 // not beginning or ending with a hyphen.

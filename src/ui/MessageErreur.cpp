@@ -13,6 +13,10 @@ QString messageErreur(const std::exception_ptr &erreur, const QString &pasDeConn
         std::rethrow_exception(erreur);
     } catch (const ErreurReseau &e) {
         return pasDeConnexion.isEmpty() ? e.message() : pasDeConnexion;
+    } catch (const ReponseTropVolumineuse &e) {
+        if (!langueSupportee(QLocale()))
+            return e.message();
+        return lookupL(QLocale())->t(texteReponseTropVolumineuse);
     } catch (const ErreurApi &e) {
         return e.message();
     } catch (const ErreurArgument &e) {

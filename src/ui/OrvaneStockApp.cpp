@@ -78,7 +78,6 @@ OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
     // Observes every press of the application (pages, sheets, dialogs) and lets it through.
     qApp->installEventFilter(this);
 
-    appliquerApparence();
     montrerPhase(controleur.phase());
 }
 
@@ -151,6 +150,9 @@ void OrvaneStockApp::montrerPhase(Phase phase)
 {
     // Open dialogs, sheets and pushed pages close; the new phase's screen is the first page.
     m_navigateur->retirerJusquAuPremier();
+    // A phase change follows a new session or user map (a login replaces the language chosen on the login page,
+    // a first synchronisation brings the company's colours): the new screen shows with them.
+    appliquerApparence();
     QWidget *ecran = fabrique()(phase, m_fournisseurs);
     if (!ecran)
         ecran = ecranProvisoire(phase, m_fournisseurs);

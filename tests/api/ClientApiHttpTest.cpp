@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
@@ -533,14 +534,15 @@ TEST_F(ClientApiHttp, MovementPagesAreRead)
     }
 }
 
-TEST_F(ClientApiHttp, ExportReturnsTheBytesUnchanged)
+TEST_F(ClientApiHttp, ExportWritesTheBytesUnchanged)
 {
     connecter();
     const std::string contenu("%PDF-1.4\0\xff\xfe\r\n{", 14);
     serveur.scripter("GET", "mouvements/export", Reponse::octets(contenu, "application/pdf"));
-    const QByteArray octets =
-        attendre(api.exporterMouvements({ u"entrees"_s, QString::fromUtf8(D::articleSoda), {}, {} }, u"pdf"_s));
-    EXPECT_EQ(octets.toStdString(), contenu);
+    QBuffer sortie;
+    ASSERT_TRUE(sortie.open(QIODevice::WriteOnly));
+    attendre(api.exporterMouvements({ u"entrees"_s, QString::fromUtf8(D::articleSoda), {}, {} }, u"pdf"_s, &sortie));
+    EXPECT_EQ(sortie.data().toStdString(), contenu);
     EXPECT_EQ(
         seule().parametres, (Paires{ { "format", "pdf" }, { "type", "entrees" }, { "article_id", D::articleSoda } }));
 }

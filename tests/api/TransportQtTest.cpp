@@ -8,13 +8,16 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QBuffer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "Attendre.h"
+#include "ServeurLocal.h"
 #include "donnees/api/ErreurApi.h"
 
 using namespace Qt::StringLiterals;
@@ -144,6 +147,88 @@ TEST(TransportQt, ACertificateErrorIsNeverIgnored)
     TransportQt transport(DelaisHttp{ 5s, 5s });
     EXPECT_THROW(attendre(transport.envoyer(requete(adresse(u"https"_s, serveur.serverPort())))), ErreurReseau);
     EXPECT_EQ(requetesLues, 0); // the request never left over the untrusted connection
+}
+
+// ---- Answers past their size limit, from the local server's made bodies (never held whole there either).
+
+constexpr qint64 Mio = 1024 * 1024;
+// What may be on its way once the client stops reading: the loopback connection's buffers on both sides and the
+// reply's read buffer. Far below the bodies sent.
+constexpr qint64 enRoute = 24 * Mio;
+
+struct CasVolumineux {
+    const char *nom;
+    int statut;
+    qint64 taille; // of the body
+    bool annoncee; // with a Content-Length
+    bool versFichier; // RequeteHttp::sortie set
+    bool complet; // the whole answer is expected (else ReponseTropVolumineuse)
+};
+
+void PrintTo(const CasVolumineux &cas, std::ostream *flux)
+{
+    *flux << cas.nom;
+}
+
+class ReponseVolumineuse : public ::testing::TestWithParam<CasVolumineux>
+{
+};
+
+TEST_P(ReponseVolumineuse, SArretePasseSaLimiteSansLaGarderEnMemoire)
+{
+    const CasVolumineux &cas = GetParam();
+    ServeurLocal serveur;
+    const std::string debut = R"({"changements":[)";
+    const std::string motif = R"({"entite":"article","entite_id":"a","action":"upsert","donnees":{"nom":"x"}},)";
+    auto flux = std::make_shared<ServeurLocal::Flux>(debut, motif, cas.taille, cas.annoncee);
+    ServeurLocal::Reponse reponse = ServeurLocal::Reponse::enFlux(flux);
+    reponse.statut = cas.statut;
+    serveur.scripter("GET", "sync/pull", reponse);
+
+    TransportQt transport(DelaisHttp{ 5s, 20s }, LimitesHttp{ 1 * Mio, 4 * Mio });
+    RequeteHttp r = requete(QString::fromStdString(serveur.origine()) + u"/api/v1/sync/pull"_s);
+    QTemporaryFile fichier;
+    ASSERT_TRUE(fichier.open());
+    if (cas.versFichier)
+        r.sortie = &fichier;
+    const qint64 limite = cas.versFichier && cas.statut == 200 ? 4 * Mio : 1 * Mio;
+
+    if (cas.complet) {
+        const ReponseHttp resultat = attendre(transport.envoyer(std::move(r)));
+        EXPECT_EQ(resultat.statut, cas.statut);
+        EXPECT_TRUE(resultat.corps.isEmpty());
+        fichier.flush();
+        EXPECT_EQ(fichier.size(), cas.taille);
+        fichier.seek(0);
+        EXPECT_EQ(fichier.read(qint64(debut.size())).toStdString(), debut);
+        return;
+    }
+    EXPECT_THROW(attendre(transport.envoyer(std::move(r))), ReponseTropVolumineuse);
+    // The client stopped reading near its limit: the rest of the body never left the server.
+    EXPECT_LT(flux->envoyes.load(), limite + enRoute) << "of " << cas.taille;
+    fichier.flush();
+    EXPECT_LE(fichier.size(), cas.versFichier ? limite : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TransportQt,
+    ReponseVolumineuse,
+    ::testing::Values(CasVolumineux{ "sansFinSansLongueur", 200, 96 * Mio, false, false, false },
+        CasVolumineux{ "longueurAnnonceeTropGrande", 200, 96 * Mio, true, false, false },
+        CasVolumineux{ "erreurAuCorpsSansFin", 500, 96 * Mio, false, true, false },
+        CasVolumineux{ "fichierPlusGrandQuUneReponseEcritEnEntier", 200, 3 * Mio, false, true, true },
+        CasVolumineux{ "fichierAuDelaDeSaLimite", 200, 96 * Mio, false, true, false }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+TEST(TransportQt, AnOutputThatRefusesAWriteEndsTheRequestWithItsError)
+{
+    ServeurLocal serveur;
+    serveur.scripter("GET", "mouvements/export", ServeurLocal::Reponse::octets("%PDF-1.4", "application/pdf"));
+    TransportQt transport(DelaisHttp{ 5s, 20s });
+    RequeteHttp r = requete(QString::fromStdString(serveur.origine()) + u"/api/v1/mouvements/export"_s);
+    QBuffer lectureSeule;
+    ASSERT_TRUE(lectureSeule.open(QIODevice::ReadOnly));
+    r.sortie = &lectureSeule;
+    EXPECT_THROW(attendre(transport.envoyer(std::move(r))), std::runtime_error);
 }
 
 }

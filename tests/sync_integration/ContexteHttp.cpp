@@ -4,19 +4,18 @@
 #include <QDeadlineTimer>
 
 #include "config.h"
-#include "donnees/api/TransportQt.h"
 
 using namespace std::chrono_literals;
 
-ContexteHttp::ContexteHttp(ServeurLocal &serveur, const QString &cheminBase)
-    : ContexteHttp(serveur.origine(), cheminBase)
+ContexteHttp::ContexteHttp(ServeurLocal &serveur, const QString &cheminBase, LimitesHttp limites)
+    : ContexteHttp(serveur.origine(), cheminBase, limites)
 {
 }
 
-ContexteHttp::ContexteHttp(const std::string &origine, const QString &cheminBase)
+ContexteHttp::ContexteHttp(const std::string &origine, const QString &cheminBase, LimitesHttp limites)
     : base(Base::surFichier(cheminBase.isEmpty() ? dossier.filePath(QStringLiteral("essai.sqlite")) : cheminBase))
     , session(coffre)
-    , api(session, std::make_unique<TransportQt>(DelaisHttp{ 5s, 20s }))
+    , api(session, std::make_unique<TransportQt>(DelaisHttp{ 5s, 20s }, limites))
     , ecritures(*base, session)
     , moteur(nullptr, *base, api, session)
 {

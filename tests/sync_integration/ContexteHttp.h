@@ -7,6 +7,7 @@
 #include "Attendre.h"
 #include "ServeurLocal.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/api/TransportQt.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
@@ -22,9 +23,9 @@ public:
     using D = ServeurLocal::Demo;
 
     // Without a path, a fresh database in a temporary folder.
-    explicit ContexteHttp(ServeurLocal &serveur, const QString &cheminBase = {});
+    explicit ContexteHttp(ServeurLocal &serveur, const QString &cheminBase = {}, LimitesHttp limites = {});
     // The same against a server at the given origin (one run by another process).
-    explicit ContexteHttp(const std::string &origine, const QString &cheminBase = {});
+    explicit ContexteHttp(const std::string &origine, const QString &cheminBase = {}, LimitesHttp limites = {});
     ~ContexteHttp();
 
     BilanSync synchroniser();

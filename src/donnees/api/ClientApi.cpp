@@ -437,14 +437,16 @@ QCoro::Task<PageMouvements> ClientApi::mouvements(FiltreMouvements filtre, int p
     co_return resultat;
 }
 
-QCoro::Task<QByteArray> ClientApi::exporterMouvements(FiltreMouvements filtre, QString format)
+QCoro::Task<> ClientApi::exporterMouvements(FiltreMouvements filtre, QString format, QIODevice *sortie)
 {
     QUrl adresse = url(QStringLiteral("mouvements/export"));
     QList<QPair<QString, QString>> parametres{ { QStringLiteral("format"), format },
         { QStringLiteral("type"), filtre.type } };
     _ajouterFiltre(parametres, filtre);
     _ajouterRequete(adresse, parametres);
-    co_return co_await appel(_requete("GET", std::move(adresse)));
+    RequeteHttp requete = _requete("GET", std::move(adresse));
+    requete.sortie = sortie;
+    co_await appel(std::move(requete));
 }
 
 QCoro::Task<Json> ClientApi::statistiques(QList<int> annees, int moisDu, int moisAu)

@@ -17,7 +17,8 @@ class Session;
 // next call. Calls start on the UI thread and may overlap; nothing is retried.
 //
 // Failures: every call throws one ErreurApi subclass when the server does not answer or answers with a status outside
-// 200..299 (a redirect included); ErreurFormatReponse when the answer has the wrong shape. Before anything is sent:
+// 200..299 (a redirect included), ReponseTropVolumineuse when the answer grows past its size limit (the request is
+// aborted); ErreurFormatReponse when the answer has the wrong shape. Before anything is sent:
 // std::invalid_argument when a company code is not one lower-case DNS label, std::logic_error for a call on the
 // session's host while no company code is known, std::runtime_error when a file to upload cannot be read.
 //
@@ -59,7 +60,9 @@ public:
 
     // Movements, statistics and dashboards.
     [[nodiscard]] QCoro::Task<PageMouvements> mouvements(FiltreMouvements filtre, int page);
-    [[nodiscard]] QCoro::Task<QByteArray> exporterMouvements(FiltreMouvements filtre, QString format);
+    // The file is written to `sortie` as it arrives (it may be larger than any answer held in memory); `sortie` stays
+    // open until the task ends. What was written before a failure is the caller's to discard.
+    QCoro::Task<> exporterMouvements(FiltreMouvements filtre, QString format, QIODevice *sortie);
     [[nodiscard]] QCoro::Task<nlohmann::ordered_json> statistiques(QList<int> annees, int moisDu, int moisAu);
     [[nodiscard]] QCoro::Task<nlohmann::ordered_json> tableauProprietaire(); // an array
 

@@ -69,6 +69,12 @@ ErreurReseau::ErreurReseau()
 {
 }
 
+ReponseTropVolumineuse::ReponseTropVolumineuse()
+    : ErreurApi(QStringLiteral(
+        "La réponse du serveur est trop volumineuse : elle a été interrompue. Rien n'a été effacé ; réessayez plus tard."))
+{
+}
+
 ErreurFormatReponse::ErreurFormatReponse(const QString &message)
     : std::runtime_error(message.toStdString())
 {

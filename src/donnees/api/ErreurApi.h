@@ -78,6 +78,14 @@ public:
     ErreurReseau();
 };
 
+// An answer past the size no real answer reaches (Config::tailleMaxReponse, or tailleMaxFichier for a file): the
+// request was aborted and nothing of it was kept.
+class ReponseTropVolumineuse final : public ErreurApi
+{
+public:
+    ReponseTropVolumineuse();
+};
+
 // An answer of the wrong shape (a map expected and something else received, a missing array, a key of the wrong
 // kind). Deliberately not an ErreurApi: callers that show server messages do not catch it.
 class ErreurFormatReponse final : public std::runtime_error

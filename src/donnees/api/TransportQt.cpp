@@ -4,6 +4,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <memory>
+#include <stdexcept>
 
 #include "donnees/api/ErreurApi.h"
 #include "plateforme/coeur/FinReponse.h"
@@ -24,10 +25,72 @@ bool _sansReponse(QNetworkReply::NetworkError erreur)
     return erreur != QNetworkReply::NoError && erreur < QNetworkReply::ContentAccessDenied;
 }
 
+// Qt stops reading from the connection while this much waits in the reply: what the answer holds in memory is what
+// has been kept, plus this.
+constexpr qint64 tamponLecture = 256 * 1024;
+
+// What the reading of one answer has kept so far.
+struct Lecture {
+    qint64 recus = 0;
+    QByteArray corps;
+    bool arretee = false;
+    bool tropVolumineuse = false;
+    QString erreurEcriture;
+};
+
+bool _succes(const QNetworkReply &reponse)
+{
+    const QVariant statut = reponse.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return statut.isValid() && statut.toInt() >= 200 && statut.toInt() <= 299;
 }
 
-TransportQt::TransportQt(DelaisHttp delais)
+// Ends the request from inside one of its own handlers: queued, so the awaiting coroutine does not resume (and free
+// what the handler uses) in the middle of it.
+void _arreter(QNetworkReply &reponse, Lecture &lecture)
+{
+    lecture.arretee = true;
+    QMetaObject::invokeMethod(&reponse, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+// Takes what has arrived (when `prendre`; the head alone only tells the announced length): into the output device for
+// a success answer that has one, otherwise into memory. Past the limit (announced or reached) the request ends and
+// nothing more is kept.
+void _lire(QNetworkReply &reponse, Lecture &lecture, QIODevice *sortie, const LimitesHttp &limites, bool prendre)
+{
+    if (lecture.arretee)
+        return;
+    const bool versSortie = sortie && _succes(reponse);
+    const qint64 limite = versSortie ? limites.fichier : limites.reponse;
+    const QVariant annoncee = reponse.header(QNetworkRequest::ContentLengthHeader);
+    if (annoncee.isValid() && annoncee.toLongLong() > limite) {
+        lecture.tropVolumineuse = true;
+        _arreter(reponse, lecture);
+        return;
+    }
+    while (prendre && reponse.isOpen() && reponse.bytesAvailable() > 0) {
+        const QByteArray morceau = reponse.read(std::min(reponse.bytesAvailable(), tamponLecture));
+        lecture.recus += morceau.size();
+        if (lecture.recus > limite) {
+            lecture.tropVolumineuse = true;
+            lecture.corps.clear();
+            _arreter(reponse, lecture);
+            return;
+        }
+        if (!versSortie) {
+            lecture.corps += morceau;
+        } else if (sortie->write(morceau) != morceau.size()) {
+            lecture.erreurEcriture = sortie->errorString();
+            _arreter(reponse, lecture);
+            return;
+        }
+    }
+}
+
+}
+
+TransportQt::TransportQt(DelaisHttp delais, LimitesHttp limites)
     : m_delais(delais)
+    , m_limites(limites)
 {
     // The bearer token must never travel to another host.
     m_reseau.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -47,6 +110,18 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     // sslErrors() is deliberately left unanswered: a certificate error ends the request.
     const std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
         m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
+    reponse->setReadBufferSize(tamponLecture);
+
+    // The answer is read as it arrives. The handlers' connections end with `garde`, before `lecture` goes.
+    Lecture lecture;
+    QIODevice *const sortie = requete.sortie;
+    const LimitesHttp limites = m_limites;
+    QObject garde;
+    const auto lire = [r = reponse.get(), &lecture, sortie, limites](bool prendre) {
+        _lire(*r, lecture, sortie, limites, prendre);
+    };
+    QObject::connect(reponse.get(), &QNetworkReply::metaDataChanged, &garde, [lire] { lire(false); });
+    QObject::connect(reponse.get(), &QIODevice::readyRead, &garde, [lire] { lire(true); });
 
     // Two limits, neither of which bounds a long but live transfer: the longest silence, counted from the start and
     // again after every sign of life; and, while a new TLS connection is being opened, the time to get it ready.
@@ -85,9 +160,18 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     co_await finReponse(reponse.get());
     delaiConnexion->stop();
     delaiInactivite->stop();
+    _lire(*reponse, lecture, sortie, limites, true);
 
+    if (lecture.tropVolumineuse) {
+        qWarning("Réponse de %s interrompue : plus de %lld octets",
+            qPrintable(requete.url.path()),
+            static_cast<long long>(sortie && _succes(*reponse) ? limites.fichier : limites.reponse));
+        throw ReponseTropVolumineuse();
+    }
+    if (!lecture.erreurEcriture.isEmpty())
+        throw std::runtime_error("Écriture du fichier impossible : " + lecture.erreurEcriture.toStdString());
     const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (*expire || !statut.isValid() || _sansReponse(reponse->error()))
         throw ErreurReseau();
-    co_return ReponseHttp{ statut.toInt(), reponse->readAll() };
+    co_return ReponseHttp{ statut.toInt(), std::move(lecture.corps) };
 }

@@ -4,6 +4,7 @@
 
 #include "domaine/Decimal.h"
 #include "donnees/base/Base.h"
+#include "donnees/base/Minuscules.h"
 
 RequetesPanier::RequetesPanier(Base &base)
     : m_base(base)
@@ -17,10 +18,32 @@ QCoro::Task<std::vector<Conditionnement>> RequetesPanier::conditionnements(const
     return m_base.lire(Select(table).filtrer(table.col(&Conditionnement::articleId).dans(ids)));
 }
 
-QCoro::Task<std::vector<Client>> RequetesPanier::clientsParNom(qint64 limite) const
+namespace
+{
+
+// `morceau` found as it stands inside `texte` (instr, not LIKE: the typed text has no wildcards).
+Expression contient(Expression texte, QString morceau)
+{
+    return Expression::binaire(QStringLiteral(">"),
+        Expression::fonction(QStringLiteral("instr"), { std::move(texte), Expression::valeur(std::move(morceau)) }),
+        Expression::valeur(qint64(0)));
+}
+
+}
+
+QCoro::Task<std::vector<Client>> RequetesPanier::clientsParNom(QString recherche, qint64 limite) const
 {
     const auto &table = m_base.clients();
-    return m_base.lire(Select(table).trierPar(table.col(&Client::nom).asc()).limiter(limite));
+    auto requete = Select(table).trierPar(table.col(&Client::nom).asc()).limiter(limite);
+    const QString texte = minuscules(recherche.trimmed());
+    if (!texte.isEmpty()) {
+        QString chiffres = texte;
+        chiffres.remove(QLatin1Char(' '));
+        const Expression telephone = Expression::fonction(QStringLiteral("replace"),
+            { table.col(&Client::telephone), Expression::valeur(QStringLiteral(" ")), Expression::valeur(QString()) });
+        requete.filtrer(contient(table.col(&Client::nom).minuscules(), texte) || contient(telephone, chiffres));
+    }
+    return m_base.lire(std::move(requete));
 }
 
 QCoro::Task<std::optional<Client>> RequetesPanier::client(const QString &id) const

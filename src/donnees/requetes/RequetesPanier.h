@@ -23,8 +23,10 @@ public:
 
     // Every packaging of these articles, in one query.
     [[nodiscard]] QCoro::Task<std::vector<Conditionnement>> conditionnements(const QStringList &articleIds) const;
-    // Customers by name, ascending, at most `limite`.
-    [[nodiscard]] QCoro::Task<std::vector<Client>> clientsParNom(qint64 limite) const;
+    // Customers by name, ascending, at most `limite`; with a search (trimmed, case folded), only those whose name
+    // contains it or whose phone, spaces removed, contains it without its spaces. The search is a plain text: "%"
+    // and "_" are no wildcards.
+    [[nodiscard]] QCoro::Task<std::vector<Client>> clientsParNom(QString recherche, qint64 limite) const;
     [[nodiscard]] QCoro::Task<std::optional<Client>> client(const QString &id) const;
 
     // The packagings grouped by article, each group by factor ascending (an unreadable factor counts as 1; equal

@@ -6,9 +6,12 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
+#include <memory>
 #include <stdexcept>
 
 #include "plateforme/coeur/FinReponse.h"
+
+#include "config.h"
 
 ChargeurImages::ChargeurImages(QString dossierCache, QObject *parent)
     : QObject(parent)
@@ -38,15 +41,39 @@ QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
     requete.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     requete.setTransferTimeout(60000);
     QPointer<QNetworkReply> reponse = m_reseau->get(requete);
-    co_await finReponse(reponse.get());
+    // Read as it arrives through a small buffer: a body past the size no photo reaches is abandoned, never held.
+    QNetworkReply *const r = reponse.get();
+    r->setReadBufferSize(256 * 1024);
+    const auto octets = std::make_shared<QByteArray>();
+    const auto tropGrande = std::make_shared<bool>(false);
+    // Data is taken only on readyRead: read earlier, a photo served from the disk cache would never finish.
+    const auto suivre = [r, octets, tropGrande, limite = Config::tailleMaxReponse()](bool prendre) {
+        if (*tropGrande)
+            return;
+        const QVariant annoncee = r->header(QNetworkRequest::ContentLengthHeader);
+        if ((annoncee.isValid() && annoncee.toLongLong() > limite) || octets->size() + r->bytesAvailable() > limite) {
+            *tropGrande = true;
+            octets->clear();
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+            return;
+        }
+        if (prendre && r->isOpen())
+            *octets += r->readAll();
+    };
+    connect(r, &QNetworkReply::metaDataChanged, r, [suivre] { suivre(false); });
+    connect(r, &QIODevice::readyRead, r, [suivre] { suivre(true); });
+    co_await finReponse(r);
     if (!reponse)
         throw std::runtime_error("Image abandonnée.");
     reponse->deleteLater();
+    suivre(true);
+    if (*tropGrande)
+        throw std::runtime_error("Image trop volumineuse.");
     const int statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reponse->error() != QNetworkReply::NoError || statut < 200 || statut >= 300)
         throw std::runtime_error("Image indisponible.");
     QImage image;
-    if (!image.loadFromData(reponse->readAll()))
+    if (!image.loadFromData(*octets))
         throw std::runtime_error("Image illisible.");
     co_return image;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include <QCoro/QCoroTask>
 
@@ -27,3 +28,8 @@ public:
 // the share sheet. Only the last path element of `nom` is used, so a name cannot write outside that folder.
 // Throws std::runtime_error when the folder, the file or the sheet fails.
 QCoro::Task<void> partagerFichier(Partage *partage, QByteArray octets, QString nom, QString mime);
+
+// The same for content that comes as it is made (a download): `ecrire` writes it into the open file, which replaces
+// one of that name only once `ecrire` has completed; when `ecrire` fails, nothing is left and its error passes on.
+using EcritureFichier = std::function<QCoro::Task<void>(QIODevice *sortie)>;
+QCoro::Task<void> partagerFichier(Partage *partage, EcritureFichier ecrire, QString nom, QString mime);

@@ -37,6 +37,8 @@ struct ThemeEntreprise {
     CouleursEtat avertissement; // amber: offline, under review
     CouleursEtat attention; // orange: something waits for the user
     CouleursEtat info; // the primary colour's tint
+    CouleursEtat rendu; // the cart's change band: green, its text darker than a pill's
+    CouleursEtat resteDu; // the cart's balance-due band: rose, with dark red text
     QColor indicateurNavigation; // the selected destination of the bottom bar
     QPalette palette;
     QString feuilleStyle;

@@ -132,8 +132,37 @@ QSize FeuilleTiers::sizeHint() const
 void FeuilleTiers::filtrer()
 {
     m_modele->definirRecherche(m_recherche->texte());
+    compter();
+    // The rows given at the opening answer the empty search.
+    if (m_parametres.chercher && (m_recherches > 0 || !m_recherche->texte().isEmpty()))
+        chercher(m_recherche->texte());
+}
+
+void FeuilleTiers::compter()
+{
     if (m_parametres.titreListe)
         m_modele->definirEntete(m_parametres.titreListe(m_modele->nombreAffiches()));
+}
+
+QCoro::Task<> FeuilleTiers::chercher(QString texte)
+{
+    const quint64 numero = ++m_recherches;
+    QPointer<FeuilleTiers> moi(this);
+    QList<ElementTiers> elements;
+    try {
+        auto recherche = m_parametres.chercher(texte);
+        elements = co_await std::move(recherche);
+    } catch (const std::exception &e) {
+        qWarning("Recherche de tiers : %s", e.what());
+        co_return;
+    } catch (...) {
+        qWarning("Recherche de tiers : erreur inconnue");
+        co_return;
+    }
+    if (!moi || numero != m_recherches)
+        co_return;
+    m_modele->definirElements(std::move(elements), m_recherche->texte());
+    compter();
 }
 
 void FeuilleTiers::choisir(const QModelIndex &index)

@@ -24,6 +24,10 @@ struct ParametresChoixTiers {
     std::optional<QString> choisi; // the party chosen so far
     QString detailAucun; // second line of the "none" row
     QList<ElementTiers> elements; // in the order shown
+    // When given, each change of the search asks the caller for the parties that match the text (the empty text
+    // included) and they replace `elements`: a list too long to hold whole is still searched whole. The chooser
+    // keeps only the answer to the latest text; a failure is logged and leaves the list as it was.
+    std::function<QCoro::Task<QList<ElementTiers>>(QString)> chercher;
     QString icone; // Material name
     QString iconeAucun; // Material name
     QString libelleAucun;
@@ -59,6 +63,8 @@ public:
 
 private:
     void filtrer();
+    void compter();
+    QCoro::Task<> chercher(QString texte);
     void choisir(const QModelIndex &index);
     QCoro::Task<> nouveau();
 
@@ -68,6 +74,7 @@ private:
     Bouton *const m_nouveau;
     QListView *const m_liste;
     CadreFeuille *const m_cadre;
+    quint64 m_recherches = 0; // searches asked of the caller; only the latest answer shows
 };
 
 // Opens the chooser over the navigator that shows `contexte`: the chosen id, "" for the "none" row, or nothing

@@ -17,12 +17,25 @@ ModeleTiers::~ModeleTiers() = default;
 void ModeleTiers::definirRecherche(const QString &recherche)
 {
     beginResetModel();
+    filtrer(recherche);
+    endResetModel();
+}
+
+void ModeleTiers::definirElements(QList<ElementTiers> elements, const QString &recherche)
+{
+    beginResetModel();
+    m_elements = std::move(elements);
+    filtrer(recherche);
+    endResetModel();
+}
+
+void ModeleTiers::filtrer(const QString &recherche)
+{
     m_affiches.clear();
     for (int i = 0; i < m_elements.size(); ++i) {
         if (passeRecherche(m_elements[i], recherche))
             m_affiches.append(i);
     }
-    endResetModel();
 }
 
 void ModeleTiers::definirEntete(const QString &entete)

@@ -37,6 +37,8 @@ public:
     ~ModeleTiers() override;
 
     void definirRecherche(const QString &recherche);
+    // Replaces the parties (the caller's matches for a new search); the search then applies to them.
+    void definirElements(QList<ElementTiers> elements, const QString &recherche);
     void definirEntete(const QString &entete);
     [[nodiscard]] int nombreAffiches() const;
     // The row whose key is `cle`, invalid when none shows.
@@ -47,7 +49,9 @@ public:
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    const QList<ElementTiers> m_elements;
+    void filtrer(const QString &recherche);
+
+    QList<ElementTiers> m_elements;
     const std::optional<QString> m_choisi;
     const Textes m_textes;
     QList<int> m_affiches; // indexes into m_elements

@@ -202,6 +202,32 @@ TEST_F(EcranSynchro_, SessionFermeeParLaSynchroRameneALaConnexion)
     EXPECT_EQ(c.fournisseurs->motifDeconnexionProvider().valeur(), NonMembre().message());
 }
 
+// The language shown is the default locale's, which the root view sets with the scope's.
+TEST_F(EcranSynchro_, UneReponseTropVolumineuseSeDitDansLaLangueAffichee)
+{
+    montrer();
+    const QLocale avant;
+    const struct {
+        const char *langue;
+        QString ligne;
+    } cas[] = {
+        { "fr",
+            QStringLiteral("La réponse du serveur est trop volumineuse : elle a été interrompue. Rien n'a été effacé ; "
+                           "réessayez plus tard.") },
+        { "en", QStringLiteral("The server's answer is too large: it was stopped. Nothing was erased; try again later.") },
+        { "sw", QStringLiteral("Jibu la seva ni kubwa mno: limesimamishwa. Hakuna kilichofutwa; jaribu tena baadaye.") },
+    };
+    for (const auto &[langue, ligne] : cas) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(langue)));
+        c.portee->definirLangue(QString::fromLatin1(langue));
+        c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(ReponseTropVolumineuse())) };
+        bouton()->click();
+        EXPECT_TRUE(attendre([&] { return bouton()->isEnabled() && texte("resultat") == ligne; }))
+            << langue << ": " << texte("resultat").toStdString();
+    }
+    QLocale::setDefault(avant);
+}
+
 TEST_F(EcranSynchro_, DerniereSynchroEnHeureLocale)
 {
     ::attendre(c.base->ecrireMeta(QStringLiteral("derniere_synchro"), QStringLiteral("2024-03-05T14:07:00.000")));

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -92,20 +93,27 @@ TEST(LargeurDesPages, SansLimiteSurUneFenetreEtroite)
     EXPECT_EQ(f.ecran->cadre()->width(), 800);
 }
 
-TEST(ChangementDeLargeur, FranchirNeufCentsRefaitLaPageMaisPasDouzeCents)
+// A change of layout keeps the page shown and what was typed in it.
+TEST(ChangementDeLargeur, LaPageEtSaSaisieSurviventAuxSeuils)
 {
-    ContexteAccueil c(false);
-    Fenetre f(c, 1000);
+    ContexteAccueil c(true);
+    Fenetre f(c, 1300);
     f.ecran->choisirOnglet(2);
     QPointer<QWidget> page = f.ecran->page();
-    c.racine->resize(1300, 760);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->rail()->etendu(); }, 5000));
-    EXPECT_EQ(f.ecran->page(), page.data());
-    c.racine->resize(850, 760);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->barre()->isVisible(); }, 5000));
-    EXPECT_TRUE(page.isNull());
+    ASSERT_EQ(page->objectName(), QStringLiteral("EcranProduits"));
+    auto *recherche = page->findChild<QLineEdit *>(QStringLiteral("rechercheProduits"));
+    ASSERT_NE(recherche, nullptr);
+    recherche->setFocus();
+    QTest::keyClicks(recherche, QStringLiteral("bissap"));
+    for (const int largeur : { 1000, 850, 1300 }) {
+        c.racine->resize(largeur, 760);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ecran->width() == largeur; }, 5000)) << largeur;
+        EXPECT_EQ(f.ecran->barre()->isVisible(), largeur < EcranAccueil::largeurRail) << largeur;
+        EXPECT_EQ(f.ecran->rail()->etendu(), largeur >= EcranAccueil::largeurRailEtendu) << largeur;
+        ASSERT_EQ(f.ecran->page(), page.data()) << largeur;
+        EXPECT_EQ(recherche->text(), QStringLiteral("bissap")) << largeur;
+    }
     EXPECT_EQ(f.ecran->onglet(), 2);
-    EXPECT_EQ(f.ecran->page()->objectName(), QStringLiteral("EcranProduits"));
 }
 
 // A language switch renames the rail's entries; on a wide window they stay shown, at once and after the window

@@ -259,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(MonEntreprise,
         CasLogo{ "jpegReduitEnHauteur", "photo.jpeg", "JPEG", 900, 1800, false, "logo.jpg", QSize(400, 800) },
         // The bytes decide, not the name the file carries.
         CasLogo{ "jpegNommePng", "photo.png", "JPEG", 120, 120, false, "logo.jpg", QSize(120, 120) },
-        CasLogo{ "pngNommeJpg", "dessin.jpg", "PNG", 120, 80, false, "logo.png", QSize(120, 80) }),
+        CasLogo{ "pngNommeJpg", "dessin.jpg", "PNG", 120, 80, false, "logo.png", QSize(120, 80) },
+        // WebP is read (the image-formats plugin) and sent as JPEG.
+        CasLogo{ "webpReduitEnJpeg", "logo.webp", "WEBP", 1200, 600, false, "logo.jpg", QSize(800, 400) }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 TEST_F(MonEntreprise_, UnFichierQuiNEstPasUneImageEstRefuseAuChoix)

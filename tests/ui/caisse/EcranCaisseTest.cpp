@@ -188,19 +188,21 @@ TEST_F(Caisse, PucesDesNatures)
     EXPECT_EQ(puces(), textes({ "Tous", "Marchandises", "Services" }));
     cliquer(QStringLiteral("filtre_service"));
     EXPECT_TRUE(grilleDevient({ "livraison" }));
-    // The selection keeps applying while the row is hidden: one nature left.
+    // One nature left: the row hides and its selection goes with it, so nothing on screen keeps narrowing.
     chercherTexte(QStringLiteral("liv"));
     EXPECT_TRUE(attendreQue([&] { return m_caisse->articles().size() == 1; }));
     EXPECT_EQ(grille(), textes({ "livraison" }));
     EXPECT_EQ(puces(), QStringList());
     chercherTexte(QStringLiteral("riz"));
-    EXPECT_TRUE(grilleDevient({}));
+    EXPECT_TRUE(grilleDevient({ "riz" }));
     chercherTexte(QString());
-    ASSERT_TRUE(attendreQue([&] { return m_caisse->articles().size() == 4; }));
-    // Still narrowed to services until "Tous" is chosen.
-    EXPECT_EQ(grille(), textes({ "livraison" }));
-    cliquer(QStringLiteral("filtre_tous"));
     EXPECT_TRUE(grilleDevient({ "huile", "livraison", "riz", "savon" }));
+    EXPECT_EQ(puces(), textes({ "Tous", "Marchandises", "Services" }));
+    EXPECT_TRUE(trouver<RangeePuces>(QStringLiteral("filtres"))->puce(0)->isChecked()) << "\"Tous\" is chosen again";
+    // While the row shows, a selection keeps applying to every search.
+    cliquer(QStringLiteral("filtre_service"));
+    chercherTexte(QStringLiteral("i"));
+    EXPECT_TRUE(grilleDevient({ "livraison" }));
 }
 
 TEST_F(Caisse, PucesDesCategoriesQuandIlYEnA)

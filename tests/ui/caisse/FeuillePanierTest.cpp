@@ -16,6 +16,7 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/requetes/RequetesPanier.h"
 #include "ui/tiers/ChoixTiers.h"
+#include "ui/theme/Style.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/DelegueLigneListe.h"
@@ -423,6 +424,51 @@ TEST_F(FeuillePanier_, ASalePaidInBothCurrenciesShowsAndRecordsTheChange)
         lignes({ { "28000", "CDF", "mobile_money" }, { "1000", "USD", "mobile_money" } }));
 }
 
+// The change and balance bands as drawn: their own tint and a dark text that reads on it, as the totals panel
+// gives them (not the lighter texts of the state pills).
+struct CasBande {
+    const char *cle;
+    const char *reglement;
+    const char *paiement; // typed in USD; empty for none
+    QRgb fond;
+    QRgb texte;
+};
+
+class BandeTotaux_ : public FeuillePanier_, public ::testing::WithParamInterface<CasBande>
+{
+};
+
+TEST_P(BandeTotaux_, IsDrawnInItsTintWithItsDarkText)
+{
+    const CasBande &cas = GetParam();
+    ouvrir(parametres(panier({ { "savon-p", 1 } })));
+    cliquer(QString::fromLatin1(cas.reglement));
+    if (*cas.paiement)
+        payer(QString::fromLatin1(cas.paiement));
+    const QString cle = QString::fromLatin1(cas.cle);
+    ASSERT_TRUE(apparu(cle));
+    for (int passe = 0; passe < 4; ++passe)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *bande = trouver<QWidget>(cle);
+    const QImage image = bande->grab().toImage();
+    const qreal echelle = image.devicePixelRatio();
+    // Inside the band's left padding, clear of the rounded corners and of the text.
+    EXPECT_EQ(QColor(image.pixel(int(Espace::m / 2 * echelle), image.height() / 2)), QColor(cas.fond));
+    // The heavy amount has pixels of exactly the text colour; none of another strong colour.
+    const QRect zone(trouver<QLabel>(cle + QStringLiteral("Montant"))->geometry());
+    int pleins = 0;
+    for (int y = int(zone.top() * echelle); y < int((zone.bottom() + 1) * echelle); ++y)
+        for (int x = int(zone.left() * echelle); x < int((zone.right() + 1) * echelle); ++x)
+            pleins += image.pixel(x, y) == cas.texte ? 1 : 0;
+    EXPECT_GT(pleins, 0) << "no pixel of " << QColor(cas.texte).name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FeuillePanier,
+    BandeTotaux_,
+    ::testing::Values(CasBande{ "aRendre", "reglement_comptant", "20", qRgb(0xDC, 0xFC, 0xE7), qRgb(0x14, 0x53, 0x2D) },
+        CasBande{ "resteDu", "reglement_avance", "", qRgb(0xFF, 0xE4, 0xE1), qRgb(0x7F, 0x1D, 0x1D) }),
+    [](const auto &info) { return std::string(info.param.cle); });
+
 TEST_F(FeuillePanier_, ADepositWithoutACustomerIsRefusedAndNothingIsWrittenUntilOneIsChosen)
 {
     auto p = panier({ { "savon-p", 1 } });
@@ -505,6 +551,35 @@ TEST_F(FeuillePanier_, TheCustomerChooserShowsBalancesAndItsThreeAnswersDoDiffer
     ASSERT_TRUE(
         attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Chantal Mbuyi"); }));
     EXPECT_EQ(brut(QStringLiteral("SELECT nom FROM clients WHERE nom = 'Chantal Mbuyi'")).size(), 1u);
+}
+
+// Past the first page of the chooser (500 by name), a customer is found by a part of the name or of the phone
+// typed in the chooser's search, and chosen.
+TEST_F(FeuillePanier_, EveryCustomerIsFoundByNameOrPhonePastTheFirstPage)
+{
+    (void)brut(QStringLiteral(R"(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)
+INSERT INTO clients (id, nom, telephone, solde_du)
+  SELECT 'k' || i, printf('Client %03d', i), printf('+243 99 %03d %04d', i, i), 0 FROM n;
+)"));
+    ouvrir(parametres(panier({ { "savon-p", 1 } })));
+    for (const char *recherche : { "ENT 700", "99 7000 700" }) {
+        SCOPED_TRACE(recherche);
+        ouvrirChoix();
+        auto *feuille = trouver<FeuilleTiers>(QStringLiteral("feuilleTiers"));
+        ModeleTiers *modele = feuille->modele();
+        EXPECT_EQ(modele->nombreAffiches(), 500);
+        EXPECT_FALSE(modele->indexDe(QStringLiteral("tiers_k700")).isValid());
+        taper(QStringLiteral("rechercheTiers"), QString::fromLatin1(recherche));
+        ASSERT_TRUE(attendreQue([&] { return modele->indexDe(QStringLiteral("tiers_k700")).isValid(); }));
+        EXPECT_EQ(modele->nombreAffiches(), 1);
+        EXPECT_EQ(modele->index(ModeleTiers::ligneEntete).data().toString(), QStringLiteral("Clients (1)"));
+        auto *liste = trouver<QListView>(QStringLiteral("listeTiers"));
+        QTest::mouseClick(
+            liste->viewport(), Qt::LeftButton, {}, liste->visualRect(modele->indexDe(QStringLiteral("tiers_k700"))).center());
+        ASSERT_TRUE(attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Client 700"); }));
+        choisirDansLeChoix(QStringLiteral("tiersAucun"), QStringLiteral("Sans client"));
+    }
 }
 
 // "Payer le reste" in CDF: the smallest amount whose value in USD covers the rest after rounding. The cart is

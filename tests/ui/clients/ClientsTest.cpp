@@ -6,6 +6,7 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/clients/EcranClient.h"
 #include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/clients/LibelleSolde.h"
@@ -164,6 +165,47 @@ TEST_F(Clients_, NouveauClientLanceLaCreationRapideEtUnToucherOuvreLeClient)
         auto *nom = navigateur().pageCourante()->findChild<QLabel *>(QStringLiteral("nomClient"));
         return nom && nom->isVisible() && nom->text() == QStringLiteral("Amani");
     }));
+}
+
+// The customers screen as the home screen makes it, with the real quick creation: the form, then the local writer,
+// which stores the customer and queues it for the server. "Annuler" writes nothing.
+TEST_F(Clients_, LaCreationRapidePasseParLeFormulaireEtLEcrivain)
+{
+    sessionOuverte(deuxDevises);
+    navigateur().definirPremierePage(servicesAccueil(fournisseurs())->pages.clients());
+    racine().show();
+    ASSERT_TRUE(attendreQue([&] { return trouver<QLabel>(QStringLiteral("aucunClient"))->isVisible(); }));
+    const auto formulaireOuvert = [&] {
+        return attendreQue([&] {
+            QWidget *nom = chercher(QStringLiteral("nomClient"));
+            return nom && nom->isVisible();
+        });
+    };
+
+    cliquer(QStringLiteral("nouveauClient"));
+    ASSERT_TRUE(formulaireOuvert());
+    taper(QStringLiteral("nomClient"), QStringLiteral("Zed"));
+    cliquer(QStringLiteral("annulerTiers"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
+    laisserTourner();
+    EXPECT_TRUE(brut(QStringLiteral("SELECT id FROM clients")).empty());
+
+    cliquer(QStringLiteral("nouveauClient"));
+    ASSERT_TRUE(formulaireOuvert());
+    taper(QStringLiteral("nomClient"), QStringLiteral("  Chantal Mbuyi "));
+    taper(QStringLiteral("telClient"), QStringLiteral(" +243 81 222 3333 "));
+    cliquer(QStringLiteral("enregistrerTiers"));
+    ASSERT_TRUE(listeEst({ QStringLiteral("Chantal Mbuyi") }));
+    EXPECT_EQ(brut(QStringLiteral("SELECT nom, telephone, solde_du FROM clients")),
+        (std::vector<std::vector<QString>>{
+            { QStringLiteral("Chantal Mbuyi"), QStringLiteral("+243 81 222 3333"), QStringLiteral("0") } }));
+    EXPECT_EQ(brut(QStringLiteral("SELECT o.type, o.statut, json_extract(o.payload, '$.nom'), "
+                                  "json_extract(o.payload, '$.telephone') FROM operations o JOIN clients c "
+                                  "ON json_extract(o.payload, '$.id') = c.id")),
+        (std::vector<std::vector<QString>>{ { QStringLiteral("client.creer"),
+            QStringLiteral("en_attente"),
+            QStringLiteral("Chantal Mbuyi"),
+            QStringLiteral("+243 81 222 3333") } }));
 }
 
 // The payment dialog on its own: the currencies, the amount read in the chosen one, the mode.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <optional>
+#include <vector>
 
 #include "BancEcran.h"
 #include "donnees/base/tables/ArticlesTable.h"
@@ -86,6 +87,25 @@ protected:
     [[nodiscard]] QString texte(const QString &parent, const QString &nom)
     {
         return texte(trouver(parent), nom);
+    }
+    // The value of a figure of the batch sheet.
+    [[nodiscard]] QString figure(const char *cle)
+    {
+        return texte(trouver(QString::fromLatin1(cle)), QStringLiteral("valeur"));
+    }
+    // The (label, detail, value) of each row of a section of the batch sheet.
+    [[nodiscard]] std::vector<QStringList> rangees(const char *section)
+    {
+        std::vector<QStringList> lignes;
+        QWidget *s = chercher(QString::fromLatin1(section));
+        if (!s)
+            return lignes;
+        for (QWidget *r : s->findChildren<QWidget *>(QStringLiteral("rangee"))) {
+            auto *detail = r->findChild<QLabel *>(QStringLiteral("detail"));
+            lignes.push_back({ texte(r, QStringLiteral("libelle")), detail ? detail->text() : QString(),
+                texte(r, QStringLiteral("valeur")) });
+        }
+        return lignes;
     }
 
     // A bakery: bread counted in crates of 12 pieces, flour in 50 kg bags, sugar in kilos.

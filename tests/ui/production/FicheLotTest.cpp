@@ -5,6 +5,7 @@
 
 #include "BancProduction.h"
 #include "donnees/sync/EcrituresLocales.h"
+#include "donnees/sync/MoteurSync.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
@@ -68,23 +69,6 @@ protected:
     {
         auto *pastille = trouver(u"enteteLot"_qs)->findChild<PastilleStatut *>(u"statutLot"_qs);
         return pastille ? pastille->libelle() : QStringLiteral("<absent>");
-    }
-    QString figure(const char *cle)
-    {
-        return texte(trouver(QString::fromLatin1(cle)), u"valeur"_qs);
-    }
-    // The (label, detail, value) of each row of a section.
-    std::vector<QStringList> rangees(const char *section)
-    {
-        std::vector<QStringList> lignes;
-        QWidget *s = chercher(QString::fromLatin1(section));
-        if (!s)
-            return lignes;
-        for (QWidget *r : s->findChildren<QWidget *>(u"rangee"_qs)) {
-            auto *detail = r->findChild<QLabel *>(u"detail"_qs);
-            lignes.push_back({ texte(r, u"libelle"_qs), detail ? detail->text() : QString(), texte(r, u"valeur"_qs) });
-        }
-        return lignes;
     }
     void demarrer(EcranFicheLot *fiche)
     {
@@ -333,6 +317,67 @@ TEST_F(FicheLot_, LesChiffresDuServeurRemplacentLesAttentes)
     EXPECT_TRUE(trouver(u"noteServices"_qs)->isVisible());
     EXPECT_EQ(texte(fermeture, u"noteServices"_qs),
         u"Déjà compté via les achats rattachés : 7 000 FC (ne le ressaisissez pas)."_qs);
+}
+
+// The batch's whole life on the device, then one synchronisation with the local company server: the sheet shows the
+// server's version, with the planned lines, the consumption and the costs the device left to it.
+class FicheLotServeur : public BancProduction
+{
+protected:
+    static QString q(const char *texte)
+    {
+        return QString::fromUtf8(texte);
+    }
+};
+
+TEST_F(FicheLotServeur, ApresLaSynchroLaFicheMontreLesLignesPrevuesLesConsommationsEtLesCouts)
+{
+    using D = ServeurLocal::Demo;
+    avecServeurLocal();
+    sessionOuverte();
+    MoteurSync &moteur = fournisseurs().moteurProvider();
+    ASSERT_TRUE(attendre(moteur.synchroniser()).complete());
+    EcrituresLocales &e = fournisseurs().ecrituresProvider();
+    const QString id = attendre(e.creerLot(q(D::agence1),
+        { ChargeLot{ u"Braise"_qs, 5000, u"CDF"_qs } },
+        q(D::painPanier10),
+        { LigneLot{ q(D::articleFarine), q(D::farineSac50), Decimal(1), 30000, u"CDF"_qs },
+            LigneLot{ q(D::articleLevure), std::nullopt, Decimal(200), 10, u"CDF"_qs } },
+        q(D::articlePain),
+        Decimal(2)));
+    attendre(e.demarrerLot(id));
+    attendre(e.consommerLot(id,
+        { LigneConsommation{ q(D::articleFarine), q(D::farineSac50), *Decimal::lire(u"0.5"_qs) },
+            LigneConsommation{ q(D::articleLevure), std::nullopt, Decimal(150) } }));
+    attendre(e.cloturerLot(id, { ChargeLot{ u"Transport"_qs, 2500, u"CDF"_qs } }, std::nullopt, std::nullopt, Decimal(2)));
+    const BilanSync bilan = attendre(moteur.synchroniser());
+    ASSERT_TRUE(bilan.complete()) << bilan.messageErreur().toStdString();
+    ASSERT_EQ(bilan.envoyees(), 4);
+
+    auto *fiche = montrer<EcranFicheLot>(id);
+    ASSERT_TRUE(attendreQue([&] { return fiche->lot() && fiche->lot()->etat == u"serveur"_qs && chercher(u"enteteLot"_qs); }));
+    EXPECT_EQ(texte(fiche->barre(), u"titre"_qs), u"LOT-000001"_qs);
+    EXPECT_EQ(figure("figureQuantiteVisee"), u"2 Panier de 10"_qs);
+    EXPECT_EQ(figure("figureQuantiteObtenue"), u"2 Panier de 10"_qs);
+    EXPECT_EQ(figure("figureCoutPrevu"), u"37 000 FC"_qs);
+    // 15 000 FC of flour (half a bag planned at 30 000) and 1 500 FC of yeast, 2 500 FC of transport; 20 loaves.
+    EXPECT_EQ(figure("figureCoutTotal"), u"19 000 FC"_qs);
+    EXPECT_EQ(figure("figureCoutRevient"), u"950 FC / pièce"_qs);
+    EXPECT_EQ(rangees("sectionMatieresPrevues"),
+        (std::vector<QStringList>{ { u"Farine de blé"_qs, u"1 Sac de 50 kg"_qs, u"30 000 FC"_qs },
+            { u"Levure"_qs, u"200 g"_qs, u"2 000 FC"_qs } }));
+    EXPECT_EQ(rangees("sectionChargesPrevues"), (std::vector<QStringList>{ { u"Braise"_qs, QString(), u"5 000 FC"_qs } }));
+    const std::vector<QStringList> consommations = rangees("sectionConsommations");
+    ASSERT_EQ(consommations.size(), 3u);
+    EXPECT_EQ(consommations[0][0], u"Farine de blé"_qs);
+    EXPECT_TRUE(consommations[0][1].startsWith(u"0,5 Sac de 50 kg · "_qs)) << consommations[0][1].toStdString();
+    EXPECT_EQ(consommations[0][2], u"15 000 FC"_qs);
+    EXPECT_EQ(consommations[1][0], u"Levure"_qs);
+    EXPECT_TRUE(consommations[1][1].startsWith(u"150 g · "_qs)) << consommations[1][1].toStdString();
+    EXPECT_EQ(consommations[1][2], u"1 500 FC"_qs);
+    EXPECT_EQ(consommations[2], (QStringList{ u"Total"_qs, QString(), u"16 500 FC"_qs }));
+    EXPECT_EQ(rangees("sectionChargesDuLot"), (std::vector<QStringList>{ { u"Transport"_qs, QString(), u"2 500 FC"_qs } }));
+    EXPECT_FALSE(chercher(u"noteLocale"_qs));
 }
 
 }

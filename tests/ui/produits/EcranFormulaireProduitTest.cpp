@@ -87,7 +87,7 @@ protected:
         return formulaire->erreur().value_or(QString());
     }
     // A picture file in the test's folder.
-    QString image(const QString &nom, QSize taille, bool transparente)
+    QString image(const QString &nom, QSize taille, bool transparente, const char *format = "PNG")
     {
         QImage img(taille, transparente ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         img.fill(transparente ? QColor(0, 0, 255, 0) : QColor(200, 40, 40));
@@ -95,7 +95,7 @@ protected:
         p.fillRect(QRect(QPoint(0, 0), taille / 2), QColor(20, 160, 60));
         p.end();
         const QString chemin = dossier.filePath(nom);
-        EXPECT_TRUE(img.save(chemin, "PNG"));
+        EXPECT_TRUE(img.save(chemin, format)) << "no writer for " << format;
         return chemin;
     }
 
@@ -268,6 +268,31 @@ INSTANTIATE_TEST_SUITE_P(Produit,
                 { "_method", "PUT" } } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
+// The form sends only the packagings added on it: the ones it shows read-only stay on the server, and the
+// synchronisation that follows the save brings them back beside the new price and the new unit.
+TEST_F(Formulaire_, UnProduitModifieGardeSesConditionnementsApresLaSynchro)
+{
+    preparer();
+    droits({ QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") });
+    ouvrir(article(D::agence1, D::articleSoda));
+    ASSERT_TRUE(attendreQue([&] { return champ(QStringLiteral("champ_prix"))->isEnabled(); }));
+    remplir("champ_prix", QStringLiteral("1 600"));
+    unite(QStringLiteral("Carton"), QStringLiteral("12"), QStringLiteral("17 000"));
+    enregistrer();
+    ASSERT_TRUE(messageMontre(QStringLiteral("Produit enregistré."))) << erreur().toStdString();
+    ASSERT_EQ(serveur().requetes("GET", "sync/pull").empty(), false);
+
+    const ArticleCaisse soda = article(D::agence1, D::articleSoda);
+    EXPECT_EQ(soda.conditionnementBase.prixVente, 1600);
+    std::vector<std::pair<QString, std::optional<qint64>>> autres;
+    for (const Conditionnement &c : soda.autresConditionnements)
+        autres.emplace_back(c.nom, c.prixVente);
+    EXPECT_EQ(autres,
+        (std::vector<std::pair<QString, std::optional<qint64>>>{ { QStringLiteral("Carton"), 17000 },
+            { QStringLiteral("Casier de 24"), 1200 },
+            { QStringLiteral("Pack de 6"), 8500 } }));
+}
+
 TEST_F(Formulaire_, UnPrixIlliblePasseAvecUnMessageEtRienNestEnvoye)
 {
     preparer();
@@ -319,13 +344,23 @@ TEST_F(Formulaire_, LesChampsObligatoiresManquantsArretentAvantTouteRequete)
     EXPECT_TRUE(serveur().requetes().empty());
 }
 
-TEST_F(Formulaire_, LaPhotoChoisieEstReencodeeEnJpegReduitEtEnvoyeeMemeSiLeFichierADisparu)
+struct CasPhoto {
+    const char *fichier;
+    const char *format;
+};
+
+class PhotoChoisie : public Formulaire_, public ::testing::WithParamInterface<CasPhoto>
+{
+};
+
+TEST_P(PhotoChoisie, EstReencodeeEnJpegReduitEtEnvoyeeMemeSiLeFichierADisparu)
 {
     preparer();
     ouvrir(std::nullopt);
-    const QString chemin = image(QStringLiteral("IMG_0042.PNG"), QSize(2400, 1000), true);
+    const QString fichier = QString::fromLatin1(GetParam().fichier);
+    const QString chemin = image(fichier, QSize(2400, 1000), true, GetParam().format);
     ASSERT_TRUE(formulaire->prendrePhoto(chemin));
-    EXPECT_EQ(trouver<QLabel>(QStringLiteral("fichierPhoto"))->toolTip(), QStringLiteral("IMG_0042.PNG"));
+    EXPECT_EQ(trouver<QLabel>(QStringLiteral("fichierPhoto"))->toolTip(), fichier);
     const QByteArray jpeg = formulaire->photo();
     ASSERT_TRUE(jpeg.startsWith("\xFF\xD8\xFF"));
     QImage relue;
@@ -344,6 +379,12 @@ TEST_F(Formulaire_, LaPhotoChoisieEstReencodeeEnJpegReduitEtEnvoyeeMemeSiLeFichi
     EXPECT_EQ(parties.back().nomFichier, "photo.jpg");
     EXPECT_EQ(parties.back().contenu, jpeg.toStdString());
 }
+
+// WebP, which phones and galleries often give, is read like PNG and JPEG (the image-formats plugin brings it).
+INSTANTIATE_TEST_SUITE_P(Formulaire,
+    PhotoChoisie,
+    ::testing::Values(CasPhoto{ "IMG_0042.PNG", "PNG" }, CasPhoto{ "galerie.webp", "WEBP" }),
+    [](const auto &info) { return std::string(info.param.format); });
 
 TEST_F(Formulaire_, UnFichierQuiNEstPasUneImageEstRefuseAvecUnMessage)
 {

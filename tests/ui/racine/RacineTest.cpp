@@ -22,6 +22,7 @@
 #include "ui/OrvaneStockApp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
 #include "ui/widgets/BandeauAnalyse.h"
 
 using namespace std::chrono_literals;
@@ -34,6 +35,8 @@ struct Banc : BancEcran {
     int synchros = 0;
     std::exception_ptr erreurSynchro;
     bool fermerALaSynchro = false;
+    // What the first synchronisation brings into the company map, when set.
+    std::optional<nlohmann::ordered_json> entrepriseSynchronisee;
 
     explicit Banc(const QMap<QString, QString> &stockees, std::optional<Phase> depart = std::nullopt)
     {
@@ -53,6 +56,8 @@ struct Banc : BancEcran {
         ++banc->synchros;
         if (banc->fermerALaSynchro)
             co_await banc->session().fermer();
+        if (banc->entrepriseSynchronisee)
+            co_await banc->session().mettreAJourEntreprise(*banc->entrepriseSynchronisee);
         co_return ControleurApp::FinSynchro{ banc->erreurSynchro };
     }
 
@@ -329,6 +334,38 @@ TEST(Racine, UnChangementDeLangueReetiquetteSansPerdreLEtat)
     ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "sw" } }));
     banc.fournisseurs().rafraichirProvider().definir(banc.fournisseurs().rafraichirProvider().valeur() + 1);
     EXPECT_EQ(titre->text(), QStringLiteral("Biashara yako inakaguliwa."));
+}
+
+// The login page's language lasts until someone logs in: from the next phase on, the user's language and theme and
+// the company's colours show without any refresh, and colours brought by the first synchronisation with the home.
+TEST(Racine, ChaquePhaseMontreLaLangueEtLesCouleursDeLaSession)
+{
+    Banc banc(QMap<QString, QString>{});
+    OrvaneStockApp racine(banc.fournisseurs());
+    ASSERT_EQ(banc.controleur().phase(), Phase::connexion);
+    // As the login page's language chooser does: the signed-out map, then a refresh.
+    ::attendre(banc.session().mettreAJourUtilisateur({ { "langue", "en" } }));
+    banc.fournisseurs().rafraichirProvider().definir(1);
+    ASSERT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("en"));
+    ASSERT_FALSE(racine.themeSombre());
+
+    const auto reponse = nlohmann::ordered_json::parse(R"({"token":"j","prefixe":"P1",
+        "utilisateur":{"id":"u1","langue":"fr","theme":"sombre"},
+        "entreprise":{"nom":"Demo","theme":{"couleurs":["#0F766E"]}}})");
+    ::attendre(banc.session().ouvrir(QStringLiteral("demo"), reponse));
+    banc.controleur().connecte();
+    EXPECT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("fr"));
+    EXPECT_TRUE(racine.themeSombre());
+    EXPECT_EQ(racine.theme().primaire, QColor(0x0F, 0x76, 0x6E));
+    EXPECT_EQ(qApp->palette().color(QPalette::Highlight), QColor(0x0F, 0x76, 0x6E));
+
+    banc.entrepriseSynchronisee = nlohmann::ordered_json::parse(R"({"theme":{"couleurs":["#B45309","#1E3A8A"]}})");
+    ::attendre(banc.controleur().pinCree(QStringLiteral("0123")));
+    ASSERT_EQ(banc.controleur().phase(), Phase::pret);
+    EXPECT_EQ(racine.theme().primaire, QColor(0xB4, 0x53, 0x09));
+    EXPECT_EQ(themeCourant().secondaire, QColor(0x1E, 0x3A, 0x8A));
+    EXPECT_EQ(qApp->palette().color(QPalette::Highlight), QColor(0xB4, 0x53, 0x09));
+    EXPECT_EQ(racine.porteeL()->l().nomLocale(), QStringLiteral("fr"));
 }
 
 TEST(Racine, CouleursEtApparenceDeLaSession)

@@ -8,6 +8,7 @@
 #include "BancEcran.h"
 #include "ui/ecrans/statistiques/CaseMois.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -268,6 +269,34 @@ TEST_F(Statistiques_, ErreursAuDessusDesDerniersChiffres)
     serveur().scripter("GET", "statistiques", Reponse::erreur(422, Json{ { "message", "Période invalide." } }));
     touche("mois_3");
     EXPECT_TRUE(attendreQue([&] { return trouver<QLabel>(u"erreur"_s)->text() == u"Période invalide."_s; }, 15000));
+}
+
+// The visible refresh control: it loads the same choice again, shows itself busy until that load ends, and a
+// second tap meanwhile asks nothing more.
+TEST_F(Statistiques_, LeBoutonActualiserRechargeLeMemeChoix)
+{
+    ouvrir();
+    touche("mois_5");
+    attendreFin(2);
+    auto *actualiser = trouver<Bouton>(u"actualiser"_s);
+    EXPECT_TRUE(actualiser->isVisibleTo(ecran));
+    EXPECT_EQ(actualiser->text(), u"Actualiser"_s);
+    EXPECT_FALSE(actualiser->occupe());
+
+    auto retenue = std::make_shared<ServeurLocal::Retenue>();
+    serveur().scripter("GET", "statistiques", reponseJson(Json{ { "valeur_stock", 4200 } }, 1, retenue));
+    touche("actualiser");
+    ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 15000));
+    EXPECT_TRUE(actualiser->occupe());
+    touche("actualiser");
+    retenue->liberer();
+    attendreFin(3);
+    EXPECT_EQ(requetes().size(), 3u);
+    EXPECT_EQ(parametres(requetes().back()), parametres(requetes().at(1)));
+    EXPECT_EQ(texteDe("chiffreStock", "valeur"), u"4 200 FC"_s);
+    EXPECT_FALSE(actualiser->occupe());
+    portee().definirLangue(u"sw"_s);
+    EXPECT_EQ(actualiser->text(), u"Onyesha upya"_s);
 }
 
 // A slow answer to an older choice arrives after the answer to the newer one: it is dropped, and the progress

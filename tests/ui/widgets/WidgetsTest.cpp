@@ -12,6 +12,7 @@
 
 #include "Attendre.h"
 #include "HorlogeFactice.h"
+#include "ServeurLocal.h"
 #include "config.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
@@ -333,6 +334,28 @@ TEST(PhotoArticle, ChargeMetEnCacheEtMontreLeRemplacantSansTexte)
 
 namespace
 {
+
+// A photo whose body goes on and on, with or without an announced length: the load fails (the placeholder shows)
+// once past the limit, without reading the rest.
+TEST(ChargeurImages, UnePhotoSansFinEstAbandonneePasseLaLimite)
+{
+    constexpr qint64 Mio = 1024 * 1024;
+    ServeurLocal serveur;
+    ASSERT_TRUE(Config::definirOrigineLocale(QString::fromStdString(serveur.origine())));
+    QTemporaryDir cache;
+    ChargeurImages chargeur(cache.path());
+    for (const bool annoncee : { false, true }) {
+        const std::string chemin = annoncee ? "/storage/articles/annoncee.png" : "/storage/articles/sans-fin.png";
+        auto flux = std::make_shared<ServeurLocal::Flux>("\x89PNG\r\n", "IDAT", 4 * Config::tailleMaxReponse(), annoncee);
+        serveur.scripter("GET", chemin, ServeurLocal::Reponse::enFlux(flux));
+        EXPECT_THROW(attendre(chargeur.charger(QUrl(QString::fromStdString(serveur.origine() + chemin)))),
+            std::runtime_error)
+            << chemin;
+        // What may still be on its way: the loopback connection's buffers and the reply's own.
+        EXPECT_LT(flux->envoyes.load(), Config::tailleMaxReponse() + 24 * Mio) << chemin;
+    }
+    Config::retirerOrigineLocale();
+}
 
 // The photos of a card list: one fetch per path whatever the number of cards asking, scaled to the thumbnail; a
 // missing one stays failed without being asked again; vider() forgets what was loaded.

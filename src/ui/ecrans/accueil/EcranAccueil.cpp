@@ -285,7 +285,7 @@ void EcranAccueil::construirePage()
         m_cadre->detacher();
     m_cadre->definirPage(nullptr);
     m_ongletConstruit = onglet;
-    m_cadre->limiter(m_large.value_or(false) && onglet != Onglet::caisse ? largeurMaxPage : 0);
+    limiterPage();
     // Reached from taps and change signals: a page that fails to build leaves the area empty.
     try {
         QWidget *page = onglet == Onglet::caisse && m_caisse ? m_caisse.data() : fabriquerPage(onglet);
@@ -307,10 +307,18 @@ void EcranAccueil::disposer(bool forcer)
     m_rail->setVisible(large);
     m_separateur->setVisible(large);
     m_barre->setVisible(!large);
-    // Crossing the threshold makes the selected page anew.
-    m_cadre->definirPage(nullptr);
-    m_ongletConstruit.reset();
-    construirePage();
+    // The page shown stays, with whatever the user entered in it (the till's cart, a search, a form): crossing
+    // the threshold changes only the navigation around it and its width limit.
+    if (m_cadre->page())
+        limiterPage();
+    else
+        construirePage();
+}
+
+void EcranAccueil::limiterPage()
+{
+    const bool caisse = m_ongletConstruit == Onglet::caisse;
+    m_cadre->limiter(m_large.value_or(false) && !caisse ? largeurMaxPage : 0);
 }
 
 void EcranAccueil::showEvent(QShowEvent *evenement)

@@ -70,6 +70,7 @@ private:
     void calculerOnglets();
     void construirePage();
     void disposer(bool forcer);
+    void limiterPage();
     void retranslate();
     void peindreSeparateur();
     void surConnecte();

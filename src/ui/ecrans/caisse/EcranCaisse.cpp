@@ -388,14 +388,18 @@ void EcranCaisse::dessinerPuces(const L &l)
     } else {
         m_puces->reetiqueter(libelles);
     }
-    const std::optional<QString> &filtre = m_pucesCategories ? m_filtreCategorie : m_filtreNature;
+    // The row shows from two chips besides "Tous". A selection applies only while its chip shows: when the row
+    // hides (a search left one nature) or its chip goes, the grid shows all again, never a filter nothing can clear.
+    const bool rangeeVisible = m_valeursPuces.size() >= 3;
+    std::optional<QString> &filtre = m_pucesCategories ? m_filtreCategorie : m_filtreNature;
+    if (filtre && (!rangeeVisible || !m_valeursPuces.contains(*filtre)))
+        filtre.reset();
     const int index = filtre ? int(m_valeursPuces.indexOf(*filtre)) : 0;
     {
         const QSignalBlocker silence(m_puces);
-        if (index >= 0)
-            m_puces->choisir(index);
+        m_puces->choisir(index);
     }
-    m_puces->parentWidget()->parentWidget()->setVisible(m_valeursPuces.size() >= 3);
+    m_puces->parentWidget()->parentWidget()->setVisible(rangeeVisible);
 }
 
 void EcranCaisse::appliquerFiltre()

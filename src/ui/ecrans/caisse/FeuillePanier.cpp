@@ -16,6 +16,7 @@
 #include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
+#include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesPanier.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
@@ -840,11 +841,11 @@ void FeuillePanier::dessinerTotaux(const L &l)
         m_ligneRecu->definir(l.t(u"Reçu", u"Received", u"Imepokelewa"), montant(*recu, p.devise()), nullptr);
     m_bandeRendu->setVisible(rendu && *rendu > 0);
     if (rendu)
-        m_bandeRendu->definir(l.t(u"À rendre", u"Change", u"Chenji"), montant(*rendu, p.devise()), &theme.succes);
+        m_bandeRendu->definir(l.t(u"À rendre", u"Change", u"Chenji"), montant(*rendu, p.devise()), &theme.rendu);
     m_bandeReste->setVisible(m_reglement != typeReglement::comptant && reste && *reste > 0);
     if (reste)
         m_bandeReste->definir(
-            l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montant(*reste, p.devise()), &theme.danger);
+            l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montant(*reste, p.devise()), &theme.resteDu);
 
     m_message->setText(m_erreur.value_or(QString()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
@@ -1010,6 +1011,37 @@ QCoro::Task<std::optional<QString>> idClientRapide(QWidget *contexte, Fournisseu
     co_return client->id;
 }
 
+// How a customer's balance reads in the chooser, fixed when it opens.
+struct LibellesClient {
+    QString aJour;
+    QString doit;
+    QString devise; // the main currency, in which balances are kept
+    QColor couleurAJour;
+    QColor couleurDoit;
+};
+
+ElementTiers elementClient(const Client &c, const LibellesClient &libelles)
+{
+    const bool aJour = c.soldeDu < 1;
+    return ElementTiers{ c.id,
+        c.nom,
+        c.telephone,
+        aJour ? libelles.aJour : libelles.doit + montant(c.soldeDu, libelles.devise),
+        aJour ? libelles.couleurAJour : libelles.couleurDoit };
+}
+
+// The customers that match a search typed in the chooser, read with the store's bounded search.
+QCoro::Task<QList<ElementTiers>> clientsCherches(Base *base, QString texte, LibellesClient libelles)
+{
+    auto lecture = RequetesPanier(*base).clientsParNom(std::move(texte), clientsAuPlus);
+    const std::vector<Client> clients = co_await std::move(lecture);
+    QList<ElementTiers> elements;
+    elements.reserve(qsizetype(clients.size()));
+    for (const Client &c : clients)
+        elements.append(elementClient(c, libelles));
+    co_return elements;
+}
+
 } // namespace
 
 QCoro::Task<> FeuillePanier::choisirClient()
@@ -1021,7 +1053,7 @@ QCoro::Task<> FeuillePanier::choisirClient()
     Fournisseurs *fournisseurs = &m_fournisseurs;
     const RequetesPanier requetes(fournisseurs->baseProvider());
     try {
-        auto lecture = requetes.clientsParNom(clientsAuPlus);
+        auto lecture = requetes.clientsParNom(QString(), clientsAuPlus);
         const std::vector<Client> clients = co_await std::move(lecture);
         if (!moi)
             co_return;
@@ -1030,16 +1062,19 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (principale.isEmpty())
             principale = panier().devise();
         const ThemeEntreprise &theme = themeCourant();
+        const LibellesClient libelles{ l.t(u"À jour", u"Settled", u"Hana deni"),
+            l.t(u"Doit ", u"Owes ", u"Anadaiwa "),
+            principale,
+            theme.succes.texte,
+            theme.danger.texte };
         ParametresChoixTiers p = ParametresChoixTiers::clients(l);
-        for (const Client &c : clients) {
-            const bool aJour = c.soldeDu < 1;
-            p.elements.append(ElementTiers{ c.id,
-                c.nom,
-                c.telephone,
-                aJour ? l.t(u"À jour", u"Settled", u"Hana deni")
-                      : l.t(u"Doit ", u"Owes ", u"Anadaiwa ") + montant(c.soldeDu, principale),
-                aJour ? theme.succes.texte : theme.danger.texte });
-        }
+        for (const Client &c : clients)
+            p.elements.append(elementClient(c, libelles));
+        // The first rows are a page; every customer past it is reached by a search in the store.
+        Base *base = &fournisseurs->baseProvider();
+        p.chercher = [base, libelles](QString texte) {
+            return clientsCherches(base, std::move(texte), libelles);
+        };
         if (m_client)
             p.choisi = m_client->id;
         p.surNouveau = [fournisseurs](QWidget *contexte) {

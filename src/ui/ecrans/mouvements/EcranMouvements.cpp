@@ -13,6 +13,7 @@
 #include "donnees/api/ClientApi.h"
 #include "l10n/L.h"
 #include "plateforme/coeur/Horloge.h"
+#include "plateforme/gui/Partage.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
@@ -494,9 +495,12 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
 
     QString message;
     try {
-        QCoro::Task<QByteArray> appel = fournisseurs.apiProvider().exporterMouvements(f, format);
-        QByteArray octets = co_await std::move(appel);
-        QCoro::Task<> partage = fournisseurs.partagerFichier(std::move(octets), nom, mime);
+        // The file goes to disk as it arrives: an export may be larger than any answer kept in memory.
+        ClientApi &api = fournisseurs.apiProvider();
+        EcritureFichier telecharger = [&api, f, format](QIODevice *sortie) {
+            return api.exporterMouvements(f, format, sortie);
+        };
+        QCoro::Task<> partage = partagerFichier(&fournisseurs.partage(), std::move(telecharger), nom, mime);
         co_await std::move(partage);
         message = pret + nom;
     } catch (...) {

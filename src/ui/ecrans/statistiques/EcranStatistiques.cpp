@@ -25,6 +25,7 @@
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/Puce.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -147,6 +148,7 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     , m_annees{ m_anneeCourante }
     , m_moisDu(fournisseurs.horlogeProvider().maintenant().toLocalTime().date().month())
     , m_moisAu(m_moisDu)
+    , m_actualiser(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_modeUnMois(new Puce(QString(), this))
     , m_modeIntervalleBouton(new Puce(QString(), this))
     , m_titreAnnees(new QLabel(this))
@@ -167,6 +169,8 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     , m_carteMeilleurs(new Carte(m_resultats))
 {
     setObjectName(QStringLiteral("EcranStatistiques"));
+    m_actualiser->setObjectName(QStringLiteral("actualiser"));
+    m_actualiser->definirIcone(QStringLiteral("refresh"));
     m_modeUnMois->setObjectName(QStringLiteral("modeUnMois"));
     m_modeIntervalleBouton->setObjectName(QStringLiteral("modeIntervalle"));
     m_progression->setObjectName(QStringLiteral("chargement"));
@@ -265,12 +269,14 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     resultats->addLayout(totaux);
     resultats->addWidget(m_carteMeilleurs);
 
+    ajouter(m_actualiser);
     ajouter(periode);
     ajouter(m_progression);
     ajouter(m_texteErreur);
     ajouter(m_resultats);
 
-    // The desktop's pull-down: F5 loads again without changing the choice.
+    // The desktop's pull-down: the refresh button, and F5, load again without changing the choice.
+    connect(m_actualiser, &Bouton::clicked, this, [this] { charger(); });
     auto *raccourci = new QShortcut(QKeySequence::Refresh, this);
     connect(raccourci, &QShortcut::activated, this, [this] { charger(); });
     connect(&fournisseurs.rafraichirProvider(), &SignalChangement::change, this, &EcranStatistiques::rafraichir);
@@ -419,6 +425,8 @@ void EcranStatistiques::retranslate(const L &l)
     const QList<int> choisies = annees();
 
     definirTitre(l.t(u"Statistiques", u"Statistics", u"Takwimu"));
+    m_actualiser->setText(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    m_actualiser->definirOccupe(m_chargement);
     m_modeUnMois->setText(l.t(u"Un mois", u"One month", u"Mwezi mmoja"));
     m_modeIntervalleBouton->setText(l.t(u"De … à …", u"From … to …", u"Kuanzia … hadi …"));
     m_modeUnMois->setChecked(!m_modeIntervalle);

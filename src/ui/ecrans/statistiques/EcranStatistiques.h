@@ -8,6 +8,7 @@
 #include "domaine/Statistiques.h"
 #include "ui/widgets/PageEcran.h"
 
+class Bouton;
 class CaseMois;
 class Carte;
 class Fournisseurs;
@@ -69,6 +70,7 @@ private:
     quint64 m_generation = 0; // of the latest load
     bool m_meilleursAJour = false;
 
+    Bouton *const m_actualiser;
     Puce *const m_modeUnMois;
     Puce *const m_modeIntervalleBouton;
     QLabel *const m_titreAnnees;
