@@ -1,11 +1,11 @@
 #include "app.h"
 
-#include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "l10n/L.h"
 #include "plateforme/gui/FinApplication.h"
 #include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
@@ -48,18 +48,25 @@ QCoro::Task<> Application::executer()
 {
     QPointer<Application> moi(this);
     std::unique_ptr<Fournisseurs> fournisseurs;
+    QString cause;
     try {
         fournisseurs = co_await principal();
     } catch (const std::exception &e) {
         qCritical("Échec du démarrage : %s", e.what());
+        cause = QString::fromUtf8(e.what());
     } catch (...) {
         qCritical("Échec du démarrage.");
     }
     if (!moi)
         co_return;
     if (!fournisseurs) {
-        // Queued: a failure met before the event loop runs must still end it.
-        QTimer::singleShot(0, qApp, [] { terminerApplication(1); });
+        // No session yet, so no language of the user's: the system's when served, else French.
+        const std::unique_ptr<L> l = langueSupportee(QLocale()) ? lookupL(QLocale()) : std::make_unique<LFr>();
+        QString message = l->t(u"Zendaro n'a pas pu démarrer.", u"Zendaro could not start.",
+            u"Zendaro imeshindwa kuanza.");
+        if (!cause.isEmpty())
+            message += u"\n\n" + cause;
+        terminerApresEchec(this, message);
         co_return;
     }
     m_fournisseurs = std::move(fournisseurs);

@@ -73,7 +73,12 @@ source_debian() {
     echo "$dossier"
 }
 
-sources_apt
+# --pret leaves the apt sources alone: without source entries nothing was ever built here.
+if [ "${1:-}" = --pret ]; then
+    apt-cache showsrc qt6-base 2>/dev/null | grep -q . || exit 1
+else
+    sources_apt
+fi
 version_qt="$(version_source qt6-base)"
 version_sqlite="$(version_source sqlite3)"
 version_hote="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"

@@ -320,7 +320,8 @@ TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrag
     EXPECT_TRUE(fs::exists(s_captures / "verrou.png"));
 }
 
-// Wine's Credential Manager refuses every call when its encryption key has the wrong type.
+// Wine's Credential Manager refuses every call when its encryption key has the wrong type. The program has no
+// terminal to show its log in: the message shows in a window, and closing it ends the program with a failure.
 TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
 {
     const std::string cle = "HKCU\\Software\\Wine\\Credential Manager";
@@ -328,19 +329,20 @@ TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
     const bool sauvee = lancer({ ZENDARO_WINE64, "reg", "export", cle, cheminWindows(sauvegarde), "/y" }) == 0;
     ASSERT_EQ(lancer({ ZENDARO_WINE64, "reg", "add", cle, "/v", "EncryptionKey", "/t", "REG_SZ", "/d", "x", "/f" }), 0);
 
-    const fs::path sortie = s_dossier / "refus.log";
-    std::error_code ignoree;
-    fs::remove(sortie, ignoree);
-    const std::string commande = std::string(ZENDARO_WINE64) + " '" + (programme() / "Zendaro.exe").string() + "' > '"
-        + sortie.string() + "' 2>&1";
-    // The program ends by itself: no window waiting forever for a first frame.
-    const int code = lancer({ "sh", "-c", commande },
-        { { "ZENDARO_ORIGINE_LOCALE", s_serveur->origine() }, { "WINEQT_FORCE_STDERR_LOGGING", "1" } }, 60);
-    EXPECT_NE(code, 124) << "still running after 60 s";
-    // Qt writes the log in the Windows code page: the message is looked for by its ASCII parts.
-    const std::string texte = texteFichier(sortie);
+    const auto debutLog = fs::exists(journalWine()) ? fs::file_size(journalWine()) : 0;
+    EXPECT_EQ(piloter("refus", { { "WINEQT_FORCE_STDERR_LOGGING", "1" } }), 1) << texteFichier(journalWine());
+    const Journal j = journal();
+    EXPECT_TRUE(valeurs(j, "echec").empty()) << valeur(j, "echec") << "\nvisible: " << valeur(j, "visibles");
+    EXPECT_EQ(valeur(j, "fin"), "ok");
+    const std::string message = valeur(j, "message");
+    // The first line is in the system's language; the vault's message follows it.
+    EXPECT_NE(message.find("Zendaro"), std::string::npos) << message;
+    EXPECT_NE(message.find("Coffre : lecture de « appareil_uid » impossible ("), std::string::npos) << message;
+    EXPECT_TRUE(fs::exists(s_captures / "refus.png"));
+    // The log has it too, as on Linux; Qt writes it in the Windows code page, so it is looked for by its ASCII parts.
+    const std::string log = texteFichier(journalWine()).substr(debutLog);
     for (const char *partie : { "Coffre : lecture de ", "appareil_uid", " impossible (" })
-        EXPECT_NE(texte.find(partie), std::string::npos) << partie << " in:\n" << texte;
+        EXPECT_NE(log.find(partie), std::string::npos) << partie << " in:\n" << log;
 
     lancer({ ZENDARO_WINE64, "reg", "delete", cle, "/f" });
     if (sauvee) {

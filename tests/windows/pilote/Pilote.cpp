@@ -1,10 +1,11 @@
 // Drives Zendaro.exe from inside its own process, for the tests under Wine: a Qt generic plugin that the test loads
 // with QT_QPA_GENERIC_PLUGINS=pilote. It works the screens with mouse and key events as a user would, step by step,
 // each step waiting for what the screen must show first, and writes a journal ("key=value" lines, UTF-8).
-// Environment: ZENDARO_PILOTE_SCENARIO "premier" (login, PIN, first synchronisation, one cash sale) or "reprise"
-// (unlock with the PIN after a restart); ZENDARO_PILOTE_JOURNAL the journal's path; ZENDARO_PILOTE_SIGNAUX a folder:
+// Environment: ZENDARO_PILOTE_SCENARIO "premier" (login, PIN, first synchronisation, one cash sale), "reprise"
+// (unlock with the PIN after a restart) or "refus" (the message of a failed start, closed by its button); ZENDARO_PILOTE_JOURNAL the journal's path; ZENDARO_PILOTE_SIGNAUX a folder:
 // at "signal=<name>" the driver waits until the test has made the file <name> there (after a screenshot, or once the
 // server holds the sale).
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimeZone>
 #include <QTimer>
@@ -52,6 +54,8 @@ public:
             premier();
         else if (scenario == u"reprise")
             reprise();
+        else if (scenario == u"refus")
+            refus();
         m_minuterie.setInterval(100);
         connect(&m_minuterie, &QTimer::timeout, this, &Pilote::avancer);
         m_minuterie.start();
@@ -117,6 +121,16 @@ private:
         });
         attendreSignal(QStringLiteral("accueil_reprise"), [this] { return accueil(); }, 60000);
         fermer();
+    }
+
+    void refus()
+    {
+        attendreSignal(QStringLiteral("refus"), [] { return message() != nullptr; });
+        ajouter(QStringLiteral("fermer_message"), [] { return message() != nullptr; }, [this] {
+            noter(QStringLiteral("message"), message()->text().replace(u'\n', u' '));
+            noter(QStringLiteral("fin"), QStringLiteral("ok"));
+            cliquer(message()->button(QMessageBox::Ok));
+        });
     }
 
     void ajouter(QString nom, std::function<bool()> prete, std::function<void()> agir, int delaiMs = 30000)
@@ -214,6 +228,11 @@ private:
     static bool accueil()
     {
         return visible(u"accueil") && visible(u"railNavigation") && visible(u"destination1");
+    }
+
+    static QMessageBox *message()
+    {
+        return qobject_cast<QMessageBox *>(visible(u"echecDemarrage"));
     }
 
     static QAbstractItemView *grille()
