@@ -54,6 +54,10 @@ pid_t demarrer(const std::vector<std::string> &commande, const Variables &variab
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
+    // The sanitizer settings are this test program's own. Passed on to Wine, Zendaro.exe no longer ends after
+    // its window has closed (seen with the test preset's settings, cause not found).
+    for (const char *nom : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS" })
+        unsetenv(nom);
     for (const auto &[nom, valeur] : variables)
         setenv(nom.c_str(), valeur.c_str(), 1);
     const int sortie = open(journalWine().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
