@@ -1,20 +1,35 @@
 #include "app.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "l10n/L.h"
+#include "l10n/PorteeL.h"
+#include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/gui/FinApplication.h"
 #include "ui/OrvaneStockApp.h"
+#include "ui/ecrans/acces/EcranCoffreIndisponible.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
 #include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Style.h"
+#include "ui/theme/ThemeEntreprise.h"
 
 Application::Application(QWidget *parent)
+    : Application(nullptr, delaiCoffreParDefaut, parent)
+{
+}
+
+Application::Application(std::unique_ptr<CoffreSecurise> coffre, std::chrono::milliseconds delaiCoffre, QWidget *parent)
     : QWidget(parent)
+    , m_coffre(std::move(coffre))
+    , m_delaiCoffre(delaiCoffre)
 {
     setObjectName(QStringLiteral("application"));
     setWindowTitle(QStringLiteral("Zendaro"));
@@ -36,7 +51,7 @@ void Application::demarrer()
 
 bool Application::prete() const
 {
-    return m_racine != nullptr;
+    return m_racine != nullptr || m_pageCoffre != nullptr;
 }
 
 OrvaneStockApp *Application::racine() const
@@ -44,13 +59,57 @@ OrvaneStockApp *Application::racine() const
     return m_racine;
 }
 
+EcranCoffreIndisponible *Application::pageCoffre() const
+{
+    return m_pageCoffre;
+}
+
+void Application::closeEvent(QCloseEvent *evenement)
+{
+    // Closed before the start could finish: the event loop ends with 1, whatever closing the last window does.
+    if (!m_racine) {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        terminerApplication(1);
+    }
+    QWidget::closeEvent(evenement);
+}
+
+void Application::montrerCoffre(bool echec)
+{
+    const auto etat = echec ? EcranCoffreIndisponible::Etat::Echec : EcranCoffreIndisponible::Etat::Attente;
+    if (m_pageCoffre) {
+        m_pageCoffre->definirEtat(etat);
+        return;
+    }
+    // No session yet, so no user language: the system's when it is one of ours.
+    const QLocale systeme = QLocale::system();
+    appliquerTheme(themeEntreprise({}, palette().color(QPalette::Window).lightness() < 128));
+    m_pageCoffre = new EcranCoffreIndisponible(etat, this);
+    auto *portee = new PorteeL(m_pageCoffre);
+    portee->definirLangue(langueSupportee(systeme) ? systeme.name().left(2) : QStringLiteral("fr"));
+    // Worded now, under its scope: the first frame may be drawn before the page's show event.
+    m_pageCoffre->definirEtat(etat);
+    layout()->addWidget(m_pageCoffre);
+    Q_EMIT racinePrete();
+}
+
 QCoro::Task<> Application::executer()
 {
     QPointer<Application> moi(this);
+    // No silent wait: past the delay the window opens and says what it waits for.
+    QTimer::singleShot(m_delaiCoffre, this, [this] {
+        if (!m_racine && !m_pageCoffre)
+            montrerCoffre(false);
+    });
     std::unique_ptr<Fournisseurs> fournisseurs;
     QString cause;
+    bool coffre = false;
     try {
-        fournisseurs = co_await principal();
+        QCoro::Task<std::unique_ptr<Fournisseurs>> depart = principal(std::move(m_coffre));
+        fournisseurs = co_await std::move(depart);
+    } catch (const ErreurCoffre &e) {
+        qCritical("Échec du démarrage : %s", e.what());
+        coffre = true;
     } catch (const std::exception &e) {
         qCritical("Échec du démarrage : %s", e.what());
         cause = QString::fromUtf8(e.what());
@@ -59,6 +118,10 @@ QCoro::Task<> Application::executer()
     }
     if (!moi)
         co_return;
+    if (coffre) {
+        montrerCoffre(true);
+        co_return;
+    }
     if (!fournisseurs) {
         // No session yet, so no language of the user's: the system's when served, else French.
         const std::unique_ptr<L> l = langueSupportee(QLocale()) ? lookupL(QLocale()) : std::make_unique<LFr>();
@@ -69,6 +132,9 @@ QCoro::Task<> Application::executer()
         terminerApresEchec(this, message);
         co_return;
     }
+    // The store answered late: the start goes on in place of the page.
+    delete m_pageCoffre;
+    m_pageCoffre = nullptr;
     m_fournisseurs = std::move(fournisseurs);
     Fournisseurs &f = *m_fournisseurs;
     // The home screen needs the registry's services, so its screens join the access screens here.

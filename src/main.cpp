@@ -11,11 +11,14 @@
 #include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/ReglesWidgets.h"
 
-QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
+QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecurise> coffre)
 {
-    // 1. The UI binding: style and names, before any use of the protected storage or the database.
+    // 1. The UI binding: style, the kit's rules for every widget and names, before any use of the protected storage
+    // or the database.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ReglesWidgets::installer();
     QCoreApplication::setOrganizationName(QStringLiteral("Zendaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zendaro"));
     // Development setting: a loopback origin (the local company server) instead of the real server domain.
@@ -24,7 +27,9 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal()
 
     // 2. The vault and the session.
     Surcharges surcharges;
-    surcharges.coffre = creerCoffreSysteme(QStringLiteral("Zendaro"));
+    surcharges.coffre = std::move(coffre);
+    if (!surcharges.coffre)
+        surcharges.coffre = creerCoffreSysteme(QStringLiteral("Zendaro"));
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
     co_await surcharges.session->charger();
 

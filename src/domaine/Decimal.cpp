@@ -160,22 +160,17 @@ std::optional<Decimal> Decimal::lire(QStringView texte)
     // value = mantissa × 10^k, and 10^(ordre-1) <= |value| < 10^ordre
     const std::int64_t k = exposant - std::int64_t(chiffresFraction);
     const std::int64_t ordre = significatifs + k;
-    const Rationnel plafond(_puissanceDe10(unsigned(limiteExposant)));
-    const Rationnel plancher(Entier(1), _puissanceDe10(unsigned(limiteExposant)));
+    // The order alone says whether the value leaves [10^-limite, 10^limite]: 10^(ordre-1) <= |value| < 10^ordre. A
+    // value inside is exact; the limits (big rationals) are made only for one outside.
     Rationnel absolu;
-    if (ordre > limiteExposant + 1) {
-        absolu = plafond;
-    } else if (ordre < -limiteExposant) {
-        absolu = plancher;
+    if (ordre > limiteExposant) {
+        absolu = Rationnel(_puissanceDe10(unsigned(limiteExposant)));
+    } else if (ordre <= -limiteExposant) {
+        absolu = Rationnel(Entier(1), _puissanceDe10(unsigned(limiteExposant)));
     } else {
         const Entier mantisse(chiffres);
         absolu = k >= 0 ? Rationnel(mantisse * _puissanceDe10(unsigned(k)))
                         : Rationnel(mantisse, _puissanceDe10(unsigned(-k)));
-        if (absolu > plafond) {
-            absolu = plafond;
-        } else if (absolu < plancher) {
-            absolu = plancher;
-        }
     }
     return Decimal(DecimalValeur{ negatif ? Rationnel(-absolu) : absolu });
 }

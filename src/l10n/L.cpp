@@ -88,6 +88,11 @@ const L *L::chercher(const QWidget *widget)
     return nullptr;
 }
 
+QString L::libelleValeur(const QString &libelle, const QString &valeur) const
+{
+    return libelle + t(u" : ", u": ", u": ") + valeur;
+}
+
 QString L::premiereSynchronisation() const
 {
     return t(u"Première synchronisation…", u"First synchronisation…", u"Usawazishaji wa kwanza…");

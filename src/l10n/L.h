@@ -77,6 +77,10 @@ public:
     // The same, or null when the widget is not (yet) under a scope.
     static const L *chercher(const QWidget *widget);
 
+    // A label and its value on one line: "Reste dû : 500 FC" in French, "Balance due: 500 FC" in English and Swahili,
+    // which put no space before a colon.
+    [[nodiscard]] QString libelleValeur(const QString &libelle, const QString &valeur) const;
+
     // Texts of the shell itself.
     [[nodiscard]] QString premiereSynchronisation() const;
     [[nodiscard]] QString horsLigne(qint64 enAttente) const;

@@ -1,6 +1,5 @@
 #include "ui/DialogueConfirmation.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroFuture>
@@ -9,6 +8,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 DialogueConfirmation::DialogueConfirmation(const QString &titre,
     const QString &message,
@@ -17,8 +17,8 @@ DialogueConfirmation::DialogueConfirmation(const QString &titre,
     bool danger,
     QWidget *parent)
     : QWidget(parent)
-    , m_titre(new QLabel(titre, this))
-    , m_message(new QLabel(message, this))
+    , m_titre(new LibelleMasquable(titre, this))
+    , m_message(new LibelleMasquable(message, this))
     , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
 {
     setObjectName(QStringLiteral("confirmation"));

@@ -5,7 +5,7 @@
 
 class BoutonsDialogue;
 class Navigateur;
-class QLabel;
+class LibelleMasquable;
 
 // A yes-or-no question drawn as a dialog over the window. The cancel button answers no, the action button (or Return)
 // yes, and closing it otherwise (backdrop, Escape, a phase change) counts as no. The action button has the focus.
@@ -42,7 +42,7 @@ protected:
 private:
     void repondre(bool oui);
 
-    QLabel *const m_titre;
-    QLabel *const m_message;
+    LibelleMasquable *const m_titre;
+    LibelleMasquable *const m_message;
     BoutonsDialogue *const m_boutons;
 };

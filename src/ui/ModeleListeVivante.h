@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <concepts>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -45,9 +46,19 @@ public:
     void remplacer(std::vector<Ligne> nouvelles)
     {
         if (memesCles(nouvelles)) {
+            // From the first row that differs to the last (every row for a type without ==): a load that found the
+            // same rows repaints nothing.
+            int premier = 0;
+            int dernier = int(nouvelles.size()) - 1;
+            if constexpr (std::equality_comparable<Ligne>) {
+                while (premier <= dernier && nouvelles[std::size_t(premier)] == m_lignes[std::size_t(premier)])
+                    ++premier;
+                while (dernier >= premier && nouvelles[std::size_t(dernier)] == m_lignes[std::size_t(dernier)])
+                    --dernier;
+            }
             m_lignes = std::move(nouvelles);
-            if (!m_lignes.empty())
-                Q_EMIT dataChanged(index(0), index(int(m_lignes.size()) - 1));
+            if (premier <= dernier)
+                Q_EMIT dataChanged(index(premier), index(dernier));
             return;
         }
         beginResetModel();

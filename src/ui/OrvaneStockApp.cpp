@@ -8,11 +8,13 @@
 #include <chrono>
 #include <exception>
 
+#include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/Horloge.h"
 #include "l10n/L.h"
 #include "l10n/PorteeL.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/acces/EcranStockageIllisible.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -65,6 +67,15 @@ OrvaneStockApp::OrvaneStockApp(Fournisseurs &fournisseurs, QWidget *parent)
     connect(&controleur, &ControleurApp::phaseChangee, this, [this](Phase phase) {
         sansException("Changement de phase", [&] { montrerPhase(phase); });
     });
+    // A store found unusable replaces whatever shows, as a phase change does; the login screen keeps what is typed.
+    if (Base *base = m_fournisseurs.baseSiFournie())
+        connect(base, &Base::stockageInutilisable, this, [this] {
+            sansException("Données illisibles", [&] {
+                const Phase phase = m_fournisseurs.phaseProvider().phase();
+                if (phase != Phase::connexion)
+                    montrerPhase(phase);
+            });
+        });
     connect(&m_fournisseurs.rafraichirProvider(), &SignalChangement::change, this, [this] {
         sansException("Rafraîchissement", [&] { appliquerApparence(); });
     });
@@ -153,6 +164,13 @@ void OrvaneStockApp::montrerPhase(Phase phase)
     // A phase change follows a new session or user map (a login replaces the language chosen on the login page,
     // a first synchronisation brings the company's colours): the new screen shows with them.
     appliquerApparence();
+    // Every phase but the login's shows the store's figures or writes to it: none may claim anything from a store
+    // that cannot be read. The login screen stays, and says so when a login reaches the store.
+    const Base *base = m_fournisseurs.baseSiFournie();
+    if (phase != Phase::connexion && base && base->erreurStockage()) {
+        m_navigateur->definirPremierePage(new EcranStockageIllisible(base->erreurStockage()));
+        return;
+    }
     QWidget *ecran = fabrique()(phase, m_fournisseurs);
     if (!ecran)
         ecran = ecranProvisoire(phase, m_fournisseurs);

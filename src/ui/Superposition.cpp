@@ -21,6 +21,8 @@ Superposition::Superposition(Genre genre, QWidget *contenu, QWidget *parent)
     disposition->addWidget(contenu);
     m_promesse.start();
     setFocusPolicy(Qt::StrongFocus);
+    // A content that fills in after opening (lines loaded, an error shown) asks its panel for more room.
+    m_panneau->installEventFilter(this);
 }
 
 Superposition::~Superposition()
@@ -62,6 +64,15 @@ bool Superposition::completer(std::any resultat)
     return true;
 }
 
+bool Superposition::event(QEvent *evenement)
+{
+    // The content changed its size after opening (texts set at its first show, a new language, a line of error):
+    // the panel takes its new size.
+    if (evenement->type() == QEvent::LayoutRequest)
+        placer();
+    return QWidget::event(evenement);
+}
+
 void Superposition::mousePressEvent(QMouseEvent *evenement)
 {
     // A press on the backdrop dismisses; presses on the panel never reach here.
@@ -89,16 +100,29 @@ void Superposition::resizeEvent(QResizeEvent *)
     placer();
 }
 
+bool Superposition::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == m_panneau && evenement->type() == QEvent::LayoutRequest)
+        placer();
+    return QWidget::eventFilter(objet, evenement);
+}
+
 void Superposition::placer()
 {
     const QSize ideale = m_panneau->sizeHint();
     if (m_genre == Genre::Feuille) {
         const int largeur = qMin(width(), 720);
-        const int hauteur = qMin(qMax(ideale.height(), m_panneau->minimumSizeHint().height()), height() * 9 / 10);
+        // A content may ask for more than its layout needs (a chooser opens at most of the window's height); the
+        // panel's own hint would not say so when a wrapped label makes it answer by height for width.
+        const QMargins marges = m_panneau->layout()->contentsMargins();
+        const int voulue = qMax(ideale.height(), m_contenu->sizeHint().height() + marges.top() + marges.bottom());
+        const int hauteur = qMin(qMax(voulue, m_panneau->minimumSizeHint().height()), height() * 9 / 10);
         m_panneau->setGeometry((width() - largeur) / 2, height() - hauteur, largeur, hauteur);
     } else {
         const int largeur = qMin(width() - 48, qMax(ideale.width(), 360));
-        const int hauteur = qMin(height() - 48, ideale.height());
+        // Wrapped texts need more lines when the window is narrower than the panel would like.
+        const int voulue = m_panneau->hasHeightForWidth() ? m_panneau->heightForWidth(largeur) : ideale.height();
+        const int hauteur = qMin(height() - 48, qMax(voulue, m_panneau->minimumSizeHint().height()));
         m_panneau->setGeometry((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
     }
 }

@@ -31,10 +31,12 @@ Q_SIGNALS:
     void termine();
 
 protected:
+    bool event(QEvent *evenement) override;
     void mousePressEvent(QMouseEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
     void paintEvent(QPaintEvent *evenement) override;
     void resizeEvent(QResizeEvent *evenement) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     void placer();

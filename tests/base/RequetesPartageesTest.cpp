@@ -10,6 +10,8 @@
 #include "FuseauHoraire.h"
 #include "donnees/requetes/RequetesTableau.h"
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 const QString ag = QStringLiteral("ag1");
@@ -121,6 +123,28 @@ TEST_F(Caisse, ConditionnementsEtStock)
     EXPECT_EQ(articles[2].article.id, QStringLiteral("a2"));
     EXPECT_FALSE(articles[2].stock.has_value());
     EXPECT_TRUE(articles[2].autresConditionnements.empty());
+}
+
+// The other packagings in the order SQLite gives texts (their UTF-8 bytes), whatever the order they were stored in:
+// U+FF11 comes before U+1D7CF there, though not in UTF-16.
+TEST_F(Caisse, ConditionnementsDansLOrdreDuTexteDeLeurFacteur)
+{
+    const char *facteurs[] = { "6", "\xF0\x9D\x9F\x8F", "12", "\xEF\xBC\x91", "2" };
+    attendre(b.base().transaction([&](Transaction &t) {
+        article(t, "a6", "Ordre");
+        conditionnement(t, "a6-base", "a6", "1", true);
+        for (const char *facteur : facteurs) {
+            const QByteArray id = QByteArray("a6-") + facteur;
+            conditionnement(t, id.constData(), "a6", facteur, false);
+        }
+    }));
+    const auto articles = attendre(b.base().articlesCaisse(ag, QStringLiteral("ordre")));
+    ASSERT_EQ(articles.size(), 1u);
+    QStringList ordre;
+    for (const Conditionnement &c : articles[0].autresConditionnements)
+        ordre << c.facteur;
+    EXPECT_EQ(ordre,
+        QStringList({ u"12"_s, u"2"_s, u"6"_s, QString::fromUtf8("\xEF\xBC\x91"), QString::fromUtf8("\xF0\x9D\x9F\x8F") }));
 }
 
 // At most 200 articles, counted before those without a base packaging are left out.

@@ -19,6 +19,7 @@ namespace
 
 std::string g_lanceur;
 std::string g_capture;
+int g_codeAttendu = 0;
 
 std::string titre(Display *d, Window w)
 {
@@ -120,7 +121,7 @@ TEST(Lanceur, FenetreDessineeEtTitree)
         EXPECT_EQ(std::system(commande.c_str()), 0);
     }
 
-    // Close it the way a window manager does; the launcher then ends with 0.
+    // Close it the way a window manager does; the launcher then ends with the code expected.
     Atom protocoles = XInternAtom(d, "WM_PROTOCOLS", False);
     Atom supprimer = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XEvent e{};
@@ -146,7 +147,7 @@ TEST(Lanceur, FenetreDessineeEtTitree)
         FAIL() << "the launcher did not end after its window closed";
     }
     ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), 0);
+    EXPECT_EQ(WEXITSTATUS(statut), g_codeAttendu);
     XCloseDisplay(d);
 }
 
@@ -156,11 +157,13 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <launcher> [screenshot.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <launcher> [screenshot.png [exit code once closed]]\n", argv[0]);
         return 2;
     }
     g_lanceur = argv[1];
     if (argc > 2)
         g_capture = argv[2];
+    if (argc > 3)
+        g_codeAttendu = std::atoi(argv[3]);
     return RUN_ALL_TESTS();
 }

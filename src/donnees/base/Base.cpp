@@ -2,10 +2,11 @@
 #include "domaine/Statuts.h"
 
 #include <QDir>
+#include <QHash>
 #include <QThread>
 #include <algorithm>
-#include <map>
 
+#include "ErreurBase.h"
 #include "Minuscules.h"
 #include "Travailleur.h"
 #include "plateforme/coeur/DossiersPlateforme.h"
@@ -27,6 +28,23 @@ void definirDossierTemporaire(const DossiersPlateforme &dossiers)
     if (!temporaire || temporaire->isEmpty())
         return;
     sqlite3_temp_directory = sqlite3_mprintf("%s", QDir::toNativeSeparators(*temporaire).toUtf8().constData());
+}
+
+// SQLite's BINARY order of two texts, the order of their UTF-8 bytes, which is that of their code points: UTF-16
+// units compare the same way once the surrogates are moved above the rest of the basic plane.
+bool avantBinaire(QStringView a, QStringView b)
+{
+    const auto rang = [](char16_t u) -> char16_t {
+        if (u < 0xD800)
+            return u;
+        return u < 0xE000 ? char16_t(u + 0x2000) : char16_t(u - 0x800);
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return rang(a[i].unicode()) < rang(b[i].unicode());
+    }
+    return a.size() < b.size();
 }
 } // namespace
 
@@ -79,8 +97,10 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
         [travailleur, base, corps = std::move(corps), ecriture, fin = std::move(fin)]() {
             std::exception_ptr erreur;
             QSet<QString> touchees;
+            bool ouverture = true;
             try {
                 Connexion &connexion = travailleur->connexion();
+                ouverture = false;
                 connexion.executer(ecriture ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
                 try {
                     Transaction transaction(connexion, *base);
@@ -99,15 +119,45 @@ void Base::lancer(std::function<void(Transaction &)> corps, bool ecriture, std::
             }
             QMetaObject::invokeMethod(
                 base,
-                [base, touchees = std::move(touchees), erreur, fin]() {
+                [base, touchees = std::move(touchees), erreur, ouverture, fin]() {
                     --base->m_enCours;
                     if (!touchees.isEmpty())
                         base->annoncer(touchees);
+                    if (erreur)
+                        base->noterEchec(erreur, ouverture);
                     fin(erreur);
                 },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+std::exception_ptr Base::erreurStockage() const
+{
+    return m_erreurStockage;
+}
+
+void Base::noterEchec(const std::exception_ptr &erreur, bool ouverture)
+{
+    if (m_erreurStockage)
+        return;
+    bool illisible = ouverture;
+    QByteArray texte = QByteArrayLiteral("erreur inconnue");
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ErreurBase &e) {
+        illisible = illisible || e.nature() == NatureEchecBase::Illisible;
+        texte = e.what();
+    } catch (const std::exception &e) {
+        texte = e.what();
+    } catch (...) { // NOLINT(bugprone-empty-catch): only the store's own failures say something about its file
+    }
+    if (!illisible)
+        return;
+    // The raw text, once: screens word it for the user.
+    qWarning("Données locales inutilisables : %s", texte.constData());
+    m_erreurStockage = erreur;
+    Q_EMIT stockageInutilisable();
 }
 
 void Base::annoncer(const QSet<QString> &tables)
@@ -188,18 +238,20 @@ std::vector<ArticleCaisse> Base::articlesCaisse(
     for (const auto &article : articles)
         ids.push_back(article.id);
 
+    // Packagings as stored, each article's sorted here by factor as SQL would: SQLite's sort of all of them was a
+    // third of this read.
     const auto &c = s.conditionnements();
-    std::map<QString, std::vector<Conditionnement>> parArticle;
-    for (auto &conditionnement : t.lire(Select(c)
-                                            .filtrer(c.col(&Conditionnement::articleId).dans(ids))
-                                            .trierPar(c.col(&Conditionnement::facteur).asc())))
+    QHash<QString, std::vector<Conditionnement>> parArticle;
+    parArticle.reserve(qsizetype(ids.size()));
+    for (auto &conditionnement : t.lire(Select(c).filtrer(c.col(&Conditionnement::articleId).dans(ids))))
         parArticle[conditionnement.articleId].push_back(std::move(conditionnement));
 
     const auto &so = s.soldes();
-    std::map<QString, QString> stocks;
+    QHash<QString, QString> stocks;
+    stocks.reserve(qsizetype(ids.size()));
     for (auto &solde :
         t.lire(Select(so).filtrer(so.col(&Solde::agenceId).egal(agenceId) && so.col(&Solde::articleId).dans(ids))))
-        stocks[solde.articleId] = std::move(solde.quantite);
+        stocks.insert(solde.articleId, std::move(solde.quantite));
 
     std::vector<ArticleCaisse> resultat;
     resultat.reserve(articles.size());
@@ -207,7 +259,10 @@ std::vector<ArticleCaisse> Base::articlesCaisse(
         auto trouve = parArticle.find(article.id);
         if (trouve == parArticle.end())
             continue;
-        const auto &liste = trouve->second;
+        auto &liste = *trouve;
+        std::stable_sort(liste.begin(), liste.end(), [](const Conditionnement &x, const Conditionnement &y) {
+            return avantBinaire(x.facteur, y.facteur);
+        });
         const auto base =
             std::find_if(liste.begin(), liste.end(), [](const Conditionnement &x) { return x.estUniteBase; });
         if (base == liste.end())
@@ -217,8 +272,8 @@ std::vector<ArticleCaisse> Base::articlesCaisse(
             if (!x.estUniteBase)
                 ac.autresConditionnements.push_back(x);
         }
-        if (auto stock = stocks.find(article.id); stock != stocks.end())
-            ac.stock = stock->second;
+        if (auto stock = stocks.constFind(article.id); stock != stocks.cend())
+            ac.stock = *stock;
         resultat.push_back(std::move(ac));
     }
     return resultat;

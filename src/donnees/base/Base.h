@@ -30,7 +30,8 @@ class Travailleur;
 // The local database: one SQLite connection owned by one worker thread. Every statement is a job
 // posted from the UI thread and awaited there. The file is opened, and its schema created or
 // upgraded to version 4 in one transaction, when the first job arrives; jobs posted earlier wait.
-// If the opening fails, that job and every later one fail with the same error.
+// If the opening fails, that job and every later one fail with the same error. Nothing here ever
+// deletes or replaces the file, however damaged it is.
 // Public methods are called from the thread that made the Base (the UI thread).
 class Base final : public QObject, public SchemaBase
 {
@@ -136,6 +137,10 @@ public:
     // From the local midnight starting the day of `jour` to the next local midnight (calendar days).
     Vivant<std::vector<Vente>> *ventesDu(const QString &agenceId, const QDateTime &jour, QObject *parent);
 
+    // The failure that made the store unusable: its opening failed, or a job found the file damaged or not a
+    // database (ErreurBase of nature Illisible). Null while the store works; once set it stays.
+    [[nodiscard]] std::exception_ptr erreurStockage() const;
+
     // Jobs posted whose answer has not come back to this thread yet.
     int travauxEnCours() const
     {
@@ -149,6 +154,8 @@ public:
 Q_SIGNALS:
     // After each committed job that wrote, with the tables it touched (UI thread).
     void tablesModifiees(const QSet<QString> &tables);
+    // Once, when erreurStockage() becomes set (UI thread).
+    void stockageInutilisable();
 
 private:
     explicit Base(QString chemin, QString erreurPreparation = {});
@@ -169,12 +176,14 @@ private:
     // then fin runs on this object's thread, after the touched tables were announced.
     void lancer(std::function<void(Transaction &)> corps, bool ecriture, std::function<void(std::exception_ptr)> fin);
     void annoncer(const QSet<QString> &tables);
+    void noterEchec(const std::exception_ptr &erreur, bool ouverture);
     void inscrire(RequeteVivante *requete);
 
     QString m_chemin;
     QThread *m_fil = nullptr;
     Travailleur *m_travailleur = nullptr;
     int m_enCours = 0;
+    std::exception_ptr m_erreurStockage;
     std::vector<QPointer<RequeteVivante>> m_vivantes;
 };
 

@@ -60,11 +60,14 @@ struct Remise {
 } // namespace
 
 Connexion::Connexion(const QString &chemin)
+    : m_chemin(QFileInfo(chemin).absoluteFilePath())
 {
-    const QFileInfo fichier(chemin);
+    const QFileInfo fichier(m_chemin);
     if (!QDir().mkpath(fichier.absolutePath()))
-        throw ErreurBase(QStringLiteral("Impossible de créer le dossier de la base : ") + fichier.absolutePath());
-    const QByteArray cheminUtf8 = fichier.absoluteFilePath().toUtf8();
+        throw ErreurBase(QStringLiteral("Impossible de créer le dossier de la base : ") + fichier.absolutePath(),
+            SQLITE_CANTOPEN,
+            m_chemin);
+    const QByteArray cheminUtf8 = m_chemin.toUtf8();
     const int code = sqlite3_open_v2(
         cheminUtf8.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
@@ -72,7 +75,7 @@ Connexion::Connexion(const QString &chemin)
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base %1 : %2").arg(chemin, message), code);
+        throw ErreurBase(QStringLiteral("Impossible d'ouvrir la base %1 : %2").arg(chemin, message), code, m_chemin);
     }
     sqlite3_extended_result_codes(m_db, 1);
     try {
@@ -110,7 +113,8 @@ void Connexion::echouer(int code, const QString &contexte) const
 {
     throw ErreurBase(QStringLiteral("Erreur de la base (%1) : %2 — %3")
                          .arg(QString::number(code), QString::fromUtf8(sqlite3_errmsg(m_db)), contexte),
-        code);
+        code,
+        m_chemin);
 }
 
 sqlite3_stmt *Connexion::preparer(const QString &sql)

@@ -39,6 +39,7 @@ private:
     sqlite3_stmt *preparer(const QString &sql);
     [[noreturn]] void echouer(int code, const QString &contexte) const;
 
+    QString m_chemin; // absolute, named in every error
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
 };

@@ -1,9 +1,30 @@
 #include "ErreurBase.h"
 
-ErreurBase::ErreurBase(const QString &message, int code)
+#include <sqlite3.h>
+
+ErreurBase::ErreurBase(const QString &message, int code, QString fichier)
     : std::runtime_error(message.toStdString())
     , m_code(code)
+    , m_fichier(std::move(fichier))
 {
+}
+
+NatureEchecBase ErreurBase::nature() const
+{
+    switch (m_code & 0xff) {
+    case SQLITE_FULL:
+        return NatureEchecBase::DisquePlein;
+    case SQLITE_READONLY:
+        return NatureEchecBase::LectureSeule;
+    case SQLITE_IOERR:
+        return NatureEchecBase::EntreeSortie;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        return NatureEchecBase::Illisible;
+    default:
+        return NatureEchecBase::Autre;
+    }
 }
 
 QString ErreurBase::message() const

@@ -4,20 +4,37 @@
 #include <stdexcept>
 #include <vector>
 
-// Any failure of the local store: opening, schema check, SQL, a row that cannot be read.
+// What a failure of the store means for the one who met it, from SQLite's primary result code.
+enum class NatureEchecBase {
+    Autre,
+    DisquePlein, // SQLITE_FULL
+    LectureSeule, // SQLITE_READONLY
+    EntreeSortie, // SQLITE_IOERR: the disk failed a read or a write
+    Illisible, // SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CANTOPEN: the file cannot be opened or read as a database
+};
+
+// Any failure of the local store: opening, schema check, SQL, a row that cannot be read. The message is the raw text
+// (for the log); screens word it from nature() and fichier().
 class ErreurBase : public std::runtime_error
 {
 public:
-    explicit ErreurBase(const QString &message, int code = 0);
+    explicit ErreurBase(const QString &message, int code = 0, QString fichier = {});
     [[nodiscard]] QString message() const;
     // SQLite's extended result code when the failure came from SQLite, 0 otherwise.
     [[nodiscard]] int code() const
     {
         return m_code;
     }
+    [[nodiscard]] NatureEchecBase nature() const;
+    // The store's file when the failure came from its connection; empty otherwise.
+    [[nodiscard]] const QString &fichier() const
+    {
+        return m_fichier;
+    }
 
 private:
     int m_code;
+    QString m_fichier;
 };
 
 enum class TypeEchec { ValeurManquante, NonNullable };

@@ -4,7 +4,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <stdexcept>
+
+const Texte ErreurPartage::impossible{ u"Partage impossible.", u"The file could not be shared.", u"Faili haikuweza kushirikiwa." };
+const Texte ErreurPartage::ecriture{ u"Écriture du fichier impossible.",
+    u"The file could not be written.",
+    u"Faili haikuweza kuandikwa." };
+
+ErreurPartage::ErreurPartage(const Texte &texte)
+    : std::runtime_error(LFr().t(texte).toStdString())
+    , m_texte(texte)
+{
+}
+
+const Texte &ErreurPartage::texte() const
+{
+    return m_texte;
+}
 
 Partage::Partage(QObject *parent)
     : QObject(parent)
@@ -25,11 +40,15 @@ namespace
 QString _chemin(const Partage &partage, const QString &nom)
 {
     const QString dossier = partage.dossierTemporaire();
-    if (dossier.isEmpty() || !QDir(dossier).exists())
-        throw std::runtime_error("Dossier temporaire introuvable.");
+    if (dossier.isEmpty() || !QDir(dossier).exists()) {
+        qWarning("Partage : dossier temporaire introuvable");
+        throw ErreurPartage(ErreurPartage::ecriture);
+    }
     const QString fichier = QFileInfo(QString(nom).replace(u'\\', u'/')).fileName();
-    if (fichier.isEmpty() || fichier == u"." || fichier == u"..")
-        throw std::runtime_error("Nom de fichier invalide.");
+    if (fichier.isEmpty() || fichier == u"." || fichier == u"..") {
+        qWarning("Partage : nom de fichier invalide");
+        throw ErreurPartage(ErreurPartage::ecriture);
+    }
     return QDir(dossier).filePath(fichier);
 }
 
@@ -41,7 +60,7 @@ QCoro::Task<void> partagerFichier(Partage *partage, QByteArray octets, QString n
     QSaveFile sortie(chemin);
     sortie.setDirectWriteFallback(true);
     if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
-        throw std::runtime_error("Écriture du fichier impossible.");
+        throw ErreurPartage(ErreurPartage::ecriture);
     QCoro::Task<void> feuille = partage->partager(chemin, mime, QFileInfo(chemin).fileName());
     co_await std::move(feuille);
 }
@@ -54,11 +73,11 @@ QCoro::Task<void> partagerFichier(Partage *partage, EcritureFichier ecrire, QStr
         QSaveFile sortie(chemin);
         sortie.setDirectWriteFallback(true);
         if (!sortie.open(QIODevice::WriteOnly))
-            throw std::runtime_error("Écriture du fichier impossible.");
+            throw ErreurPartage(ErreurPartage::ecriture);
         QCoro::Task<void> ecriture = ecrire(&sortie);
         co_await std::move(ecriture);
         if (!sortie.commit())
-            throw std::runtime_error("Écriture du fichier impossible.");
+            throw ErreurPartage(ErreurPartage::ecriture);
     }
     QCoro::Task<void> feuille = partage->partager(chemin, mime, QFileInfo(chemin).fileName());
     co_await std::move(feuille);

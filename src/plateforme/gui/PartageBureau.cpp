@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <stdexcept>
 
 PartageBureau::PartageBureau(QObject *parent)
     : Partage(parent)
@@ -14,6 +13,6 @@ PartageBureau::~PartageBureau() = default;
 QCoro::Task<void> PartageBureau::partager(QString chemin, QString, QString)
 {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(chemin)))
-        throw std::runtime_error("Partage impossible.");
+        throw ErreurPartage(ErreurPartage::impossible);
     co_return;
 }

@@ -1,6 +1,5 @@
 #include "plateforme/gui/PartageFactice.h"
 
-#include <stdexcept>
 
 PartageFactice::PartageFactice(QString dossier, QObject *parent)
     : Partage(parent)
@@ -13,7 +12,7 @@ PartageFactice::~PartageFactice() = default;
 QCoro::Task<void> PartageFactice::partager(QString chemin, QString mime, QString sujet)
 {
     if (m_echouer)
-        throw std::runtime_error("Partage impossible.");
+        throw ErreurPartage(ErreurPartage::impossible);
     m_appels.append({ chemin, mime, sujet });
     co_return;
 }

@@ -126,6 +126,11 @@ Base &Fournisseurs::baseProvider()
     return *m_s.base;
 }
 
+Base *Fournisseurs::baseSiFournie() const
+{
+    return m_s.base.get();
+}
+
 Session &Fournisseurs::sessionProvider()
 {
     if (!m_s.session)

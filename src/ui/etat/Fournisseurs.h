@@ -68,6 +68,8 @@ public:
 
     // Throw std::logic_error("baseProvider") / ("sessionProvider") when none was supplied.
     [[nodiscard]] Base &baseProvider();
+    // The database, or null when none was supplied.
+    [[nodiscard]] Base *baseSiFournie() const;
     [[nodiscard]] Session &sessionProvider();
     [[nodiscard]] Phase phaseDepartProvider() const;
     [[nodiscard]] ControleurApp &phaseProvider();

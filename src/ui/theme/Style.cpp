@@ -1,6 +1,12 @@
 #include "ui/theme/Style.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -30,6 +36,27 @@ double facteur(Typo typo)
     return 1.0;
 }
 
+// The arrow of the drop-downs, in the theme's secondary text colour. A style sheet takes images only from files: the
+// icon is written once per colour, at 1x and 2x, to a folder that lives as long as the program.
+QString regleFlecheListe(const ThemeEntreprise &theme)
+{
+    static QTemporaryDir dossier;
+    if (!dossier.isValid())
+        return {};
+    const QString nom = QStringLiteral("fleche_") + theme.texteSecondaire.name(QColor::HexRgb).mid(1);
+    const QString chemin = QDir(dossier.path()).filePath(nom + QStringLiteral(".png"));
+    if (!QFileInfo::exists(chemin)) {
+        const bool ecrit = Icones::pixmap(u"expand_more", 20, theme.texteSecondaire, 1.0).save(chemin)
+            && Icones::pixmap(u"expand_more", 20, theme.texteSecondaire, 2.0)
+                   .save(QDir(dossier.path()).filePath(nom + QStringLiteral("@2x.png")));
+        if (!ecrit) {
+            qWarning("Thème : flèche des listes non écrite dans %s", qUtf8Printable(dossier.path()));
+            return {};
+        }
+    }
+    return QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 20px; height: 20px; }\n").arg(chemin);
+}
+
 }
 
 QFont police(const QFont &base, Typo typo, QFont::Weight poids)
@@ -56,7 +83,7 @@ void appliquerTheme(const ThemeEntreprise &theme)
     // The kit reads the theme when the palette change reaches it, so the theme is in place first.
     courant() = theme;
     qApp->setPalette(theme.palette);
-    qApp->setStyleSheet(theme.feuilleStyle);
+    qApp->setStyleSheet(theme.feuilleStyle + regleFlecheListe(theme));
 }
 
 QString css(const QColor &couleur, double opacite)

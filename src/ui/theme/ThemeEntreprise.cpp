@@ -17,6 +17,14 @@ QString hex(const QColor &c)
     return c.name(QColor::HexRgb);
 }
 
+// `dessus` laid over `dessous` with `opacite`.
+QColor melange(const QColor &dessous, const QColor &dessus, double opacite)
+{
+    const auto canal = [&](int a, int b) { return int(a + (b - a) * opacite + 0.5); };
+    return QColor(canal(dessous.red(), dessus.red()), canal(dessous.green(), dessus.green()),
+        canal(dessous.blue(), dessus.blue()));
+}
+
 QString rgba(const QColor &c, double opacite)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(opacite);
@@ -106,7 +114,7 @@ ThemeEntreprise themeEntreprise(const QStringList &couleurs, bool sombre)
                        "QPushButton:disabled { background: %4; color: %5; }\n"
                        "QPushButton[role=\"contour\"] { background: transparent; color: %6; border: 1px solid %7; }\n"
                        "QPushButton[role=\"texte\"] { background: transparent; color: %6; min-height: 40px; }\n"
-                       "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit {"
+                       "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit {"
                        " background: %1; border: none; border-radius: 12px; padding: 12px; min-height: 24px; }\n"
                        "QTabBar[role=\"navigation\"], QWidget[role=\"navigation\"] { background: %1; }\n"
                        "QWidget[role=\"navigation\"] QToolButton:checked { background: %8; border-radius: 16px; }\n")
@@ -118,5 +126,27 @@ ThemeEntreprise themeEntreprise(const QStringList &couleurs, bool sombre)
                 hex(couleurLisible(t.primaire, t.fond)),
                 hex(t.contour),
                 rgba(t.primaire, 0.15));
+    // Drop-downs: a frame on the four sides and a flat arrow area (a box styled without it drew the arrow in a
+    // bevelled button, a dark corner), and an open list that draws every row, the current one on a tint with the
+    // text colour (the list took the box's background as its highlight, under light text). The arrow itself is an
+    // image, added when the theme is applied (appliquerTheme).
+    t.feuilleStyle +=
+        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 12px;"
+                       " padding: 11px 12px; min-height: 24px; }\n"
+                       "QComboBox:focus, QComboBox:on { border-color: %4; }\n"
+                       "QComboBox:disabled { color: %5; border-color: %6; }\n"
+                       "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+                       " width: 24px; border: none; background: transparent; }\n"
+                       "QComboBox::item:selected { background: %7; color: %2; }\n"
+                       "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %6;"
+                       " selection-background-color: %7; selection-color: %2; outline: 0px; padding: 4px; }\n")
+            .arg(hex(t.surface),
+                hex(t.texte),
+                hex(t.contour),
+                hex(t.primaireLisible),
+                rgba(t.texte, 0.38),
+                hex(t.bordure),
+                // Opaque: the open list's rows are drawn over the popup's own background.
+                hex(melange(t.surface, t.primaire, sombre ? 0.30 : 0.15)));
     return t;
 }

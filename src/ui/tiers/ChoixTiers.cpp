@@ -14,6 +14,7 @@
 #include "ui/tiers/DelegueTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
 
@@ -66,7 +67,7 @@ FeuilleTiers::FeuilleTiers(const L &l, ParametresChoixTiers parametres, QWidget 
     m_recherche->definirExemple(l.t(u"Nom ou téléphone", u"Name or phone", u"Jina au simu"));
     m_nouveau->setObjectName(QStringLiteral("tiersNouveau"));
     m_nouveau->definirIcone(QStringLiteral("add"));
-    m_cadre->fermer()->setToolTip(l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
     m_liste->setObjectName(QStringLiteral("listeTiers"));
     m_liste->setModel(m_modele);
     m_liste->setItemDelegate(new DelegueTiers(m_liste));

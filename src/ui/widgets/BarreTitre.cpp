@@ -7,6 +7,7 @@
 
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
@@ -70,5 +71,5 @@ void BarreTitre::retranslate()
 {
     m_retour->setIcon(Icones::icone(u"arrow_back", 22, palette().color(QPalette::WindowText)));
     if (const L *l = L::chercher(this))
-        m_retour->setToolTip(l->t(u"Retour", u"Back", u"Rudi"));
+        libellerBoutonIcone(m_retour, l->t(u"Retour", u"Back", u"Rudi"));
 }

@@ -3,10 +3,12 @@
 #include <QWidget>
 
 class Bouton;
-class QLabel;
+class LibelleMasquable;
 
 // The button row at the foot of a dialog or sheet: a text button that cancels ("annuler") and a filled button that
-// confirms ("confirmer"), right-aligned. Return on the row's dialog confirms; Escape is the overlay's (a dismissal).
+// confirms ("confirmer"), right-aligned. When the width cannot hold both labels whole on one line (a long label on a
+// phone), they stand one above the other, each right-aligned, rather than being cut. Return on the row's dialog
+// confirms; Escape is the overlay's (a dismissal).
 class BoutonsDialogue final : public QWidget
 {
     Q_OBJECT
@@ -20,15 +22,28 @@ public:
     [[nodiscard]] Bouton *action() const;
     void definirLibelles(const QString &libelleAnnuler, const QString &libelleAction);
 
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int largeur) const override;
+
 Q_SIGNALS:
     void annule();
     void confirme();
 
+protected:
+    bool event(QEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
+
 private:
+    [[nodiscard]] QList<Bouton *> montres() const;
+    [[nodiscard]] int largeurEnLigne() const;
+    void placer();
+
     Bouton *const m_annuler;
     Bouton *const m_action;
 };
 
-// The title and message of a dialog, as every dialog shows them: a bold title and a wrapped message, each hidden
-// while empty; object names "titre" and "message".
-void preparerTextesDialogue(QLabel *titre, QLabel *message);
+// The title and message of a dialog, as every dialog shows them: a bold title and a wrapped message, each shown
+// whenever it holds a text, however late it is set; object names "titre" and "message".
+void preparerTextesDialogue(LibelleMasquable *titre, LibelleMasquable *message);

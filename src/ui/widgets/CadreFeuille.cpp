@@ -8,13 +8,47 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 
 namespace
 {
 constexpr int hautPoignee = 20;
+
+// The sheet's scroll area, whose size hint follows its content: QScrollArea keeps the hint its content had when
+// first asked and tells nobody when the content grows, so a sheet whose lines arrive after it opened stayed as
+// short as its empty start.
+class DefilementFeuille final : public QScrollArea
+{
+public:
+    explicit DefilementFeuille(QWidget *parent)
+        : QScrollArea(parent)
+    {
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QWidget *contenu = widget();
+        if (!contenu || !widgetResizable())
+            return QScrollArea::sizeHint();
+        const int cadre = 2 * frameWidth();
+        const int h = fontMetrics().height();
+        // Qt's own bound: past it the sheet scrolls.
+        return (contenu->sizeHint() + QSize(cadre, cadre)).boundedTo(QSize(36 * h, 24 * h));
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override
+    {
+        // The content's layout changed: the layouts above, up to the overlay that sizes the sheet, ask again.
+        if (objet == widget() && evenement->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(objet, evenement);
+    }
+};
 }
 
 CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *parent)
@@ -22,7 +56,7 @@ CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *pare
     , m_titre(new QLabel(titre, this))
     , m_sousTitre(new QLabel(this))
     , m_fermer(new QToolButton(this))
-    , m_defilement(new QScrollArea(this))
+    , m_defilement(new DefilementFeuille(this))
     , m_contenu(contenu)
     , m_colonne(new QVBoxLayout(this))
 {
@@ -119,7 +153,25 @@ void CadreFeuille::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
         restyler();
+    else if (evenement->type() == QEvent::LanguageChange)
+        nommerFermer();
     QWidget::changeEvent(evenement);
+}
+
+void CadreFeuille::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    nommerFermer();
+}
+
+void CadreFeuille::nommerFermer()
+{
+    const L *l = L::chercher(this);
+    const QString actuel = m_fermer->accessibleName();
+    if (!l || !(actuel.isEmpty() || actuel == m_nomFermerParDefaut))
+        return;
+    m_nomFermerParDefaut = l->t(u"Fermer", u"Close", u"Funga");
+    libellerBoutonIcone(m_fermer, m_nomFermerParDefaut);
 }
 
 void CadreFeuille::paintEvent(QPaintEvent *)

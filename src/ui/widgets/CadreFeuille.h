@@ -30,14 +30,18 @@ public:
     [[nodiscard]] QLabel *sousTitre() const;
     [[nodiscard]] QWidget *contenu() const;
     [[nodiscard]] QWidget *pied() const;
+    // The close button; named "Fermer" (tooltip and accessible name) unless the sheet gives it its own text with
+    // libellerBoutonIcone.
     [[nodiscard]] QToolButton *fermer() const;
 
 protected:
     void changeEvent(QEvent *evenement) override;
     void paintEvent(QPaintEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
 
 private:
     void restyler();
+    void nommerFermer();
 
     QLabel *const m_titre;
     QLabel *const m_sousTitre;
@@ -47,4 +51,5 @@ private:
     QVBoxLayout *const m_colonne;
     QHBoxLayout *m_entete = nullptr;
     QWidget *m_pied = nullptr;
+    QString m_nomFermerParDefaut;
 };

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
+class QPaintDevice;
 class QPainter;
 
 // What a list row shows, left to right: an icon square or disc (a Material icon in its accent colour) or round initials,
@@ -25,9 +27,25 @@ struct ContenuLigne {
     bool operator==(const ContenuLigne &) const = default;
 };
 
+// Where a row's parts go and its texts as drawn, cut with an ellipsis where they do not fit.
+struct DispositionLigne {
+    QRect titre;
+    QString titreAffiche;
+    QRect sousTitre;
+    QString sousTitreAffiche;
+    QRectF badge; // empty without a badge
+    QRect fin; // empty without a trailing text
+    QString finAffichee;
+};
+
 // Row painting shared by LigneListe and DelegueLigneListe.
 namespace PeintureLigne
 {
+// The parts of a row painted in `zone` on `appareil` (null: the screen), whose resolution the texts are measured at.
+// A badge sits across both lines when the title and the subtitle both fit beside it; otherwise on the title's line
+// when the subtitle then shows whole, or else on the subtitle's line, so that the title shows whole.
+DispositionLigne disposer(
+    const QRect &zone, const QFont &police, const ContenuLigne &contenu, const QPaintDevice *appareil = nullptr);
 // The row's height for this content in this font.
 int hauteur(const QFont &police, const ContenuLigne &contenu);
 // Where the row's texts start, after its icon square or initials.

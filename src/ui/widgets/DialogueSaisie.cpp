@@ -1,6 +1,5 @@
 #include "ui/widgets/DialogueSaisie.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -10,6 +9,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 DialogueSaisie::DialogueSaisie(const QString &titre,
     const QString &message,
@@ -19,8 +19,8 @@ DialogueSaisie::DialogueSaisie(const QString &titre,
     const QString &libelleAction,
     QWidget *parent)
     : QWidget(parent)
-    , m_titre(new QLabel(titre, this))
-    , m_message(new QLabel(message, this))
+    , m_titre(new LibelleMasquable(titre, this))
+    , m_message(new LibelleMasquable(message, this))
     , m_champ(new ChampTexte(QStringLiteral("saisie"), QString(), this))
     , m_boutons(new BoutonsDialogue(libelleAnnuler, libelleAction, this))
 {

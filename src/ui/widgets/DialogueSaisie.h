@@ -8,7 +8,7 @@
 class BoutonsDialogue;
 class ChampTexte;
 class Navigateur;
-class QLabel;
+class LibelleMasquable;
 
 // A dialog that asks for one text: a title, an optional message, a text field (focused, its text selected) and the
 // button row. The action button or Return answers the text; cancel, the backdrop or Escape answer nothing. A
@@ -53,8 +53,8 @@ protected:
 private:
     void confirmer();
 
-    QLabel *const m_titre;
-    QLabel *const m_message;
+    LibelleMasquable *const m_titre;
+    LibelleMasquable *const m_message;
     ChampTexte *const m_champ;
     BoutonsDialogue *const m_boutons;
     Validation m_validation;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Factices.h"
+#include "Geometrie.h"
 #include "ui/widgets/LigneListe.h"
 
 namespace
@@ -230,6 +231,11 @@ TEST_F(PagePlus_, BadgeDeSynchronisationEtDerniereSynchro)
     montrer();
     EXPECT_EQ(sousTitre("synchronisation"), QStringLiteral("Jamais synchronisé"));
     EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("À jour"), QStringLiteral("#16a34a")));
+    // The header's sync button shows only an icon: a screen reader says its tooltip.
+    auto *synchro = page->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro"));
+    ASSERT_NE(synchro, nullptr);
+    EXPECT_EQ(synchro->accessibleName(), QStringLiteral("Synchroniser maintenant"));
+    EXPECT_EQ(synchro->toolTip(), synchro->accessibleName());
     c.fournisseurs->enAttenteProvider().publier(1);
     EXPECT_EQ(badge("synchronisation"), std::make_pair(QStringLiteral("1 en attente"), QStringLiteral("#ea580c")));
     ecrireMeta("derniere_synchro", QStringLiteral("2024-03-05T14:07:00.000"));
@@ -300,3 +306,37 @@ TEST_F(PagePlusSansCouleurs, NomVideDonneUnPointDInterrogation)
 }
 
 }
+
+namespace
+{
+
+class PagePlusEtroite : public PagePlus_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// At a phone's width the synchronisation entry keeps the whole last-synchronisation line, time included, beside
+// its widest badge, in every language; nothing on the page reaches past the window.
+TEST_P(PagePlusEtroite, LaDerniereSynchroGardeSonHeure)
+{
+    c.portee->definirLangue(QString::fromLatin1(GetParam()));
+    montrer();
+    c.racine->resize(380, 900);
+    ecrireMeta("derniere_synchro", QStringLiteral("2024-03-05T14:07:00.000"));
+    ASSERT_TRUE(attendre([&] { return sousTitre("synchronisation").endsWith(QStringLiteral("05/03 14:07")); }));
+    // The widest badge: operations waiting to be sent.
+    c.fournisseurs->enAttenteProvider().publier(12);
+    ASSERT_TRUE(
+        attendre([&] { return badge("synchronisation") && badge("synchronisation")->first.startsWith(u"12 "); }));
+    Geometrie::disposer();
+    auto *ligne = qobject_cast<LigneListe *>(element("synchronisation"));
+    Geometrie::enregistrerSiDemande(*c.racine, QStringLiteral("plus_%1_380").arg(QLatin1String(GetParam())));
+
+    const DispositionLigne d = PeintureLigne::disposer(ligne->rect(), ligne->font(), ligne->contenu());
+    EXPECT_EQ(d.sousTitreAffiche, ligne->contenu().sousTitre);
+    EXPECT_EQ(d.titreAffiche, ligne->contenu().titre);
+    EXPECT_EQ(Geometrie::debordements(*c.racine), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, PagePlusEtroite, ::testing::Values("fr", "en", "sw"));
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BancAchat.h"
+#include "Geometrie.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Puce.h"
@@ -216,4 +217,38 @@ TEST_F(LigneAchatFeuille, LeStockDeLArticleChoisiPorteSonUnite)
     EXPECT_TRUE(trouver(u"devisesAchat"_qs)->isVisible());
 }
 
+struct CasLargeurLigne {
+    const char *langue;
+    int largeur;
+};
+
+class LargeurLigneAchat : public LigneAchatFeuille, public ::testing::WithParamInterface<CasLargeurLigne>
+{
+};
+
+// The chosen article's row (quantity with its steps, price) and the currency chips stay inside the sheet at a
+// phone's width as on a desktop, in every language.
+TEST_P(LargeurLigneAchat, LArticleChoisiTientDansLaFeuille)
+{
+    portee().definirLangue(QString::fromLatin1(GetParam().langue));
+    racine().resize(GetParam().largeur, 800);
+    ouvrir();
+    choisir("riz");
+    ASSERT_TRUE(attendreQue([&] { return trouver(u"produitChoisiAchat"_qs)->isVisible(); }));
+    Geometrie::disposer();
+    Geometrie::enregistrerSiDemande(racine(),
+        u"ligne_achat_"_qs + QString::fromLatin1(GetParam().langue) + u'_' + QString::number(GetParam().largeur));
+
+    // The search results are a band of tiles that scrolls sideways by design.
+    EXPECT_EQ(Geometrie::debordements(racine(), { u"resultatsAchat"_qs }), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Largeurs,
+    LargeurLigneAchat,
+    ::testing::Values(CasLargeurLigne{ "fr", 380 },
+        CasLargeurLigne{ "en", 380 },
+        CasLargeurLigne{ "sw", 380 },
+        CasLargeurLigne{ "fr", 1366 },
+        CasLargeurLigne{ "sw", 1366 }),
+    [](const auto &info) { return std::string(info.param.langue) + "_" + std::to_string(info.param.largeur); });
 }

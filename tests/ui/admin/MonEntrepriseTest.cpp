@@ -205,6 +205,27 @@ INSTANTIATE_TEST_SUITE_P(MonEntreprise,
             QStringLiteral("Une connexion Internet est nécessaire pour modifier l'entreprise.") }),
     [](const auto &info) { return std::string(info.param.nom); });
 
+// The server keeps the change but the vault refuses the session's copy: the screen says what was saved and what
+// was not, and the application shows what the server kept.
+TEST_F(MonEntreprise_, GardeeParLeServeurMaisPasParLeTrousseauLeDitSansSeFermer)
+{
+    ouvrir();
+    const int compteur = fournisseurs().rafraichirProvider().valeur();
+    coffre().echouerSur(QStringLiteral("ecrire:entreprise"));
+    champ(QStringLiteral("nomEntreprise"))->clear();
+    taper(QStringLiteral("nomEntreprise"), QStringLiteral("Boutique Neuve"));
+    enregistrer();
+    ASSERT_TRUE(attendreQue([&] { return !m_ecran->enregistrement() && m_ecran->erreur(); }));
+    EXPECT_EQ(texteErreur(),
+        QStringLiteral("Les changements sont enregistrés sur le serveur, mais cet appareil n'a pas pu les garder dans "
+                       "le trousseau du système : il les reprendra à la prochaine synchronisation."));
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(navigateur().pageCourante(), m_ecran);
+    EXPECT_EQ(session().entreprise()["nom"], "Boutique Neuve");
+    EXPECT_EQ(Json::parse(coffre().valeurs().value(QStringLiteral("entreprise")).toStdString())["nom"], D::nom);
+    EXPECT_EQ(fournisseurs().rafraichirProvider().valeur(), compteur + 1);
+}
+
 TEST_F(MonEntreprise_, UnNomVideEstRefuseSurLAppareil)
 {
     ouvrir();

@@ -1,13 +1,24 @@
 #include "ui/ecrans/profil/EcranProfil.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/profil/DialogueSuppression.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/ChampTexte.h"
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -174,6 +185,28 @@ TEST_F(Profil_, SuppressionAccepteeVideLAppareilEtFermeLaSession)
     EXPECT_EQ(message(), QStringLiteral("Votre compte a été supprimé."));
 }
 
+// The server deleted the account, but another program keeps the store locked through the three tries: the user
+// reads that the account is gone and that this device still holds its data, and where; the login screen keeps it.
+TEST_F(Profil_, SuppressionAccepteeMaisDonneesResteesLeDitEtDitOu)
+{
+    semer();
+    ouvrir();
+    sqlite3 *autre = nullptr;
+    ASSERT_EQ(sqlite3_open(cheminBase().toUtf8().constData(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    supprimer(QString::fromLatin1(D::proprietaireMotDePasse));
+    ASSERT_TRUE(attendreQue([&] { return fournisseurs().phaseProvider().phase() == Phase::connexion; }));
+    const QString attendu = QStringLiteral("Votre compte a été supprimé, mais les données de cet appareil n'ont pas pu "
+                                           "être effacées : elles sont toujours dans ")
+        + QDir::toNativeSeparators(QFileInfo(cheminBase()).absoluteFilePath());
+    EXPECT_EQ(message(), attendu);
+    EXPECT_EQ(fournisseurs().motifDeconnexionProvider().valeur(), attendu);
+    EXPECT_FALSE(session().estOuverte());
+    sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(autre);
+    EXPECT_EQ(meta().size(), 3U);
+}
+
 TEST_F(Profil_, UnEspaceSuffitCommeMotDePasseEtPartTelQuel)
 {
     ouvrir();
@@ -249,5 +282,90 @@ INSTANTIATE_TEST_SUITE_P(Profil,
             "patron123",
             QStringLiteral("Une connexion Internet est nécessaire pour supprimer le compte.") }),
     [](const auto &info) { return std::string(info.param.nom); });
+
+struct CasDialogueSuppression {
+    const char *langue;
+    int largeur;
+    const char *titre;
+};
+
+class DialogueSuppressionDessine : public Profil_, public ::testing::WithParamInterface<CasDialogueSuppression>
+{
+};
+
+// In each language, on a phone and on a laptop: the dialog shows its title and its warning, its password field
+// whole and its two buttons unabridged, inside the window. With ZENDARO_CAPTURES set to a folder, the window is
+// written there as PNG files.
+TEST_P(DialogueSuppressionDessine, TitreTexteChampEtBoutonsEntiers)
+{
+    const CasDialogueSuppression &cas = GetParam();
+    racine().resize(cas.largeur, cas.largeur < 600 ? 800 : 768);
+    portee().definirLangue(QString::fromLatin1(cas.langue));
+    ouvrir();
+    cliquer(QStringLiteral("supprimerCompte"));
+    ASSERT_TRUE(attendreQue([&] { return chercher<DialogueSuppression>(QStringLiteral("dialogueSuppression")); }));
+    auto *dialogue = trouver<DialogueSuppression>(QStringLiteral("dialogueSuppression"));
+    auto *titre = dialogue->findChild<QLabel *>(QStringLiteral("titre"));
+    auto *texte = dialogue->findChild<QLabel *>(QStringLiteral("message"));
+    ASSERT_TRUE(titre && texte);
+    const QList<QWidget *> boutons{ dialogue->boutons()->annuler(), dialogue->boutons()->action() };
+    const auto entier = [&] {
+        if (!titre->isVisible() || !texte->isVisible() || !dialogue->champ()->isVisible())
+            return false;
+        // A layout of wrapped texts is squeezed when it has less height than its width needs.
+        if (dialogue->height() < dialogue->heightForWidth(dialogue->width()))
+            return false;
+        const QRect fenetre = racine().rect();
+        const QRect zone(dialogue->mapTo(&racine(), QPoint(0, 0)), dialogue->size());
+        return fenetre.contains(zone)
+            && std::all_of(boutons.cbegin(), boutons.cend(), [](QWidget *b) { return b->width() >= b->sizeHint().width(); });
+    };
+    EXPECT_TRUE(attendreQue(entier));
+    EXPECT_EQ(titre->text(), QString::fromUtf8(cas.titre));
+    EXPECT_TRUE(texte->text().contains(u"30"));
+    EXPECT_GE(dialogue->champ()->height(), dialogue->champ()->minimumSizeHint().height());
+
+    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
+    if (!dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        EXPECT_TRUE(racine().grab().save(
+            dossier + QStringLiteral("/suppression_%1_%2.png").arg(QLatin1String(cas.langue)).arg(cas.largeur)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profil,
+    DialogueSuppressionDessine,
+    ::testing::Values(CasDialogueSuppression{ "fr", 380, "Supprimer votre compte ?" },
+        CasDialogueSuppression{ "fr", 1366, "Supprimer votre compte ?" },
+        CasDialogueSuppression{ "en", 380, "Delete your account?" },
+        CasDialogueSuppression{ "en", 1366, "Delete your account?" },
+        CasDialogueSuppression{ "sw", 380, "Futa akaunti yako?" },
+        CasDialogueSuppression{ "sw", 1366, "Futa akaunti yako?" }),
+    [](const auto &info) { return std::string(info.param.langue) + "_" + std::to_string(info.param.largeur); });
+
+// The system minimising the window hides the dialog and shows it again (spontaneous events): the password typed so
+// far and the enabled button stay. Closing the dialog empties the field.
+TEST_F(Profil_, UneMiseEnIconeGardeLeMotDePasseTape)
+{
+    ouvrir();
+    cliquer(QStringLiteral("supprimerCompte"));
+    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerSuppression")) != nullptr; }));
+    taper(QStringLiteral("motDePasseSuppression"), QStringLiteral("secret"));
+    auto *dialogue = trouver<DialogueSuppression>(QStringLiteral("dialogueSuppression"));
+    QPointer<QLineEdit> editeur = dialogue->champ()->editeur();
+
+    QHideEvent cache;
+    QSpontaneKeyEvent::setSpontaneous(&cache);
+    qApp->notify(dialogue, &cache);
+    QShowEvent montre;
+    QSpontaneKeyEvent::setSpontaneous(&montre);
+    qApp->notify(dialogue, &montre);
+    EXPECT_EQ(editeur->text(), QStringLiteral("secret"));
+    EXPECT_TRUE(trouver(QStringLiteral("confirmerSuppression"))->isEnabled());
+
+    cliquer(QStringLiteral("annuler"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
+    EXPECT_TRUE(editeur.isNull() || editeur->text().isEmpty());
+}
 
 }

@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QHideEvent>
 #include <QLineEdit>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,26 @@ TEST_F(Utilisateurs_, UnNouvelUtilisateurEnvoieSonCorpsDansLOrdre)
                  { "agences", { D::agence2, D::agence1 } } })
             .dump());
     ASSERT_TRUE(attendreQue([&] { return ecran->utilisateurs() && ecran->utilisateurs()->size() == 4; }));
+}
+
+// The system minimising the window while the form is open (a spontaneous hide, then show) leaves the password
+// typed so far: it is what the form sends.
+TEST_F(Utilisateurs_, UneMiseEnIconePendantLaSaisieGardeLeMotDePasse)
+{
+    ouvrir();
+    remplirNouveau(QStringLiteral("Awa Diop"), QStringLiteral("awa@demo.example"), QString(), QStringLiteral("secret 9"));
+    cocher(QStringLiteral("agence_") + QString::fromLatin1(D::agence1));
+    QHideEvent cache;
+    QSpontaneKeyEvent::setSpontaneous(&cache);
+    qApp->notify(formulaire(), &cache);
+    QShowEvent montre;
+    QSpontaneKeyEvent::setSpontaneous(&montre);
+    qApp->notify(formulaire(), &montre);
+    enregistrer();
+    ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Utilisateur ajouté."); }));
+    const auto requete = serveur().derniere("POST", "utilisateurs");
+    ASSERT_TRUE(requete);
+    EXPECT_EQ(requete->json()["mot_de_passe"], "secret 9");
 }
 
 TEST_F(Utilisateurs_, TelephoneEtMotDePasseVidesPartentNuls)

@@ -181,6 +181,46 @@ TEST_F(Caisse, UneReponseDepasseeNAtteintPasLaGrille)
     EXPECT_LE(charges.count(), 2);
 }
 
+// Counts the paints of a widget.
+class CompteurPeintures : public QObject
+{
+public:
+    explicit CompteurPeintures(QWidget *cible)
+        : QObject(cible)
+    {
+        cible->installEventFilter(this);
+    }
+    int nombre = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            ++nombre;
+        return false;
+    }
+};
+
+// The grid repaints when what its cards show changes, and only then: a keystroke whose load finds the same articles
+// paints no card; another language's stock line repaints them.
+TEST_F(Caisse, LaGrilleNeSeRepeintQueQuandSesCartesChangent)
+{
+    preparer();
+    auto *ecran = ouvrirCaisse();
+    chercherTexte(QStringLiteral("ri"));
+    ASSERT_TRUE(grilleDevient({ "riz" }));
+    auto *peintures = new CompteurPeintures(ecran->grille()->viewport());
+    laisserTourner();
+    peintures->nombre = 0;
+    QSignalSpy charges(ecran, &EcranCaisse::articlesCharges);
+    taper(QStringLiteral("recherche"), QStringLiteral("z"));
+    ASSERT_TRUE(attendreQue([&] { return charges.count() == 1; }));
+    laisserTourner();
+    EXPECT_EQ(peintures->nombre, 0);
+    portee().definirLangue(QStringLiteral("en"));
+    EXPECT_TRUE(attendreQue([&] { return peintures->nombre > 0; }));
+}
+
 TEST_F(Caisse, PucesDesNatures)
 {
     preparer();

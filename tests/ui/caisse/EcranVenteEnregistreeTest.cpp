@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Vente,
         CasVente{ "deviseInconnue", "XAF", 900, 100, 0, {}, "900 XAF", "À rendre : 100 XAF", "", "" }),
     [](const auto &info) { return std::string(info.param.nom); });
 
+// English and Swahili put no space before a colon.
 TEST_F(PageVente, LesTraductions)
 {
     sessionOuverte({ { "devise_principale", "CDF" } });
@@ -82,10 +83,13 @@ TEST_F(PageVente, LesTraductions)
     CasVente cas{ "sw", "CDF", 1000, 200, 300, { QStringLiteral("Riz") }, "", "", "", "" };
     montrer<EcranVenteEnregistree>(vente(cas), cas.ruptures);
     EXPECT_EQ(ligne("titreVente"), QStringLiteral("Mauzo yamehifadhiwa"));
-    EXPECT_EQ(ligne("renduVente"), QStringLiteral("Chenji : 200 FC"));
-    EXPECT_EQ(ligne("resteDuVente"), QStringLiteral("Deni lililobaki : 300 FC"));
+    EXPECT_EQ(ligne("renduVente"), QStringLiteral("Chenji: 200 FC"));
+    EXPECT_EQ(ligne("resteDuVente"), QStringLiteral("Deni lililobaki: 300 FC"));
     EXPECT_EQ(ligne("stockInsuffisant"), QStringLiteral("Hisa haitoshi: Riz"));
     EXPECT_EQ(trouver<Bouton>(QStringLiteral("nouvelleVente"))->text(), QStringLiteral("Mauzo mapya"));
+    portee().definirLangue(QStringLiteral("en"));
+    EXPECT_EQ(ligne("renduVente"), QStringLiteral("Change: 200 FC"));
+    EXPECT_EQ(ligne("resteDuVente"), QStringLiteral("Balance due: 300 FC"));
 }
 
 // Both receipts of the stored sale, as often as asked; a sale that cannot be read shows nothing and throws nowhere.

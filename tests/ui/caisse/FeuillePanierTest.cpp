@@ -803,4 +803,26 @@ TEST_F(FeuillePanier_, Captures)
     }
 }
 
+// A screen reader names every button that shows only an icon (close, minus and plus, remove a line or a payment)
+// by the same text as its tooltip, in the sheet's language.
+TEST_F(FeuillePanier_, EveryIconOnlyButtonHasTheNameOfItsTooltip)
+{
+    portee().definirLangue(QStringLiteral("en"));
+    auto p = panier({ { "riz-kg", 2 }, { "savon-p", 1 } });
+    p->ajouterPaiement(300, QStringLiteral("USD"), QStringLiteral("especes"));
+    auto *feuille = ouvrir(parametres(p));
+    int sansTexte = 0;
+    for (QAbstractButton *bouton : feuille->findChildren<QAbstractButton *>()) {
+        if (!bouton->isVisible() || !bouton->text().isEmpty())
+            continue;
+        ++sansTexte;
+        EXPECT_FALSE(bouton->accessibleName().isEmpty()) << bouton->objectName().toStdString();
+        EXPECT_EQ(bouton->accessibleName(), bouton->toolTip()) << bouton->objectName().toStdString();
+    }
+    EXPECT_GE(sansTexte, 8); // close, and per line: remove, minus, plus; one payment
+    EXPECT_EQ(trouver(QStringLiteral("fermer"))->accessibleName(), QStringLiteral("Cancel"));
+    EXPECT_EQ(trouver(QStringLiteral("moins_0"))->accessibleName(), QStringLiteral("Decrease the quantity"));
+    EXPECT_EQ(trouver(QStringLiteral("retirerPaiement_0"))->accessibleName(), QStringLiteral("Remove the payment"));
+}
+
 } // namespace

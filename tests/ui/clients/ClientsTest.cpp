@@ -248,6 +248,12 @@ TEST_F(Paiement_, UneDeviseUnePuceDeuxDevisesLaPrincipaleDAbord)
     EXPECT_TRUE(puces[0]->isChecked());
     EXPECT_EQ(puces[1]->objectName(), QStringLiteral("devise_USD"));
     EXPECT_TRUE(dialogue->findChild<QRadioButton *>(QStringLiteral("mode_especes"))->isChecked());
+    // The title, set after the dialog's texts were prepared, shows; the dialog has no message.
+    auto *titre = dialogue->findChild<QLabel *>(QStringLiteral("titre"));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_TRUE(titre->isVisible());
+    EXPECT_EQ(titre->text(), QStringLiteral("Encaisser un paiement"));
+    EXPECT_FALSE(dialogue->findChild<QLabel *>(QStringLiteral("message"))->isVisible());
 }
 
 TEST_F(Paiement_, LeMontantEstLuDansLaDeviseChoisie)

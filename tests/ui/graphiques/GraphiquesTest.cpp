@@ -204,6 +204,25 @@ TEST(GraphiqueBarres, GardeSaHauteurEtCalculeSaGeometrieSurSonCadre)
     EXPECT_GT(g.libelles.at(6).height(), 10) << "room for one line of small type";
 }
 
+// Swahili's abbreviated day names are the whole names, five of them starting "Juma": on a phone's width they
+// shrink together so that each shows whole, rather than all being cut to the same "Juma…". At a floor size,
+// labels that still do not fit are cut.
+TEST(GraphiqueBarres, LesLibellesRetrecissentPourTenirEntiers)
+{
+    const QLocale swahili(QLocale::Swahili, QLocale::Tanzania);
+    QStringList jours;
+    for (int i = 0; i < 7; ++i)
+        jours.append(swahili.toString(QDate(2024, 3, 4).addDays(i), QStringLiteral("ddd")));
+    GraphiqueBarres graphique(septJours());
+    graphique.setDonnees({ jours, { { { bleu }, { 1, 2, 3, 4, 5, 6, 7 } } } });
+    for (const int largeur : { 300, 700 }) {
+        graphique.resize(largeur, 150);
+        EXPECT_EQ(graphique.libellesDessines(), jours) << largeur;
+    }
+    graphique.resize(120, 150);
+    EXPECT_TRUE(graphique.libellesDessines().constFirst().endsWith(QChar(0x2026)));
+}
+
 QImage peindre(QWidget &w)
 {
     QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,9 @@
 #include "l10n/L.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 #include <stdexcept>
 #include <type_traits>
@@ -182,6 +185,90 @@ TEST(Portee, OfTrouveLaPorteeAuDessusEtEchoueSansElle)
     QLabel orphelin;
     EXPECT_THROW((void)L::of(&orphelin), std::logic_error);
     EXPECT_EQ(L::chercher(&orphelin), nullptr);
+}
+
+// A label and its value: French spacing in French only; English and Swahili put no space before the colon.
+TEST(LibelleValeur, LaPonctuationDeChaqueLangue)
+{
+    const struct {
+        std::unique_ptr<L> l;
+        const char *attendu;
+    } cas[] = {
+        { std::make_unique<LFr>(), "Reste dû : 500 FC" },
+        { std::make_unique<LEn>(), "Reste dû: 500 FC" },
+        { std::make_unique<LSw>(), "Reste dû: 500 FC" },
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(c.l->libelleValeur(QStringLiteral("Reste dû"), QStringLiteral("500 FC")), QString::fromUtf8(c.attendu))
+            << c.l->nomLocale().toStdString();
+}
+
+// Every text written in the sources as three literals in a row (French, English, Swahili), with the literals of one
+// text joined as the compiler joins them, and where it sits.
+struct TexteSource {
+    QString fichier;
+    int ligne;
+    QStringList langues;
+};
+
+std::vector<TexteSource> textesDesSources(const QString &dossier)
+{
+    static const QRegularExpression litteral(QStringLiteral(R"re(u"((?:[^"\\]|\\.)*)")re"));
+    std::vector<TexteSource> textes;
+    QDirIterator it(dossier, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(f.readAll());
+        struct Groupe {
+            qsizetype debut;
+            qsizetype fin;
+            QString texte;
+        };
+        std::vector<Groupe> groupes;
+        for (auto m = litteral.globalMatch(source); m.hasNext();) {
+            const auto trouve = m.next();
+            if (!groupes.empty() && source.mid(groupes.back().fin, trouve.capturedStart() - groupes.back().fin).trimmed().isEmpty()) {
+                groupes.back().fin = trouve.capturedEnd();
+                groupes.back().texte += trouve.captured(1);
+            } else {
+                groupes.push_back({ trouve.capturedStart(), trouve.capturedEnd(), trouve.captured(1) });
+            }
+        }
+        const auto virgule = [&](const Groupe &a, const Groupe &b) {
+            return source.mid(a.fin, b.debut - a.fin).trimmed() == u",";
+        };
+        for (std::size_t i = 0; i + 2 < groupes.size(); ++i) {
+            if (virgule(groupes[i], groupes[i + 1]) && virgule(groupes[i + 1], groupes[i + 2]))
+                textes.push_back({ chemin, int(source.left(groupes[i].debut).count(u'\n')) + 1,
+                    { groupes[i].texte, groupes[i + 1].texte, groupes[i + 2].texte } });
+        }
+    }
+    return textes;
+}
+
+// English and Swahili texts never take the French space before a colon, a question or an exclamation mark, and
+// no screen joins a label to its value with a fixed " : " (L::libelleValeur gives each language its own).
+TEST(TextesSources, PonctuationDeLAnglaisEtDuSwahili)
+{
+    const QString sources = QStringLiteral(ZENDARO_SOURCE_DIR "/src");
+    const std::vector<TexteSource> textes = textesDesSources(sources);
+    ASSERT_GT(textes.size(), 300U) << "the texts of the sources were not found";
+    static const QRegularExpression espaceFrancaise(QStringLiteral("[ \\x{00A0}\\x{202F}][:?!;]"));
+    for (const TexteSource &t : textes) {
+        for (int langue : { 1, 2 })
+            EXPECT_FALSE(t.langues.at(langue).contains(espaceFrancaise))
+                << t.fichier.toStdString() << ":" << t.ligne << " " << t.langues.at(langue).toStdString();
+    }
+    QDirIterator it(sources + QStringLiteral("/ui"), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(source.contains(QStringLiteral("QStringLiteral(\" : \")"))) << f.fileName().toStdString();
+    }
 }
 
 }

@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 #include "BancProduction.h"
+#include "Geometrie.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
 #include "ui/Toast.h"
@@ -118,6 +120,27 @@ TEST_F(FicheLot_, UnLotPrevuMontreSesChiffresSesSectionsEtSesDeuxActions)
         EXPECT_FALSE(chercher(QString::fromLatin1(vide))) << vide;
     EXPECT_TRUE(chercher(u"noteLocale"_qs)->isVisible());
     EXPECT_EQ(actions(), (QStringList{ u"annulerLot"_qs, u"demarrerLot"_qs }));
+}
+
+// The planned materials arrive after the consumption sheet opens: the sheet grows to show them rather than
+// keeping the height of its empty start, at a phone's width.
+TEST_F(FicheLot_, LaFeuilleDeConsommationGranditAvecSesLignes)
+{
+    racine().resize(380, 800);
+    auto *fiche = ouvrir();
+    demarrer(fiche);
+    FeuilleConsommation *feuille = consommation();
+    ASSERT_TRUE(feuille);
+    Geometrie::disposer();
+    Geometrie::enregistrerSiDemande(racine(), u"consommation_fr_380"_qs);
+
+    QWidget *lignes = trouver(u"lignesConsommation"_qs);
+    QWidget *vue = lignes->parentWidget()->parentWidget();
+    ASSERT_TRUE(qobject_cast<QScrollArea *>(vue->parentWidget()));
+    const QRect zone(lignes->mapTo(vue, QPoint(0, 0)), lignes->size());
+    EXPECT_TRUE(vue->rect().contains(zone))
+        << "lines end at " << zone.bottom() << " in a view " << vue->height() << " px high";
+    EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
 }
 
 TEST_F(FicheLot_, LaVieDuLotSuitLesEcranesJusquALaCloture)

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "BancProduits.h"
+#include "Geometrie.h"
 #include "donnees/requetes/RequetesProduits.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
@@ -194,4 +196,50 @@ TEST_P(CaptureFiche, LesDeuxCartesTiennentDansLaLargeur)
 
 INSTANTIATE_TEST_SUITE_P(Langues, CaptureFiche, ::testing::Values("fr", "sw"));
 
+struct CasLargeurFiche {
+    const char *langue;
+    int largeur;
+    int hauteur;
+};
+
+class LargeurFiche : public FicheProduit_, public ::testing::WithParamInterface<CasLargeurFiche>
+{
+};
+
+// The photo keeps its width-to-height ratio of 1.4 at the width it is given: full width on a phone, capped on a
+// desktop, where name, stock and price then show without scrolling. Nothing reaches past the window.
+TEST_P(LargeurFiche, LaPhotoGardeSonRapportEtLesChiffresRestentEnVue)
+{
+    const CasLargeurFiche &cas = GetParam();
+    portee().definirLangue(QString::fromLatin1(cas.langue));
+    preparer();
+    ouvrir(D::agence2, D::articleRiz);
+    racine().resize(cas.largeur, cas.hauteur);
+    ASSERT_TRUE(attendreQue([&] { return !texte("quantiteStock").isEmpty(); }));
+    Geometrie::disposer();
+    Geometrie::enregistrerSiDemande(
+        racine(), QStringLiteral("fiche_produit_%1_%2").arg(QLatin1String(cas.langue)).arg(cas.largeur));
+
+    EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
+    QWidget *photo = trouver(QStringLiteral("photoProduit"));
+    EXPECT_NEAR(photo->height(), photo->width() / 1.4, 1.0) << photo->width() << " x " << photo->height();
+    QWidget *vue = trouver<QScrollArea>(QStringLiteral("defilementPage"))->viewport();
+    if (cas.largeur > 1000) {
+        for (const char *nom : { "nomProduit", "carteStock", "cartePrix" }) {
+            QWidget *w = trouver(QString::fromLatin1(nom));
+            const QRect zone(w->mapTo(vue, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(vue->rect().contains(zone)) << nom << " ends at " << zone.bottom() << " in " << vue->height();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Largeurs,
+    LargeurFiche,
+    ::testing::Values(CasLargeurFiche{ "fr", 380, 800 },
+        CasLargeurFiche{ "en", 380, 800 },
+        CasLargeurFiche{ "sw", 380, 800 },
+        CasLargeurFiche{ "fr", 1366, 768 },
+        CasLargeurFiche{ "en", 1366, 768 },
+        CasLargeurFiche{ "sw", 1366, 768 }),
+    [](const auto &info) { return std::string(info.param.langue) + "_" + std::to_string(info.param.largeur); });
 }

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include "BancProduits.h"
 #include "donnees/requetes/RequetesProduits.h"
@@ -327,6 +329,27 @@ TEST_F(Formulaire_, UnPrixIlliblePasseAvecUnMessageEtRienNestEnvoye)
         EXPECT_TRUE(envois().empty()) << c.nom;
         EXPECT_FALSE(formulaire->enregistrement());
     }
+}
+
+// Scrolling the form with the wheel over the category while another field is being typed in leaves the category
+// alone: the product is saved without one, as chosen.
+TEST_F(Formulaire_, LaMoletteSurLaCategorieSansFocusNeLaChangePas)
+{
+    preparer();
+    ouvrir(std::nullopt);
+    remplirLeMinimum();
+    auto *categorie = trouver<QComboBox>(QStringLiteral("champ_categorie"));
+    ASSERT_EQ(categorie->currentIndex(), 0);
+    const QPointF ici = QRectF(categorie->rect()).center();
+    QWheelEvent roue(ici, categorie->mapToGlobal(ici), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&roue);
+    qApp->notify(categorie, &roue);
+    EXPECT_EQ(categorie->currentIndex(), 0);
+    enregistrer();
+    ASSERT_EQ(envois().size(), 1u);
+    for (const auto &[nom, valeur] : champs(envois().front()))
+        EXPECT_FALSE(nom == "categorie_id" && !valeur.empty()) << valeur;
 }
 
 TEST_F(Formulaire_, LesChampsObligatoiresManquantsArretentAvantTouteRequete)

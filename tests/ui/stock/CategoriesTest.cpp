@@ -84,6 +84,28 @@ TEST_F(Categories_, CreeUnNomRogneSurLeServeurPuisLeRecoitParLaSynchronisation)
     EXPECT_FALSE(serveur().requetes("POST", "sync/pull").empty() && serveur().requetes("GET", "sync/pull").empty());
 }
 
+// A name is shown as it was typed: markup and entities in it are text, never HTML.
+TEST_F(Categories_, UnNomAvecDesBalisesSAfficheTelQuel)
+{
+    ouvrir();
+    const QString nom = QStringLiteral("Savon <b>Lux</b> &lt;bio&gt;");
+    cliquer(QStringLiteral("ajouterCategorie"));
+    saisirNom(nom);
+    // Cards are rebuilt as the list changes: each look finds them again.
+    const auto enTexteBrut = [&] {
+        bool vu = false;
+        for (QLabel *l : trouver(QStringLiteral("listeCategories"))->findChildren<QLabel *>(QStringLiteral("nom"))) {
+            if (!l->isVisible() || l->text() != nom)
+                continue;
+            if (l->textFormat() != Qt::PlainText)
+                return false;
+            vu = true;
+        }
+        return vu;
+    };
+    EXPECT_TRUE(attendreQue(enTexteBrut));
+}
+
 TEST_F(Categories_, RenommeApresAvoirProposeLeNomActuel)
 {
     ouvrir();

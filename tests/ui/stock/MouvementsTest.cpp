@@ -417,6 +417,31 @@ TEST_F(Mouvements_, UnPartageQuiEchoueMontreSonMessageEtRendLesBoutons)
     EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte().startsWith(u"Fichier prêt : "_qs); }));
 }
 
+// The sentence of a failed share is the application's own: it is said in the screen's language, and the dates'
+// labels take each language's colon.
+TEST_F(Mouvements_, UnPartageQuiEchoueLeDitDansLaLangueDeLEcran)
+{
+    ouvrir();
+    const struct {
+        const char *langue;
+        QString message;
+        QString du;
+    } cas[] = {
+        { "fr", u"Partage impossible."_qs, u"Du : 01/03/2024"_qs },
+        { "en", u"The file could not be shared."_qs, u"From: 01/03/2024"_qs },
+        { "sw", u"Faili haikuweza kushirikiwa."_qs, u"Kuanzia: 01/03/2024"_qs },
+    };
+    for (const auto &c : cas) {
+        portee().definirLangue(QString::fromLatin1(c.langue));
+        EXPECT_EQ(trouver<Bouton>(u"du"_qs)->text(), c.du);
+        m_partage->echouerAuProchain(true);
+        cliquer(u"export_pdf"_qs);
+        EXPECT_TRUE(attendreQue([&] { return navigateur().toast()->texte() == c.message; }))
+            << navigateur().toast()->texte().toStdString();
+        ASSERT_TRUE(attendreQue([&] { return trouver(u"export_pdf"_qs)->isEnabled(); }));
+    }
+}
+
 TEST_F(Mouvements_, UnRefusDeLExportMontreLeMessageDuServeurSansPartager)
 {
     serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::erreur(500, { { "message", "Export indisponible." } }));

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "Geometrie.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/tiers/SaisieTiers.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/ContenuLigne.h"
 #include "ui/widgets/DelegueLigneListe.h"
 
 namespace
@@ -331,4 +333,57 @@ TEST_F(ChoixTiersTest, Captures)
         ASSERT_TRUE(attendreQue([this] { return navigateur().superpositionsOuvertes() == 0; }));
     }
 }
+
+struct CasChoixEtroit {
+    const char *langue;
+    const char *dette;
+};
+
+class ChoixTiersEtroit : public ChoixTiersTest, public ::testing::WithParamInterface<CasChoixEtroit>
+{
+};
+
+// At a phone's width the chooser opens tall enough for several customers, and a debt badge leaves the name whole
+// (the phone may give way); nothing reaches past the window.
+TEST_P(ChoixTiersEtroit, PlusieursClientsEtLeursNomsEntiers)
+{
+    racine().resize(380, 800);
+    portee().definirLangue(QString::fromLatin1(GetParam().langue));
+    ParametresChoixTiers p = parametres();
+    p.elements.clear();
+    for (int i = 0; i < 8; ++i)
+        p.elements.append({ QStringLiteral("d%1").arg(i),
+            QStringLiteral("Amina Diallo %1").arg(i),
+            QStringLiteral("+243 812 345 67%1").arg(i),
+            QString::fromUtf8(GetParam().dette),
+            QColor(0xB91C1C) });
+    ouvrir(std::move(p));
+    auto *liste = trouver<QListView>(QStringLiteral("listeTiers"));
+    Geometrie::disposer();
+    Geometrie::enregistrerSiDemande(
+        racine(), QStringLiteral("choix_clients_%1_380").arg(QLatin1String(GetParam().langue)));
+
+    EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
+    int entieres = 0;
+    for (int ligne = 0; ligne < modele()->rowCount(); ++ligne) {
+        const QModelIndex i = modele()->index(ligne);
+        const QRect zone = liste->visualRect(i);
+        if (liste->viewport()->rect().contains(zone) && !i.data(ModeleTiers::RoleEntete).toBool())
+            ++entieres;
+        if (!i.data(ModeleTiers::RoleId).toString().startsWith(u'd'))
+            continue;
+        const ContenuLigne contenu = DelegueLigneListe::contenu(i);
+        const DispositionLigne d = PeintureLigne::disposer(zone.adjusted(0, 2, 0, -2), liste->font(), contenu);
+        EXPECT_EQ(d.titreAffiche, contenu.titre);
+    }
+    EXPECT_GE(entieres, 5) << "rows shown whole in a list " << liste->height() << " px high";
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues,
+    ChoixTiersEtroit,
+    ::testing::Values(CasChoixEtroit{ "fr", "Doit 1 250 000 FC" },
+        CasChoixEtroit{ "en", "Owes 1 250 000 FC" },
+        CasChoixEtroit{ "sw", "Anadaiwa 1 250 000 FC" }),
+    [](const auto &info) { return std::string(info.param.langue); });
+
 } // namespace

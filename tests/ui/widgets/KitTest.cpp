@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
@@ -492,3 +493,36 @@ TEST(LigneListe, IconeSurUnCarreOuUnDisque)
         EXPECT_NE(image.pixelColor(bord), fond) << (ronde ? "disc" : "square");
     }
 }
+
+// Two labels that cannot stand whole side by side at this width stand one above the other, right-aligned, and the
+// row asks for the height of both; with room they share one line again.
+TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
+{
+    QWidget fenetre;
+    auto *colonne = new QVBoxLayout(&fenetre);
+    auto *boutons = new BoutonsDialogue(QStringLiteral("Annuler"), QStringLiteral("Supprimer définitivement"));
+    colonne->addWidget(boutons);
+    colonne->addStretch(1);
+    const int enLigne = boutons->sizeHint().width();
+    const auto entiers = [&] {
+        return boutons->annuler()->width() >= boutons->annuler()->sizeHint().width()
+            && boutons->action()->width() >= boutons->action()->sizeHint().width();
+    };
+    const auto dedans = [&](QWidget *b) { return boutons->rect().contains(b->geometry()); };
+    fenetre.resize(enLigne - 20, 300);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    const auto empiles = [&] { return boutons->annuler()->geometry().bottom() < boutons->action()->y(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boutons->width() < enLigne && empiles(); }));
+    EXPECT_TRUE(entiers());
+    EXPECT_TRUE(dedans(boutons->annuler()) && dedans(boutons->action()));
+    EXPECT_EQ(boutons->action()->geometry().right(), boutons->width() - 1);
+
+    fenetre.resize(enLigne + 60, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boutons->width() >= enLigne && !empiles(); }));
+    EXPECT_EQ(boutons->annuler()->geometry().center().y(), boutons->action()->geometry().center().y());
+    EXPECT_TRUE(entiers());
+    EXPECT_LT(boutons->annuler()->x(), boutons->action()->x());
+    EXPECT_EQ(boutons->action()->geometry().right(), boutons->width() - 1);
+}
+

@@ -241,6 +241,33 @@ TEST(ModeleListeVivante, GardeLesLignesQuandLesClesNeChangentPas)
     EXPECT_FALSE(modele.data(modele.index(3), Qt::DisplayRole).isValid());
 }
 
+// Rows that compare: a load that found the same rows announces nothing, so the view repaints nothing; otherwise the
+// span from the first changed row to the last.
+TEST(ModeleListeVivante, NAnnonceQueLesLignesChangees)
+{
+    struct Ligne {
+        QString id;
+        int quantite;
+        bool operator==(const Ligne &) const = default;
+    };
+    ModeleListeVivante<Ligne, QString> modele([](const Ligne &l) { return l.id; },
+        [](const Ligne &l, int role) { return role == Qt::DisplayRole ? QVariant(l.quantite) : QVariant(); });
+    const auto lignes = [](int a, int b, int c, int d) {
+        return std::vector<Ligne>{
+            { QStringLiteral("a"), a }, { QStringLiteral("b"), b }, { QStringLiteral("c"), c }, { QStringLiteral("d"), d }
+        };
+    };
+    modele.remplacer(lignes(1, 2, 3, 4));
+    QSignalSpy changements(&modele, &QAbstractItemModel::dataChanged);
+    modele.remplacer(lignes(1, 2, 3, 4));
+    EXPECT_EQ(changements.count(), 0);
+    modele.remplacer(lignes(1, 7, 8, 4));
+    ASSERT_EQ(changements.count(), 1);
+    EXPECT_EQ(changements.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changements.at(0).at(1).value<QModelIndex>().row(), 2);
+    EXPECT_EQ(modele.data(modele.index(2), Qt::DisplayRole).toInt(), 8);
+}
+
 }
 
 namespace

@@ -26,6 +26,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
 #include "ui/theme/CouleursPresentation.h"
@@ -537,7 +538,7 @@ void EcranConnexion::retranslate()
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
     m_motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
     const QString oeil = l->t(m_motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
-    m_oeil->setToolTip(oeil);
+    libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
     m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
     m_oublie->setText(l->t(u"Mot de passe oublié ?", u"Forgot your password?", u"Umesahau nenosiri?"));

@@ -32,6 +32,7 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauAnalyse.h"
+#include "ui/widgets/BoutonIcone.h"
 
 namespace
 {
@@ -560,7 +561,7 @@ void EcranInscription::retranslate()
         u"At least 8 characters. If you already have an account, use its password.",
         u"Angalau herufi 8. Ikiwa tayari una akaunti, weka nenosiri lake."));
     const QString oeil = l->t(motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
-    m_oeil->setToolTip(oeil);
+    libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
 
     const Liste type = m_listes.value(QStringLiteral("type"));

@@ -17,6 +17,7 @@
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
 #include "ui/theme/CouleursPresentation.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -261,7 +262,7 @@ public:
     {
         m_slogan->setText(l.t(slogan));
         const QString retour = l.t(u"Retour", u"Back", u"Rudi");
-        m_retour->setToolTip(retour);
+        libellerBoutonIcone(m_retour, retour);
         m_retour->setAccessibleName(retour);
         setFixedHeight(sizeHint().height());
     }

@@ -119,8 +119,8 @@ public:
             if (e.annule)
                 e.suite = l.t(u"Annulé", u"Cancelled", u"Umeghairiwa");
             else if (achat.resteDuPrincipal > 0)
-                e.suite = l.t(u"Reste dû", u"Balance due", u"Deni lililobaki") + QStringLiteral(" : ")
-                    + montantAffiche(achat.resteDuPrincipal, devise);
+                e.suite = l.libelleValeur(l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"),
+                    montantAffiche(achat.resteDuPrincipal, devise));
             e.achat = achat;
             nouveaux.push_back(std::move(e));
         }

@@ -767,7 +767,7 @@ void EcranNouvelAchat::dessinerLots(const L &l)
     e.lot->setCurrentIndex(e.lotId ? std::max(0, e.lot->findData(*e.lotId)) : 0);
 }
 
-void EcranNouvelAchat::dessinerLignes(const L &)
+void EcranNouvelAchat::dessinerLignes(const L &l)
 {
     Etat &e = *m_etat;
     while (QLayoutItem *element = e.colonneLignes->takeAt(0)) {
@@ -802,6 +802,7 @@ void EcranNouvelAchat::dessinerLignes(const L &)
         auto *retirer = boutonIcone(QStringLiteral("retirerLigneAchat_") + QString::number(i),
             QStringLiteral("delete_outline"),
             theme.erreur,
+            l.t(u"Retirer la ligne", u"Remove the line", u"Ondoa mstari"),
             contenu);
         connect(retirer, &QToolButton::clicked, this, [this, i] { retirerLigne(i); });
         rangee->addWidget(retirer);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -131,6 +132,16 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     , m_libelleSousTotal(new QLabel(m_choisi))
     , m_sousTotal(new QLabel(m_choisi))
     , m_valider(new Bouton(Bouton::Style::Plein))
+    , m_moins(boutonIcone(QStringLiteral("moinsAchat"),
+          QStringLiteral("remove_circle_outline"),
+          themeCourant().texteSecondaire,
+          QString(),
+          m_choisi))
+    , m_plus(boutonIcone(QStringLiteral("plusAchat"),
+          QStringLiteral("add_circle_outline"),
+          themeCourant().texteSecondaire,
+          QString(),
+          m_choisi))
     , m_devise(m_devises.value(0))
 {
     setObjectName(QStringLiteral("feuilleLigneAchat"));
@@ -143,7 +154,8 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     defilement->setWidgetResizable(true);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setFixedHeight(150 + Espace::s);
+    // Room for the tiles and, under them, the scroll bar that shows when they are wider than the sheet.
+    defilement->setFixedHeight(150 + Espace::s + defilement->horizontalScrollBar()->sizeHint().height());
 
     m_choisi->setObjectName(QStringLiteral("produitChoisiAchat"));
     m_choisi->hide();
@@ -171,10 +183,6 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     m_valider->definirIcone(QStringLiteral("add"));
     m_valider->setEnabled(false);
 
-    const QColor gris = themeCourant().texteSecondaire;
-    auto *moins = boutonIcone(QStringLiteral("moinsAchat"), QStringLiteral("remove_circle_outline"), gris, m_choisi);
-    auto *plus = boutonIcone(QStringLiteral("plusAchat"), QStringLiteral("add_circle_outline"), gris, m_choisi);
-
     auto *entete = new QHBoxLayout;
     entete->setSpacing(Espace::m);
     entete->addLayout(m_vignette);
@@ -185,9 +193,9 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     entete->addLayout(textes, 1);
     auto *saisie = new QHBoxLayout;
     saisie->setSpacing(Espace::s);
-    saisie->addWidget(moins, 0, Qt::AlignBottom);
+    saisie->addWidget(m_moins, 0, Qt::AlignBottom);
     saisie->addWidget(m_quantite, 1);
-    saisie->addWidget(plus, 0, Qt::AlignBottom);
+    saisie->addWidget(m_plus, 0, Qt::AlignBottom);
     saisie->addWidget(m_prix, 1);
     auto *trait = new QFrame(m_choisi);
     trait->setFrameShape(QFrame::HLine);
@@ -230,8 +238,8 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
     connect(m_quantite, &ChampTexte::texteChange, this, &FeuilleLigneAchat::redessiner);
     connect(m_prix, &ChampTexte::texteChange, this, &FeuilleLigneAchat::redessiner);
     m_prix->definirSurValidation([this](const QString &) { valider(); });
-    connect(moins, &QToolButton::clicked, this, [this] { pas(-1); });
-    connect(plus, &QToolButton::clicked, this, [this] { pas(1); });
+    connect(m_moins, &QToolButton::clicked, this, [this] { pas(-1); });
+    connect(m_plus, &QToolButton::clicked, this, [this] { pas(1); });
     connect(m_conditionnements, &RangeePuces::choixChange, this, [this](int index) {
         const QString cle = m_conditionnements->cleChoisie();
         if (index >= 0 && cle.startsWith(u"condAchat_"))
@@ -430,7 +438,9 @@ void FeuilleLigneAchat::redessiner()
 void FeuilleLigneAchat::dessiner(const L &l)
 {
     m_cadre->definirTitre(l.t(u"+ Achat produit", u"+ Purchase item", u"+ Nunua bidhaa"));
-    m_cadre->fermer()->setToolTip(l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    libellerBoutonIcone(m_moins, l.t(texteDiminuerQuantite));
+    libellerBoutonIcone(m_plus, l.t(texteAugmenterQuantite));
     m_recherche->definirExemple(l.t(u"Article", u"Item", u"Bidhaa"));
     m_valider->setText(l.t(u"Ajouter à l'achat", u"Add to purchase", u"Ongeza kwenye ununuzi"));
     m_valider->setEnabled(m_article.has_value());

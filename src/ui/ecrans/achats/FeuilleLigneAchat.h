@@ -21,6 +21,7 @@ class Fournisseurs;
 class L;
 class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 class RangeePuces;
 
@@ -93,6 +94,8 @@ private:
     QLabel *const m_libelleSousTotal;
     QLabel *const m_sousTotal;
     Bouton *const m_valider;
+    QToolButton *const m_moins;
+    QToolButton *const m_plus;
 
     std::vector<ArticleCaisse> m_resultats;
     QList<Tuile *> m_tuiles;

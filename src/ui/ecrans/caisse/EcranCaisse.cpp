@@ -199,6 +199,7 @@ EcranCaisse::EcranCaisse(Fournisseurs &fournisseurs, QWidget *parent)
             ouvrirPanier(*agence);
     });
     connect(m_delegue, &DelegueCarteArticle::photoChargee, m_grille->viewport(), qOverload<>(&QWidget::update));
+    connect(m_delegue, &DelegueCarteArticle::apparenceChangee, m_grille->viewport(), qOverload<>(&QWidget::update));
     connect(m_appuiLong, &QTimer::timeout, this, [this] {
         if (!m_appuye.isValid())
             return;
@@ -335,8 +336,8 @@ void EcranCaisse::retranslate(const L &l)
     m_delegue->definirSession(session.code().value_or(QString()), m_panier->devise());
     m_delegue->definirLibelles(l.t(texteStock), l.t(texteRupture));
     dessinerPuces(l);
+    // The grid repaints what changed: the rows (model), the delegate's texts (its signal), the theme (palette).
     appliquerFiltre();
-    m_grille->viewport()->update();
 
     const qsizetype lignes = m_panier->lignes().size();
     m_boutonPanier->setVisible(lignes > 0);

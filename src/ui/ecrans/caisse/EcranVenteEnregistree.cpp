@@ -121,10 +121,10 @@ void EcranVenteEnregistree::retranslate(const L &l)
     m_total->setFont(police(font(), Typo::Montant, QFont::Bold));
     m_total->setText(montantAffiche(vente.total, vente.devise));
     m_rendu->setVisible(vente.rendu > 0);
-    m_rendu->setText(l.t(u"À rendre", u"Change", u"Chenji") + QStringLiteral(" : ") + montantAffiche(vente.rendu, vente.devise));
+    m_rendu->setText(l.libelleValeur(l.t(u"À rendre", u"Change", u"Chenji"), montantAffiche(vente.rendu, vente.devise)));
     m_resteDu->setVisible(vente.resteDu > 0);
-    m_resteDu->setText(
-        l.t(u"Reste dû", u"Balance due", u"Deni lililobaki") + QStringLiteral(" : ") + montantAffiche(vente.resteDu, vente.devise));
+    m_resteDu->setText(l.libelleValeur(
+        l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montantAffiche(vente.resteDu, vente.devise)));
 
     m_stockInsuffisant->setVisible(!m_ruptures.isEmpty());
     m_stockInsuffisant->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(theme.erreur)));

@@ -33,6 +33,7 @@
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/Carte.h"
@@ -566,7 +567,7 @@ void FeuillePanier::dessiner(const L &l)
     m_cadre->definirTitre(l.t(u"Panier", u"Cart", u"Kikapu"));
     m_cadre->definirSousTitre(
         n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1") : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
-    m_cadre->fermer()->setToolTip(l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
     m_annulerPanier->setText(l.t(u"Annuler le panier", u"Cancel cart", u"Ghairi kikapu"));
     m_annulerPanier->setVisible(!modeEdition() && n > 0);
     m_vide->setText(l.t(u"Le panier est vide.", u"The cart is empty.", u"Kikapu ni tupu."));
@@ -654,7 +655,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     rangee.montant->setText(montant(p.montantLigne(i), p.devise()));
     rangee.montant->setStyleSheet(QStringLiteral("color: %1;").arg(css(accent)));
     rangee.retirer->setObjectName(QStringLiteral("retirerLigne_") + index);
-    rangee.retirer->setToolTip(l.t(u"Retirer du panier", u"Remove from cart", u"Ondoa kwenye kikapu"));
+    libellerBoutonIcone(rangee.retirer, l.t(u"Retirer du panier", u"Remove from cart", u"Ondoa kwenye kikapu"));
     teinterIcone(rangee.retirer, theme.texteSecondaire);
 
     // Packaging chips, made once the packagings are read; the row's packaging never changes (a new packaging is a
@@ -707,6 +708,8 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     }
     rangee.moins->setObjectName(QStringLiteral("moins_") + index);
     rangee.plus->setObjectName(QStringLiteral("plus_") + index);
+    libellerBoutonIcone(rangee.moins, l.t(texteDiminuerQuantite));
+    libellerBoutonIcone(rangee.plus, l.t(texteAugmenterQuantite));
     for (QToolButton *b : { rangee.moins, rangee.plus }) {
         teinterIcone(b, accent);
         b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: %2px; background: %3; }")
@@ -797,6 +800,7 @@ void FeuillePanier::dessinerPaiements(const L &l)
             + QLatin1Char(' ') + libelleModePaiement(l, paiement.mode));
         rangee->texte->setObjectName(QStringLiteral("paiementTexte_") + QString::number(j));
         rangee->retirer->setObjectName(QStringLiteral("retirerPaiement_") + QString::number(j));
+        libellerBoutonIcone(rangee->retirer, l.t(u"Retirer le paiement", u"Remove the payment", u"Ondoa malipo"));
         teinterIcone(rangee->retirer, theme.texteSecondaire);
         rangee->show();
     }
@@ -1180,7 +1184,10 @@ QCoro::Task<> FeuillePanier::encaisser()
             co_return;
     }
     m_enCours = false;
-    m_erreur = messageErreur(erreur, sansConnexion, "Encaisser");
+    m_erreur = messageErreur(erreur,
+        sansConnexion,
+        "Encaisser",
+        { u"La vente n'a pas été enregistrée.", u"The sale was not recorded.", u"Mauzo hayajarekodiwa." });
     redessiner();
 }
 

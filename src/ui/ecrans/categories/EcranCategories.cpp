@@ -141,12 +141,16 @@ QWidget *EcranCategories::carte(const Category &categorie, bool actions)
     ligne->addWidget(icone);
     ligne->addWidget(nom, 1);
     if (actions) {
-        auto *renommer = boutonIcone(
-            QStringLiteral("renommer_") + categorie.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
-        renommer->setToolTip(l.t(u"Modifier", u"Edit", u"Hariri"));
-        auto *supprimerBouton =
-            boutonIcone(QStringLiteral("supprimer_") + categorie.id, QStringLiteral("delete"), theme.erreur, carte);
-        supprimerBouton->setToolTip(l.t(u"Supprimer", u"Delete", u"Futa"));
+        auto *renommer = boutonIcone(QStringLiteral("renommer_") + categorie.id,
+            QStringLiteral("edit"),
+            theme.texteSecondaire,
+            l.t(u"Modifier", u"Edit", u"Hariri"),
+            carte);
+        auto *supprimerBouton = boutonIcone(QStringLiteral("supprimer_") + categorie.id,
+            QStringLiteral("delete"),
+            theme.erreur,
+            l.t(u"Supprimer", u"Delete", u"Futa"),
+            carte);
         ligne->addWidget(renommer);
         ligne->addWidget(supprimerBouton);
         connect(renommer, &QToolButton::clicked, this, [this, categorie] { nommer(categorie); });

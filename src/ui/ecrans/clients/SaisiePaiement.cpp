@@ -1,7 +1,6 @@
 #include "ui/ecrans/clients/SaisiePaiement.h"
 
 #include <QButtonGroup>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleMasquable.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -35,14 +35,14 @@ DialoguePaiement::DialoguePaiement(const L &l, QStringList devises, QWidget *par
     : QWidget(parent)
     , m_l(l)
     , m_devises(std::move(devises))
-    , m_titre(new QLabel(this))
+    , m_titre(new LibelleMasquable(this))
     , m_puces(new RangeePuces(this))
     , m_montant(new ChampTexte(QStringLiteral("montantReglement"), QString(), this))
     , m_modes(new QButtonGroup(this))
     , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"Enregistrer", u"Save", u"Hifadhi"), this))
 {
     setObjectName(QStringLiteral("dialoguePaiement"));
-    auto *message = new QLabel(this);
+    auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
     m_titre->setText(l.t(u"Encaisser un paiement", u"Record a payment", u"Pokea malipo"));
 

@@ -10,7 +10,7 @@ class BoutonsDialogue;
 class ChampTexte;
 class L;
 class QButtonGroup;
-class QLabel;
+class LibelleMasquable;
 class RangeePuces;
 
 // A customer's payment as entered: an amount above 0 in minor units of `devise`, and its mode.
@@ -46,7 +46,7 @@ private:
 
     const L &m_l;
     const QStringList m_devises;
-    QLabel *const m_titre;
+    LibelleMasquable *const m_titre;
     RangeePuces *const m_puces;
     ChampTexte *const m_montant;
     QButtonGroup *const m_modes;

@@ -564,6 +564,13 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     }
     const QString horsLigne = l->t(texteHorsLigne);
     const QString misAJour = l->t(u"Entreprise mise à jour.", u"Company updated.", u"Kampuni imesasishwa.");
+    const QString gardeSurLeServeurSeulement = l->t(
+        u"Les changements sont enregistrés sur le serveur, mais cet appareil n'a pas pu les garder dans le trousseau "
+        u"du système : il les reprendra à la prochaine synchronisation.",
+        u"The changes are saved on the server, but this device could not keep them in the system's secret store: it "
+        u"will take them again at the next synchronisation.",
+        u"Mabadiliko yamehifadhiwa kwenye seva, lakini kifaa hiki hakikuweza kuyahifadhi kwenye hifadhi ya siri ya "
+        u"mfumo: kitayachukua tena katika usawazishaji ujao.");
     QPointer<EcranMonEntreprise> moi(this);
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     Fournisseurs &f = m_fournisseurs;
@@ -573,24 +580,38 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
 
     std::optional<Json> reponse;
     std::exception_ptr erreur;
+    bool sessionGardee = false;
     try {
         QCoro::Task<Json> appel = f.apiProvider().modifierEntreprise(
             m_couleurs, m_langueChoisie, cheminEnvoye, nom, m_logoSupprime && !m_nouveauLogo);
         reponse = co_await std::move(appel);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (reponse) {
         Json valeurs = Json::object();
         for (const char *cle : { "nom", "langue", "theme" }) {
             const auto it = reponse->find(cle);
             valeurs[cle] = it != reponse->end() ? *it : Json(nullptr);
         }
-        QCoro::Task<> miseAJour = f.sessionProvider().mettreAJourEntreprise(std::move(valeurs));
-        co_await std::move(miseAJour);
+        // The server kept the change: the session in memory takes it even when the vault refuses to store it.
+        try {
+            QCoro::Task<> miseAJour = f.sessionProvider().mettreAJourEntreprise(std::move(valeurs));
+            co_await std::move(miseAJour);
+            sessionGardee = true;
+        } catch (const std::exception &e) {
+            qWarning("Mon entreprise, session : %s", e.what());
+        }
         f.rafraichirProvider().definir(f.rafraichirProvider().valeur() + 1);
-    } catch (...) {
-        erreur = std::current_exception();
     }
     if (!moi)
         co_return;
     m_enregistrement = false;
+    if (reponse && !sessionGardee) {
+        m_erreurTexte = gardeSurLeServeurSeulement;
+        actualiser();
+        co_return;
+    }
     if (!erreur) {
         if (navigateur) {
             navigateur->montrerMessage(misAJour);

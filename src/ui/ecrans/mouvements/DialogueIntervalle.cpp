@@ -2,13 +2,13 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 namespace
 {
@@ -34,8 +34,8 @@ DialogueIntervalle::DialogueIntervalle(const L &l, IntervalleJours initial, QDat
     , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"OK", u"OK", u"Sawa"), this))
 {
     setObjectName(QStringLiteral("dialogueIntervalle"));
-    auto *titre = new QLabel(l.t(u"Autre…", u"Other…", u"Nyingine…"), this);
-    auto *message = new QLabel(this);
+    auto *titre = new LibelleMasquable(l.t(u"Autre…", u"Other…", u"Nyingine…"), this);
+    auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(titre, message);
     auto *champs = new QFormLayout;
     champs->setSpacing(Espace::m);

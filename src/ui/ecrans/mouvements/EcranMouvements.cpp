@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "ui/theme/CouleursMouvement.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 #include "ui/widgets/Puce.h"
 
@@ -113,7 +113,9 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_exportPdf(boutonExport(QStringLiteral("export_pdf"), QStringLiteral("PDF"), this))
     , m_exportTableur(boutonExport(QStringLiteral("export_xlsx"), QStringLiteral("Excel"), this))
     , m_types(new RangeePuces(this))
-    , m_periodes(new RangeePuces(this))
+    // On a narrow window the period chips go on to a second line: in a row that scrolled sideways the scroll bar
+    // covered them and the last ones were out of reach.
+    , m_periodes(new RangeePuces(this, RangeePuces::Retour::Oui))
     , m_dates(new QWidget(this))
     , m_du(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_au(new Bouton(Bouton::Style::Contour, QString(), m_dates))
@@ -154,14 +156,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
         puces.append({ QStringLiteral("periode_") + code, QString() });
     m_periodes->definirPuces(puces);
     m_periodes->choisir(int(periodesDe(m_articleId.has_value()).indexOf(m_periode)));
-    auto *defilementPeriodes = new QScrollArea(this);
-    defilementPeriodes->setObjectName(QStringLiteral("defilementPeriodes"));
-    defilementPeriodes->setFrameShape(QFrame::NoFrame);
-    defilementPeriodes->setWidgetResizable(true);
-    defilementPeriodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    defilementPeriodes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilementPeriodes->setWidget(m_periodes);
-    defilementPeriodes->setFixedHeight(m_periodes->sizeHint().height() + Espace::s);
 
     m_dates->setObjectName(QStringLiteral("dates"));
     m_du->setObjectName(QStringLiteral("du"));
@@ -232,12 +226,13 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
 
     ajouter(entete);
     ajouter(m_types);
-    ajouter(defilementPeriodes);
+    ajouter(m_periodes);
     ajouter(m_dates);
     ajouter(m_totaux);
     ajouter(m_liste, 1);
     ajouter(m_erreur);
-    ajouter(m_aucun);
+    // Without movements the room the list would take goes to its empty text, not between the rows above.
+    ajouter(m_aucun, 1);
     ajouter(m_chargementRoue);
     ajouter(m_voirPlus);
     ajouter(m_horsLigne, 1);
@@ -494,6 +489,7 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
     actualiserEtat();
 
     QString message;
+    std::exception_ptr erreur;
     try {
         // The file goes to disk as it arrives: an export may be larger than any answer kept in memory.
         ClientApi &api = fournisseurs.apiProvider();
@@ -504,11 +500,15 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
         co_await std::move(partage);
         message = pret + nom;
     } catch (...) {
-        // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error.
-        message = messageErreur(std::current_exception(), pasDeConnexion, "Export des mouvements");
+        erreur = std::current_exception();
     }
-    if (hote)
+    if (hote) {
+        // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error;
+        // the language is read again, as it may have changed meanwhile.
+        if (erreur)
+            message = messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
         hote->montrerMessage(message);
+    }
     if (!moi)
         co_return;
     m_export.reset();
@@ -518,7 +518,7 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
 void EcranMouvements::retranslate(const L &l)
 {
     m_titre->setText(l.t(texteOngletMouvements));
-    m_actualiser->setToolTip(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    libellerBoutonIcone(m_actualiser, l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, themeCourant().texteSecondaire));
     m_types->reetiqueter({ l.t(u"Tous", u"All", u"Zote"), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
     QStringList libelles;
@@ -553,8 +553,8 @@ void EcranMouvements::actualiserEtat()
             const QDate d = debut ? p->du : p->au;
             return d.isValid() ? d.toString(u"dd/MM/yyyy") : QStringLiteral("—");
         };
-        m_du->setText(l->t(u"Du", u"From", u"Kuanzia") + QStringLiteral(" : ") + jour(periode, true));
-        m_au->setText(l->t(u"Au", u"To", u"Hadi") + QStringLiteral(" : ") + jour(periode, false));
+        m_du->setText(l->libelleValeur(l->t(u"Du", u"From", u"Kuanzia"), jour(periode, true)));
+        m_au->setText(l->libelleValeur(l->t(u"Au", u"To", u"Hadi"), jour(periode, false)));
     }
 
     m_totaux->setVisible(m_totauxSelection.has_value());

@@ -21,6 +21,7 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
 #include "ui/widgets/Dessin.h"
@@ -53,7 +54,7 @@ using Nom = QString;
 const QColor orange(0xEA, 0x58, 0x0C);
 const QColor vert(0x16, 0xA3, 0x4A);
 
-QString texte(const nlohmann::ordered_json &carte, const char *cle)
+QString texteCarte(const nlohmann::ordered_json &carte, const char *cle)
 {
     const auto it = carte.find(cle);
     return (it != carte.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
@@ -343,7 +344,7 @@ void PagePlus::construire()
     const std::optional<QString> agence = f.agenceCouranteProvider().valeurOu(std::nullopt);
     const QList<AgenceResumee> agences = f.agencesProvider().valeurOu({});
     const std::optional<TauxLocal> taux = f.tauxLocalProvider().valeurOu(std::nullopt);
-    const bool atelier = texte(entreprise, "type") == QStringLiteral("production");
+    const bool atelier = texteCarte(entreprise, "type") == QStringLiteral("production");
     const QStringList couleurs = couleursEntreprise(entreprise);
 
     // The old content goes at once from the tree (with its live queries); its deletion waits for the event loop.
@@ -385,7 +386,7 @@ void PagePlus::construire()
     titre->setFont(grand);
     auto *boutonSynchro = new QToolButton(contenu);
     boutonSynchro->setObjectName(QStringLiteral("ouvrirSynchro"));
-    boutonSynchro->setToolTip(l->t(texteSynchroniserMaintenant));
+    libellerBoutonIcone(boutonSynchro, l->t(texteSynchroniserMaintenant));
     boutonSynchro->setIcon(Icones::icone(u"sync", 22, palette().color(QPalette::WindowText)));
     boutonSynchro->setIconSize(QSize(22, 22));
     boutonSynchro->setFixedSize(46, 46);
@@ -408,8 +409,8 @@ void PagePlus::construire()
             }
         }
     }
-    auto *profil =
-        carteProfil(couleurs, texte(session.utilisateur(), "nom"), texte(entreprise, "nom"), nomAgence, contenu);
+    auto *profil = carteProfil(
+        couleurs, texteCarte(session.utilisateur(), "nom"), texteCarte(entreprise, "nom"), nomAgence, contenu);
     colonne->addSpacing(4);
     colonne->addWidget(profil);
 

@@ -1,6 +1,5 @@
 #include "ui/ecrans/production/DialogueCharge.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -10,17 +9,18 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 DialogueCharge::DialogueCharge(const L &l, QString devise, QWidget *parent)
     : QWidget(parent)
     , m_devise(std::move(devise))
-    , m_titre(new QLabel(l.t(TexteProduction::ajouterUneCharge), this))
+    , m_titre(new LibelleMasquable(l.t(TexteProduction::ajouterUneCharge), this))
     , m_libelle(new ChampTexte(QStringLiteral("libelleCharge"), QString(), this))
     , m_montant(new ChampTexte(QStringLiteral("montantCharge"), QString(), this))
     , m_boutons(new BoutonsDialogue(l.t(TexteProduction::annuler), l.t(TexteProduction::ajouter), this))
 {
     setObjectName(QStringLiteral("dialogueCharge"));
-    auto *message = new QLabel(this);
+    auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
     m_libelle->definirLibelle(l.t(u"Charge (braise, transport, main-d'œuvre…)",
         u"Cost (charcoal, transport, labour…)",

@@ -10,7 +10,7 @@ class BoutonsDialogue;
 class ChampTexte;
 class L;
 class Navigateur;
-class QLabel;
+class LibelleMasquable;
 
 // The dialog that adds one extra cost of a batch: a label and an amount in the main currency. "Ajouter" closes it
 // with the cost when the label is not blank and the amount reads above 0, and with nothing otherwise, without a
@@ -40,7 +40,7 @@ private:
     void ajouter();
 
     const QString m_devise;
-    QLabel *const m_titre;
+    LibelleMasquable *const m_titre;
     ChampTexte *const m_libelle;
     ChampTexte *const m_montant;
     BoutonsDialogue *const m_boutons;

@@ -37,6 +37,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
@@ -275,7 +276,7 @@ void EcranNouveauLot::retranslate(const L &l)
             l.t(u"Quantité", u"Quantity", u"Idadi") + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
         matiere.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
         if (auto *retirer = matiere.rangee->findChild<QToolButton *>())
-            retirer->setToolTip(l.t(TexteProduction::supprimer));
+            libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
     }
     m_libelleCout->setText(l.t(TexteProduction::coutPrevu));
     m_creer->setText(l.t(u"Créer la prévision", u"Create the plan", u"Unda mpango"));

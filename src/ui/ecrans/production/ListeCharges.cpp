@@ -12,6 +12,7 @@
 #include "ui/ecrans/production/DialogueCharge.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Icones.h"
 
 ListeCharges::ListeCharges(QString devise, Bouton::Style styleBouton, QWidget *parent)
@@ -57,6 +58,9 @@ Bouton *ListeCharges::bouton() const
 void ListeCharges::retranslate(const L &l)
 {
     m_bouton->setText(l.t(TexteProduction::ajouterUneCharge));
+    // The rows' only buttons are their remove buttons.
+    for (QToolButton *retirer : m_lignes->findChildren<QToolButton *>())
+        libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
 }
 
 QCoro::Task<> ListeCharges::ajouter()
@@ -103,6 +107,8 @@ void ListeCharges::reconstruire()
         retirerBouton->setAutoRaise(true);
         retirerBouton->setIcon(Icones::icone(u"close", 18, themeCourant().texteSecondaire));
         retirerBouton->setCursor(Qt::PointingHandCursor);
+        if (const L *l = L::chercher(this))
+            libellerBoutonIcone(retirerBouton, l->t(TexteProduction::supprimer));
         const int index = int(i);
         connect(retirerBouton, &QToolButton::clicked, this, [this, index] { retirer(index); });
         auto *h = new QHBoxLayout(ligne);

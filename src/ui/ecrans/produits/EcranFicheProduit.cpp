@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "domaine/Format.h"
@@ -57,9 +58,11 @@ public:
     {
         return true;
     }
+    // The layout offers the column's width, which the maximum width then caps: the height follows the width the
+    // area gets, or a wide window would give a capped photo the height of a full-width one.
     [[nodiscard]] int heightForWidth(int largeur) const override
     {
-        return qRound(largeur / rapportPhoto);
+        return qRound(std::min(largeur, maximumWidth()) / rapportPhoto);
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -132,6 +135,7 @@ EcranFicheProduit::EcranFicheProduit(
     , m_modifier(new Bouton(Bouton::Style::Plein, QString(), this))
 {
     setObjectName(QStringLiteral("ficheProduit"));
+    m_categorie->setTextFormat(Qt::RichText);
     m_historique->setObjectName(QStringLiteral("historique"));
     m_historique->definirIcone(QStringLiteral("history"));
     m_modifier->setObjectName(QStringLiteral("modifierProduit"));
@@ -215,11 +219,12 @@ void EcranFicheProduit::retranslate(const L &l)
             break;
         }
     }
-    const QString gras = QStringLiteral("%1 : <b>%2</b>");
-    m_categorie->setText(gras.arg(l.t(u"Catégorie", u"Category", u"Aina").toHtmlEscaped(),
-        nomCategorie ? nomCategorie->toHtmlEscaped()
-                     : l.t(u"Sans catégorie", u"No category", u"Bila aina").toHtmlEscaped()));
-    m_nature->setText(l.t(u"Nature", u"Type", u"Aina ya bidhaa") + QStringLiteral(" : ") + libelleNature(l, a.nature));
+    // The one label drawn as markup: the name in bold, escaped.
+    m_categorie->setText(l.libelleValeur(l.t(u"Catégorie", u"Category", u"Aina").toHtmlEscaped(),
+        QStringLiteral("<b>%1</b>")
+            .arg(nomCategorie ? nomCategorie->toHtmlEscaped()
+                              : l.t(u"Sans catégorie", u"No category", u"Bila aina").toHtmlEscaped())));
+    m_nature->setText(l.libelleValeur(l.t(u"Nature", u"Type", u"Aina ya bidhaa"), libelleNature(l, a.nature)));
 
     // Stock card, tinted by the status.
     const std::optional<StatutStock> statut = statutStock(a, m_article.stock);

@@ -26,6 +26,7 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Puce.h"
 
@@ -384,7 +385,7 @@ void EcranProduits::retranslate(const L &l)
     m_categorie->setItemText(0, l.t(u"Toutes les catégories", u"All categories", u"Aina zote"));
     for (qsizetype i = 0; i < m_puces.size(); ++i)
         m_puces.at(i)->setText(libelleStatut(l, statuts[i]).libelle);
-    m_ajouter->setToolTip(l.t(texteAjouterProduit));
+    libellerBoutonIcone(m_ajouter, l.t(texteAjouterProduit));
     m_ajouter->setAccessibleName(m_ajouter->toolTip());
     m_liste->viewport()->update();
     placerBouton();

@@ -1,7 +1,7 @@
 #include "ui/ecrans/profil/DialogueSuppression.h"
 
 #include <QEvent>
-#include <QLabel>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -11,11 +11,12 @@
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 DialogueSuppression::DialogueSuppression(QWidget *parent)
     : QWidget(parent)
-    , m_titre(new QLabel(this))
-    , m_message(new QLabel(this))
+    , m_titre(new LibelleMasquable(this))
+    , m_message(new LibelleMasquable(this))
     , m_champ(new ChampTexte(QStringLiteral("motDePasseSuppression"), QStringLiteral("lock"), this))
     , m_boutons(new BoutonsDialogue(QString(), QString(), this))
 {
@@ -83,7 +84,10 @@ void DialogueSuppression::showEvent(QShowEvent *evenement)
 
 void DialogueSuppression::hideEvent(QHideEvent *evenement)
 {
-    m_champ->editeur()->clear();
+    // Emptied when the dialog closes, not when the system minimises the window (a spontaneous hide): the typed
+    // password and the enabled button stay.
+    if (!evenement->spontaneous())
+        m_champ->editeur()->clear();
     QWidget::hideEvent(evenement);
 }
 

@@ -4,7 +4,7 @@
 
 class BoutonsDialogue;
 class ChampTexte;
-class QLabel;
+class LibelleMasquable;
 
 // Asks for the password before the account is deleted: the consequences, a hidden password field (focused) and
 // "Supprimer définitivement", enabled once the field holds a character. Answers the text as typed; the field is
@@ -32,8 +32,8 @@ private:
     void retranslate();
     void confirmer();
 
-    QLabel *const m_titre;
-    QLabel *const m_message;
+    LibelleMasquable *const m_titre;
+    LibelleMasquable *const m_message;
     ChampTexte *const m_champ;
     BoutonsDialogue *const m_boutons;
 };

@@ -1,5 +1,7 @@
 #include "ui/ecrans/profil/EcranProfil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -56,18 +58,20 @@ QString texte(const Json &carte, const char *cle)
     return it != carte.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-// After the server deleted the account: the device's data go (the sale-number counters stay).
-QCoro::Task<> viderAppareil(Base &base)
+// After the server deleted the account: the device's data go (the sale-number counters stay). False when every try
+// failed: the data are still on the device.
+QCoro::Task<bool> viderAppareil(Base &base)
 {
     for (int i = 0; i < tentatives; ++i) {
         try {
             QCoro::Task<> vider = base.viderDonnees();
             co_await std::move(vider);
-            co_return;
+            co_return true;
         } catch (const std::exception &e) {
             qWarning("Suppression du compte, vidage des données : %s", e.what());
         }
     }
+    co_return false;
 }
 
 // Then the session: the phase becomes the login screen's.
@@ -323,6 +327,13 @@ QCoro::Task<> EcranProfil::supprimerCompte()
         u"An internet connection is needed to delete the account.",
         u"Muunganisho wa intaneti unahitajika kufuta akaunti.");
     const QString supprime = l->t(u"Votre compte a été supprimé.", u"Your account has been deleted.", u"Akaunti yako imefutwa.");
+    const QString fichier = QDir::toNativeSeparators(QFileInfo(m_fournisseurs.baseProvider().chemin()).absoluteFilePath());
+    const QString supprimeDonneesRestees =
+        l->t(u"Votre compte a été supprimé, mais les données de cet appareil n'ont pas pu être effacées : elles sont "
+             u"toujours dans %1",
+             u"Your account has been deleted, but the data on this device could not be erased: they are still in %1",
+             u"Akaunti yako imefutwa, lakini data za kifaa hiki hazikuweza kufutwa: bado ziko kwenye %1")
+            .arg(fichier);
     QPointer<EcranProfil> moi(this);
     Fournisseurs &f = m_fournisseurs;
     auto ouvert = navigateur->ouvrirDialogue(new DialogueSuppression);
@@ -354,10 +365,14 @@ QCoro::Task<> EcranProfil::supprimerCompte()
     // The account no longer exists on the server: whatever happened to this page, nothing of it stays here.
     Base &base = f.baseProvider();
     ControleurApp &phase = f.phaseProvider();
-    QCoro::Task<> vidage = viderAppareil(base);
-    co_await std::move(vidage);
+    QCoro::Task<bool> vidage = viderAppareil(base);
+    const bool vide = co_await std::move(vidage);
+    if (!vide) {
+        // Also the reason the login screen shows once the session is closed: the toast alone would go unread.
+        f.motifDeconnexionProvider().definir(supprimeDonneesRestees);
+    }
     if (navigateur) {
-        navigateur->montrerMessage(supprime);
+        navigateur->montrerMessage(vide ? supprime : supprimeDonneesRestees);
         navigateur->retirerJusquAuPremier();
     }
     QCoro::Task<> fermeture = fermerApresSuppression(phase);

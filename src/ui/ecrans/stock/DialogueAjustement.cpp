@@ -10,6 +10,7 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleMasquable.h"
 
 const QStringList &motifsAjustement()
 {
@@ -43,7 +44,7 @@ std::optional<Decimal> lireQuantiteAjustement(const QString &texte)
 
 DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const QString &unite, QWidget *parent)
     : QWidget(parent)
-    , m_titre(new QLabel(l.t(u"Ajuster", u"Adjust", u"Rekebisha") + QStringLiteral(" — ") + article, this))
+    , m_titre(new LibelleMasquable(l.t(u"Ajuster", u"Adjust", u"Rekebisha") + QStringLiteral(" — ") + article, this))
     , m_champ(new ChampTexte(QStringLiteral("quantiteAjustement"), QString(), this))
     , m_unite(new QLabel(unite, this))
     , m_motifs(new QComboBox(this))
@@ -53,14 +54,13 @@ DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const
           u"Weka idadi, kwa mfano 3 au -2,5."))
 {
     setObjectName(QStringLiteral("dialogueAjustement"));
-    auto *message = new QLabel(this);
+    auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
     m_champ->setObjectName(QStringLiteral("champ_quantiteAjustement"));
     m_champ->definirLibelle(l.t(u"Quantité (+ entrée, − sortie)", u"Quantity (+ in, − out)", u"Idadi (+ ingizo, − toleo)"));
     m_champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_champ->definirSuivant(false);
     m_champ->definirSurValidation([this](const QString &) { confirmer(); });
-    m_champ->setMinimumWidth(300);
     m_unite->setObjectName(QStringLiteral("uniteAjustement"));
     m_unite->setForegroundRole(QPalette::PlaceholderText);
     m_champ->definirSuffixe(m_unite);

@@ -10,6 +10,7 @@ class BoutonsDialogue;
 class ChampTexte;
 class L;
 class QComboBox;
+class LibelleMasquable;
 class QLabel;
 
 // What the adjustment dialog answers: the signed quantity in base units (0 included) and the reason code.
@@ -48,7 +49,7 @@ protected:
 private:
     void confirmer();
 
-    QLabel *const m_titre;
+    LibelleMasquable *const m_titre;
     ChampTexte *const m_champ;
     QLabel *const m_unite;
     QComboBox *const m_motifs;

@@ -38,6 +38,8 @@ void titrerSection(Carte *carte, const QString &titre)
         label = new QLabel(carte);
         label->setObjectName(QStringLiteral("titreSection"));
         label->setFont(police(label->font(), Typo::Titre, QFont::Bold));
+        // A long title goes on two lines rather than widening the card past a phone's width.
+        label->setWordWrap(true);
         carte->colonne()->insertWidget(0, label);
     }
     label->setText(titre);

@@ -175,7 +175,7 @@ void EcranUtilisateurs::placerBouton()
 void EcranUtilisateurs::retranslate(const L &l)
 {
     definirTitre(l.t(u"Utilisateurs", u"Users", u"Watumiaji"));
-    m_actualiser->setToolTip(l.t(texteReessayer));
+    libellerBoutonIcone(m_actualiser, l.t(texteReessayer));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, palette().color(QPalette::WindowText)));
     m_intro->setText(l.t(
         u"Rôles et agences de votre équipe", u"Your team’s roles and branches", u"Majukumu na matawi ya timu yako"));
@@ -268,12 +268,16 @@ Carte *EcranUtilisateurs::carte(const Utilisateur &u, bool actions)
     ligne->addWidget(avatar(initialesNom(u.nom), carte), 0, Qt::AlignTop);
     ligne->addLayout(texte, 1);
     if (actions) {
-        auto *modifier =
-            boutonIcone(QStringLiteral("modifier_") + u.id, QStringLiteral("edit"), theme.texteSecondaire, carte);
-        modifier->setToolTip(l.t(u"Modifier", u"Edit", u"Hariri"));
-        auto *retirerBouton =
-            boutonIcone(QStringLiteral("retirer_") + u.id, QStringLiteral("person_remove"), theme.erreur, carte);
-        retirerBouton->setToolTip(l.t(u"Retirer", u"Remove", u"Ondoa"));
+        auto *modifier = boutonIcone(QStringLiteral("modifier_") + u.id,
+            QStringLiteral("edit"),
+            theme.texteSecondaire,
+            l.t(u"Modifier", u"Edit", u"Hariri"),
+            carte);
+        auto *retirerBouton = boutonIcone(QStringLiteral("retirer_") + u.id,
+            QStringLiteral("person_remove"),
+            theme.erreur,
+            l.t(u"Retirer", u"Remove", u"Ondoa"),
+            carte);
         ligne->addWidget(modifier, 0, Qt::AlignTop);
         ligne->addWidget(retirerBouton, 0, Qt::AlignTop);
         connect(modifier, &QToolButton::clicked, this, [this, u] { formulaire(u); });

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/Icones.h"
@@ -253,8 +255,9 @@ void FormulaireUtilisateur::showEvent(QShowEvent *evenement)
 
 void FormulaireUtilisateur::hideEvent(QHideEvent *evenement)
 {
-    // A closed dialog keeps no password.
-    m_motDePasse->editeur()->clear();
+    // A closed dialog keeps no password; a window minimised by the system (a spontaneous hide) keeps what is typed.
+    if (!evenement->spontaneous())
+        m_motDePasse->editeur()->clear();
     QWidget::hideEvent(evenement);
 }
 
@@ -293,7 +296,7 @@ void FormulaireUtilisateur::actualiser()
     m_motDePasse->definirMasque(!m_motDePasseVisible);
     m_voir->setIcon(Icones::icone(m_motDePasseVisible ? u"visibility_off" : u"visibility", 20, theme.texteSecondaire));
     if (const L *l = L::chercher(this))
-        m_voir->setToolTip(m_motDePasseVisible
+        libellerBoutonIcone(m_voir, m_motDePasseVisible
                 ? l->t(u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri")
                 : l->t(u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri"));
     const std::optional<QString> erreurRole = erreurChamp(m_erreurs, QStringLiteral("role_id"));

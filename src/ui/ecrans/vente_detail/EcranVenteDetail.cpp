@@ -212,5 +212,5 @@ QCoro::Task<> EcranVenteDetail::livrer(bool pdf)
     if (!erreur || !moi)
         co_return;
     if (Navigateur *navigateur = Navigateur::de(moi))
-        navigateur->montrerMessage(messageErreur(erreur, {}, "Ticket"));
+        navigateur->montrerMessage(messageErreur(erreur, {}, "Ticket", texteRienEnregistre, L::chercher(moi)));
 }

@@ -22,16 +22,10 @@
 #include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/Icones.h"
-
-namespace
-{
-
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
-
-}
 
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)
@@ -210,7 +204,8 @@ void EcranVentes::retranslate(const L &l)
             { u"1 ticket", u"1 receipt", u"Risiti 1" },
             { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
     m_calendrier->setIcon(Icones::icone(u"calendar_month", 24, themeCourant().primaireLisible));
-    m_aucune->setText(l.t(texteAucuneVente));
+    libellerBoutonIcone(m_calendrier, l.t(u"Choisir le jour", u"Choose the day", u"Chagua siku"));
+    m_aucune->setText(l.t(u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo."));
     m_aucune->setVisible(nombre == 0);
     m_vue->setVisible(nombre > 0);
     // Without an agency the screen says only that there is no sale.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <exception>
 
+#include "ui/widgets/graphiques/TexteAjuste.h"
+
 namespace
 {
 
@@ -182,6 +184,33 @@ QFont GraphiqueBarres::policeLibelles() const
     return police;
 }
 
+QFont GraphiqueBarres::policeLibellesDessinee() const
+{
+    const QFont police = policeLibelles();
+    const qsizetype groupes = m_donnees.libelles.size();
+    if (groupes == 0 || width() <= 0)
+        return police;
+    // Every label in one size, that of the longest: long day names (Swahili's "Jumatatu", "Jumamosi"...) would
+    // otherwise all be cut to the same "Juma…" on a phone.
+    const QFontMetricsF mesures(police);
+    QString plusLong;
+    for (const QString &libelle : m_donnees.libelles) {
+        if (mesures.horizontalAdvance(libelle) > mesures.horizontalAdvance(plusLong))
+            plusLong = libelle;
+    }
+    return policeAjustee(police, plusLong, qreal(width()) / qreal(groupes) - 2, 0.7);
+}
+
+QStringList GraphiqueBarres::libellesDessines() const
+{
+    const GeometrieBarres g = geometrie();
+    const QFontMetricsF mesures(policeLibellesDessinee());
+    QStringList textes;
+    for (qsizetype groupe = 0; groupe < g.libelles.size(); ++groupe)
+        textes.append(mesures.elidedText(m_donnees.libelles.at(groupe), Qt::ElideRight, g.libelles.at(groupe).width()));
+    return textes;
+}
+
 qreal GraphiqueBarres::hauteurLibelles() const
 {
     return QFontMetricsF(policeLibelles()).height() + 6;
@@ -208,17 +237,12 @@ void GraphiqueBarres::paintEvent(QPaintEvent *)
                     remplissage(m_donnees.series.at(s).couleurs, tige, parDefaut));
             }
         }
-        const QFont police = policeLibelles();
-        p.setFont(police);
+        p.setFont(policeLibellesDessinee());
         p.setPen(
             m_options.couleurLibelles.isValid() ? m_options.couleurLibelles : palette().color(QPalette::WindowText));
-        const QFontMetricsF mesures(police);
-        for (qsizetype groupe = 0; groupe < g.libelles.size(); ++groupe) {
-            const QRectF &cadre = g.libelles.at(groupe);
-            p.drawText(cadre,
-                Qt::AlignHCenter | Qt::AlignBottom,
-                mesures.elidedText(m_donnees.libelles.at(groupe), Qt::ElideRight, cadre.width()));
-        }
+        const QStringList textes = libellesDessines();
+        for (qsizetype groupe = 0; groupe < g.libelles.size(); ++groupe)
+            p.drawText(g.libelles.at(groupe), Qt::AlignHCenter | Qt::AlignBottom, textes.at(groupe));
     } catch (const std::exception &erreur) {
         qWarning("Graphique en barres : %s", erreur.what());
     }

@@ -63,6 +63,9 @@ public:
     [[nodiscard]] const DonneesBarres &donnees() const;
     [[nodiscard]] const OptionsBarres &options() const;
     [[nodiscard]] GeometrieBarres geometrie() const;
+    // The group labels as drawn at the current width: in a font shrunk so that the longest fits its share, cut
+    // with an ellipsis only past that.
+    [[nodiscard]] QStringList libellesDessines() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -72,6 +75,7 @@ protected:
 
 private:
     [[nodiscard]] QFont policeLibelles() const;
+    [[nodiscard]] QFont policeLibellesDessinee() const;
     [[nodiscard]] qreal hauteurLibelles() const;
 
     DonneesBarres m_donnees;
