@@ -14,6 +14,10 @@
 #include "moteur/zendaro_moteur.h"
 #include "plateforme/coeur/FuseauLocal.h"
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 struct ZendaroEngine {
     std::vector<std::string> arguments;
     std::vector<char *> argv;
@@ -194,9 +198,25 @@ void ZendaroRequestFrame(ZendaroViewController *controller)
         controller->trames->demander();
 }
 
-int32_t ZendaroOfferWindowMessage(ZendaroViewController *, uintptr_t, uint32_t, uintptr_t, intptr_t, intptr_t *)
+int32_t ZendaroOfferWindowMessage(
+    ZendaroViewController *controller, uintptr_t, uint32_t message, uintptr_t, intptr_t, intptr_t *resultat)
 {
-    // Qt receives its window's messages itself.
+#if defined(Q_OS_WIN)
+    // The host's window closed before the start finished (the page about the secret store, or a start still on its
+    // way): the view ends the loop with its failure code, which the host's own close, ending with 0, would replace.
+    // The window goes with the host once its loop has ended.
+    if (message == WM_CLOSE && controller && controller->vue && !controller->vue->racine()) {
+        controller->vue->close();
+        if (resultat)
+            *resultat = 0;
+        return 1;
+    }
+#else
+    Q_UNUSED(controller)
+    Q_UNUSED(message)
+    Q_UNUSED(resultat)
+#endif
+    // Qt receives its own window's messages itself.
     return 0;
 }
 

@@ -2,7 +2,7 @@
 // the real engine logs in against the local company server on the loopback address, creates a PIN, runs the first
 // synchronisation and records one cash sale; the database file in the Windows documents folder and the server agree;
 // after a restart the session comes back from the Credential Manager; a refused Credential Manager stops the start
-// with the vault's message. Screenshots of the real screen are kept in ZENDARO_CAPTURES.
+// on the page that says why the store is needed. Screenshots of the real screen are kept in ZENDARO_CAPTURES.
 // The screens are worked by the driver plugin (tests/windows/pilote), loaded into the program by Qt.
 #include <chrono>
 #include <cstdlib>
@@ -324,9 +324,9 @@ TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrag
     EXPECT_TRUE(fs::exists(s_captures / "verrou.png"));
 }
 
-// Wine's Credential Manager refuses every call when its encryption key has the wrong type. The program has no
-// terminal to show its log in: the message shows in a window, and closing it ends the program with a failure.
-TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
+// Wine's Credential Manager refuses every call when its encryption key has the wrong type. The window says why the
+// store is needed and how to get it back, and closing it ends the program with a failure.
+TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageSurLaPageDuCoffre)
 {
     const std::string cle = "HKCU\\Software\\Wine\\Credential Manager";
     const fs::path sauvegarde = s_dossier / "coffre.reg";
@@ -338,10 +338,13 @@ TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageAvecLeMessageDuCoffre)
     const Journal j = journal();
     EXPECT_TRUE(valeurs(j, "echec").empty()) << valeur(j, "echec") << "\nvisible: " << valeur(j, "visibles");
     EXPECT_EQ(valeur(j, "fin"), "ok");
+    // The failure, not the wait for an answer, in the system's language: the Windows store by its name.
+    const std::string titre = valeur(j, "titre");
     const std::string message = valeur(j, "message");
-    // The first line is in the system's language; the vault's message follows it.
-    EXPECT_NE(message.find("Zendaro"), std::string::npos) << message;
-    EXPECT_NE(message.find("Coffre : lecture de « appareil_uid » impossible ("), std::string::npos) << message;
+    EXPECT_TRUE(titre == "Trousseau du système indisponible" || titre == "System secret store unavailable"
+        || titre == "Hifadhi ya siri ya mfumo haipatikani")
+        << titre;
+    EXPECT_NE(message.find("Windows"), std::string::npos) << message;
     EXPECT_TRUE(fs::exists(s_captures / "refus.png"));
     // The log has it too, as on Linux; Qt writes it in the Windows code page, so it is looked for by its ASCII parts.
     const std::string log = texteFichier(journalWine()).substr(debutLog);

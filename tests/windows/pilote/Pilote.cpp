@@ -2,7 +2,8 @@
 // with QT_QPA_GENERIC_PLUGINS=pilote. It works the screens with mouse and key events as a user would, step by step,
 // each step waiting for what the screen must show first, and writes a journal ("key=value" lines, UTF-8).
 // Environment: ZENDARO_PILOTE_SCENARIO "premier" (login, PIN, first synchronisation, one cash sale), "reprise"
-// (unlock with the PIN after a restart) or "refus" (the message of a failed start, closed by its button); ZENDARO_PILOTE_JOURNAL the journal's path; ZENDARO_PILOTE_SIGNAUX a folder:
+// (unlock with the PIN after a restart) or "refus" (the page about a refused secret store, then the window closed);
+// ZENDARO_PILOTE_JOURNAL the journal's path; ZENDARO_PILOTE_SIGNAUX a folder:
 // at "signal=<name>" the driver waits until the test has made the file <name> there (after a screenshot, or once the
 // server holds the sale).
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimeZone>
 #include <QTimer>
@@ -125,11 +125,12 @@ private:
 
     void refus()
     {
-        attendreSignal(QStringLiteral("refus"), [] { return message() != nullptr; });
-        ajouter(QStringLiteral("fermer_message"), [] { return message() != nullptr; }, [this] {
-            noter(QStringLiteral("message"), message()->text().replace(u'\n', u' '));
+        attendreSignal(QStringLiteral("refus"), [] { return pageCoffre(u"titreVide") && pageCoffre(u"messageVide"); });
+        ajouter(QStringLiteral("fermer_page"), [] { return pageCoffre(u"messageVide") != nullptr; }, [this] {
+            noter(QStringLiteral("titre"), pageCoffre(u"titreVide")->text());
+            noter(QStringLiteral("message"), pageCoffre(u"messageVide")->text().replace(u'\n', u' '));
             noter(QStringLiteral("fin"), QStringLiteral("ok"));
-            cliquer(message()->button(QMessageBox::Ok));
+            fermerFenetre();
         });
     }
 
@@ -230,9 +231,11 @@ private:
         return visible(u"accueil") && visible(u"railNavigation") && visible(u"destination1");
     }
 
-    static QMessageBox *message()
+    // A text of the page about the secret store, once it says why the store is needed.
+    static QLabel *pageCoffre(QStringView nom)
     {
-        return qobject_cast<QMessageBox *>(visible(u"echecDemarrage"));
+        auto *texte = qobject_cast<QLabel *>(dans(visible(u"coffreIndisponible"), nom));
+        return texte && !texte->text().isEmpty() ? texte : nullptr;
     }
 
     static QAbstractItemView *grille()
