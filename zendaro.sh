@@ -39,7 +39,10 @@ deps)
     ;;
 run)
     installer
-    construire dev
+    # Only what the demo runs (the launcher, the application library, the local server), from the same batches as
+    # the tests: a first run builds no test.
+    cmake --preset dev >/dev/null
+    cmake --build --preset application
     exec ./outils/demo.sh
     ;;
 test)

@@ -15,6 +15,9 @@ PorteeL::PorteeL(QWidget *racine)
     , m_l(std::make_unique<LFr>())
 {
     racine->setProperty(proprietePortee, QVariant::fromValue(static_cast<QObject *>(this)));
+    // Qt's own texts (a calendar's month and day names) follow the widgets' locale, not the process default that the
+    // system set: the tree speaks the scope's language from the start.
+    racine->setLocale(m_l->locale());
 }
 
 PorteeL::~PorteeL() = default;

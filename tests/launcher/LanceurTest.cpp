@@ -84,37 +84,56 @@ TEST(Lanceur, FenetreDessineeEtTitree)
     }
     ASSERT_NE(fenetre, Window(0)) << "no window titled Zendaro";
 
-    // Let the first screen settle, then look at it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    XWindowAttributes a;
-    ASSERT_TRUE(XGetWindowAttributes(d, fenetre, &a));
+    // Look at the window until its first screen is drawn, at its size.
+    struct Releve {
+        XWindowAttributes a{};
+        unsigned long fond = 0;
+        std::size_t couleurs = 0;
+        long differents = 0;
+    };
+    const auto relever = [&] {
+        Releve r;
+        // A window not yet viewable has no image to read (and asking would end the process on an X error).
+        if (!XGetWindowAttributes(d, fenetre, &r.a) || r.a.map_state != IsViewable)
+            return r;
+        XImage *image = XGetImage(d, fenetre, 0, 0, unsigned(r.a.width), unsigned(r.a.height), AllPlanes, ZPixmap);
+        if (!image)
+            return r;
+        std::set<unsigned long> couleurs;
+        r.fond = XGetPixel(image, 0, 0);
+        for (int j = 0; j < r.a.height; j += 2) {
+            for (int i = 0; i < r.a.width; i += 2) {
+                const unsigned long p = XGetPixel(image, i, j);
+                couleurs.insert(p);
+                if (p != r.fond)
+                    ++r.differents;
+            }
+        }
+        XDestroyImage(image);
+        r.couleurs = couleurs.size();
+        return r;
+    };
+    // Drawn: a background that is not black, and text on it.
+    const auto dessinee = [](const Releve &r) {
+        return r.a.width == 1366 && r.a.height == 820 && (r.fond & 0xFFFFFF) != 0 && r.couleurs > 2 && r.differents > 20;
+    };
+    Releve r = relever();
+    const auto finDessin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dessinee(r) && std::chrono::steady_clock::now() < finDessin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        r = relever();
+    }
     // 96 DPI under Xvfb: no scaling.
-    EXPECT_EQ(a.width, 1366);
-    EXPECT_EQ(a.height, 820);
+    EXPECT_EQ(r.a.width, 1366);
+    EXPECT_EQ(r.a.height, 820);
+    EXPECT_NE(r.fond & 0xFFFFFF, 0UL);
+    EXPECT_GT(r.couleurs, 2U);
+    EXPECT_GT(r.differents, 20);
     int x = 0, y = 0;
     Window enfant;
     XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &x, &y, &enfant);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
-
-    XImage *image = XGetImage(d, fenetre, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    std::set<unsigned long> couleurs;
-    long differents = 0;
-    const unsigned long fond = XGetPixel(image, 0, 0);
-    for (int j = 0; j < a.height; j += 2) {
-        for (int i = 0; i < a.width; i += 2) {
-            const unsigned long p = XGetPixel(image, i, j);
-            couleurs.insert(p);
-            if (p != fond)
-                ++differents;
-        }
-    }
-    XDestroyImage(image);
-    // Drawn: a background that is not black, and text on it.
-    EXPECT_NE(fond & 0xFFFFFF, 0UL);
-    EXPECT_GT(couleurs.size(), 2U);
-    EXPECT_GT(differents, 20);
 
     if (!g_capture.empty()) {
         const std::string commande = "import -window root '" + g_capture + "' 2>/dev/null";

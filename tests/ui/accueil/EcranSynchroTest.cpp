@@ -370,13 +370,3 @@ TEST_F(OperationsRefusees, UneChargeIlisibleAnnuleToutLeChangement)
 }
 
 }
-
-// A picture of the screen with refused operations, for a look by eye (run on demand with
-// --gtest_also_run_disabled_tests; the folder is ZENDARO_CAPTURES or the working one).
-TEST_F(OperationsRefusees, DISABLED_Capture)
-{
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    c.racine->resize(380, 760);
-    ASSERT_TRUE(attendre([&] { return carteDe("o1")->isVisible() && carteDe("o1")->height() > 0; }));
-    EXPECT_TRUE(c.racine->grab().save(dossier + QStringLiteral("/synchro_380.png")));
-}

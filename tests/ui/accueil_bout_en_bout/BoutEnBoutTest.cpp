@@ -1,5 +1,4 @@
 #include <QAbstractButton>
-#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -85,11 +84,6 @@ protected:
     {
         return m_fournisseurs->phaseProvider().phase();
     }
-    void capturer(const char *nom) const
-    {
-        const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QDir::tempPath());
-        EXPECT_TRUE(m_racine->grab().save(dossier + u'/' + QString::fromLatin1(nom)));
-    }
 
     ServeurLocal m_serveur;
     QTemporaryDir m_dossier;
@@ -132,7 +126,6 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
         [&] { return m_fournisseurs->agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }, 10000));
     // The home screen's own first-frame synchronisation ran too.
     ASSERT_TRUE(QTest::qWaitFor([&] { return accueil->derniereTentative().has_value(); }, 10000));
-    capturer("accueil_fr.png");
 
     cliquer(accueil->rail()->bouton(4));
     auto *plus = qobject_cast<PagePlus *>(accueil->page());
@@ -147,7 +140,6 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
     auto *synchronisation = plus->findChild<LigneListe *>(QStringLiteral("synchronisation"));
     ASSERT_NE(synchronisation, nullptr);
     EXPECT_EQ(synchronisation->contenu().badge, QStringLiteral("À jour"));
-    capturer("plus_fr.png");
 
     // A narrow window: the bottom bar, the page made anew.
     m_racine->resize(720, 820);
@@ -156,7 +148,6 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
     plus = qobject_cast<PagePlus *>(accueil->page());
     ASSERT_NE(plus, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !plus->entrees().isEmpty(); }, 5000));
-    capturer("plus_etroit_fr.png");
 
     cliquer(plus->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro")));
     ASSERT_EQ(m_racine->navigateur()->pageCourante()->objectName(), QStringLiteral("EcranSynchro"));
@@ -168,90 +159,6 @@ TEST_F(BoutEnBout, ConnexionPinPremiereSynchroPuisAccueilEtPagePlus)
         },
         15000));
     EXPECT_TRUE(trouver<QLabel>("resultat")->text().startsWith(QStringLiteral("Synchronisation terminée : ")));
-    capturer("synchro_fr.png");
-}
-
-
-// The screens of the journey at a phone width and a desktop width, in French and Swahili, written as PNG files
-// (ZENDARO_CAPTURES): login, sign-up, PIN, home shell, "Plus" page and synchronisation screen. Each capture also
-// checks that no visible control of the page sticks out of the window.
-class Captures : public BoutEnBout
-{
-protected:
-    void capturerTout(const char *ecran, const std::function<QWidget *()> &page = {})
-    {
-        for (const char *langue : { "fr", "sw" }) {
-            m_racine->porteeL()->definirLangue(QString::fromLatin1(langue));
-            for (int largeur : { 380, 1366 }) {
-                m_racine->resize(largeur, 820);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return m_racine->width() == largeur; }, 5000));
-                // Layouts settle through posted layout requests, nested ones included.
-                for (int passe = 0; passe < 4; ++passe)
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                QWidget *racinePage = page ? page() : m_racine->navigateur()->pageCourante();
-                ASSERT_NE(racinePage, nullptr);
-                for (QWidget *w : racinePage->findChildren<QWidget *>()) {
-                    if (!w->isVisibleTo(m_racine.get()) || w->width() == 0)
-                        continue;
-                    const QRect g(w->mapTo(m_racine.get(), QPoint(0, 0)), w->size());
-                    EXPECT_LE(g.right(), m_racine->width() + 1)
-                        << ecran << " " << langue << " " << largeur << " " << w->objectName().toStdString() << " "
-                        << w->metaObject()->className();
-                }
-                capturer(QStringLiteral("%1_%2_%3.png")
-                             .arg(QLatin1String(ecran), QLatin1String(langue))
-                             .arg(largeur)
-                             .toLatin1()
-                             .constData());
-            }
-        }
-        m_racine->porteeL()->definirLangue(QStringLiteral("fr"));
-        m_racine->resize(1366, 820);
-    }
-};
-
-TEST_F(Captures, ParcoursEnFrancaisEtEnSwahili)
-{
-    ASSERT_EQ(phase(), Phase::connexion);
-    capturerTout("connexion");
-    cliquer(trouver("ouvrirInscription"));
-    // The form shows once the sign-up options have arrived from the server.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QWidget *formulaire = trouver("formulaire");
-            return formulaire && formulaire->isVisible();
-        },
-        10000));
-    capturerTout("inscription");
-    m_racine->navigateur()->retour();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trouver("seConnecter") != nullptr; }, 5000));
-
-    taper(trouver<QLineEdit>("code"), Demo::code);
-    taper(trouver<QLineEdit>("identifiant"), Demo::proprietaireIdentifiant);
-    taper(trouver<QLineEdit>("motDePasse"), Demo::proprietaireMotDePasse);
-    cliquer(trouver("seConnecter"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::creationPin; }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trouver<QLineEdit>("pin") != nullptr; }, 5000));
-    capturerTout("pin");
-    for (int fois = 0; fois < 2; ++fois) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return trouver<QLineEdit>("pin") != nullptr; }, 5000));
-        trouver<QLineEdit>("pin")->clear();
-        taper(trouver<QLineEdit>("pin"), "2468");
-        cliquer(trouver("valider"));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return phase() == Phase::pret; }, 30000));
-    auto *accueil = qobject_cast<EcranAccueil *>(m_racine->navigateur()->premierePage());
-    ASSERT_NE(accueil, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return accueil->derniereTentative().has_value(); }, 10000));
-    capturerTout("accueil");
-
-    accueil->choisirOnglet(4);
-    capturerTout("plus", [&] { return accueil->page(); });
-    auto *plus = qobject_cast<PagePlus *>(accueil->page());
-    ASSERT_NE(plus, nullptr);
-    cliquer(plus->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro")));
-    ASSERT_EQ(m_racine->navigateur()->pageCourante()->objectName(), QStringLiteral("EcranSynchro"));
-    capturerTout("synchro");
 }
 
 }

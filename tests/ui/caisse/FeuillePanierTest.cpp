@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -771,32 +770,6 @@ TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
                     EXPECT_GE(puce->width(), puce->sizeHint().width()) << puce->objectName().toStdString();
                 }
             }
-            navigateur().fermerSuperpositions();
-            ASSERT_TRUE(fermee());
-        }
-    }
-}
-
-// The sheet with two currencies, a change band and a stock warning, for a look (set ZENDARO_CAPTURES to a folder).
-TEST_F(FeuillePanier_, Captures)
-{
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (dossier.isEmpty())
-        GTEST_SKIP() << "ZENDARO_CAPTURES not set";
-    for (const int largeur : { 380, 1366 }) {
-        racine().resize(largeur, largeur == 380 ? 800 : 900);
-        for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
-            portee().definirLangue(langue);
-            auto p = panier({ { "riz-kg", 3 }, { "riz-sac", 1 }, { "coupe-s", 2 } });
-            p->ajouterPaiement(56000, QStringLiteral("CDF"), QStringLiteral("especes"));
-            p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
-            FeuillePanier *feuille = ouvrir(parametres(p, { { QStringLiteral("riz"), Decimal(14) } }));
-            const QString nom = dossier + QStringLiteral("/feuille_panier_%1_%2").arg(langue, QString::number(largeur));
-            racine().grab().save(nom + QStringLiteral(".png"));
-            // The payments block, at the end of the list.
-            QScrollBar *barre = feuille->findChild<QScrollArea *>()->verticalScrollBar();
-            barre->setValue(barre->maximum());
-            racine().grab().save(nom + QStringLiteral("_paiements.png"));
             navigateur().fermerSuperpositions();
             ASSERT_TRUE(fermee());
         }

@@ -392,35 +392,3 @@ TEST_F(Client_, LeCorpsSeVideQuandLeClientDisparait)
 }
 
 }
-
-namespace
-{
-
-// Pictures of the list and of one customer, for a look by eye (run on demand with --gtest_also_run_disabled_tests;
-// the folder is ZENDARO_CAPTURES or the working one).
-TEST_F(Client_, DISABLED_Captures)
-{
-    client(QStringLiteral("c1"), QStringLiteral("Éloïse Kabamba"), QStringLiteral("+243 81 555 0101"), 12500);
-    client(QStringLiteral("c2"), QStringLiteral("Amani Wa Kwanza Na Jina Refu Sana Kuliko Kawaida"), std::nullopt, -5000);
-    client(QStringLiteral("c3"), QStringLiteral("Bosco"), QStringLiteral("0999 777"));
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    liste();
-    ASSERT_TRUE(attendreQue([&] { return noms().size() == 3; }));
-    for (const char *langue : { "fr", "sw" }) {
-        portee().definirLangue(QString::fromLatin1(langue));
-        for (int largeur : { 380, 1366 }) {
-            racine().resize(largeur, largeur == 380 ? 760 : 820);
-            attendreQue([&] { return trouver<QListView>(QStringLiteral("listeClients"))->width() > largeur / 2; });
-            EXPECT_TRUE(racine().grab().save(
-                QStringLiteral("%1/clients_%2_%3.png").arg(dossier, QString::fromLatin1(langue)).arg(largeur)));
-        }
-    }
-    auto *vue = trouver<QListView>(QStringLiteral("listeClients"));
-    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(vue->model()->index(0, 0)).center());
-    ASSERT_TRUE(attendreQue([&] { return qobject_cast<EcranClient *>(navigateur().pageCourante()) != nullptr; }));
-    racine().resize(380, 760);
-    attendreQue([&] { return trouver<QLabel>(QStringLiteral("soldeClient"))->isVisible(); });
-    EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/client_sw_380.png")));
-}
-
-}

@@ -558,29 +558,4 @@ TEST_F(CorrectionServeur_, UneAnnulationConfirmeeAnnuleLaVenteApresLaSynchronisa
     EXPECT_TRUE(attendreQue([&] { return !trouver(QStringLiteral("correctionVente"))->isVisible(); }));
 }
 
-// The editor over a sale with a deposit and a customer, for a look (run on demand with
-// --gtest_also_run_disabled_tests; the folder is ZENDARO_CAPTURES or the working one).
-TEST_F(CorrectionServeur_, DISABLED_Captures)
-{
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    const QString id = vendre(
-        { Paiement{ 5000, QStringLiteral("CDF"), QStringLiteral("especes") } }, QString::fromLatin1(D::clientAmina));
-    racine().resize(380, 800);
-    ouvrirDetail(id);
-    for (const char *langue : { "fr", "sw" }) {
-        portee().definirLangue(QString::fromLatin1(langue));
-        ASSERT_TRUE(attendreQue([&] {
-            auto *date = chercher<QLabel>(QStringLiteral("dateVente"));
-            return boutonsActifs() && date && date->isVisible() && !date->text().isEmpty();
-        }));
-        EXPECT_TRUE(racine().grab().save(
-            QStringLiteral("%1/correction_detail_%2.png").arg(dossier, QString::fromLatin1(langue))));
-        ouvrirEditeur();
-        EXPECT_TRUE(racine().grab().save(
-            QStringLiteral("%1/correction_feuille_%2.png").arg(dossier, QString::fromLatin1(langue))));
-        navigateur().fermerSuperpositions();
-        ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
-    }
-}
-
 } // namespace

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -506,64 +505,5 @@ INSTANTIATE_TEST_SUITE_P(Cas, Ajuste,
         CasAjuste{ "reduit", "1 234 567 890,00 FC", 14, true, false, false },
         CasAjuste{ "auPlancherPuisCoupe", "1 234 567 890 123 456,00 FC", 6, true, true, true }),
     [](const auto &info) { return std::string(info.param.nom); });
-
-// One picture per chart at the width of a dashboard column, for a look at the drawing.
-TEST(GraphiquesCaptures, EnregistreUneImageParGraphique)
-{
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    struct Capture {
-        QString nom;
-        QWidget *graphique;
-    };
-    GraphiqueBarres semaine(septJours());
-    semaine.setDonnees({ { n("lun."), n("mar."), n("mer."), n("jeu."), n("ven."), n("sam."), n("dim.") },
-        { { { bleu, QColor(0x7C, 0x3A, 0xED) }, { 120000, 340000, 0, 410000, 275000, 530000, 90000 } } } });
-    OptionsBarres mois = parMois(6);
-    GraphiqueBarres annees(mois);
-    QStringList noms;
-    QList<qint64> a2025;
-    QList<qint64> a2026;
-    for (int m = 1; m <= 12; ++m) {
-        noms.append(QLocale(QLocale::French).monthName(m, QLocale::ShortFormat));
-        a2025.append(100000 + 37000 * ((m * 7) % 11));
-        a2026.append(m % 5 == 0 ? 0 : 150000 + 41000 * ((m * 5) % 9));
-    }
-    annees.setDonnees({ noms, { { { ambre }, a2025 }, { { bleu }, a2026 } } });
-    GraphiqueAnneau produits(anneauAccueil());
-    produits.setDonnees({ partsPrincipales({ { n("Pain de mie"), 480000 },
-                                               { n("Savon de ménage en barre, carton de 24"), 310000 },
-                                               { n("Huile"), 150000 },
-                                               { n("Sucre"), 90000 },
-                                               { n("Sel"), 30000 },
-                                               { n("Riz"), 25000 } },
-                              4,
-                              { bleu, ambre, sarcelle, magenta },
-                              { n("Autres"), 0, gris }),
-        n("1 085 000 FC"),
-        n("au total"),
-        n("Aucune vente ce jour-là.") });
-    GraphiqueAnneau categories(anneauCategories());
-    const QList<QColor> palette{ bleu, QColor(0x7C, 0x3A, 0xED), QColor(0x16, 0xA3, 0x4A), ambre };
-    categories.setDonnees({ { { n("Boulangerie"), 900000, palette.at(0) },
-                                { n("Entretien"), 450000, palette.at(1) },
-                                { n("Épicerie"), 300000, palette.at(2) },
-                                { n("Boissons"), 150000, palette.at(3) } },
-        {},
-        {},
-        n("Aucune vente ce jour-là.") });
-    for (const Capture &capture : { Capture{ n("barres_7jours"), &semaine },
-             Capture{ n("barres_mois"), &annees },
-             Capture{ n("anneau_produits"), &produits },
-             Capture{ n("anneau_categories"), &categories } }) {
-        capture.graphique->setAutoFillBackground(true);
-        capture.graphique->resize(560, capture.graphique->sizeHint().height());
-        const QImage image = capture.graphique->grab().toImage();
-        ASSERT_FALSE(image.isNull()) << capture.nom.toStdString();
-        if (!dossier.isEmpty()) {
-            QDir().mkpath(dossier);
-            EXPECT_TRUE(image.save(QDir(dossier).filePath(capture.nom + QStringLiteral(".png"))));
-        }
-    }
-}
 
 }

@@ -187,6 +187,22 @@ TEST(Portee, OfTrouveLaPorteeAuDessusEtEchoueSansElle)
     EXPECT_EQ(L::chercher(&orphelin), nullptr);
 }
 
+// Qt's widgets (a calendar) name months and days in the widget tree's locale: it is the scope's language from the
+// start, whatever the system's, including when the first language asked is the one the scope starts with.
+TEST(Portee, LaLocaleDesWidgetsSuitLaLangueDesLeDepart)
+{
+    const QLocale systeme;
+    QLocale::setDefault(QLocale(QStringLiteral("sw")));
+    QWidget racine;
+    auto *portee = new PorteeL(&racine);
+    portee->definirLangue(QStringLiteral("fr"));
+    auto *calendrier = new QWidget(new QWidget(&racine));
+    EXPECT_EQ(calendrier->locale().language(), QLocale::French);
+    portee->definirLangue(QStringLiteral("en"));
+    EXPECT_EQ(calendrier->locale().language(), QLocale::English);
+    QLocale::setDefault(systeme);
+}
+
 // A label and its value: French spacing in French only; English and Swahili put no space before the colon.
 TEST(LibelleValeur, LaPonctuationDeChaqueLangue)
 {

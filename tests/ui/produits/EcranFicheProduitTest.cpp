@@ -1,6 +1,5 @@
 #include "ui/ecrans/produits/EcranFicheProduit.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -171,11 +170,11 @@ TEST_F(FicheProduit_, UneModificationEnregistreeFermeLaFicheUneAnnulationNon)
     EXPECT_EQ(serveur().requetes("POST", std::string("articles/") + D::articleSoda).size(), 1u);
 }
 
-class CaptureFiche : public FicheProduit_, public ::testing::WithParamInterface<const char *>
+class FicheEtroite : public FicheProduit_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureFiche, LesDeuxCartesTiennentDansLaLargeur)
+TEST_P(FicheEtroite, LesDeuxCartesTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     preparer();
@@ -187,14 +186,9 @@ TEST_P(CaptureFiche, LesDeuxCartesTiennentDansLaLargeur)
         QWidget *w = trouver(QString::fromLatin1(nom));
         EXPECT_TRUE(fiche->rect().contains(QRect(w->mapTo(fiche, QPoint(0, 0)), w->size()))) << nom;
     }
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/fiche_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureFiche, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, FicheEtroite, ::testing::Values("fr", "sw"));
 
 struct CasLargeurFiche {
     const char *langue;

@@ -1,7 +1,6 @@
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -474,11 +473,11 @@ TEST_F(Formulaire_, UnSecondAppuiPendantLEnvoiNeRenvoieRien)
     EXPECT_EQ(envois().size(), 1u);
 }
 
-class CaptureFormulaire : public Formulaire_, public ::testing::WithParamInterface<const char *>
+class FormulaireEtroit : public Formulaire_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureFormulaire, LesChampsEtLaBarreTiennentDansLaLargeur)
+TEST_P(FormulaireEtroit, LesChampsEtLaBarreTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     preparer();
@@ -491,13 +490,8 @@ TEST_P(CaptureFormulaire, LesChampsEtLaBarreTiennentDansLaLargeur)
         QWidget *w = trouver(QString::fromLatin1(nom));
         EXPECT_TRUE(formulaire->rect().contains(QRect(w->mapTo(formulaire, QPoint(0, 0)), w->size()))) << nom;
     }
-    const QString sortie = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!sortie.isEmpty()) {
-        QDir().mkpath(sortie);
-        EXPECT_TRUE(racine().grab().save(sortie + QStringLiteral("/formulaire_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureFormulaire, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, FormulaireEtroit, ::testing::Values("fr", "sw"));
 
 }

@@ -1,7 +1,6 @@
 #include "ui/ecrans/produits/EcranProduits.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFuture>
 #include <QLabel>
 #include <QListView>
@@ -268,13 +267,12 @@ TEST_F(Produits_, LeFormulaireDeCreationNeRelitQuApresUnEnregistrement)
     EXPECT_TRUE(messageMontre(QStringLiteral("Produit enregistré.")));
 }
 
-// At a phone width in French and Swahili: the cards and the floating button lie inside the screen. With
-// ZENDARO_CAPTURES set to a folder, the screen is written there as PNG files.
-class CaptureProduits : public Produits_, public ::testing::WithParamInterface<const char *>
+// At a phone width in French and Swahili: the cards and the floating button lie inside the screen.
+class ProduitsEtroits : public Produits_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureProduits, LesCartesEtLeBoutonTiennentDansLaLargeur)
+TEST_P(ProduitsEtroits, LesCartesEtLeBoutonTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     preparer();
@@ -287,13 +285,8 @@ TEST_P(CaptureProduits, LesCartesEtLeBoutonTiennentDansLaLargeur)
     EXPECT_TRUE(ecran->rect().contains(QRect(bouton->mapTo(ecran, QPoint(0, 0)), bouton->size())));
     EXPECT_LE(ecran->liste()->visualRect(ecran->liste()->model()->index(0, 0)).right(),
         ecran->liste()->viewport()->width());
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/produits_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureProduits, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, ProduitsEtroits, ::testing::Values("fr", "sw"));
 
 }

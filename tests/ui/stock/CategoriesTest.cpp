@@ -1,6 +1,5 @@
 #include "ui/ecrans/categories/EcranCategories.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -186,12 +185,12 @@ namespace
 {
 
 // At a phone width in French and Swahili: the cards and the floating button lie inside the screen and the button
-// leaves the last card visible. With ZENDARO_CAPTURES set to a folder, the screen is written there as PNG files.
-class CaptureCategories : public Categories_, public ::testing::WithParamInterface<const char *>
+// leaves the last card visible.
+class CategoriesEtroites : public Categories_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureCategories, LesCartesEtLeBoutonTiennentDansLaLargeur)
+TEST_P(CategoriesEtroites, LesCartesEtLeBoutonTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     auto *ecran = ouvrir();
@@ -207,13 +206,8 @@ TEST_P(CaptureCategories, LesCartesEtLeBoutonTiennentDansLaLargeur)
         EXPECT_TRUE(ecran->rect().contains(zone)) << id.toStdString();
         EXPECT_FALSE(zone.intersects(zoneBouton)) << id.toStdString();
     }
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/categories_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureCategories, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, CategoriesEtroites, ::testing::Values("fr", "sw"));
 
 }

@@ -480,12 +480,12 @@ namespace
 {
 
 // At a phone width in French and Swahili, with two days of rows and the totals: the export buttons and the two totals
-// lie inside the screen. With ZENDARO_CAPTURES set to a folder, the screen is written there as PNG files.
-class CaptureMouvements : public Mouvements_, public ::testing::WithParamInterface<const char *>
+// lie inside the screen.
+class MouvementsEtroits : public Mouvements_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureMouvements, LEnteteEtLesTotauxTiennentDansLaLargeur)
+TEST_P(MouvementsEtroits, LEnteteEtLesTotauxTiennentDansLaLargeur)
 {
     serveur().scripter("GET",
         "mouvements",
@@ -505,13 +505,8 @@ TEST_P(CaptureMouvements, LEnteteEtLesTotauxTiennentDansLaLargeur)
         EXPECT_TRUE(w->isVisible()) << nom;
         EXPECT_TRUE(ecran->rect().contains(QRect(w->mapTo(ecran, QPoint(0, 0)), w->size()))) << nom;
     }
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/mouvements_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureMouvements, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, MouvementsEtroits, ::testing::Values("fr", "sw"));
 
 }

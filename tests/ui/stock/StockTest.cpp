@@ -405,13 +405,12 @@ INSTANTIATE_TEST_SUITE_P(Stock,
 namespace
 {
 
-// At a phone width in French and Swahili: every row's button lies inside the list, clear of the balance text. With
-// ZENDARO_CAPTURES set to a folder, the screen is written there as PNG files.
-class CaptureStock : public Ajustement_, public ::testing::WithParamInterface<const char *>
+// At a phone width in French and Swahili: every row's button lies inside the list, clear of the balance text.
+class StockEtroit : public Ajustement_, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureStock, LesBoutonsTiennentDansLaLargeur)
+TEST_P(StockEtroit, LesBoutonsTiennentDansLaLargeur)
 {
     portee().definirLangue(QString::fromLatin1(GetParam()));
     racine().resize(380, 640);
@@ -427,16 +426,8 @@ TEST_P(CaptureStock, LesBoutonsTiennentDansLaLargeur)
             << i;
         EXPECT_GT(bouton.left(), ligne.left() + ligne.width() / 3) << i;
     }
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/stock_%1.png").arg(QLatin1String(GetParam()))));
-        racine().resize(1000, 700);
-        ASSERT_TRUE(attendreQue([&] { return ecran->liste()->visualRect(ecran->modele()->index(0)).width() > 900; }));
-        EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/stock_large_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CaptureStock, ::testing::Values("fr", "sw"));
+INSTANTIATE_TEST_SUITE_P(Langues, StockEtroit, ::testing::Values("fr", "sw"));
 
 }

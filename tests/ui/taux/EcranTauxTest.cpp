@@ -86,6 +86,8 @@ TEST_P(AffichageTaux, MontreLeTauxStockeEtLesDevisesDuChamp)
     const CasAffichage &cas = GetParam();
     ouvrir(cas.taux ? std::optional<QString>(QString::fromUtf8(*cas.taux)) : std::nullopt, { QStringLiteral("gerer_taux") }, cas.entreprise);
     EXPECT_TRUE(attendreQue([&] { return ligne() == cas.ligne; })) << ligne().toStdString();
+    // Without a stored rate the field names the company's currencies.
+    EXPECT_EQ(trouver<ChampTexte>(QStringLiteral("champ_nouveauTaux"))->libelle()->texte(), cas.libelle);
     auto *saisi = trouver<QLabel>(QStringLiteral("saisiLe"));
     EXPECT_EQ(saisi->isVisible(), cas.saisiLe);
     if (cas.saisiLe) {
@@ -239,22 +241,6 @@ TEST_F(EcranTaux_, FermeePendantLEnvoi)
             return taux && taux->taux.taux().texte() == QStringLiteral("3100");
         },
         15000));
-}
-
-// Pictures of the screen for a look by eye, in French and Swahili, narrow and wide (run on demand with
-// --gtest_also_run_disabled_tests; the folder is ZENDARO_CAPTURES or the working one).
-TEST_F(EcranTaux_, DISABLED_Captures)
-{
-    ouvrir(QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2750.50","saisi_le":"2026-03-05T13:45:00Z"})"));
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    for (const char *langue : { "fr", "sw" }) {
-        portee().definirLangue(QString::fromLatin1(langue));
-        for (int largeur : { 380, 1366 }) {
-            racine().resize(largeur, largeur == 380 ? 760 : 820);
-            laisserTourner(100);
-            EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/taux_%2_%3.png").arg(dossier, QString::fromLatin1(langue)).arg(largeur)));
-        }
-    }
 }
 
 }

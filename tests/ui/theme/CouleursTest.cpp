@@ -67,18 +67,10 @@ TEST(CouleurLisible, RapprocheParPasDeCinqPourCent)
     // Light grey on white moves toward black; the result is the first mix that reaches 4.5.
     const QColor gris = hex("#CCCCCC");
     const QColor lisible = couleurLisible(gris, Qt::white);
+    // 5 % steps toward black from #CCCCCC: the 8th (#7A7A7A) reads at 4.29, the 9th (#707070) at 4.95.
+    EXPECT_EQ(lisible, hex("#707070"));
     EXPECT_GE(contraste(lisible, Qt::white), 4.5);
-    int pas = 0;
-    for (int i = 1; i <= 20; ++i) {
-        const int canal = int(std::round(0.8 * 255 * (1 - 0.05 * i)));
-        if (QColor(canal, canal, canal) == lisible) {
-            pas = i;
-            break;
-        }
-    }
-    ASSERT_GT(pas, 0);
-    const int avant = int(std::round(0.8 * 255 * (1 - 0.05 * (pas - 1))));
-    EXPECT_LT(contraste(QColor(avant, avant, avant), Qt::white), 4.5);
+    EXPECT_LT(contraste(hex("#7A7A7A"), Qt::white), 4.5);
     // Already readable: unchanged. On a dark background the target is white.
     EXPECT_EQ(couleurLisible(hex("#1E3A8A"), Qt::white), hex("#1E3A8A"));
     const QColor surNoir = couleurLisible(hex("#333333"), Qt::black);

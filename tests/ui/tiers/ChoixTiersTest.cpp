@@ -307,32 +307,6 @@ TEST_F(ChoixTiersTest, TheQuickFormRefusesABlankNameAndTrimsWhatItGives)
     }
 }
 
-// The chooser over a page at a phone's width, in French and Swahili, for a look (set ZENDARO_CAPTURES to a folder).
-TEST_F(ChoixTiersTest, Captures)
-{
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (dossier.isEmpty())
-        GTEST_SKIP() << "ZENDARO_CAPTURES not set";
-    racine().resize(380, 760);
-    for (const QString &langue : { QStringLiteral("fr"), QStringLiteral("sw") }) {
-        portee().definirLangue(langue);
-        QList<ElementTiers> elements = clients();
-        for (int i = 0; i < 12; ++i)
-            elements.append({ QStringLiteral("x%1").arg(i), QStringLiteral("Client numéro %1 au nom assez long").arg(i),
-                QStringLiteral("+243 81 %1").arg(1000 + i), QStringLiteral("À jour"), QColor(0x15803D) });
-        ParametresChoixTiers p = parametres(QStringLiteral("c2"));
-        p.elements = elements;
-        ouvrir(std::move(p));
-        racine().grab().save(dossier + QStringLiteral("/choix_tiers_") + langue + QStringLiteral("_380.png"));
-        navigateur().fermerSuperpositions();
-        ASSERT_TRUE(attendreQue([this] { return m_fini; }));
-        auto tache = saisirTiers(page(), ParametresSaisieTiers::client(L::of(page())));
-        ASSERT_TRUE(attendreQue([this] { return chercher(QStringLiteral("nomClient")) != nullptr; }));
-        racine().grab().save(dossier + QStringLiteral("/saisie_tiers_") + langue + QStringLiteral("_380.png"));
-        navigateur().fermerSuperpositions();
-        ASSERT_TRUE(attendreQue([this] { return navigateur().superpositionsOuvertes() == 0; }));
-    }
-}
 
 struct CasChoixEtroit {
     const char *langue;

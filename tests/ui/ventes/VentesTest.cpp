@@ -236,43 +236,6 @@ TEST_F(Ventes_, LeDetailSuitLaVente)
 
 }
 
-namespace
-{
-
-// Pictures of a day and of one sale, for a look by eye (run on demand with --gtest_also_run_disabled_tests; the
-// folder is ZENDARO_CAPTURES or the working one).
-TEST_F(Ventes_, DISABLED_Captures)
-{
-    vente("v1", "V1-0001", QDateTime(QDate(2024, 3, 5), QTime(8, 15)), 12500, 0, 0, "validee", "serveur");
-    vente("v2", "V1-0002", QDateTime(QDate(2024, 3, 5), QTime(9, 5)), 5000, 500, 0);
-    vente("v3", "V1-0003", QDateTime(QDate(2024, 3, 5), QTime(9, 40)), 7000, 0, 7000, "annulee", "envoyee");
-    ligne("v2", "l1", "2", 3000);
-    ligne("v2", "l2", "1", 2000);
-    paiement("v2", "p1", 3000, "CDF");
-    paiement("v2", "p2", 100, "USD");
-    attendre(base().inserer(base().articles(),
-        Changement<Article>()
-            .avec(&Article::id, QStringLiteral("art"))
-            .avec(&Article::nom, QStringLiteral("Savon de Marseille"))
-            .avec(&Article::nature, QStringLiteral("marchandise"))
-            .avec(&Article::uniteBase, QStringLiteral("pièce"))
-            .avec(&Article::actif, true)));
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES", QStringLiteral("."));
-    montrer<EcranVentes>();
-    ASSERT_TRUE(attendreQue([&] { return numeros().size() == 3; }));
-    for (const char *langue : { "fr", "sw" }) {
-        portee().definirLangue(QString::fromLatin1(langue));
-        racine().resize(380, 760);
-        attendreQue([&] { return trouver<QListView>(QStringLiteral("listeVentes"))->width() < 380; });
-        EXPECT_TRUE(racine().grab().save(QStringLiteral("%1/ventes_%2_380.png").arg(dossier, QString::fromLatin1(langue))));
-    }
-    navigateur().pousser(new EcranVenteDetail(fournisseurs(), QStringLiteral("v2")));
-    ASSERT_TRUE(attendreQue([&] { return chercher<QLabel>(QStringLiteral("dateVente")) && texte("dateVente").size() > 0; }));
-    EXPECT_TRUE(racine().grab().save(dossier + QStringLiteral("/vente_sw_380.png")));
-}
-
-}
-
 
 namespace
 {

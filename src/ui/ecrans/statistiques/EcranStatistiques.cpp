@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -227,7 +229,9 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
         auto *bouton = new CaseMois(grilleMois);
         bouton->setObjectName(QStringLiteral("mois_") + QString::number(mois));
         bouton->setMinimumHeight(34);
-        bouton->setMinimumWidth(36); // six to a row at the narrowest window
+        // Six to a row at the narrowest window: the theme's button minimum (48 px and its padding) would make the
+        // row wider than a phone; the cell paints itself, so it needs no padding.
+        bouton->setStyleSheet(QStringLiteral("QPushButton { min-width: 36px; padding: 0px; }"));
         bouton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grille->addWidget(bouton, (mois - 1) / 6, (mois - 1) % 6);
         m_boutonsMois.append(bouton);
@@ -242,11 +246,11 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     auto *resultats = new QVBoxLayout(m_resultats);
     resultats->setContentsMargins(0, 0, 0, 0);
     resultats->setSpacing(Espace::m);
-    auto *ventes = new QHBoxLayout;
-    ventes->setSpacing(Espace::m);
-    ventes->addWidget(m_chiffreVentes, 1);
-    ventes->addWidget(m_chiffreBenefice, 1);
-    resultats->addLayout(ventes);
+    m_rangeeVentes = new QHBoxLayout;
+    m_rangeeVentes->setSpacing(Espace::m);
+    m_rangeeVentes->addWidget(m_chiffreVentes, 1);
+    m_rangeeVentes->addWidget(m_chiffreBenefice, 1);
+    resultats->addLayout(m_rangeeVentes);
     auto *enteteMois = new QHBoxLayout;
     enteteMois->setContentsMargins(0, 0, 0, 0);
     enteteMois->addWidget(m_titreMois, 1);
@@ -262,11 +266,11 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     m_carteCategories->ajouter(m_anneauCategories);
     m_carteCategories->ajouter(m_aucuneCategorie);
     resultats->addWidget(m_carteCategories);
-    auto *totaux = new QHBoxLayout;
-    totaux->setSpacing(Espace::m);
-    totaux->addWidget(m_chiffreTotal, 1);
-    totaux->addWidget(m_chiffreStock, 1);
-    resultats->addLayout(totaux);
+    m_rangeeTotaux = new QHBoxLayout;
+    m_rangeeTotaux->setSpacing(Espace::m);
+    m_rangeeTotaux->addWidget(m_chiffreTotal, 1);
+    m_rangeeTotaux->addWidget(m_chiffreStock, 1);
+    resultats->addLayout(m_rangeeTotaux);
     resultats->addWidget(m_carteMeilleurs);
 
     ajouter(m_actualiser);
@@ -528,6 +532,35 @@ void EcranStatistiques::retranslate(const L &l)
     titrerSection(m_carteMeilleurs, 
         l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
+    disposerChiffres();
+}
+
+void EcranStatistiques::resizeEvent(QResizeEvent *evenement)
+{
+    PageEcran::resizeEvent(evenement);
+    disposerChiffres();
+}
+
+// Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
+// cards of a row stack instead of widening the page past the window.
+void EcranStatistiques::disposerChiffres()
+{
+    const QMargins marges = colonne()->contentsMargins();
+    const int disponible =
+        width() - marges.left() - marges.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (QBoxLayout *rangee : { m_rangeeVentes, m_rangeeTotaux }) {
+        int voulue = 0;
+        int visibles = 0;
+        for (int i = 0; i < rangee->count(); ++i) {
+            const QWidget *carte = rangee->itemAt(i)->widget();
+            if (!carte || carte->isHidden())
+                continue;
+            voulue += carte->sizeHint().width();
+            ++visibles;
+        }
+        voulue += rangee->spacing() * std::max(0, visibles - 1);
+        rangee->setDirection(voulue > disponible ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
 }
 
 void EcranStatistiques::remplirMeilleurs(const L &l)

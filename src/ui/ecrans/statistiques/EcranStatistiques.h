@@ -15,6 +15,7 @@ class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
 class Puce;
+class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -52,9 +53,11 @@ public:
 
 protected:
     void retranslate(const L &l) override;
+    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     [[nodiscard]] QColor couleurAnnee(int annee) const;
+    void disposerChiffres();
     void remplirMeilleurs(const L &l);
 
     Fournisseurs &m_fournisseurs;
@@ -92,4 +95,6 @@ private:
     Carte *const m_chiffreStock;
     Carte *const m_carteMeilleurs;
     QWidget *m_listeMeilleurs = nullptr;
+    QBoxLayout *m_rangeeVentes = nullptr;
+    QBoxLayout *m_rangeeTotaux = nullptr;
 };

@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QDir>
 #include <QImage>
 #include <QPushButton>
 
@@ -11,19 +10,18 @@ namespace
 {
 
 // The login screen in each language at a phone width and at a desktop width: every control of the column lies
-// inside the column, none overlaps the next one, and one-line texts are not cut. With ZENDARO_CAPTURES set to a
-// folder, the screens are also written there as PNG files.
+// inside the column, none overlaps the next one, and one-line texts are not cut.
 struct Cadre {
     const char *langue;
     int largeur;
     int hauteur;
 };
 
-class CaptureConnexion : public EnvironnementAcces, public ::testing::WithParamInterface<Cadre>
+class DispositionConnexion : public EnvironnementAcces, public ::testing::WithParamInterface<Cadre>
 {
 };
 
-TEST_P(CaptureConnexion, RienNeSeChevaucheNiNEstCoupe)
+TEST_P(DispositionConnexion, RienNeSeChevaucheNiNEstCoupe)
 {
     const Cadre cadre = GetParam();
     m_cles.insert(
@@ -83,16 +81,10 @@ TEST_P(CaptureConnexion, RienNeSeChevaucheNiNEstCoupe)
         for (int x = 0; x < image.width(); x += 7)
             couleurs.insert(image.pixel(x, y));
     EXPECT_GT(couleurs.size(), 20) << "the screen is drawn";
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        image.save(QDir(dossier).filePath(
-            QStringLiteral("connexion_%1_%2.png").arg(QLatin1String(cadre.langue)).arg(cadre.largeur)));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Acces,
-    CaptureConnexion,
+    DispositionConnexion,
     ::testing::Values(Cadre{ "fr", 380, 1200 },
         Cadre{ "en", 380, 1200 },
         Cadre{ "sw", 380, 1200 },
@@ -107,11 +99,11 @@ namespace
 {
 
 // The sign-up form at a phone width in each language: its cards and button stay inside the column.
-class CaptureInscription : public EnvironnementAcces, public ::testing::WithParamInterface<const char *>
+class DispositionInscription : public EnvironnementAcces, public ::testing::WithParamInterface<const char *>
 {
 };
 
-TEST_P(CaptureInscription, CartesDansLaColonne)
+TEST_P(DispositionInscription, CartesDansLaColonne)
 {
     m_cles.insert(QStringLiteral("utilisateur"), QStringLiteral("{\"langue\":\"%1\"}").arg(QLatin1String(GetParam())));
     demarrer(Phase::connexion);
@@ -128,14 +120,8 @@ TEST_P(CaptureInscription, CartesDansLaColonne)
         const QRect g(w->mapTo(colonne, QPoint(0, 0)), w->size());
         EXPECT_TRUE(colonne->rect().contains(g)) << nom;
     }
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        m_racine->grab().toImage().save(
-            QDir(dossier).filePath(QStringLiteral("inscription_%1.png").arg(QLatin1String(GetParam()))));
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Acces, CaptureInscription, ::testing::Values("fr", "en", "sw"));
+INSTANTIATE_TEST_SUITE_P(Acces, DispositionInscription, ::testing::Values("fr", "en", "sw"));
 
 }
