@@ -229,6 +229,8 @@ protected:
         variables.emplace_back("ZENDARO_PILOTE_SCENARIO", scenario);
         variables.emplace_back("ZENDARO_PILOTE_JOURNAL", cheminWindows(m_journal));
         variables.emplace_back("ZENDARO_PILOTE_SIGNAUX", cheminWindows(signaux));
+        if (const char *trace = getenv("ZENDARO_WINEDEBUG"))
+            variables.emplace_back("WINEDEBUG", trace);
         const pid_t pid = demarrer({ ZENDARO_WINE64, (programme() / "Zendaro.exe").string() }, variables, 300);
         if (pid < 0)
             return -1;
@@ -286,7 +288,7 @@ protected:
 TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrage)
 {
     // A Unix-style zone inherited through Wine, which the Windows C runtime would misread.
-    ASSERT_EQ(piloter("premier", { { "TZ", "Asia/Tokyo" } }), 0) << texteFichier(journalWine());
+    ASSERT_EQ(piloter("premier", { { "TZ", "Asia/Tokyo" } }), 0) << texteFichier(journalWine()) << texteFichier(m_journal);
     Journal j = journal();
     EXPECT_TRUE(valeurs(j, "echec").empty()) << valeur(j, "echec") << "\nvisible: " << valeur(j, "visibles");
     ASSERT_EQ(valeur(j, "fin"), "ok");
@@ -317,7 +319,7 @@ TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrag
     EXPECT_EQ(solde[0][0], s_serveur->stock(agence, Demo::articleRiz));
 
     // A restart: the session comes back from the Credential Manager, so the PIN unlocks it without a login.
-    ASSERT_EQ(piloter("reprise"), 0) << texteFichier(journalWine());
+    ASSERT_EQ(piloter("reprise"), 0) << texteFichier(journalWine()) << texteFichier(m_journal);
     j = journal();
     EXPECT_TRUE(valeurs(j, "echec").empty()) << valeur(j, "echec") << "\nvisible: " << valeur(j, "visibles");
     EXPECT_EQ(valeur(j, "fin"), "ok");
