@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 export CCACHE_BASEDIR="$PWD"
 
 PAQUETS=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qcoro-qt6-dev qtkeychain-qt6-dev
     nlohmann-json3-dev libboost-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

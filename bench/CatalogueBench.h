@@ -17,7 +17,9 @@
 namespace catalogue
 {
 inline constexpr int nombreArticles = 20'000;
-inline const char *const mots[] = { "pain", "lait", "riz", "savon", "huile", "sucre", "sel", "farine", "beurre", "café" };
+inline const char *const mots[] = {
+    "pain", "lait", "riz", "savon", "huile", "sucre", "sel", "farine", "beurre", "café"
+};
 inline const QString agence = QStringLiteral("agence-1");
 
 struct Donnees {
@@ -84,7 +86,9 @@ public:
         if (m_durees.empty())
             return;
         std::sort(m_durees.begin(), m_durees.end());
-        const auto rang = [&](double p) { return m_durees[std::min(m_durees.size() - 1, std::size_t(p * double(m_durees.size())))]; };
+        const auto rang = [&](double p) {
+            return m_durees[std::min(m_durees.size() - 1, std::size_t(p * double(m_durees.size())))];
+        };
         etat.counters["p50_ms"] = rang(0.50);
         etat.counters["p99_ms"] = rang(0.99);
     }

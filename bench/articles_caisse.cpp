@@ -215,7 +215,9 @@ BENCHMARK_CAPTURE(articlesCaisseBoucle, sans_recherche, std::nullopt)->Unit(benc
 BENCHMARK_CAPTURE(articlesCaisseSurPlace, sans_recherche, std::nullopt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(brut, sans_recherche, std::string())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(articlesCaisse, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(articlesCaisseBoucle, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(articlesCaisseBoucle, recherche_sav, QStringLiteral("sav"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(articlesCaisseSurPlace, recherche_sav, QStringLiteral("sav"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(brut, recherche_sav, std::string("sav"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(articlesCaisse, recherche_sans_resultat, QStringLiteral("zzz"))

@@ -72,11 +72,12 @@ Caisse &caisse()
             { { "token", "jeton" },
                 { "prefixe", "B1" },
                 { "utilisateur", { { "id", "u1" }, { "nom", "Caisse" } } },
-                { "entreprise", { { "nom", "Banc" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } } } }));
-        QCoro::waitFor(base.ecrireMeta(QStringLiteral("taux"),
-            QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})")));
-        QCoro::waitFor(base.ecrireMeta(QStringLiteral("agences"),
-            QStringLiteral(R"([{"id":"agence-1","nom":"Centre"}])")));
+                { "entreprise",
+                    { { "nom", "Banc" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } } } }));
+        QCoro::waitFor(base.ecrireMeta(
+            QStringLiteral("taux"), QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})")));
+        QCoro::waitFor(
+            base.ecrireMeta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"agence-1","nom":"Centre"}])")));
         QCoro::waitFor(base.ecrireMeta(QStringLiteral("agence_courante"), catalogue::agence));
         nouvelle->fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
         nouvelle->racine = std::make_unique<QWidget>();
@@ -104,8 +105,12 @@ Caisse &caisse()
 void rechercheCaisse(benchmark::State &etat)
 {
     Caisse &c = caisse();
-    const QStringList textes{ QStringLiteral("s"), QStringLiteral("sa"), QStringLiteral("sav"), QStringLiteral("sa"),
-        QStringLiteral("s"), QString() };
+    const QStringList textes{ QStringLiteral("s"),
+        QStringLiteral("sa"),
+        QStringLiteral("sav"),
+        QStringLiteral("sa"),
+        QStringLiteral("s"),
+        QString() };
     catalogue::Centiles centiles;
     int i = 0;
     for (auto _ : etat) {
@@ -145,7 +150,8 @@ void venteDixLignes(benchmark::State &etat)
         const auto debut = std::chrono::steady_clock::now();
         bool fini = false;
         std::optional<VenteLocale> vente;
-        auto ecriture = [](Fournisseurs *f, Panier p, std::optional<VenteLocale> *sortie, bool *drapeau) -> QCoro::Task<> {
+        auto ecriture =
+            [](Fournisseurs *f, Panier p, std::optional<VenteLocale> *sortie, bool *drapeau) -> QCoro::Task<> {
             auto tache = f->ecrituresProvider().enregistrerVente(std::move(p), catalogue::agence, std::nullopt);
             sortie->emplace(co_await std::move(tache));
             *drapeau = true;

@@ -72,7 +72,8 @@ Banc &banc()
                         .avec(&Solde::quantite, QString::number(i % 40) + QStringLiteral(".5")));
             }
         }));
-        QCoro::waitFor(base->ecrireMeta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"agence-1","nom":"Gombe"}])")));
+        QCoro::waitFor(
+            base->ecrireMeta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"agence-1","nom":"Gombe"}])")));
         QCoro::waitFor(base->ecrireMeta(QStringLiteral("droits"), QStringLiteral(R"(["ajuster_stock"])")));
         auto coffre = std::make_unique<CoffreMemoire>();
         s.session = std::make_unique<Session>(*coffre, Horloge::systeme());

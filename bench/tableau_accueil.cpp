@@ -150,7 +150,8 @@ void vivanteVentesDuJour(benchmark::State &etat)
 // The same query for an agency with no sale: the cost of the round trip through the worker alone.
 void vivanteSansVente(benchmark::State &etat)
 {
-    vivante(etat, [](Base &b, QObject *p) { return RequetesTableau(b).ventesDuJour(QStringLiteral("aucune"), aujourdhui, p); });
+    vivante(etat,
+        [](Base &b, QObject *p) { return RequetesTableau(b).ventesDuJour(QStringLiteral("aucune"), aujourdhui, p); });
 }
 void vivanteVentesSemaine(benchmark::State &etat)
 {
@@ -169,7 +170,8 @@ void vivanteLignesSemaine(benchmark::State &etat)
 void vivantesTableau(benchmark::State &etat)
 {
     Base &base = *donnees().base;
-    const VersPrincipale conversion(QStringLiteral("CDF"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), *Decimal::lire(u"2800")));
+    const VersPrincipale conversion(
+        QStringLiteral("CDF"), Taux(QStringLiteral("USD"), QStringLiteral("CDF"), *Decimal::lire(u"2800")));
     for (auto _ : etat) {
         QObject parent;
         const RequetesTableau::Accueil a = RequetesTableau(base).accueil(agence, aujourdhui, &parent);
@@ -203,7 +205,10 @@ void nouvelleVente(benchmark::State &etat)
             t.mettreAJour(t.schema().soldes(),
                 Changement<Solde>().avec(&Solde::quantite, QString::number(graine % 40)),
                 t.schema().soldes().col(&Solde::agenceId).egal(agence)
-                    && t.schema().soldes().col(&Solde::articleId).egal(QStringLiteral("art-%1").arg(graine % nombreArticles)));
+                    && t.schema()
+                           .soldes()
+                           .col(&Solde::articleId)
+                           .egal(QStringLiteral("art-%1").arg(graine % nombreArticles)));
         }));
         if (livrees < 4)
             boucle.exec();

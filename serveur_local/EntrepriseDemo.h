@@ -114,8 +114,10 @@ private:
     void lotCloturer(const Json &p);
     // Batches as pulled: names, the value of what they consume, and their linked purchases and totals.
     [[nodiscard]] Json nomArticle(const std::string &articleId) const;
-    [[nodiscard]] Json nomUnite(const std::string &articleId, const std::optional<std::string> &conditionnementId) const;
-    [[nodiscard]] std::int64_t valeurMatiere(const Json &lot, const std::string &articleId, const Rationnel &unites) const;
+    [[nodiscard]] Json nomUnite(
+        const std::string &articleId, const std::optional<std::string> &conditionnementId) const;
+    [[nodiscard]] std::int64_t valeurMatiere(
+        const Json &lot, const std::string &articleId, const Rationnel &unites) const;
     void publierLot(const std::string &id, Json lot);
     void rafraichirLot(const Json &achat);
 

@@ -117,7 +117,8 @@ bool accepteGzip(const httplib::Request &requete)
         std::string element = liste.substr(debut, fin - debut);
         element.erase(std::remove_if(element.begin(), element.end(), [](unsigned char c) { return std::isspace(c); }),
             element.end());
-        std::transform(element.begin(), element.end(), element.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(
+            element.begin(), element.end(), element.begin(), [](unsigned char c) { return std::tolower(c); });
         const auto pointVirgule = element.find(';');
         if (element.substr(0, pointVirgule) == "gzip") {
             if (pointVirgule == std::string::npos)
@@ -152,7 +153,8 @@ std::optional<std::string> gzip(const std::string &donnees)
 // Sets the body as a production server sends it: gzip at a fast level for a text body worth it when the client takes
 // gzip, the body as it stands otherwise. httplib left alone would compress every JSON answer with brotli at its
 // slowest setting, seconds per page of changes; it sends a body given by a provider of known length untouched.
-void definirCorps(const httplib::Request &requete, httplib::Response &reponse, std::string corps, const std::string &type)
+void definirCorps(
+    const httplib::Request &requete, httplib::Response &reponse, std::string corps, const std::string &type)
 {
     if (corps.empty()) {
         reponse.set_content(std::string(), type);
@@ -170,9 +172,8 @@ void definirCorps(const httplib::Request &requete, httplib::Response &reponse, s
         }
     }
     auto donnees = std::make_shared<const std::string>(std::move(corps));
-    reponse.set_content_provider(donnees->size(),
-        type,
-        [donnees](std::size_t debut, std::size_t longueur, httplib::DataSink &puits) {
+    reponse.set_content_provider(
+        donnees->size(), type, [donnees](std::size_t debut, std::size_t longueur, httplib::DataSink &puits) {
             return puits.write(donnees->data() + debut, longueur);
         });
 }

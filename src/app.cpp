@@ -12,12 +12,11 @@
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/gui/FinApplication.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/theme/Style.h"
 #include "ui/theme/ThemeEntreprise.h"
 
@@ -125,8 +124,8 @@ QCoro::Task<> Application::executer()
     if (!fournisseurs) {
         // No session yet, so no language of the user's: the system's when served, else French.
         const std::unique_ptr<L> l = langueSupportee(QLocale()) ? lookupL(QLocale()) : std::make_unique<LFr>();
-        QString message = l->t(u"Zendaro n'a pas pu démarrer.", u"Zendaro could not start.",
-            u"Zendaro imeshindwa kuanza.");
+        QString message =
+            l->t(u"Zendaro n'a pas pu démarrer.", u"Zendaro could not start.", u"Zendaro imeshindwa kuanza.");
         if (!cause.isEmpty())
             message += u"\n\n" + cause;
         terminerApresEchec(this, message);
@@ -136,9 +135,8 @@ QCoro::Task<> Application::executer()
     delete m_pageCoffre;
     m_pageCoffre = nullptr;
     m_fournisseurs = std::move(fournisseurs);
-    Fournisseurs &f = *m_fournisseurs;
-    // The home screen needs the registry's services, so its screens join the access screens here.
-    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
+    // The home screen and its pages join the access screens once the registry exists.
+    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(nullptr)));
     m_racine = new OrvaneStockApp(*m_fournisseurs, this);
     layout()->addWidget(m_racine);
     Q_EMIT racinePrete();

@@ -30,7 +30,8 @@ public:
 
     explicit Application(QWidget *parent = nullptr);
     // With another vault (tests) and another delay.
-    Application(std::unique_ptr<CoffreSecurise> coffre, std::chrono::milliseconds delaiCoffre, QWidget *parent = nullptr);
+    Application(
+        std::unique_ptr<CoffreSecurise> coffre, std::chrono::milliseconds delaiCoffre, QWidget *parent = nullptr);
     ~Application() override;
 
     void demarrer();

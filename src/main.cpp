@@ -8,9 +8,9 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "plateforme/coeur/CoffreSysteme.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/widgets/ReglesWidgets.h"
 
 QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecurise> coffre)

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include <boost/multiprecision/cpp_int.hpp>
-
 #include "domaine/Erreurs.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 using Entier = boost::multiprecision::cpp_int;
 using Rationnel = boost::multiprecision::cpp_rational;

@@ -6,7 +6,9 @@
 
 #include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
+#include "domaine/Statuts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -120,6 +122,41 @@ void Panier::retirerPaiement(qsizetype index)
     }
 }
 
+void Panier::payerLeReste(const QString &devise, const QString &mode)
+{
+    const std::int64_t reste = resteDu();
+    if (reste <= 0) {
+        return;
+    }
+    std::int64_t montant = Convertisseur::convertir(reste, m_devise, devise, m_taux);
+    // From the converted amount up: a sane rate gets there in a few steps; the bound only keeps a broken one from
+    // spinning.
+    for (int pas = 0; pas < 100000 && Convertisseur::convertir(montant, devise, m_devise, m_taux) < reste; ++pas) {
+        ++montant;
+    }
+    ajouterPaiement(montant, devise, mode);
+}
+
+Encaissement Panier::regler(
+    const QString &reglement, bool avecClient, std::int64_t resteDeConversion, const QList<Paiement> &paiementsDeDepart)
+{
+    if (reglement == typeReglement::credit) {
+        m_paiements.clear();
+    }
+    std::int64_t reste = resteDu();
+    if (reglement != typeReglement::comptant && reste > 0 && !avecClient) {
+        return Encaissement::ClientRequis;
+    }
+    if (reglement == typeReglement::comptant && resteDeConversion > 0 && m_paiements.size() >= paiementsDeDepart.size()
+        && std::equal(paiementsDeDepart.begin(), paiementsDeDepart.end(), m_paiements.begin())) {
+        reste = std::max<std::int64_t>(0, reste - resteDeConversion);
+    }
+    if (reglement == typeReglement::comptant && reste > 0) {
+        ajouterPaiement(reste, m_devise, modePaiement::especes);
+    }
+    return Encaissement::Pret;
+}
+
 void Panier::vider()
 {
     m_lignes.clear();
@@ -134,7 +171,7 @@ bool Panier::estVide() const
 std::int64_t Panier::montantLigne(qsizetype index) const
 {
     const LignePanier &ligne = m_lignes.at(index);
-    return (ligne.quantite * Decimal(ligne.prixUnitaire)).versInt64();
+    return ::montantLigne(ligne.quantite, ligne.prixUnitaire);
 }
 
 std::int64_t Panier::total() const

@@ -14,6 +14,14 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+// What a checkout found when it settled the cart.
+enum class Encaissement {
+    // Settled: the sale may be recorded.
+    Pret,
+    // A balance is left under credit or deposit and no customer carries it; no payment was added.
+    ClientRequis,
+};
+
 // The till's cart: lines and payments in one cart currency, priced and counted with one rate. Owned by one screen,
 // used on its thread only. An index outside the list makes an operation do nothing. An operation that throws (a
 // conversion the rate cannot make) leaves the cart as it was.
@@ -58,6 +66,18 @@ public:
     // Ignored when the amount is 0 or below.
     void ajouterPaiement(std::int64_t montant, const QString &devise, const QString &mode);
     void retirerPaiement(qsizetype index);
+    // Adds, in `devise`, the smallest amount whose value in the cart currency covers the balance; nothing when
+    // nothing is due. Throws ErreurArgument when the rate cannot convert `devise`.
+    void payerLeReste(const QString &devise, const QString &mode);
+    // Settles the cart for a checkout under `reglement` (a code of typeReglement). Credit removes every payment
+    // first. A balance left under credit or deposit needs a customer. Cash pays the balance with one cash payment
+    // in the cart currency; `resteDeConversion` of it is left unpaid while the cart's payments still start with
+    // `paiementsDeDepart` (a balance that only converting those payments at the cart rate made, when a sale taken
+    // at another rate is edited). Throws ErreurArgument when the rate cannot convert a payment, the cart unchanged.
+    [[nodiscard]] Encaissement regler(const QString &reglement,
+        bool avecClient,
+        std::int64_t resteDeConversion = 0,
+        const QList<Paiement> &paiementsDeDepart = {});
     // Removes lines and payments; id, currency and rate stay.
     void vider();
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QLatin1StringView>
 #include <array>
+
+#include <QLatin1StringView>
 
 // The words stored in status columns and exchanged with the server. They convert to QString where a column or a
 // comparison needs one; never spell them out elsewhere.

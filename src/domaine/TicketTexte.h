@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "config.h"
 #include "domaine/LigneTicket.h"
 
 // A sale's receipt as text, built by the receipt code from a stored sale. Immutable value; any thread.
@@ -31,7 +30,6 @@ struct TicketTexte {
     // The same lines with every amount written by `montant` (amount in minor units, its currency) instead of
     // Format::montant, for a caller that must not fail on a currency the formatter does not know.
     [[nodiscard]] QString texte(const std::function<QString(std::int64_t, const QString &)> &montant) const;
-    // Click-to-chat link: base address, the phone's digits, "?text=" and the text percent-encoded from UTF-8.
-    [[nodiscard]] QString lienWhatsApp(
-        const std::optional<QString> &telephone, const QString &adresseBase = Config::lienDiscussion()) const;
+    // Click-to-chat link: `adresseBase`, the phone's digits, "?text=" and the text percent-encoded from UTF-8.
+    [[nodiscard]] QString lienWhatsApp(const std::optional<QString> &telephone, const QString &adresseBase) const;
 };

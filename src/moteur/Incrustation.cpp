@@ -42,7 +42,8 @@ HINSTANCE module()
 {
     HMODULE resultat = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&procedureConteneur), &resultat);
+        reinterpret_cast<LPCWSTR>(&procedureConteneur),
+        &resultat);
     return resultat;
 }
 
@@ -64,10 +65,20 @@ Incrustation::Incrustation(QWidget *vue)
     const qreal ratio = vue->devicePixelRatioF();
     const int largeur = int(vue->width() * ratio);
     const int hauteur = int(vue->height() * ratio);
-    HWND attente = CreateWindowExW(0, ClasseConteneur, L"", WS_POPUP, 0, 0, largeur, hauteur, nullptr, nullptr,
-        module(), nullptr);
-    HWND conteneur = CreateWindowExW(0, ClasseConteneur, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, largeur,
-        hauteur, attente, nullptr, module(), nullptr);
+    HWND attente =
+        CreateWindowExW(0, ClasseConteneur, L"", WS_POPUP, 0, 0, largeur, hauteur, nullptr, nullptr, module(), nullptr);
+    HWND conteneur = CreateWindowExW(0,
+        ClasseConteneur,
+        L"",
+        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+        0,
+        0,
+        largeur,
+        hauteur,
+        attente,
+        nullptr,
+        module(),
+        nullptr);
     m_attente = reinterpret_cast<std::uintptr_t>(attente);
     m_conteneur = reinterpret_cast<std::uintptr_t>(conteneur);
     if (!conteneur)

@@ -33,7 +33,8 @@ QString donneesIllisibles(const ErreurBase *erreur, const L &l)
             u"The data on this device cannot be read. Nothing was erased.",
             u"Data za kifaa hiki haziwezi kusomwa. Hakuna kilichofutwa.");
     return l
-        .t(u"Les données de cet appareil ne peuvent pas être lues. Rien n'a été effacé : le fichier est toujours ici : %1",
+        .t(u"Les données de cet appareil ne peuvent pas être lues. Rien n'a été effacé : le fichier est toujours ici : "
+           u"%1",
             u"The data on this device cannot be read. Nothing was erased: the file is still here: %1",
             u"Data za kifaa hiki haziwezi kusomwa. Hakuna kilichofutwa: faili bado iko hapa: %1")
         .arg(fichierAffiche(*erreur));
@@ -82,8 +83,10 @@ QString messageStockageIllisible(const std::exception_ptr &erreur, const L &l)
     return donneesIllisibles(nullptr, l);
 }
 
-QString messageErreur(
-    const std::exception_ptr &erreur, const QString &pasDeConnexion, const char *action, const Texte &nonEnregistre,
+QString messageErreur(const std::exception_ptr &erreur,
+    const QString &pasDeConnexion,
+    const char *action,
+    const Texte &nonEnregistre,
     const L *langue)
 {
     if (!erreur)

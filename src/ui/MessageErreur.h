@@ -18,7 +18,9 @@ inline constexpr Texte texteReponseTropVolumineuse{
 };
 
 // What leads the sentence of a write the store refused, unless the screen names what it was writing.
-inline constexpr Texte texteRienEnregistre{ u"Rien n'a été enregistré.", u"Nothing was saved.", u"Hakuna kilichohifadhiwa." };
+inline constexpr Texte texteRienEnregistre{
+    u"Rien n'a été enregistré.", u"Nothing was saved.", u"Hakuna kilichohifadhiwa."
+};
 
 // The sentence a screen shows for a failure caught at the edge of a user action:
 // - no connection (ErreurReseau): `pasDeConnexion`, the screen's own sentence, or the error's message when empty;

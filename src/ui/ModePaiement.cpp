@@ -5,16 +5,17 @@
 
 #include "domaine/Statuts.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 
 QString libelleModePaiement(const L &l, const QString &mode)
 {
     if (mode == modePaiement::especes)
-        return l.t(u"Espèces", u"Cash", u"Taslimu");
+        return l.t(TexteCommun::especes);
     if (mode == modePaiement::mobileMoney)
-        return l.t(u"Mobile money", u"Mobile money", u"Pesa ya simu");
+        return l.t(TexteCommun::mobileMoney);
     if (mode == modePaiement::banque)
-        return l.t(u"Banque", u"Bank", u"Benki");
-    return l.t(u"Autre", u"Other", u"Nyingine");
+        return l.t(TexteCommun::banque);
+    return l.t(TexteCommun::autre);
 }
 
 void remplirModesPaiement(QComboBox *liste, const L &l, const QString &mode)

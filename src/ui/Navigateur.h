@@ -19,7 +19,10 @@ class Toast;
 
 // A page, sheet or dialog content that closes with a value declares its type as `Resultat`.
 template <class P>
-concept AvecResultat = std::derived_from<P, QWidget> && requires { typename P::Resultat; };
+concept AvecResultat = std::derived_from<P, QWidget> && requires
+{
+    typename P::Resultat;
+};
 
 // The navigation of the main window: a page stack whose pushes complete with the page's result, sheets and dialogs
 // drawn over it that complete too (never a nested event loop), and transient messages. UI thread.

@@ -1,5 +1,6 @@
 #include "donnees/api/TransportQt.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -8,7 +9,6 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QBuffer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTemporaryFile>

@@ -83,8 +83,7 @@ TEST(Enregistrement, Lecture)
     EXPECT_EQ(enJson(v).dump(),
         R"({"id":"v1","numero":"V7-000001","agenceId":"a","clientId":null,"devise":"USD","total":150,"paye":150,)"
         R"("rendu":0,"resteDu":0,"statut":"validee","venduLe":3000,"etat":"locale","venduPar":null})");
-    EXPECT_TRUE(
-        enTexte(v).startsWith(QStringLiteral("Vente(id: v1, numero: V7-000001, agenceId: a, clientId: null,")));
+    EXPECT_TRUE(enTexte(v).startsWith(QStringLiteral("Vente(id: v1, numero: V7-000001, agenceId: a, clientId: null,")));
     EXPECT_TRUE(enTexte(v).endsWith(QStringLiteral("etat: locale, venduPar: null)")));
 
     const Vente prefixee = enregistrement::lire<Vente>(ligne(colonnesVente("ventes")), "ventes");

@@ -12,8 +12,7 @@ QString versionSchema(const SchemaBase &schema, int version)
 {
     QString sql;
     for (const auto *table : schema.tables()) {
-        if ((table->nomReel() == u"categories" && version < 2)
-            || (table->nomReel() == u"lots" && version < 4))
+        if ((table->nomReel() == u"categories" && version < 2) || (table->nomReel() == u"lots" && version < 4))
             continue;
         QString definitions;
         for (const auto &info : table->infos()) {

@@ -1,8 +1,7 @@
+#include <QSet>
 #include <algorithm>
 #include <ctime>
 #include <map>
-
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -144,7 +143,8 @@ TEST_F(Caisse, ConditionnementsDansLOrdreDuTexteDeLeurFacteur)
     for (const Conditionnement &c : articles[0].autresConditionnements)
         ordre << c.facteur;
     EXPECT_EQ(ordre,
-        QStringList({ u"12"_s, u"2"_s, u"6"_s, QString::fromUtf8("\xEF\xBC\x91"), QString::fromUtf8("\xF0\x9D\x9F\x8F") }));
+        QStringList(
+            { u"12"_s, u"2"_s, u"6"_s, QString::fromUtf8("\xEF\xBC\x91"), QString::fromUtf8("\xF0\x9D\x9F\x8F") }));
 }
 
 // At most 200 articles, counted before those without a base packaging are left out.

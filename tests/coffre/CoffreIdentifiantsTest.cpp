@@ -138,14 +138,18 @@ TEST_F(CoffreIdentifiantsTest, AFailingStoreGivesAnErrorNamingKeyAndOperationBut
         const char *attendu;
     } cas[] = {
         { "lire", [&] { attendre(m_coffre->lire(u"jeton"_s)); }, "Coffre : lecture de « jeton » impossible" },
-        { "ecrire", [&] { attendre(m_coffre->ecrire(u"jeton"_s, secret)); },
+        { "ecrire",
+            [&] { attendre(m_coffre->ecrire(u"jeton"_s, secret)); },
             "Coffre : écriture de « jeton » impossible" },
-        { "supprimer", [&] { attendre(m_coffre->supprimer(u"jeton"_s)); },
+        { "supprimer",
+            [&] { attendre(m_coffre->supprimer(u"jeton"_s)); },
             "Coffre : suppression de « jeton » impossible" },
     };
     for (const auto &c : cas) {
         const QString operation = QString::fromLatin1(c.operation);
-        m_magasin->m_echec = [&](const QString &op, const QString &) { return op == operation; };
+        m_magasin->m_echec = [&](const QString &op, const QString &) {
+            return op == operation;
+        };
         try {
             c.appel();
             ADD_FAILURE() << c.operation << " did not fail";
@@ -195,7 +199,9 @@ TEST_F(CoffreIdentifiantsTest, ASessionWithALongCompanyMapSurvivesARestart)
         Session session(*m_coffre);
         attendre(session.charger());
         attendre(session.ouvrir(u"demo"_s,
-            Json{ { "token", "t-1" }, { "prefixe", "K7" }, { "utilisateur", { { "id", "u1" } } },
+            Json{ { "token", "t-1" },
+                { "prefixe", "K7" },
+                { "utilisateur", { { "id", "u1" } } },
                 { "entreprise", entreprise } }));
     }
     Session relue(*m_coffre);

@@ -30,8 +30,8 @@
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -259,8 +259,8 @@ public:
     {
         W *w = chercher<W>(nom);
         if (!w)
-            throw std::runtime_error("BancEcran: no child named \"" + nom.toStdString() + "\" of type "
-                + W::staticMetaObject.className());
+            throw std::runtime_error(
+                "BancEcran: no child named \"" + nom.toStdString() + "\" of type " + W::staticMetaObject.className());
         return w;
     }
     void cliquer(QWidget *w)

@@ -20,27 +20,51 @@ public:
             vfs().mxPathname = reel()->mxPathname;
             vfs().zName = "zendaro-disque-en-panne";
             vfs().xOpen = &ouvrir;
-            vfs().xDelete = [](sqlite3_vfs *, const char *n, int s) { return reel()->xDelete(reel(), n, s); };
-            vfs().xAccess = [](sqlite3_vfs *, const char *n, int f, int *r) { return reel()->xAccess(reel(), n, f, r); };
+            vfs().xDelete = [](sqlite3_vfs *, const char *n, int s) {
+                return reel()->xDelete(reel(), n, s);
+            };
+            vfs().xAccess = [](sqlite3_vfs *, const char *n, int f, int *r) {
+                return reel()->xAccess(reel(), n, f, r);
+            };
             vfs().xFullPathname = [](sqlite3_vfs *, const char *n, int t, char *s) {
                 return reel()->xFullPathname(reel(), n, t, s);
             };
-            vfs().xDlOpen = [](sqlite3_vfs *, const char *n) { return reel()->xDlOpen(reel(), n); };
-            vfs().xDlError = [](sqlite3_vfs *, int n, char *m) { reel()->xDlError(reel(), n, m); };
-            vfs().xDlSym = [](sqlite3_vfs *, void *b, const char *s) { return reel()->xDlSym(reel(), b, s); };
-            vfs().xDlClose = [](sqlite3_vfs *, void *b) { reel()->xDlClose(reel(), b); };
-            vfs().xRandomness = [](sqlite3_vfs *, int n, char *o) { return reel()->xRandomness(reel(), n, o); };
-            vfs().xSleep = [](sqlite3_vfs *, int m) { return reel()->xSleep(reel(), m); };
-            vfs().xCurrentTime = [](sqlite3_vfs *, double *t) { return reel()->xCurrentTime(reel(), t); };
-            vfs().xGetLastError = [](sqlite3_vfs *, int n, char *m) { return reel()->xGetLastError(reel(), n, m); };
+            vfs().xDlOpen = [](sqlite3_vfs *, const char *n) {
+                return reel()->xDlOpen(reel(), n);
+            };
+            vfs().xDlError = [](sqlite3_vfs *, int n, char *m) {
+                reel()->xDlError(reel(), n, m);
+            };
+            vfs().xDlSym = [](sqlite3_vfs *, void *b, const char *s) {
+                return reel()->xDlSym(reel(), b, s);
+            };
+            vfs().xDlClose = [](sqlite3_vfs *, void *b) {
+                reel()->xDlClose(reel(), b);
+            };
+            vfs().xRandomness = [](sqlite3_vfs *, int n, char *o) {
+                return reel()->xRandomness(reel(), n, o);
+            };
+            vfs().xSleep = [](sqlite3_vfs *, int m) {
+                return reel()->xSleep(reel(), m);
+            };
+            vfs().xCurrentTime = [](sqlite3_vfs *, double *t) {
+                return reel()->xCurrentTime(reel(), t);
+            };
+            vfs().xGetLastError = [](sqlite3_vfs *, int n, char *m) {
+                return reel()->xGetLastError(reel(), n, m);
+            };
             vfs().xCurrentTimeInt64 = [](sqlite3_vfs *, sqlite3_int64 *t) {
                 return reel()->xCurrentTimeInt64(reel(), t);
             };
             vfs().xSetSystemCall = [](sqlite3_vfs *, const char *n, sqlite3_syscall_ptr p) {
                 return reel()->xSetSystemCall(reel(), n, p);
             };
-            vfs().xGetSystemCall = [](sqlite3_vfs *, const char *n) { return reel()->xGetSystemCall(reel(), n); };
-            vfs().xNextSystemCall = [](sqlite3_vfs *, const char *n) { return reel()->xNextSystemCall(reel(), n); };
+            vfs().xGetSystemCall = [](sqlite3_vfs *, const char *n) {
+                return reel()->xGetSystemCall(reel(), n);
+            };
+            vfs().xNextSystemCall = [](sqlite3_vfs *, const char *n) {
+                return reel()->xNextSystemCall(reel(), n);
+            };
             return sqlite3_vfs_register(&vfs(), 1) == SQLITE_OK;
         }();
         (void)fait;
@@ -94,7 +118,9 @@ private:
         static const sqlite3_io_methods m = [] {
             sqlite3_io_methods r{};
             r.iVersion = 3;
-            r.xClose = [](sqlite3_file *f) { return sous(f)->pMethods->xClose(sous(f)); };
+            r.xClose = [](sqlite3_file *f) {
+                return sous(f)->pMethods->xClose(sous(f));
+            };
             r.xRead = [](sqlite3_file *f, void *t, int n, sqlite3_int64 o) {
                 return sous(f)->pMethods->xRead(sous(f), t, n, o);
             };
@@ -102,18 +128,30 @@ private:
                 const int code = echec().load();
                 return code != SQLITE_OK ? code : sous(f)->pMethods->xWrite(sous(f), t, n, o);
             };
-            r.xTruncate = [](sqlite3_file *f, sqlite3_int64 t) { return sous(f)->pMethods->xTruncate(sous(f), t); };
-            r.xSync = [](sqlite3_file *f, int d) { return sous(f)->pMethods->xSync(sous(f), d); };
-            r.xFileSize = [](sqlite3_file *f, sqlite3_int64 *t) { return sous(f)->pMethods->xFileSize(sous(f), t); };
-            r.xLock = [](sqlite3_file *f, int v) { return sous(f)->pMethods->xLock(sous(f), v); };
-            r.xUnlock = [](sqlite3_file *f, int v) { return sous(f)->pMethods->xUnlock(sous(f), v); };
+            r.xTruncate = [](sqlite3_file *f, sqlite3_int64 t) {
+                return sous(f)->pMethods->xTruncate(sous(f), t);
+            };
+            r.xSync = [](sqlite3_file *f, int d) {
+                return sous(f)->pMethods->xSync(sous(f), d);
+            };
+            r.xFileSize = [](sqlite3_file *f, sqlite3_int64 *t) {
+                return sous(f)->pMethods->xFileSize(sous(f), t);
+            };
+            r.xLock = [](sqlite3_file *f, int v) {
+                return sous(f)->pMethods->xLock(sous(f), v);
+            };
+            r.xUnlock = [](sqlite3_file *f, int v) {
+                return sous(f)->pMethods->xUnlock(sous(f), v);
+            };
             r.xCheckReservedLock = [](sqlite3_file *f, int *r2) {
                 return sous(f)->pMethods->xCheckReservedLock(sous(f), r2);
             };
             r.xFileControl = [](sqlite3_file *f, int o, void *a) {
                 return sous(f)->pMethods->xFileControl(sous(f), o, a);
             };
-            r.xSectorSize = [](sqlite3_file *f) { return sous(f)->pMethods->xSectorSize(sous(f)); };
+            r.xSectorSize = [](sqlite3_file *f) {
+                return sous(f)->pMethods->xSectorSize(sous(f));
+            };
             r.xDeviceCharacteristics = [](sqlite3_file *f) {
                 return sous(f)->pMethods->xDeviceCharacteristics(sous(f));
             };
@@ -123,8 +161,12 @@ private:
             r.xShmLock = [](sqlite3_file *f, int o, int n, int d) {
                 return sous(f)->pMethods->xShmLock(sous(f), o, n, d);
             };
-            r.xShmBarrier = [](sqlite3_file *f) { sous(f)->pMethods->xShmBarrier(sous(f)); };
-            r.xShmUnmap = [](sqlite3_file *f, int d) { return sous(f)->pMethods->xShmUnmap(sous(f), d); };
+            r.xShmBarrier = [](sqlite3_file *f) {
+                sous(f)->pMethods->xShmBarrier(sous(f));
+            };
+            r.xShmUnmap = [](sqlite3_file *f, int d) {
+                return sous(f)->pMethods->xShmUnmap(sous(f), d);
+            };
             r.xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **p) {
                 return sous(f)->pMethods->xFetch(sous(f), o, n, p);
             };

@@ -13,8 +13,7 @@
 namespace stockage_abime
 {
 
-enum class Dommage
-{
+enum class Dommage {
     Tronque, // cut to half its size (a copy or a disk that stopped midway)
     EnTete, // its first bytes overwritten: no longer a database ("file is not a database")
     Page, // one page of the settings table overwritten: the file opens, reading it fails ("malformed")
@@ -32,7 +31,8 @@ inline void creerAbime(const QString &chemin, Dommage dommage)
     (void)BaseTemporaire::brut(chemin,
         QStringLiteral("INSERT INTO operations(id, type, payload, cree_le, statut, essais) "
                        "VALUES('op-1', 'client.creer', '{}', 0, 'en_attente', 0)"));
-    const qint64 taillePage = BaseTemporaire::brut(chemin, QStringLiteral("PRAGMA page_size")).front().front().toLongLong();
+    const qint64 taillePage =
+        BaseTemporaire::brut(chemin, QStringLiteral("PRAGMA page_size")).front().front().toLongLong();
     const qint64 pageMeta =
         BaseTemporaire::brut(chemin, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'meta'"))
             .front()

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <ctime>
 
-#include "plateforme/coeur/FuseauLocal.h"
-
 #include <gtest/gtest.h>
+
+#include "plateforme/coeur/FuseauLocal.h"
 
 // The deployment values must be usable as host names whatever the build sets.
 TEST(Config, DeploymentValuesAreHostLabels)

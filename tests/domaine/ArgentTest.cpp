@@ -16,7 +16,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-
 TEST(Devise, ConnaitTroisDevisesEtRefuseLesAutres)
 {
     const struct {
@@ -273,10 +272,16 @@ TEST(FormatMajeur, EcritLeMontantEnUnitesEtSeRelitALIdentique)
     } cas[] = {
         { 150, u"USD"_s, u"1.5"_s },
         { 100, u"USD"_s, u"1"_s },
+        { 12340, u"USD"_s, u"123.4"_s },
+        { 12345, u"USD"_s, u"123.45"_s },
+        { 1200, u"USD"_s, u"12"_s },
+        { -50, u"USD"_s, u"-0.5"_s },
         { 5, u"USD"_s, u"0.05"_s },
         { -250, u"USD"_s, u"-2.5"_s },
         { 0, u"USD"_s, u"0"_s },
         { 2500, u"CDF"_s, u"2500"_s },
+        { 1500, u"CDF"_s, u"1500"_s },
+        { 1234567, u"TZS"_s, u"1234567"_s },
         { 123456789, u"TZS"_s, u"123456789"_s },
         { max64, u"USD"_s, u"92233720368547758.07"_s },
         { min64, u"USD"_s, u"-92233720368547758.08"_s },

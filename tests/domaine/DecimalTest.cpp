@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-
 QString _puissance(int zeros, bool negatif = false)
 {
     return (negatif ? QStringLiteral("-1") : QStringLiteral("1")) + QString(zeros, u'0');

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-
 Decimal _d(const char *texte)
 {
     return *Decimal::lire(QString::fromLatin1(texte));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "Aides.h"
-#include "config.h"
 
 using namespace Qt::StringLiterals;
 
@@ -150,12 +149,6 @@ TEST(LienWhatsApp, EncodeChaqueOctetUtf8SaufLesCaracteresNonReserves)
         << lien.toStdString();
     EXPECT_TRUE(lien.contains(u"%0APay%C3%A9%2010%2C00%20%24%0A"_s)) << lien.toStdString();
     EXPECT_TRUE(lien.contains(u"50%20000%20FC"_s));
-}
-
-TEST(LienWhatsApp, UtiliseParDefautLAdresseDuReglage)
-{
-    const QString lien = _ticket().lienWhatsApp(u"243 81"_s);
-    EXPECT_TRUE(lien.startsWith(Config::lienDiscussion() + u"24381?text=*Boutique*"_s)) << lien.toStdString();
 }
 
 }

@@ -5,7 +5,6 @@ using nlohmann::ordered_json;
 namespace
 {
 
-
 class AchatTest : public BancEcritures
 {
 protected:

@@ -4,7 +4,6 @@
 namespace
 {
 
-
 // Each write, run against a batch that is planned and one that is started.
 using Ecriture = QCoro::Task<> (*)(EcrituresLocales *, QString prevu, QString enCours);
 

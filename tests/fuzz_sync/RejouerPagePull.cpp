@@ -32,8 +32,8 @@ int main(int argc, char **argv)
             return 1;
         }
         const QByteArray octets = fichier.readAll();
-        const std::size_t n = harnais.appliquer(reinterpret_cast<const std::uint8_t *>(octets.constData()),
-            static_cast<std::size_t>(octets.size()));
+        const std::size_t n = harnais.appliquer(
+            reinterpret_cast<const std::uint8_t *>(octets.constData()), static_cast<std::size_t>(octets.size()));
         std::printf("%s : %zu changements\n", qPrintable(QFileInfo(chemin).fileName()), n);
         changements += n;
         ++pages;

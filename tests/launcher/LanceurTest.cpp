@@ -115,7 +115,8 @@ TEST(Lanceur, FenetreDessineeEtTitree)
     };
     // Drawn: a background that is not black, and text on it.
     const auto dessinee = [](const Releve &r) {
-        return r.a.width == 1366 && r.a.height == 820 && (r.fond & 0xFFFFFF) != 0 && r.couleurs > 2 && r.differents > 20;
+        return r.a.width == 1366 && r.a.height == 820 && (r.fond & 0xFFFFFF) != 0 && r.couleurs > 2
+            && r.differents > 20;
     };
     Releve r = relever();
     const auto finDessin = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -1,6 +1,7 @@
 #include "donnees/requetes/ChiffresAccueil.h"
 
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 #include "BaseTemporaire.h"
@@ -79,7 +80,10 @@ TEST(VenteComptee, SeulesLesVentesValideesNiRefuseesNiAbandonnees)
         qint64 total = 1;
         for (const auto &c : cas) {
             t.inserer(t.schema().ventes(),
-                stockee(vente(total, u"CDF"_s, QDateTime(jour, QTime(10, 0)), QString::fromLatin1(c.statut),
+                stockee(vente(total,
+                    u"CDF"_s,
+                    QDateTime(jour, QTime(10, 0)),
+                    QString::fromLatin1(c.statut),
                     QString::fromLatin1(c.etat))));
             total *= 2;
         }
@@ -127,10 +131,10 @@ std::array<qint64, 7> joursStockes(const QDate &premier, const std::vector<Vente
     auto *semaine = RequetesTableau(b.base()).ventesDepuis(u"ag"_s, premier.startOfDay(), &parent);
     EXPECT_TRUE(attendreQue([&] { return !semaine->enChargement(); }));
     EXPECT_TRUE(semaine->aUneValeur()) << semaine->erreur().toStdString();
-    return ventesParJour(premier, semaine->aUneValeur() ? semaine->valeur() : std::vector<VenteDuJour>{},
+    return ventesParJour(premier,
+        semaine->aUneValeur() ? semaine->valeur() : std::vector<VenteDuJour>{},
         VersPrincipale(u"CDF"_s, std::nullopt));
 }
-
 
 // Today's figures as the dashboard gets them: the sales stored, read back by the day's live query (which keeps the
 // counted sales of the local calendar day), then added up in the main currency.
@@ -213,7 +217,8 @@ TEST(VentesParJour, SemaineAvecChangementDHeure)
     }
     const std::array<qint64, 7> jours = joursStockes(premier, ventes);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10))) << premier.addDays(i).toString().toStdString();
+        EXPECT_EQ(jours[std::size_t(i)], (qint64(1) << i) + (qint64(1) << (i + 10)))
+            << premier.addDays(i).toString().toStdString();
 }
 
 TEST(AlertesStock, RupturesPuisStockFaibleParNom)
@@ -237,8 +242,7 @@ TEST(AlertesStock, RupturesPuisStockFaibleParNom)
         ruptures.append(a.rupture);
     }
     // Character-code order: capitals before lower case.
-    EXPECT_EQ(noms,
-        (QStringList{ u"Farine 0"_s, u"Huile -2.5"_s, u"Riz 0"_s, u"Beurre 1.5"_s, u"savon 5"_s }));
+    EXPECT_EQ(noms, (QStringList{ u"Farine 0"_s, u"Huile -2.5"_s, u"Riz 0"_s, u"Beurre 1.5"_s, u"savon 5"_s }));
     EXPECT_EQ(ruptures, (QList<bool>{ true, true, true, false, false }));
 }
 

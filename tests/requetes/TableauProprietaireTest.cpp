@@ -30,7 +30,12 @@ TEST(TableauProprietaire, LuSeulementParLUtilisateurQuiLAChercheLui)
 
 TEST(TableauProprietaire, UnTexteIlisibleOuSansListeNeDonneRien)
 {
-    for (const char *texte : { "", "{", "[]", "42", R"({"utilisateur":"7"})", R"({"utilisateur":"7","entreprises":{}})",
+    for (const char *texte : { "",
+             "{",
+             "[]",
+             "42",
+             R"({"utilisateur":"7"})",
+             R"({"utilisateur":"7","entreprises":{}})",
              R"({"utilisateur":7,"entreprises":[]})" })
         EXPECT_EQ(lireTableauProprietaire(QString::fromUtf8(texte), u"7"_s), std::nullopt) << texte;
     const auto vide = lireTableauProprietaire(ecrireTableauProprietaire(Json::array(), u"7"_s), u"7"_s);

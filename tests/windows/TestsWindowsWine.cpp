@@ -16,15 +16,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+
+#include "ServeurLocal.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "ServeurLocal.h"
 
 namespace
 {
@@ -288,7 +288,8 @@ protected:
 TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrage)
 {
     // A Unix-style zone inherited through Wine, which the Windows C runtime would misread.
-    ASSERT_EQ(piloter("premier", { { "TZ", "Asia/Tokyo" } }), 0) << texteFichier(journalWine()) << texteFichier(m_journal);
+    ASSERT_EQ(piloter("premier", { { "TZ", "Asia/Tokyo" } }), 0)
+        << texteFichier(journalWine()) << texteFichier(m_journal);
     Journal j = journal();
     EXPECT_TRUE(valeurs(j, "echec").empty()) << valeur(j, "echec") << "\nvisible: " << valeur(j, "visibles");
     ASSERT_EQ(valeur(j, "fin"), "ok");

@@ -70,8 +70,8 @@ ErreurReseau::ErreurReseau()
 }
 
 ReponseTropVolumineuse::ReponseTropVolumineuse()
-    : ErreurApi(QStringLiteral(
-        "La réponse du serveur est trop volumineuse : elle a été interrompue. Rien n'a été effacé ; réessayez plus tard."))
+    : ErreurApi(QStringLiteral("La réponse du serveur est trop volumineuse : elle a été interrompue. Rien n'a été "
+                               "effacé ; réessayez plus tard."))
 {
 }
 

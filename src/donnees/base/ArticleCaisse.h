@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "domaine/ArticleVente.h"
 #include "tables/ArticlesTable.h"
 #include "tables/ConditionnementsTable.h"
 
@@ -15,3 +16,6 @@ struct ArticleCaisse {
     std::optional<QString> stock; // decimal text in base units; none without a balance row
     bool operator==(const ArticleCaisse &) const = default;
 };
+
+// The cart's view of one packaging of a till article: its price, currency and factor; a service moves no stock.
+[[nodiscard]] ArticleVente articleVente(const ArticleCaisse &article, const Conditionnement &conditionnement);

@@ -1,5 +1,4 @@
 #include "Base.h"
-#include "domaine/Statuts.h"
 
 #include <QDir>
 #include <QHash>
@@ -9,6 +8,7 @@
 #include "ErreurBase.h"
 #include "Minuscules.h"
 #include "Travailleur.h"
+#include "domaine/Statuts.h"
 #include "plateforme/coeur/DossiersPlateforme.h"
 
 #include <sqlite3.h>
@@ -314,8 +314,8 @@ Vivant<std::vector<Vente>> *Base::ventesDu(const QString &agenceId, const QDateT
     const QDateTime fin = date.addDays(1).startOfDay();
     const auto &v = ventes();
     return surveiller(Select(v)
-                          .filtrer(v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut)
-                              && v.col(&Vente::venduLe).inferieur(fin))
+                          .filtrer(v.col(&Vente::agenceId).egal(agenceId)
+                              && v.col(&Vente::venduLe).superieurOuEgal(debut) && v.col(&Vente::venduLe).inferieur(fin))
                           .trierPar(v.col(&Vente::venduLe).desc()),
         parent);
 }

@@ -87,18 +87,14 @@ public:
         auto sql = std::make_shared<const RequeteSql>(requete.sql());
         const auto tables = sql->tables;
         return vivant<std::vector<typename Q::Resultat>>(
-            tables,
-            [requete = std::move(requete), sql](Transaction &t) { return t.lire(requete, *sql); },
-            parent);
+            tables, [requete = std::move(requete), sql](Transaction &t) { return t.lire(requete, *sql); }, parent);
     }
     template <class Q> Vivant<std::optional<typename Q::Resultat>> *surveillerUn(Q requete, QObject *parent)
     {
         auto sql = std::make_shared<const RequeteSql>(requete.sql());
         const auto tables = sql->tables;
         return vivant<std::optional<typename Q::Resultat>>(
-            tables,
-            [requete = std::move(requete), sql](Transaction &t) { return t.lireUn(requete, *sql); },
-            parent);
+            tables, [requete = std::move(requete), sql](Transaction &t) { return t.lireUn(requete, *sql); }, parent);
     }
 
     // One-statement writes, each its own transaction.

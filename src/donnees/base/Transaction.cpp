@@ -159,7 +159,8 @@ QSet<QString> Transaction::tablesTouchees() const
 
 void Transaction::ecrireMeta(const QString &cle, const QString &valeur)
 {
-    insererOuMettreAJour(m_schema.meta(), Changement<MetaData>().avec(&MetaData::cle, cle).avec(&MetaData::valeur, valeur));
+    insererOuMettreAJour(
+        m_schema.meta(), Changement<MetaData>().avec(&MetaData::cle, cle).avec(&MetaData::valeur, valeur));
 }
 
 std::optional<QString> Transaction::lireMeta(const QString &cle)

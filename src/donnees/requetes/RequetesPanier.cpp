@@ -57,7 +57,9 @@ QHash<QString, QList<Conditionnement>> RequetesPanier::parArticle(const std::vec
     QHash<QString, QList<Conditionnement>> groupes;
     for (const Conditionnement &c : conditionnements)
         groupes[c.articleId].append(c);
-    const auto facteur = [](const Conditionnement &c) { return Decimal::lire(c.facteur).value_or(Decimal(1)); };
+    const auto facteur = [](const Conditionnement &c) {
+        return Decimal::lire(c.facteur).value_or(Decimal(1));
+    };
     for (auto &groupe : groupes)
         std::stable_sort(groupe.begin(), groupe.end(), [&](const Conditionnement &a, const Conditionnement &b) {
             return facteur(a) < facteur(b);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
-
-#include <QCoroTask>
 
 #include "donnees/base/tables/ClientsTable.h"
 #include "donnees/base/tables/ConditionnementsTable.h"

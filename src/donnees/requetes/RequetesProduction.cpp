@@ -82,9 +82,11 @@ QCoro::Task<std::vector<CandidatMatiere>> RequetesProduction::candidatsMatieres(
     // The caller may drop this query object once the task started: only the database is kept.
     Base &base = m_base;
     const auto &articles = base.articles();
-    auto lectureArticles = base.lire(Select(articles)
+    auto lectureArticles = base.lire(
+        Select(articles)
             .filtrer(articles.col(&Article::actif).egal(true))
-            .filtrer(articles.col(&Article::nature)
+            .filtrer(
+                articles.col(&Article::nature)
                     .dans({ QStringLiteral("matiere"), QStringLiteral("marchandise"), QStringLiteral("produit_fini") }))
             .trierPar(articles.col(&Article::nom).asc()));
     const std::vector<Article> lus = co_await std::move(lectureArticles);

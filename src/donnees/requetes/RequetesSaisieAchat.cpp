@@ -35,9 +35,9 @@ QCoro::Task<std::optional<Lot>> RequetesSaisieAchat::lot(const QString &id) cons
 Vivant<std::vector<Lot>> *RequetesSaisieAchat::lotsOuverts(const QString &agenceId, QObject *parent) const
 {
     const auto &table = m_base.lots();
-    return m_base.surveiller(Select(table).filtrer(table.col(&Lot::agenceId).egal(agenceId)
-                                 && table.col(&Lot::statut).dans({ QString(statutLot::prevision),
-                                     QString(statutLot::enCours) })),
+    return m_base.surveiller(
+        Select(table).filtrer(table.col(&Lot::agenceId).egal(agenceId)
+            && table.col(&Lot::statut).dans({ QString(statutLot::prevision), QString(statutLot::enCours) })),
         parent);
 }
 

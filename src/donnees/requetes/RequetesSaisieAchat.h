@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <optional>
 #include <vector>
-
-#include <QCoroTask>
 
 #include "donnees/base/ArticleCaisse.h"
 #include "donnees/base/Vivant.h"

@@ -1,7 +1,7 @@
 #include "donnees/requetes/RequetesTableau.h"
 
-#include "donnees/base/Base.h"
 #include "domaine/Statuts.h"
+#include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
 #include "donnees/requetes/TableauProprietaire.h"
 
@@ -135,8 +135,8 @@ Vivant<std::vector<LigneVendue>> *RequetesTableau::lignesVenduesDepuis(
     const auto &l = m_base.venteLignes();
     const auto &a = m_base.articles();
     auto requete = jointure(v)
-                         .interne(l, l.col(&VenteLigne::venteId).egalColonne(v.col(&Vente::id)))
-                         .interne(a, a.col(&Article::id).egalColonne(l.col(&VenteLigne::articleId)));
+                       .interne(l, l.col(&VenteLigne::venteId).egalColonne(v.col(&Vente::id)))
+                       .interne(a, a.col(&Article::id).egalColonne(l.col(&VenteLigne::articleId)));
     requete.filtrer(
         v.col(&Vente::agenceId).egal(agenceId) && v.col(&Vente::venduLe).superieurOuEgal(debut) && comptees(v));
     return m_base.surveiller(projeter(requete.sql(),

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include <QCoro/QCoroTask>
-#include <nlohmann/json.hpp>
 
 #include "donnees/base/Vivant.h"
-#include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/MetaTable.h"
 #include "donnees/base/tables/SoldesTable.h"
 #include "donnees/base/tables/VentesTable.h"
+#include "donnees/requetes/ChiffresAccueil.h"
+
+#include <nlohmann/json.hpp>
 
 class Base;
 class QObject;
@@ -55,8 +56,8 @@ public:
         nlohmann::ordered_json reponse, QString utilisateurId) const;
 
 private:
-    [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesEntre(const QString &agenceId, const QDateTime &debut,
-        const std::optional<QDateTime> &fin, QObject *parent) const;
+    [[nodiscard]] Vivant<std::vector<VenteDuJour>> *ventesEntre(
+        const QString &agenceId, const QDateTime &debut, const std::optional<QDateTime> &fin, QObject *parent) const;
 
     Base &m_base;
 };

@@ -2,7 +2,6 @@
 
 #include "domaine/EntierJson.h"
 
-
 namespace
 {
 

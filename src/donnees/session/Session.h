@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "plateforme/coeur/Horloge.h"
+
+#include <nlohmann/json.hpp>
 
 class CoffreSecurise;
 

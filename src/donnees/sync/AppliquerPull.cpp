@@ -1,9 +1,9 @@
 #include "donnees/sync/AppliquerPull.h"
-#include "domaine/Statuts.h"
 
 #include <utility>
 
 #include "domaine/Saturation.h"
+#include "domaine/Statuts.h"
 #include "donnees/base/Transaction.h"
 #include "donnees/sync/ErreurChangement.h"
 #include "donnees/sync/ValeursChangement.h"
@@ -254,11 +254,12 @@ void AppliquerPull::_lot(Transaction &t, const QString &id, const Json &d)
 {
     const auto &s = t.schema();
     const auto &operations = s.operations();
-    const auto enAttente = t.lireUn(Select(operations)
-                                        .filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente)))
-                                        .filtrer(operations.col(&Operation::type).comme(QStringLiteral("lot.%")))
-                                        .filtrer(operations.col(&Operation::payload).comme(u'%' + id + u'%'))
-                                        .limiter(1));
+    const auto enAttente =
+        t.lireUn(Select(operations)
+                     .filtrer(operations.col(&Operation::statut).egal(QString(statutOperation::enAttente)))
+                     .filtrer(operations.col(&Operation::type).comme(QStringLiteral("lot.%")))
+                     .filtrer(operations.col(&Operation::payload).comme(u'%' + id + u'%'))
+                     .limiter(1));
     if (enAttente)
         return; // the device's own batch stays until its operations are answered
     const Json &produit = _objet(d, "produit");

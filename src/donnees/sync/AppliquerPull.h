@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "plateforme/coeur/Horloge.h"
 #include "donnees/sync/EffetsEnAttente.h"
+#include "plateforme/coeur/Horloge.h"
 
 #include <nlohmann/json_fwd.hpp>
 

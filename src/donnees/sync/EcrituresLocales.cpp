@@ -1,11 +1,12 @@
 #include "donnees/sync/EcrituresLocales.h"
-#include "domaine/Statuts.h"
 
 #include <QHash>
 
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
 #include "domaine/Saturation.h"
+#include "domaine/Statuts.h"
 #include "domaine/Taux.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
@@ -18,16 +19,9 @@ using nlohmann::ordered_json;
 namespace
 {
 
-
 QString type(const char *texte)
 {
     return QString::fromLatin1(texte);
-}
-
-// Quantity times unit price, rounded half away from zero: a line's amount in its own currency.
-std::int64_t montantLigne(const Decimal &quantite, std::int64_t prixUnitaire)
-{
-    return (quantite * Decimal(prixUnitaire)).versInt64();
 }
 
 ordered_json detailsStockes(const Lot &lot)
@@ -243,8 +237,8 @@ void ecrireConsommation(EcritureEnCours &e, const QString &id, const QList<Ligne
 {
     // Status and details are read here, in the transaction that writes the details back: two consumptions in a
     // row both land, and a cancel cannot slip in between.
-    const Lot lot = e.lotAuStatut(
-        id, { statutLot::enCours }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
+    const Lot lot =
+        e.lotAuStatut(id, { statutLot::enCours }, QStringLiteral("Démarrez le lot avant de saisir les consommations."));
     ordered_json details = detailsStockes(lot);
     ordered_json liste = consommations(details);
     const std::string date = Format::dateIso(e.maintenant()).toStdString();
@@ -310,9 +304,8 @@ void ecrireCloture(EcritureEnCours &e,
 void ecrireAnnulation(EcritureEnCours &e, const QString &id)
 {
     // Checked in the same transaction as the cancel: a consumption recorded just before is seen.
-    const Lot lot = e.lotAuStatut(id,
-        { statutLot::prevision, statutLot::enCours },
-        QStringLiteral("Ce lot est déjà clôturé ou annulé."));
+    const Lot lot = e.lotAuStatut(
+        id, { statutLot::prevision, statutLot::enCours }, QStringLiteral("Ce lot est déjà clôturé ou annulé."));
     if (!consommations(detailsStockes(lot)).empty())
         throw ErreurEtat(QStringLiteral("Des matières ont déjà été consommées : clôturez le lot."));
     changerStatutLot(e, id, statutLot::annule);

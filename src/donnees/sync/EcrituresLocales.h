@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 
-#include "plateforme/coeur/Horloge.h"
 #include "domaine/Decimal.h"
 #include "domaine/Paiement.h"
 #include "domaine/Panier.h"
@@ -17,6 +16,7 @@
 #include "donnees/sync/LigneConsommation.h"
 #include "donnees/sync/LigneLot.h"
 #include "donnees/sync/VenteLocale.h"
+#include "plateforme/coeur/Horloge.h"
 
 class Base;
 class Session;

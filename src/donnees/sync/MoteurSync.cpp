@@ -1,5 +1,4 @@
 #include "donnees/sync/MoteurSync.h"
-#include "domaine/Statuts.h"
 
 #include <QCoroFuture>
 #include <QDebug>
@@ -7,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "domaine/Statuts.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ApiSync.h"
 #include "donnees/api/ErreurApi.h"
@@ -18,7 +18,6 @@
 namespace
 {
 using Json = nlohmann::ordered_json;
-
 
 // One operation of a batch, with the id of the record it created (the payload's "id"), read when it was sent.
 struct OperationDuLot {

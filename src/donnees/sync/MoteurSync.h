@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "plateforme/coeur/Horloge.h"
 #include "donnees/sync/BilanSync.h"
+#include "plateforme/coeur/Horloge.h"
 
 class ApiSync;
 class AppliquerPull;

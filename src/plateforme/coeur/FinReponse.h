@@ -22,7 +22,11 @@ public:
 
     void await_suspend(std::coroutine_handle<> suite)
     {
-        QObject::connect(m_reponse.data(), &QNetworkReply::finished, m_reponse.data(), [suite] { suite.resume(); },
+        QObject::connect(
+            m_reponse.data(),
+            &QNetworkReply::finished,
+            m_reponse.data(),
+            [suite] { suite.resume(); },
             Qt::SingleShotConnection);
     }
 

@@ -10,5 +10,6 @@ void terminerApplication(int code);
 
 // Ends the application with exit code 1 after a start that failed, the message already logged. A Windows program has
 // no terminal to show the log in: there the message is shown in a window that goes with `parent`, and the application
-// ends once the user has closed it. Elsewhere it ends at once. Queued: also right before the event loop runs. UI thread.
+// ends once the user has closed it. Elsewhere it ends at once. Queued: also right before the event loop runs. UI
+// thread.
 void terminerApresEchec(QWidget *parent, const QString &message);

@@ -5,10 +5,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-const Texte ErreurPartage::impossible{ u"Partage impossible.", u"The file could not be shared.", u"Faili haikuweza kushirikiwa." };
-const Texte ErreurPartage::ecriture{ u"Écriture du fichier impossible.",
-    u"The file could not be written.",
-    u"Faili haikuweza kuandikwa." };
+const Texte ErreurPartage::impossible{
+    u"Partage impossible.", u"The file could not be shared.", u"Faili haikuweza kushirikiwa."
+};
+const Texte ErreurPartage::ecriture{
+    u"Écriture du fichier impossible.", u"The file could not be written.", u"Faili haikuweza kuandikwa."
+};
 
 ErreurPartage::ErreurPartage(const Texte &texte)
     : std::runtime_error(LFr().t(texte).toStdString())

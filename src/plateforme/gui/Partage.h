@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-
 #include <stdexcept>
 
 #include <QCoro/QCoroTask>

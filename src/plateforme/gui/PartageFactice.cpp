@@ -1,6 +1,5 @@
 #include "plateforme/gui/PartageFactice.h"
 
-
 PartageFactice::PartageFactice(QString dossier, QObject *parent)
     : Partage(parent)
     , m_dossier(std::move(dossier))

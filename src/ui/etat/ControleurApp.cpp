@@ -1,17 +1,21 @@
 #include "ui/etat/ControleurApp.h"
 
+#include <QtGlobal>
+
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/BilanSync.h"
 
 ControleurApp::ControleurApp(Session &session,
     Synchroniser synchroniser,
+    ActualiserDomaine actualiserDomaine,
     FournisseurMutable<std::optional<QString>> &motifDeconnexion,
     Phase depart,
     QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_synchroniser(std::move(synchroniser))
+    , m_actualiserDomaine(std::move(actualiserDomaine))
     , m_motifDeconnexion(motifDeconnexion)
     , m_phase(depart)
 {
@@ -50,8 +54,10 @@ QCoro::Task<> ControleurApp::pinCree(QString pin)
     co_await m_session.definirPin(std::move(pin));
     definir(Phase::synchroInitiale);
     std::exception_ptr erreur;
-    if (m_synchroniser)
-        erreur = (co_await m_synchroniser()).erreur;
+    if (m_synchroniser) {
+        QCoro::Task<BilanSync> synchro = m_synchroniser();
+        erreur = (co_await std::move(synchro)).erreur();
+    }
     if (!m_session.estOuverte()) {
         apresSynchro(erreur);
         co_return;
@@ -71,6 +77,34 @@ QCoro::Task<> ControleurApp::deconnecter()
 {
     co_await m_session.fermer();
     definir(Phase::connexion);
+}
+
+QCoro::Task<BilanSync> ControleurApp::synchroniser(QPointer<QObject> demandeur)
+{
+    if (!m_synchroniser)
+        co_return BilanSync();
+    const bool lie = !demandeur.isNull();
+    QCoro::Task<BilanSync> synchro = m_synchroniser();
+    BilanSync bilan = co_await std::move(synchro);
+    if (lie && !demandeur)
+        co_return bilan;
+    if (lie && bilan.erreurEst<ErreurReseau>() && m_actualiserDomaine) {
+        QCoro::Task<bool> actualisation = m_actualiserDomaine();
+        if (co_await std::move(actualisation)) {
+            QCoro::Task<BilanSync> encore = m_synchroniser();
+            bilan = co_await std::move(encore);
+        }
+        if (!demandeur)
+            co_return bilan;
+    }
+    try {
+        // A synchronisation that closed the session takes the application back to the login screen.
+        apresSynchro(bilan.erreur());
+    } catch (const std::exception &e) {
+        // The new phase's screen failed to build: the run itself is over and reported.
+        qWarning("Après la synchronisation : %s", e.what());
+    }
+    co_return bilan;
 }
 
 void ControleurApp::apresSynchro(const std::exception_ptr &erreur)

@@ -12,43 +12,6 @@
 
 // The kinds of shared state a screen reads. All live on the UI thread.
 
-// A value made on first read (or given by an override) and kept for the whole process.
-template <typename T> class FournisseurValeur
-{
-public:
-    FournisseurValeur(std::string nom, std::function<T()> fabrique)
-        : m_nom(std::move(nom))
-        , m_fabrique(std::move(fabrique))
-    {
-    }
-
-    // Throws std::logic_error named after the provider when it has neither a value nor a way to make one.
-    const T &lire()
-    {
-        if (!m_valeur) {
-            if (!m_fabrique)
-                throw std::logic_error(m_nom);
-            m_valeur.emplace(m_fabrique());
-        }
-        return *m_valeur;
-    }
-
-    void surcharger(T valeur)
-    {
-        m_valeur.emplace(std::move(valeur));
-    }
-
-    [[nodiscard]] const std::string &nom() const
-    {
-        return m_nom;
-    }
-
-private:
-    std::string m_nom;
-    std::function<T()> m_fabrique;
-    std::optional<T> m_valeur;
-};
-
 // A value anyone may replace; readers follow it through its change signal.
 template <typename T> class FournisseurMutable : public SignalChangement
 {

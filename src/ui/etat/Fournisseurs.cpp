@@ -1,8 +1,8 @@
 #include "ui/etat/Fournisseurs.h"
-#include "domaine/Statuts.h"
 
 #include <stdexcept>
 
+#include "domaine/Statuts.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/TransportHttp.h"
@@ -13,13 +13,13 @@
 #include "donnees/sync/MoteurSync.h"
 #include "plateforme/coeur/CoffreSecurise.h"
 #include "plateforme/coeur/Horloge.h"
+#include "plateforme/gui/ActionsTicketSysteme.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/ConnectiviteQt.h"
 #include "plateforme/gui/OuvreurUrlSysteme.h"
-#include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/PartageBureau.h"
+#include "plateforme/gui/SelecteurImageFichier.h"
 #include "plateforme/gui/Version.h"
-#include "ui/ticket/ActionsTicketSysteme.h"
 
 Surcharges::Surcharges() = default;
 Surcharges::~Surcharges() = default;
@@ -146,11 +146,14 @@ Phase Fournisseurs::phaseDepartProvider() const
 namespace
 {
 
-QCoro::Task<ControleurApp::FinSynchro> synchroniserParMoteur(Fournisseurs *fournisseurs)
+QCoro::Task<bool> actualiserDomaine(Fournisseurs *fournisseurs)
 {
-    // The engine never throws; its result carries the error that ended the run.
-    const BilanSync bilan = co_await fournisseurs->moteurProvider().synchroniser();
-    co_return ControleurApp::FinSynchro{ bilan.erreur() };
+    ClientApi *api = &fournisseurs->apiProvider();
+    ServiceDomaine::LecteurConfiguration lecteur = [api](QString domaine) {
+        return api->configuration(std::move(domaine));
+    };
+    QCoro::Task<bool> tache = fournisseurs->domaineProvider().actualiser(std::move(lecteur));
+    co_return co_await std::move(tache);
 }
 
 }
@@ -161,10 +164,15 @@ ControleurApp &Fournisseurs::phaseProvider()
         ControleurApp::Synchroniser synchroniser = m_s.synchroniser;
         if (!synchroniser)
             synchroniser = [this] {
-                return synchroniserParMoteur(this);
+                return moteurProvider().synchroniser();
+            };
+        ControleurApp::ActualiserDomaine domaine = m_s.actualiserDomaine;
+        if (!domaine)
+            domaine = [this] {
+                return actualiserDomaine(this);
             };
         m_phase = std::make_unique<ControleurApp>(
-            sessionProvider(), std::move(synchroniser), m_motifDeconnexion, phaseDepartProvider());
+            sessionProvider(), std::move(synchroniser), std::move(domaine), m_motifDeconnexion, phaseDepartProvider());
     }
     return *m_phase;
 }

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "donnees/base/LecturesMeta.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseur.h"
-#include "ui/etat/LecturesMeta.h"
 #include "ui/etat/Phase.h"
 
 class ActionsTicket;
@@ -43,7 +43,10 @@ struct Surcharges {
     std::unique_ptr<Session> session; // made over `coffre`
     std::optional<Phase> phaseDepart;
     std::unique_ptr<TransportHttp> transport; // for the API client
-    ControleurApp::Synchroniser synchroniser; // the first synchronisation; moteurProvider's unless given
+    // Every synchronisation the phase machine runs or the screens ask it for; moteurProvider's unless given.
+    ControleurApp::Synchroniser synchroniser;
+    // The server-domain refresh after a network failure; domaineProvider's over apiProvider's unless given.
+    ControleurApp::ActualiserDomaine actualiserDomaine;
     std::unique_ptr<Connectivite> connectivite;
     std::unique_ptr<Partage> partage;
     std::unique_ptr<OuvreurUrl> ouvreurUrl;

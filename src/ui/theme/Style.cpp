@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 namespace
 {

@@ -20,8 +20,11 @@ QString hex(const QColor &c)
 // `dessus` laid over `dessous` with `opacite`.
 QColor melange(const QColor &dessous, const QColor &dessus, double opacite)
 {
-    const auto canal = [&](int a, int b) { return int(a + (b - a) * opacite + 0.5); };
-    return QColor(canal(dessous.red(), dessus.red()), canal(dessous.green(), dessus.green()),
+    const auto canal = [&](int a, int b) {
+        return int(a + (b - a) * opacite + 0.5);
+    };
+    return QColor(canal(dessous.red(), dessus.red()),
+        canal(dessous.green(), dessus.green()),
         canal(dessous.blue(), dessus.blue()));
 }
 
@@ -51,22 +54,46 @@ ThemeEntreprise themeEntreprise(const QStringList &couleurs, bool sombre)
     t.bordure = sombre ? ton(t.primaire, 0.08, 0.22) : ton(t.primaire, 0.30, 0.91);
     t.remplissageChamp = sombre ? ton(t.primaire, 0.08, 0.13) : ton(t.primaire, 0.40, 0.98);
     // State colours are fixed hues (green, red, amber, orange) so that they mean the same under every company.
-    const auto etat = [&](QColor couleur, QColor surCouleur, QColor clair, QColor fonce, QColor texteClair,
-                          QColor texteFonce) {
-        return CouleursEtat{ couleur, surCouleur, sombre ? fonce : clair, sombre ? texteFonce : texteClair };
-    };
-    t.succes = etat(QColor(0x16, 0xA3, 0x4A), QColor(Qt::white), QColor(0xDC, 0xFC, 0xE7), QColor(0x14, 0x35, 0x1F),
-        QColor(0x15, 0x80, 0x3D), QColor(0x86, 0xEF, 0xAC));
-    t.danger = etat(QColor(0xDC, 0x26, 0x26), QColor(Qt::white), QColor(0xFE, 0xE2, 0xE2), QColor(0x3B, 0x15, 0x15),
-        QColor(0xB9, 0x1C, 0x1C), QColor(0xF8, 0x71, 0x71));
-    t.avertissement = etat(QColor(0xF5, 0x9E, 0x0B), QColor(0x1F, 0x13, 0x00), QColor(0xFE, 0xF3, 0xC7),
-        QColor(0x3A, 0x2A, 0x0A), QColor(0x92, 0x40, 0x0E), QColor(0xFC, 0xD3, 0x4D));
-    t.attention = etat(QColor(0xEA, 0x58, 0x0C), QColor(Qt::white), QColor(0xFF, 0xED, 0xD5), QColor(0x3B, 0x1F, 0x0C),
-        QColor(0xC2, 0x41, 0x0C), QColor(0xFD, 0xBA, 0x74));
-    t.rendu = etat(t.succes.couleur, t.succes.surCouleur, QColor(0xDC, 0xFC, 0xE7), QColor(0x14, 0x35, 0x1F),
-        QColor(0x14, 0x53, 0x2D), QColor(0x86, 0xEF, 0xAC));
-    t.resteDu = etat(t.danger.couleur, t.danger.surCouleur, QColor(0xFF, 0xE4, 0xE1), QColor(0x3B, 0x15, 0x15),
-        QColor(0x7F, 0x1D, 0x1D), QColor(0xF8, 0x71, 0x71));
+    const auto etat =
+        [&](QColor couleur, QColor surCouleur, QColor clair, QColor fonce, QColor texteClair, QColor texteFonce) {
+            return CouleursEtat{ couleur, surCouleur, sombre ? fonce : clair, sombre ? texteFonce : texteClair };
+        };
+    t.succes = etat(QColor(0x16, 0xA3, 0x4A),
+        QColor(Qt::white),
+        QColor(0xDC, 0xFC, 0xE7),
+        QColor(0x14, 0x35, 0x1F),
+        QColor(0x15, 0x80, 0x3D),
+        QColor(0x86, 0xEF, 0xAC));
+    t.danger = etat(QColor(0xDC, 0x26, 0x26),
+        QColor(Qt::white),
+        QColor(0xFE, 0xE2, 0xE2),
+        QColor(0x3B, 0x15, 0x15),
+        QColor(0xB9, 0x1C, 0x1C),
+        QColor(0xF8, 0x71, 0x71));
+    t.avertissement = etat(QColor(0xF5, 0x9E, 0x0B),
+        QColor(0x1F, 0x13, 0x00),
+        QColor(0xFE, 0xF3, 0xC7),
+        QColor(0x3A, 0x2A, 0x0A),
+        QColor(0x92, 0x40, 0x0E),
+        QColor(0xFC, 0xD3, 0x4D));
+    t.attention = etat(QColor(0xEA, 0x58, 0x0C),
+        QColor(Qt::white),
+        QColor(0xFF, 0xED, 0xD5),
+        QColor(0x3B, 0x1F, 0x0C),
+        QColor(0xC2, 0x41, 0x0C),
+        QColor(0xFD, 0xBA, 0x74));
+    t.rendu = etat(t.succes.couleur,
+        t.succes.surCouleur,
+        QColor(0xDC, 0xFC, 0xE7),
+        QColor(0x14, 0x35, 0x1F),
+        QColor(0x14, 0x53, 0x2D),
+        QColor(0x86, 0xEF, 0xAC));
+    t.resteDu = etat(t.danger.couleur,
+        t.danger.surCouleur,
+        QColor(0xFF, 0xE4, 0xE1),
+        QColor(0x3B, 0x15, 0x15),
+        QColor(0x7F, 0x1D, 0x1D),
+        QColor(0xF8, 0x71, 0x71));
     QColor teinte = t.primaire;
     teinte.setAlphaF(sombre ? 0.22f : 0.12f);
     t.info = CouleursEtat{ t.primaire, t.surPrimaire, teinte, t.primaireLisible };

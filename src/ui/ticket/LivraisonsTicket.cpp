@@ -2,10 +2,11 @@
 
 #include <QUrl>
 
+#include "config.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "plateforme/gui/ActionsTicket.h"
 #include "ui/etat/Fournisseurs.h"
-#include "ui/ticket/ActionsTicket.h"
 #include "ui/ticket/TicketDeVente.h"
 #include "ui/ticket/TicketPdf.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<> envoyerWhatsApp(Fournisseurs *fournisseurs, QString venteId)
     auto lecture = ticketDeVente(&fournisseurs->baseProvider(), fournisseurs->sessionProvider().entreprise(), venteId);
     const TicketEtTelephone ticket = co_await std::move(lecture);
     // Already percent-encoded: read as such, so "%2B" and "%26" stay escaped.
-    QUrl lien(ticket.first.lienWhatsApp(ticket.second), QUrl::StrictMode);
+    QUrl lien(ticket.first.lienWhatsApp(ticket.second, Config::lienDiscussion()), QUrl::StrictMode);
     auto ouverture = fournisseurs->actionsTicketProvider().ouvrirLien(std::move(lien));
     co_await std::move(ouverture);
 }

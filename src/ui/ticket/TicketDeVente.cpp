@@ -1,7 +1,7 @@
 #include "ui/ticket/TicketDeVente.h"
 
 #include "donnees/base/Base.h"
-#include "ui/etat/LecturesMeta.h"
+#include "donnees/base/LecturesMeta.h"
 
 namespace
 {

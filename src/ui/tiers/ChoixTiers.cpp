@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
@@ -21,12 +22,14 @@
 ParametresChoixTiers ParametresChoixTiers::clients(const L &l)
 {
     ParametresChoixTiers p;
-    p.titre = l.t(u"Client", u"Customer", u"Mteja");
-    p.libelleAucun = l.t(u"Sans client", u"No customer", u"Bila mteja");
+    p.titre = l.t(TexteCommun::client);
+    p.libelleAucun = l.t(TexteCommun::sansClient);
     p.detailAucun = l.t(u"Vente au comptoir", u"Counter sale", u"Mauzo ya kaunta");
     const QString debut = l.t(u"Clients (", u"Customers (", u"Wateja (");
     // Returns a QString: a deduced string builder would still point at the count's text once the lambda returned.
-    p.titreListe = [debut](int n) -> QString { return debut + QString::number(n) + QLatin1Char(')'); };
+    p.titreListe = [debut](int n) -> QString {
+        return debut + QString::number(n) + QLatin1Char(')');
+    };
     p.avecInitiales = true;
     p.icone = QStringLiteral("person");
     p.iconeAucun = QStringLiteral("storefront");
@@ -36,11 +39,13 @@ ParametresChoixTiers ParametresChoixTiers::clients(const L &l)
 ParametresChoixTiers ParametresChoixTiers::fournisseurs(const L &l)
 {
     ParametresChoixTiers p;
-    p.titre = l.t(u"Fournisseur", u"Supplier", u"Msambazaji");
-    p.libelleAucun = l.t(u"Sans fournisseur", u"No supplier", u"Bila msambazaji");
+    p.titre = l.t(TexteCommun::fournisseur);
+    p.libelleAucun = l.t(TexteCommun::sansFournisseur);
     p.detailAucun = l.t(u"Achat au marché, sans nom", u"Market purchase, no name", u"Ununuzi sokoni, bila jina");
     const QString debut = l.t(u"Fournisseurs (", u"Suppliers (", u"Wasambazaji (");
-    p.titreListe = [debut](int n) -> QString { return debut + QString::number(n) + QLatin1Char(')'); };
+    p.titreListe = [debut](int n) -> QString {
+        return debut + QString::number(n) + QLatin1Char(')');
+    };
     p.avecInitiales = false;
     p.icone = QStringLiteral("storefront");
     p.iconeAucun = QStringLiteral("remove_circle_outline");
@@ -67,7 +72,7 @@ FeuilleTiers::FeuilleTiers(const L &l, ParametresChoixTiers parametres, QWidget 
     m_recherche->definirExemple(l.t(u"Nom ou téléphone", u"Name or phone", u"Jina au simu"));
     m_nouveau->setObjectName(QStringLiteral("tiersNouveau"));
     m_nouveau->definirIcone(QStringLiteral("add"));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     m_liste->setObjectName(QStringLiteral("listeTiers"));
     m_liste->setModel(m_modele);
     m_liste->setItemDelegate(new DelegueTiers(m_liste));

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/DelegueLigneListe.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -26,15 +26,21 @@ void DelegueTiers::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->save();
         painter->setFont(police(option.font, Typo::Legende, QFont::Bold));
         painter->setPen(t.texteSecondaire);
-        painter->drawText(option.rect.adjusted(Espace::l, 0, -Espace::l, -Espace::xs), Qt::AlignLeft | Qt::AlignBottom,
+        painter->drawText(option.rect.adjusted(Espace::l, 0, -Espace::l, -Espace::xs),
+            Qt::AlignLeft | Qt::AlignBottom,
             index.data(Qt::DisplayRole).toString().toUpper());
         painter->restore();
         return;
     }
     const QRect zone = option.rect.adjusted(0, 2, 0, -2);
     const bool survol = option.state.testFlag(QStyle::State_MouseOver);
-    PeintureLigne::peindre(*painter, zone, option.font, DelegueLigneListe::contenu(index), survol,
-        option.state.testFlag(QStyle::State_HasFocus), true);
+    PeintureLigne::peindre(*painter,
+        zone,
+        option.font,
+        DelegueLigneListe::contenu(index),
+        survol,
+        option.state.testFlag(QStyle::State_HasFocus),
+        true);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (index.data(ModeleTiers::RoleChoisi).toBool()) {
@@ -43,7 +49,8 @@ void DelegueTiers::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->drawRoundedRect(QRectF(zone).adjusted(1, 1, -1, -1), Rayon::petit, Rayon::petit);
     }
     if (index.data(ModeleTiers::RoleCoche).toBool()) {
-        painter->drawPixmap(zone.right() - Espace::l - coche, zone.center().y() - coche / 2,
+        painter->drawPixmap(zone.right() - Espace::l - coche,
+            zone.center().y() - coche / 2,
             Icones::pixmap(u"check_circle", coche, t.primaire, painter->device()->devicePixelRatioF()));
     }
     painter->restore();

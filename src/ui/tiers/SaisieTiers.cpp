@@ -6,21 +6,22 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 
 ParametresSaisieTiers ParametresSaisieTiers::client(const L &l)
 {
     return { QStringLiteral("nomClient"),
         QStringLiteral("telClient"),
         QStringLiteral("person_add"),
-        l.t(u"Nom complet", u"Full name", u"Jina kamili"),
+        l.t(TexteCommun::nomComplet),
         l.t(u"Il sera choisi pour cette vente", u"It will be used for this sale", u"Atachaguliwa kwa mauzo haya"),
-        l.t(u"Nouveau client", u"New customer", u"Mteja mpya") };
+        l.t(TexteCommun::nouveauClient) };
 }
 
 ParametresSaisieTiers ParametresSaisieTiers::fournisseur(const L &l)
@@ -37,15 +38,15 @@ FormulaireTiers::FormulaireTiers(const L &l, const ParametresSaisieTiers &parame
     : QWidget(parent)
     , m_nom(new ChampTexte(parametres.cleNom, QStringLiteral("badge")))
     , m_telephone(new ChampTexte(parametres.cleTelephone, QStringLiteral("phone")))
-    , m_annuler(new Bouton(Bouton::Style::Contour, l.t(u"Annuler", u"Cancel", u"Ghairi")))
-    , m_enregistrer(new Bouton(Bouton::Style::Plein, l.t(u"Enregistrer", u"Save", u"Hifadhi")))
+    , m_annuler(new Bouton(Bouton::Style::Contour, l.t(TexteCommun::annuler)))
+    , m_enregistrer(new Bouton(Bouton::Style::Plein, l.t(TexteCommun::enregistrer)))
     , m_cadre(new CadreFeuille(parametres.titre, new QWidget, this))
 {
     setObjectName(QStringLiteral("formulaireTiers"));
     const ThemeEntreprise &t = themeCourant();
     m_nom->definirLibelle(parametres.libelleNom);
     m_nom->definirObligatoire(true);
-    m_telephone->definirLibelle(l.t(u"Téléphone", u"Phone", u"Simu"));
+    m_telephone->definirLibelle(l.t(TexteCommun::telephone));
     m_telephone->definirExemple(QStringLiteral("+243 …"));
     m_telephone->editeur()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_telephone->definirSuivant(false);

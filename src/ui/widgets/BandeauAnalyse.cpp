@@ -7,7 +7,7 @@
 #include "l10n/L.h"
 
 BandeauAnalyse::BandeauAnalyse(QWidget *parent)
-    : QFrame(parent)
+    : Traduisible(parent)
     , m_titre(new QLabel(this))
     , m_explication(new QLabel(this))
 {
@@ -42,13 +42,6 @@ void BandeauAnalyse::retranslate()
         m_titre->setText(l->analyseTitre());
         m_explication->setText(l->analyseExplication());
     }
-}
-
-void BandeauAnalyse::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QFrame::changeEvent(evenement);
 }
 
 void BandeauAnalyse::showEvent(QShowEvent *evenement)

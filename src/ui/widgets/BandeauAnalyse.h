@@ -2,10 +2,12 @@
 
 #include <QFrame>
 
+#include "ui/widgets/Traduisible.h"
+
 class QLabel;
 
 // The notice of a company under review; the caller decides when it shows.
-class BandeauAnalyse final : public QFrame
+class BandeauAnalyse final : public Traduisible<QFrame>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BandeauAnalyse)
@@ -15,11 +17,10 @@ public:
     ~BandeauAnalyse() override;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
 
     QLabel *const m_titre;
     QLabel *const m_explication;

@@ -5,12 +5,12 @@
 #include <QLabel>
 
 #include "l10n/L.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 BandeauHorsLigne::BandeauHorsLigne(
     FournisseurVivant<bool> *connecte, FournisseurVivant<qint64> *enAttente, QWidget *parent)
-    : QFrame(parent)
+    : Traduisible(parent)
     , m_connecte(connecte)
     , m_enAttente(enAttente)
     , m_icone(new QLabel(this))
@@ -51,11 +51,9 @@ void BandeauHorsLigne::actualiser()
         m_texte->setText(l->horsLigne(m_enAttente->valeurOu(0)));
 }
 
-void BandeauHorsLigne::changeEvent(QEvent *evenement)
+void BandeauHorsLigne::retranslate()
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        actualiser();
-    QFrame::changeEvent(evenement);
+    actualiser();
 }
 
 void BandeauHorsLigne::showEvent(QShowEvent *evenement)

@@ -3,12 +3,13 @@
 #include <QFrame>
 
 #include "ui/etat/Fournisseur.h"
+#include "ui/widgets/Traduisible.h"
 
 class QLabel;
 
 // The amber band shown while the device is offline, with the number of operations waiting to be sent.
 // Hidden (no size) while connected or while the monitor has not answered.
-class BandeauHorsLigne final : public QFrame
+class BandeauHorsLigne final : public Traduisible<QFrame>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BandeauHorsLigne)
@@ -21,7 +22,7 @@ public:
     [[nodiscard]] QString texte() const;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -6,12 +6,13 @@
 #include <QToolButton>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 BarreTitre::BarreTitre(QWidget *parent)
-    : QFrame(parent)
+    : Traduisible(parent)
     , m_retour(new QToolButton(this))
     , m_titre(new QLabel(this))
 {
@@ -56,9 +57,9 @@ QString BarreTitre::titre() const
 
 void BarreTitre::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         retranslate();
-    QFrame::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void BarreTitre::showEvent(QShowEvent *evenement)
@@ -71,5 +72,5 @@ void BarreTitre::retranslate()
 {
     m_retour->setIcon(Icones::icone(u"arrow_back", 22, palette().color(QPalette::WindowText)));
     if (const L *l = L::chercher(this))
-        libellerBoutonIcone(m_retour, l->t(u"Retour", u"Back", u"Rudi"));
+        libellerBoutonIcone(m_retour, l->t(TexteCommun::retour));
 }

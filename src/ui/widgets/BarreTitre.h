@@ -2,11 +2,13 @@
 
 #include <QFrame>
 
+#include "ui/widgets/Traduisible.h"
+
 class QLabel;
 class QToolButton;
 
 // The title bar of a pushed page: a back button that pops the page, then the title.
-class BarreTitre final : public QFrame
+class BarreTitre final : public Traduisible<QFrame>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BarreTitre)
@@ -25,7 +27,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
 
     QToolButton *const m_retour;
     QLabel *const m_titre;

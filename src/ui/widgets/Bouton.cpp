@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -125,7 +125,9 @@ void Bouton::paintEvent(QPaintEvent *)
     const int largeur = metrique.horizontalAdvance(libelle) + avecIcone;
     int x = (width() - largeur) / 2;
     if (!m_icone.isEmpty()) {
-        p.drawPixmap(x, (height() - tailleIconeBouton) / 2, Icones::pixmap(m_icone, tailleIconeBouton, encre, devicePixelRatioF()));
+        p.drawPixmap(x,
+            (height() - tailleIconeBouton) / 2,
+            Icones::pixmap(m_icone, tailleIconeBouton, encre, devicePixelRatioF()));
         x += avecIcone;
     }
     p.setPen(encre);

@@ -7,9 +7,9 @@
 
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -146,7 +146,8 @@ void BoutonDegrade::paintEvent(QPaintEvent *)
     if (!m_icone.isEmpty()) {
         const int xIcone = m_iconeDevant ? x0 : x0 + largeurTexte + 10;
         const QColor couleurIcone = m_panneau ? melange(texte, themeCourant().accent, 0.45) : texte;
-        p.drawPixmap(xIcone, (height() - tailleIconeDegrade) / 2,
+        p.drawPixmap(xIcone,
+            (height() - tailleIconeDegrade) / 2,
             Icones::pixmap(m_icone, tailleIconeDegrade, couleurIcone, devicePixelRatioF()));
     }
     p.setPen(texte);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ui/widgets/BoutonOccupable.h"
 #include <QStringList>
 #include <functional>
+
+#include "ui/widgets/BoutonOccupable.h"
 
 // A full-width gradient button; without an action it is disabled and drawn at half opacity. It may carry a Material
 // icon before or after its label and show a spinner instead of both while busy (presses are then ignored). In panel

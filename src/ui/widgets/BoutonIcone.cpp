@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 QToolButton *boutonIcone(
     const QString &nom, const QString &icone, const QColor &couleur, const QString &texte, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/widgets/RangeeEmpilable.h"
 
 class Bouton;
 class LibelleMasquable;
@@ -9,7 +9,7 @@ class LibelleMasquable;
 // confirms ("confirmer"), right-aligned. When the width cannot hold both labels whole on one line (a long label on a
 // phone), they stand one above the other, each right-aligned, rather than being cut. Return on the row's dialog
 // confirms; Escape is the overlay's (a dismissal).
-class BoutonsDialogue final : public QWidget
+class BoutonsDialogue final : public RangeeEmpilable
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BoutonsDialogue)
@@ -21,25 +21,13 @@ public:
     [[nodiscard]] Bouton *annuler() const;
     [[nodiscard]] Bouton *action() const;
     void definirLibelles(const QString &libelleAnnuler, const QString &libelleAction);
-
-    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override;
-    [[nodiscard]] int heightForWidth(int largeur) const override;
 
 Q_SIGNALS:
     void annule();
     void confirme();
 
-protected:
-    bool event(QEvent *evenement) override;
-    void resizeEvent(QResizeEvent *evenement) override;
-
 private:
-    [[nodiscard]] QList<Bouton *> montres() const;
-    [[nodiscard]] int largeurEnLigne() const;
-    void placer();
-
     Bouton *const m_annuler;
     Bouton *const m_action;
 };

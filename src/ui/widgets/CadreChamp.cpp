@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 class CadreChamp::Boite final : public QWidget
 {

@@ -10,9 +10,9 @@
 
 #include "l10n/L.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ protected:
 }
 
 CadreFeuille::CadreFeuille(const QString &titre, QWidget *contenu, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_titre(new QLabel(titre, this))
     , m_sousTitre(new QLabel(this))
     , m_fermer(new QToolButton(this))
@@ -153,9 +153,12 @@ void CadreFeuille::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    else if (evenement->type() == QEvent::LanguageChange)
-        nommerFermer();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void CadreFeuille::retranslate()
+{
+    nommerFermer();
 }
 
 void CadreFeuille::showEvent(QShowEvent *evenement)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -10,7 +12,7 @@ class QVBoxLayout;
 
 // The frame of a bottom sheet's content: a grab handle, a title row with a close button ("fermer", which dismisses the
 // sheet with no result), the content in a scroll area, and an optional footer that stays visible (a button row).
-class CadreFeuille final : public QWidget
+class CadreFeuille final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CadreFeuille)
@@ -36,6 +38,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void paintEvent(QPaintEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 

@@ -50,7 +50,7 @@ void Carte::ajouter(QWidget *enfant)
     m_colonne->addWidget(enfant);
 }
 
-void Carte::ajouterTrait(int retrait)
+QWidget *Carte::ajouterTrait(int retrait)
 {
     auto *trait = new QWidget(this);
     trait->setObjectName(QStringLiteral("trait"));
@@ -63,6 +63,7 @@ void Carte::ajouterTrait(int retrait)
     m_colonne->addLayout(ligne);
     m_traits.append(trait);
     peindreTraits();
+    return trait;
 }
 
 void Carte::definirEntete(const QString &icone, const QString &titre)

@@ -7,7 +7,7 @@ class QVBoxLayout;
 
 // A card: the theme's surface with rounded corners and a light border, holding its content in a column. A card made
 // touchable reacts to a click, Return and Space with `touchee()`, and takes the focus by Tab.
-class Carte final : public QFrame
+class Carte : public QFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Carte)
@@ -22,8 +22,9 @@ public:
     // Content flush with the card's edges (a group of list rows), or padded.
     void definirMarges(bool marges);
     void ajouter(QWidget *enfant);
-    // A faint divider across the card, starting `retrait` pixels from its left edge (after the rows' icons).
-    void ajouterTrait(int retrait);
+    // A faint divider across the card, starting `retrait` pixels from its left edge (after the rows' icons); hidden
+    // with the row under it when that row is.
+    QWidget *ajouterTrait(int retrait);
     // A header above the content: an icon square in the accent colour (the primary colour when invalid), a bold
     // title and a divider.
     void definirEntete(const QString &icone, const QString &titre);

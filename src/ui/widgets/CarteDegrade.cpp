@@ -13,6 +13,26 @@ CarteDegrade::CarteDegrade(QStringList couleurs, QWidget *contenu, QWidget *pare
 {
     setObjectName(QStringLiteral("carteDegrade"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    colorerTexte();
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(20, 18, 20, 18);
+    if (contenu)
+        disposition->addWidget(contenu);
+}
+
+CarteDegrade::~CarteDegrade() = default;
+
+void CarteDegrade::definirCouleurs(const QStringList &couleurs)
+{
+    if (couleurs == m_couleurs)
+        return;
+    m_couleurs = couleurs;
+    colorerTexte();
+    update();
+}
+
+void CarteDegrade::colorerTexte()
+{
     // Children that set no colour of their own inherit this palette.
     QPalette p = palette();
     const QColor texte = couleurTexte();
@@ -21,13 +41,7 @@ CarteDegrade::CarteDegrade(QStringList couleurs, QWidget *contenu, QWidget *pare
     setPalette(p);
     // Under an application style sheet palettes do not reach the children; a rule does, and a child's own rule wins.
     setStyleSheet(QStringLiteral("QLabel, QAbstractButton { color: %1; background: transparent; }").arg(texte.name()));
-    auto *disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(20, 18, 20, 18);
-    if (contenu)
-        disposition->addWidget(contenu);
 }
-
-CarteDegrade::~CarteDegrade() = default;
 
 QColor CarteDegrade::couleurTexte() const
 {

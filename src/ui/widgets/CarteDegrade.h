@@ -14,10 +14,14 @@ public:
     ~CarteDegrade() override;
 
     [[nodiscard]] QColor couleurTexte() const;
+    // The company colours changed: the gradient and the children's text colour follow.
+    void definirCouleurs(const QStringList &couleurs);
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
 
 private:
-    const QStringList m_couleurs;
+    void colorerTexte();
+
+    QStringList m_couleurs;
 };

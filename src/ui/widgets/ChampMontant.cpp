@@ -23,8 +23,8 @@ ChampMontant::ChampMontant(const QString &cle, const QString &devise, QWidget *p
     editeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editeur->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // Digits, grouping spaces and one decimal separator; the exact reading is Format::lireMontant's.
-    editeur->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 \\x{00A0}\\x{202F}]*[.,]?[0-9]*")), this));
+    editeur->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9 \\x{00A0}\\x{202F}]*[.,]?[0-9]*")), this));
     editeur->setFont(police(editeur->font(), Typo::Titre, QFont::DemiBold));
     setFocusProxy(m_champ);
     auto *disposition = new QVBoxLayout(this);

@@ -1,12 +1,12 @@
 #include "ui/widgets/ContenuLigne.h"
 
 #include <QFontMetrics>
-#include <cmath>
 #include <QPainter>
+#include <cmath>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace PeintureLigne
 {
@@ -112,8 +112,13 @@ DispositionLigne disposer(
     return d;
 }
 
-void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
-    bool focus, bool actif)
+void peindre(QPainter &p,
+    const QRect &zone,
+    const QFont &police,
+    const ContenuLigne &contenu,
+    bool survol,
+    bool focus,
+    bool actif)
 {
     const ThemeEntreprise &t = themeCourant();
     p.save();

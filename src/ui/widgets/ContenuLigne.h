@@ -9,8 +9,8 @@
 class QPaintDevice;
 class QPainter;
 
-// What a list row shows, left to right: an icon square or disc (a Material icon in its accent colour) or round initials,
-// the title over a one-line subtitle cut with an ellipsis, then a badge or a trailing text, then a chevron.
+// What a list row shows, left to right: an icon square or disc (a Material icon in its accent colour) or round
+// initials, the title over a one-line subtitle cut with an ellipsis, then a badge or a trailing text, then a chevron.
 struct ContenuLigne {
     QString icone; // Material name; empty: the initials, or nothing
     QColor couleur; // accent of the icon square or the initials; invalid: the primary colour
@@ -50,6 +50,11 @@ DispositionLigne disposer(
 int hauteur(const QFont &police, const ContenuLigne &contenu);
 // Where the row's texts start, after its icon square or initials.
 int retraitTexte(const ContenuLigne &contenu);
-void peindre(QPainter &p, const QRect &zone, const QFont &police, const ContenuLigne &contenu, bool survol,
-    bool focus, bool actif);
+void peindre(QPainter &p,
+    const QRect &zone,
+    const QFont &police,
+    const ContenuLigne &contenu,
+    bool survol,
+    bool focus,
+    bool actif);
 }

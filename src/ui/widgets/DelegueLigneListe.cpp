@@ -28,9 +28,13 @@ ContenuLigne DelegueLigneListe::contenu(const QModelIndex &index)
 void DelegueLigneListe::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool survol = option.state.testFlag(QStyle::State_MouseOver);
-    const bool choisi =
-        option.state.testFlag(QStyle::State_Selected) || option.state.testFlag(QStyle::State_HasFocus);
-    PeintureLigne::peindre(*painter, option.rect, option.font, contenu(index), survol, choisi,
+    const bool choisi = option.state.testFlag(QStyle::State_Selected) || option.state.testFlag(QStyle::State_HasFocus);
+    PeintureLigne::peindre(*painter,
+        option.rect,
+        option.font,
+        contenu(index),
+        survol,
+        choisi,
         option.state.testFlag(QStyle::State_Enabled));
 }
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 namespace Dessin
 {
@@ -88,6 +88,16 @@ void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor
 void rondIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur)
 {
     iconeSurFond(p, zone, icone, couleur, 0.12f, 0.5, 11.0 / 20.0);
+}
+
+QPixmap imageRondIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio)
+{
+    QPixmap image(QSize(taille, taille) * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    rondIcone(p, QRectF(0, 0, taille, taille), icone, couleur);
+    return image;
 }
 
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio)

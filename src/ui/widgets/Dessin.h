@@ -20,12 +20,18 @@ void roue(QPainter &p, const QRectF &zone, const QColor &couleur, int angle, qre
 // The width a pill needs for `texte` in `police`, padding included.
 int largeurPilule(const QFont &police, const QString &texte);
 // A fully rounded pill with `texte` centred.
-void pilule(QPainter &p, const QRectF &zone, const QString &texte, const QFont &police, const QColor &couleurTexte,
+void pilule(QPainter &p,
+    const QRectF &zone,
+    const QString &texte,
+    const QFont &police,
+    const QColor &couleurTexte,
     const QColor &fond);
 // The icon square: `couleur` at 15 % opacity, corner radius 0.3 × side, the icon at half the side in `couleur`.
 void carreIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);
 // The icon disc: `couleur` at 12 % opacity, the icon at 11/20 of the side in `couleur`.
 void rondIcone(QPainter &p, const QRectF &zone, QStringView icone, const QColor &couleur);
+// The icon disc as a picture of `taille` pixels, for a label.
+QPixmap imageRondIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio);
 // The icon square as a picture of `taille` pixels, for a label.
 QPixmap imageCarreIcone(QStringView icone, const QColor &couleur, int taille, qreal ratio);
 // A card of a list delegate filling `zone`: the surface (the field fill under the pointer), rounded, with a light

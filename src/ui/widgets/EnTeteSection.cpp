@@ -53,5 +53,6 @@ void EnTeteSection::changeEvent(QEvent *evenement)
 
 void EnTeteSection::restyler()
 {
-    m_libelle->setStyleSheet(QStringLiteral("color: %1; letter-spacing: 0.5px;").arg(css(themeCourant().texteSecondaire)));
+    m_libelle->setStyleSheet(
+        QStringLiteral("color: %1; letter-spacing: 0.5px;").arg(css(themeCourant().texteSecondaire)));
 }

@@ -16,13 +16,11 @@ class PageEcran : public QWidget
     Q_DISABLE_COPY_MOVE(PageEcran)
 
 public:
-    enum class Barre
-    {
+    enum class Barre {
         Avec,
         Sans, // a tab of the home screen, which has its own bar
     };
-    enum class Corps
-    {
+    enum class Corps {
         Defilant,
         Fixe, // the screen scrolls by itself (a list view, a grid)
     };

@@ -6,7 +6,7 @@
 
 #include "config.h"
 #include "plateforme/gui/ChargeurImages.h"
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 
 PhotoArticle::PhotoArticle(ChargeurImages &chargeur, QString code, QString chemin, int rayon, QWidget *parent)
     : QWidget(parent)

@@ -76,8 +76,8 @@ void Puce::paintEvent(QPaintEvent *)
 
 RangeePuces::RangeePuces(QWidget *parent, Retour retour)
     : QWidget(parent)
-    , m_disposition(retour == Retour::Oui ? static_cast<QLayout *>(new DispositionFlux(this, Espace::s))
-                                          : new QHBoxLayout(this))
+    , m_disposition(
+          retour == Retour::Oui ? static_cast<QLayout *>(new DispositionFlux(this, Espace::s)) : new QHBoxLayout(this))
     , m_groupe(new QButtonGroup(this))
 {
     m_disposition->setContentsMargins(0, 0, 0, 0);

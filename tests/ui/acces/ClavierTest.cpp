@@ -52,7 +52,9 @@ TEST_P(Clavier, FocusTabEtEntree)
 {
     const CasClavier &cas = GetParam();
     cas.ouvrir(*this);
-    const auto nomDu = [](QWidget *w) { return w ? w->objectName().toStdString() : std::string("none"); };
+    const auto nomDu = [](QWidget *w) {
+        return w ? w->objectName().toStdString() : std::string("none");
+    };
     ASSERT_TRUE(attendre([&] { return focus() && focus()->objectName() == QLatin1String(cas.ordre.front()); }))
         << nomDu(focus());
     for (std::size_t i = 1; i < cas.ordre.size(); ++i) {
@@ -72,13 +74,14 @@ TEST_P(Clavier, FocusTabEtEntree)
 
 INSTANTIATE_TEST_SUITE_P(Acces,
     Clavier,
-    ::testing::Values(
-        CasClavier{ "connexion",
-            [](Clavier &c) { c.ouvrirConnexion(); },
-            { "code", "identifiant", "motDePasse" },
-            "demo",
-            "motDePasse",
-            [](Clavier &c) { return c.requetes("POST", "auth/connexion") >= 1; } },
+    ::testing::Values(CasClavier{ "connexion",
+                          [](Clavier &c) { c.ouvrirConnexion(); },
+                          { "code", "identifiant", "motDePasse" },
+                          "demo",
+                          "motDePasse",
+                          [](Clavier &c) {
+                              return c.requetes("POST", "auth/connexion") >= 1;
+                          } },
         CasClavier{ "inscription",
             [](Clavier &c) { c.ouvrirInscription(); },
             { "inscription_code",

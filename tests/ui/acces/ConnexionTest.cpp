@@ -2,9 +2,9 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/widgets/BoutonDegrade.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/PagePresentation.h"
+#include "ui/widgets/BoutonDegrade.h"
 
 namespace
 {
@@ -320,8 +320,7 @@ TEST_F(Connexion, ApparenceDuCodeTape)
     const int traitees = transport().terminees("GET", QStringLiteral("apparence"));
     taper(champ(QStringLiteral("code")), QStringLiteral("x"));
     m_horloge->avancer(EcranConnexion::delaiApparence);
-    ASSERT_TRUE(
-        attendre([&] { return transport().terminees("GET", QStringLiteral("apparence")) == traitees + 1; }));
+    ASSERT_TRUE(attendre([&] { return transport().terminees("GET", QStringLiteral("apparence")) == traitees + 1; }));
     EXPECT_EQ(requetes("GET", "apparence"), 2u);
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("nomEntreprise"))->text(), QString::fromUtf8(Demo::nom));
 }
@@ -349,8 +348,8 @@ TEST_F(Connexion, ApparenceStockeeAppliqueeALOuverture)
     ouvrir();
     ASSERT_TRUE(attendre([this] { return ecran()->apparence().has_value(); }));
     EXPECT_EQ(champ(QStringLiteral("code"))->text(), QStringLiteral("demo"));
-    EXPECT_EQ(trouver<BoutonDegrade>(QStringLiteral("seConnecter"))->couleurs(),
-        QStringList({ QStringLiteral("#16A34A") }));
+    EXPECT_EQ(
+        trouver<BoutonDegrade>(QStringLiteral("seConnecter"))->couleurs(), QStringList({ QStringLiteral("#16A34A") }));
     // Filling the field is not typing: no look request, none pending.
     EXPECT_FALSE(trouver<Minuteur>(QStringLiteral("minuterieApparence"))->actif());
     m_horloge->avancer(EcranConnexion::delaiApparence);
@@ -435,7 +434,10 @@ INSTANTIATE_TEST_SUITE_P(Connexion,
     FocusALOuverture,
     ::testing::Values(CasFocus{ "rienDeMemorise", nullptr, nullptr, "code" },
         CasFocus{ "identifiantSeul", nullptr, "gerant@demo.example", "code" },
-        CasFocus{ "codeEtIdentifiant", "{\"code\":\"demo\",\"couleurs\":[\"#16A34A\"]}", "gerant@demo.example", "motDePasse" }),
+        CasFocus{ "codeEtIdentifiant",
+            "{\"code\":\"demo\",\"couleurs\":[\"#16A34A\"]}",
+            "gerant@demo.example",
+            "motDePasse" }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 TEST_F(Connexion, TabSuitLOrdreVisuelEtEntreeConnecte)

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/widgets/BoutonDegrade.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
+#include "ui/widgets/BoutonDegrade.h"
 
 namespace
 {

@@ -27,10 +27,10 @@
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 // A vault whose chosen operations fail a given number of times, then work again.
 class CoffreCapricieux final : public CoffreSecurise

@@ -2,11 +2,11 @@
 #include <QPushButton>
 
 #include "EnvironnementAcces.h"
-#include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/EcranInscription.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/CadreChamp.h"
+#include "ui/widgets/ChampTexte.h"
 
 namespace
 {

@@ -1,9 +1,8 @@
 #include <QAbstractButton>
 
-#include "ui/widgets/Bouton.h"
-
 #include "EnvironnementAcces.h"
 #include "ui/ecrans/acces/EcranPin.h"
+#include "ui/widgets/Bouton.h"
 
 namespace
 {

@@ -5,7 +5,6 @@
 #include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/EcranPin.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/widgets/LigneListe.h"
 
 namespace
@@ -37,7 +36,7 @@ protected:
         attendre(m_session->charger());
         surcharges().phaseDepart = depart;
         m_fournisseurs = &fournisseurs();
-        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(*m_fournisseurs), nullptr)));
+        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(nullptr)));
         m_racine = &application();
         m_racine->resize(440, 1100);
         m_racine->show();

@@ -55,7 +55,7 @@ class Declencheurs : public ::testing::TestWithParam<CasDeclencheur>
 TEST_P(Declencheurs, LancentLaSynchronisationAuBonMoment)
 {
     ContexteAccueil c(false);
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     for (std::size_t i = 0; i < GetParam().etapes.size(); ++i) {
         const Etape &e = GetParam().etapes[i];
         SCOPED_TRACE(testing::Message() << "étape " << i << " à " << c.horloge.ms() << " ms");
@@ -180,7 +180,7 @@ protected:
 
 TEST_F(SynchronisationAccueil, ErreurReseauEtDomaineChangeDonnentUneSecondeSynchronisationDontLeResultatCompte)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     c.moteur.domaineChange = true;
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(ErreurReseau())), BilanSync(0, 0, 0) };
     c.moniteur->signaler(true);
@@ -191,7 +191,7 @@ TEST_F(SynchronisationAccueil, ErreurReseauEtDomaineChangeDonnentUneSecondeSynch
 
 TEST_F(SynchronisationAccueil, ErreurReseauSansChangementDeDomaineNeRelancePas)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(ErreurReseau())),
         BilanSync(0, 0, 0, std::make_exception_ptr(ErreurReseau())) };
     c.moteur.domaineChange = false;
@@ -207,7 +207,7 @@ TEST_F(SynchronisationAccueil, ErreurReseauSansChangementDeDomaineNeRelancePas)
 
 TEST_F(SynchronisationAccueil, AutreErreurNeRafraichitPasLeDomaine)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(ErreurServeur(QStringLiteral("x"), 500, {}))) };
     c.moniteur->signaler(true);
     EXPECT_EQ(c.moteur.actualisations, 0);
@@ -215,7 +215,7 @@ TEST_F(SynchronisationAccueil, AutreErreurNeRafraichitPasLeDomaine)
 
 TEST_F(SynchronisationAccueil, AppareilRevoqueRameneALaConnexionSansRafraichir)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     Session *session = c.session;
     c.moteur.pendant = [session] {
         return session->fermer();
@@ -229,7 +229,7 @@ TEST_F(SynchronisationAccueil, AppareilRevoqueRameneALaConnexionSansRafraichir)
 
 TEST_F(SynchronisationAccueil, ChangementDeStatutReleveLeCompteurUneFois)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     Session *session = c.session;
     c.moteur.pendant = [session] {
         return changerEntreprise(session, { { "statut", "active" } });
@@ -244,7 +244,7 @@ TEST_F(SynchronisationAccueil, ChangementDeStatutReleveLeCompteurUneFois)
 
 TEST_F(SynchronisationAccueil, ResultatQuiArriveApresLaFermetureNeVaNullePart)
 {
-    auto ecran = std::make_unique<EcranAccueil>(*c.fournisseurs, c.services);
+    auto ecran = std::make_unique<EcranAccueil>(*c.fournisseurs);
     Session *session = c.session;
     c.moteur.retenir = true;
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())) };
@@ -259,7 +259,7 @@ TEST_F(SynchronisationAccueil, ResultatQuiArriveApresLaFermetureNeVaNullePart)
 
 TEST_F(SynchronisationAccueil, DeuxAppelsQuiSeChevauchentRemettentChacunLeResultat)
 {
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     c.moteur.retenir = true;
     c.moteur.domaineChange = false;
     c.moteur.reponses = { BilanSync(0, 0, 0, std::make_exception_ptr(ErreurReseau())),
@@ -273,7 +273,7 @@ TEST_F(SynchronisationAccueil, DeuxAppelsQuiSeChevauchentRemettentChacunLeResult
 
 TEST_F(SynchronisationAccueil, LesMinuteursMeurentAvecLEcran)
 {
-    auto ecran = std::make_unique<EcranAccueil>(*c.fournisseurs, c.services);
+    auto ecran = std::make_unique<EcranAccueil>(*c.fournisseurs);
     c.moniteur->signaler(true);
     c.fournisseurs->enAttenteProvider().publier(2);
     ecran.reset();

@@ -1,7 +1,7 @@
 #include "ui/ecrans/synchro/EcranSynchro.h"
 
-#include <QLabel>
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ protected:
 
     void montrer()
     {
-        ecran = new EcranSynchro(*c.fournisseurs, c.services);
+        ecran = new EcranSynchro(*c.fournisseurs);
         c.navigateur->definirPremierePage(ecran);
         c.racine->resize(700, 900);
         c.racine->show();
@@ -214,8 +214,10 @@ TEST_F(EcranSynchro_, UneReponseTropVolumineuseSeDitDansLaLangueAffichee)
         { "fr",
             QStringLiteral("La réponse du serveur est trop volumineuse : elle a été interrompue. Rien n'a été effacé ; "
                            "réessayez plus tard.") },
-        { "en", QStringLiteral("The server's answer is too large: it was stopped. Nothing was erased; try again later.") },
-        { "sw", QStringLiteral("Jibu la seva ni kubwa mno: limesimamishwa. Hakuna kilichofutwa; jaribu tena baadaye.") },
+        { "en",
+            QStringLiteral("The server's answer is too large: it was stopped. Nothing was erased; try again later.") },
+        { "sw",
+            QStringLiteral("Jibu la seva ni kubwa mno: limesimamishwa. Hakuna kilichofutwa; jaribu tena baadaye.") },
     };
     for (const auto &[langue, ligne] : cas) {
         QLocale::setDefault(QLocale(QString::fromLatin1(langue)));

@@ -25,7 +25,6 @@
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 
 // The synchronisation engine as the screens see it: counts the runs, answers with the queued results (a completed
@@ -99,8 +98,9 @@ private:
     std::vector<std::shared_ptr<QPromise<BilanSync>>> m_attente;
 };
 
-// The screen bench with an open session, a connectivity monitor that has not reported yet, optionally a database,
-// and the home services over a fake engine and the bench's clock.
+// The screen bench with an open session, a connectivity monitor that has not reported yet, optionally a database
+// (the home screen's pages read it: without one, only its triggers can be tested), and the registry's
+// synchronisations and server-domain refreshes going to a fake engine.
 class ContexteAccueil
 {
 public:
@@ -115,20 +115,9 @@ public:
         moniteur = &banc.connectivite();
         session = &banc.session();
         banc.sessionOuverte(std::move(entreprise));
+        banc.surcharges().synchroniser = moteur.synchroniser();
+        banc.surcharges().actualiserDomaine = moteur.actualiserDomaine();
         fournisseurs = &banc.fournisseurs();
-
-        services = std::make_shared<ServicesAccueil>();
-        services->synchroniser = moteur.synchroniser();
-        services->actualiserDomaine = moteur.actualiserDomaine();
-        services->horloge = &horloge;
-        if (!avecBase) {
-            // The home dashboard reads the database: without one, a stand-in of its name.
-            services->pages.tableauAccueil = [](std::function<void()>) {
-                auto *page = new QWidget;
-                page->setObjectName(QStringLiteral("TableauAccueil"));
-                return page;
-            };
-        }
 
         racine = &banc.racine();
         portee = &banc.portee();
@@ -136,7 +125,7 @@ public:
     }
     ~ContexteAccueil()
     {
-        // The screens use the fake engine and the services.
+        // The screens use the fake engine.
         banc.fermerFenetre();
     }
 
@@ -147,7 +136,6 @@ public:
     ConnectiviteFactice *moniteur = nullptr;
     Fournisseurs *fournisseurs = nullptr;
     MoteurFactice moteur;
-    std::shared_ptr<ServicesAccueil> services;
     QWidget *racine = nullptr;
     PorteeL *portee = nullptr;
     Navigateur *navigateur = nullptr;

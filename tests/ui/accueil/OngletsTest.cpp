@@ -9,8 +9,8 @@
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/CadrePage.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
-#include "ui/ecrans/accueil/PageProvisoire.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Carte.h"
 
 namespace
 {
@@ -21,7 +21,7 @@ using Onglet = EcranAccueil::Onglet;
 struct Fenetre {
     Fenetre(ContexteAccueil &c, int largeur)
     {
-        ecran = new EcranAccueil(*c.fournisseurs, c.services);
+        ecran = new EcranAccueil(*c.fournisseurs);
         c.navigateur->definirPremierePage(ecran);
         c.racine->resize(largeur, 760);
         c.racine->show();
@@ -42,7 +42,7 @@ class DispositionParLargeur : public ::testing::TestWithParam<CasLargeur>
 
 TEST_P(DispositionParLargeur, RailOuBarreSelonLaLargeur)
 {
-    ContexteAccueil c(false);
+    ContexteAccueil c(true);
     Fenetre f(c, GetParam().largeur);
     EXPECT_EQ(f.ecran->railAffiche(), GetParam().rail);
     EXPECT_EQ(f.ecran->rail()->isVisible(), GetParam().rail);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Accueil,
 
 TEST(LargeurDesPages, LaCaisseOccupeToutEtLesAutresPagesSontLimitees)
 {
-    ContexteAccueil c(false);
+    ContexteAccueil c(true);
     Fenetre f(c, 1600);
     const int zone = f.ecran->cadre()->width();
     ASSERT_GT(zone, 1100);
@@ -86,7 +86,7 @@ TEST(LargeurDesPages, LaCaisseOccupeToutEtLesAutresPagesSontLimitees)
 
 TEST(LargeurDesPages, SansLimiteSurUneFenetreEtroite)
 {
-    ContexteAccueil c(false);
+    ContexteAccueil c(true);
     Fenetre f(c, 800);
     f.ecran->choisirOnglet(2);
     EXPECT_EQ(f.ecran->page()->width(), f.ecran->cadre()->width());
@@ -120,7 +120,7 @@ TEST(ChangementDeLargeur, LaPageEtSaSaisieSurviventAuxSeuils)
 // went narrow and wide again, without waiting for the event loop to show rebuilt buttons.
 TEST(ChangementDeLangue, LeRailGardeSesEntreesVisibles)
 {
-    ContexteAccueil c(false);
+    ContexteAccueil c(true);
     Fenetre f(c, 1300);
     auto entreesVisibles = [&] {
         BarreNavigation *rail = f.ecran->rail();
@@ -147,7 +147,7 @@ TEST(ChangementDeLangue, LeRailGardeSesEntreesVisibles)
 
 TEST(ChoixDOnglet, LaPageQuitteeDisparaitEtRevientNeuve)
 {
-    ContexteAccueil c(false);
+    ContexteAccueil c(true);
     Fenetre f(c, 800);
     QPointer<QWidget> accueil = f.ecran->page();
     f.ecran->barre()->bouton(3)->click();
@@ -172,17 +172,14 @@ class OngletsParDroits : public ::testing::TestWithParam<CasDroits>
 
 TEST_P(OngletsParDroits, CinqOngletsEtLeTableauMeneAuxProduits)
 {
-    ContexteAccueil c(false, GetParam().entreprise);
-    std::function<void()> versProduits;
-    c.services->pages.tableauAccueil = [&versProduits](std::function<void()> action) {
-        versProduits = std::move(action);
-        return new QWidget;
-    };
+    ContexteAccueil c(true, GetParam().entreprise);
     c.fournisseurs->droitsProvider().publier(GetParam().droits);
-    EcranAccueil ecran(*c.fournisseurs, c.services);
+    EcranAccueil ecran(*c.fournisseurs);
     EXPECT_EQ(ecran.onglets(), GetParam().onglets);
-    ASSERT_TRUE(versProduits);
-    versProduits();
+    // The dashboard's out-of-stock card leads to the products.
+    auto *carte = ecran.page() ? ecran.page()->findChild<Carte *>(QStringLiteral("carte_ruptures")) : nullptr;
+    ASSERT_NE(carte, nullptr);
+    Q_EMIT carte->touchee();
     EXPECT_EQ(ecran.onglet(), GetParam().produits);
     EXPECT_EQ(ecran.onglets().at(std::size_t(ecran.onglet())), Onglet::produits);
 }
@@ -258,18 +255,21 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
     appliquerTheme(defaut);
     {
         // The company's colours arrive while the home screen is shown (a synchronisation brings them).
-        ContexteAccueil c(false);
+        ContexteAccueil c(true);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }, 2000));
         appliquerTheme(sarcelle);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
             << couleurSelection(f.ecran).name().toStdString();
     }
     {
         // And a home screen built under the company's theme shows it from the start.
-        ContexteAccueil c(false);
+        ContexteAccueil c(true);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
             << couleurSelection(f.ecran).name().toStdString();
     }
     definirThemeCourant(defaut);

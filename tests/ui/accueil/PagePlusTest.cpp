@@ -1,4 +1,3 @@
-#include "Attendre.h"
 #include "ui/ecrans/plus/PagePlus.h"
 
 #include <QLabel>
@@ -7,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Attendre.h"
 #include "Factices.h"
 #include "Geometrie.h"
 #include "ui/widgets/LigneListe.h"
@@ -30,7 +30,7 @@ protected:
 
     PagePlus *montrer()
     {
-        page = new PagePlus(*c.fournisseurs, c.services);
+        page = new PagePlus(*c.fournisseurs);
         c.navigateur->definirPremierePage(page);
         c.racine->resize(800, 1400);
         c.racine->show();
@@ -38,9 +38,14 @@ protected:
         return page;
     }
 
+    // The widget of that name the page shows: the page keeps what it hides for when it shows it again.
     QWidget *element(const char *nom) const
     {
-        return page->findChild<QWidget *>(QString::fromLatin1(nom));
+        for (QWidget *e : page->findChildren<QWidget *>(QString::fromLatin1(nom))) {
+            if (e->isVisibleTo(page))
+                return e;
+        }
+        return nullptr;
     }
     QString sousTitre(const char *nom) const
     {
@@ -88,7 +93,7 @@ TEST_P(EntreesParDroits, SuiventLesDroitsLeTypeEtLesDevises)
 {
     ContexteAccueil c(true, GetParam().entreprise);
     c.fournisseurs->droitsProvider().publier(GetParam().droits);
-    auto *page = new PagePlus(*c.fournisseurs, c.services);
+    auto *page = new PagePlus(*c.fournisseurs);
     c.navigateur->definirPremierePage(page);
     c.racine->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->entrees().isEmpty(); }, 5000));
@@ -284,6 +289,59 @@ TEST_F(PagePlus_, LesEntreesOuvrentLeursPagesPardessusLAccueil)
     page->findChild<QToolButton *>(QStringLiteral("ouvrirSynchro"))->click();
     EXPECT_EQ(c.navigateur->pageCourante()->objectName(), QStringLiteral("EcranSynchro"));
     EXPECT_EQ(c.moteur.appels, 0);
+}
+
+// Rights given or taken while the page shows: the entries come and go in place, and each group keeps one divider
+// between two entries shown, none above its first.
+TEST_F(PagePlus_, LesDroitsChangesMontrentEtCachentLesEntreesSurPlace)
+{
+    montrer();
+    const auto traitsMontres = [&] {
+        int n = 0;
+        for (const QWidget *trait : page->findChildren<QWidget *>(QStringLiteral("trait")))
+            n += trait->isVisibleTo(page) ? 1 : 0;
+        return n;
+    };
+    struct Cas {
+        QSet<QString> droits;
+        QStringList entrees;
+    };
+    const QStringList tous{ QStringLiteral("ventes"),
+        QStringLiteral("achats"),
+        QStringLiteral("stock"),
+        QStringLiteral("categories"),
+        QStringLiteral("clients"),
+        QStringLiteral("statistiques"),
+        QStringLiteral("tableauProprietaire"),
+        QStringLiteral("synchronisation"),
+        QStringLiteral("taux"),
+        QStringLiteral("utilisateurs"),
+        QStringLiteral("monEntreprise"),
+        QStringLiteral("profil") };
+    for (const Cas &cas : { Cas{ { QStringLiteral("acheter"),
+                                     QStringLiteral("gerer_categories"),
+                                     QStringLiteral("voir_rapports"),
+                                     QStringLiteral("gerer_utilisateurs") },
+                                tous },
+             Cas{ {}, sansDroit },
+             Cas{ { QStringLiteral("gerer_categories") },
+                 { QStringLiteral("ventes"),
+                     QStringLiteral("stock"),
+                     QStringLiteral("categories"),
+                     QStringLiteral("clients"),
+                     QStringLiteral("statistiques"),
+                     QStringLiteral("synchronisation"),
+                     QStringLiteral("taux"),
+                     QStringLiteral("profil") } } }) {
+        SCOPED_TRACE(cas.entrees.join(u' ').toStdString());
+        c.fournisseurs->droitsProvider().publier(cas.droits);
+        EXPECT_EQ(page->entrees(), cas.entrees);
+        // Every entry but the big cards sits in a group of two: each group's first has no divider above it.
+        const qsizetype grandes = cas.entrees.contains(QStringLiteral("achats")) ? 2 : 1;
+        EXPECT_EQ(traitsMontres(), cas.entrees.size() - grandes - 2);
+        for (const QString &nom : cas.entrees)
+            EXPECT_TRUE(element(nom.toLatin1().constData())->isVisibleTo(page)) << nom.toStdString();
+    }
 }
 
 class PagePlusSansCouleurs : public PagePlus_

@@ -14,19 +14,18 @@
 #include "config.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
+#include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/plus/PagePlus.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/widgets/LigneListe.h"
-#include "l10n/PorteeL.h"
 
 namespace
 {
@@ -50,7 +49,7 @@ protected:
         s.connectivite = std::make_unique<ConnectiviteFactice>(true);
         m_fournisseurs = std::make_unique<Fournisseurs>(std::move(s));
         Fournisseurs &f = *m_fournisseurs;
-        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
+        OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(nullptr)));
         m_racine = std::make_unique<OrvaneStockApp>(f);
         m_racine->resize(1366, 820);
         m_racine->show();

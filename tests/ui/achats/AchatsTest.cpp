@@ -5,9 +5,9 @@
 
 #include "BancEcran.h"
 #include "FuseauHoraire.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/achats/EcranAchats.h"
 #include "ui/ecrans/achats/FicheAchat.h"
+#include "ui/ecrans/plus/PagePlus.h"
 #include "ui/widgets/BarreTitre.h"
 
 namespace
@@ -214,10 +214,10 @@ TEST_F(Achats_, UnAchatToucheOuvreSaFiche)
 
 TEST_F(Achats_, LEntreeAchatsDeLaPagePlusOuvreCetEcran)
 {
-    const auto services = servicesAccueil(fournisseurs());
-    ASSERT_TRUE(services->pages.achats);
-    const std::unique_ptr<QWidget> page(services->pages.achats());
-    EXPECT_NE(qobject_cast<EcranAchats *>(page.get()), nullptr);
+    montrer<PagePlus>();
+    ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("achats")) != nullptr; }));
+    cliquer(QStringLiteral("achats"));
+    EXPECT_TRUE(attendreQue([&] { return qobject_cast<EcranAchats *>(navigateur().pageCourante()) != nullptr; }));
 }
 
 }

@@ -18,14 +18,10 @@
 class PageVide final : public PageEcran
 {
 public:
-    explicit PageVide(Fournisseurs &)
-    {
-    }
+    explicit PageVide(Fournisseurs &) { }
 
 protected:
-    void retranslate(const L &) override
-    {
-    }
+    void retranslate(const L &) override { }
 };
 
 // A shop buying in CDF and USD at agency A1: rice by the kilo or in sacks of 25, soap by the piece or in cartons of
@@ -82,7 +78,8 @@ protected:
     {
         attendre(base().ecrireMeta(cle, valeur));
     }
-    void article(const QString &id, const QString &nom, const QString &reference, const QString &nature, const QString &unite)
+    void article(
+        const QString &id, const QString &nom, const QString &reference, const QString &nature, const QString &unite)
     {
         attendre(base().inserer(base().articles(),
             Changement<Article>()
@@ -93,7 +90,8 @@ protected:
                 .avec(&Article::uniteBase, unite)
                 .avec(&Article::actif, true)));
     }
-    void conditionnement(const QString &id, const QString &articleId, const QString &nom, const QString &facteur, bool unite = false)
+    void conditionnement(
+        const QString &id, const QString &articleId, const QString &nom, const QString &facteur, bool unite = false)
     {
         attendre(base().inserer(base().conditionnements(),
             Changement<Conditionnement>()
@@ -106,18 +104,24 @@ protected:
     void solde(const QString &articleId, const QString &quantite)
     {
         attendre(base().insererOuMettreAJour(base().soldes(),
-            Changement<Solde>().avec(&Solde::agenceId, u"A1"_qs).avec(&Solde::articleId, articleId).avec(&Solde::quantite, quantite)));
+            Changement<Solde>()
+                .avec(&Solde::agenceId, u"A1"_qs)
+                .avec(&Solde::articleId, articleId)
+                .avec(&Solde::quantite, quantite)));
     }
     [[nodiscard]] QString stock(const QString &articleId)
     {
-        const auto lignes = brut(u"SELECT quantite FROM soldes WHERE agence_id = 'A1' AND article_id = '"_qs + articleId + u'\'');
+        const auto lignes =
+            brut(u"SELECT quantite FROM soldes WHERE agence_id = 'A1' AND article_id = '"_qs + articleId + u'\'');
         return lignes.empty() ? QString() : lignes.front().front();
     }
     // The payload of the last queued "achat.creer", or null.
     [[nodiscard]] nlohmann::ordered_json dernierAchat()
     {
-        const auto lignes = brut(u"SELECT payload FROM operations WHERE type = 'achat.creer' ORDER BY ordre DESC LIMIT 1"_qs);
-        return lignes.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json::parse(lignes.front().front().toStdString());
+        const auto lignes =
+            brut(u"SELECT payload FROM operations WHERE type = 'achat.creer' ORDER BY ordre DESC LIMIT 1"_qs);
+        return lignes.empty() ? nlohmann::ordered_json()
+                              : nlohmann::ordered_json::parse(lignes.front().front().toStdString());
     }
     [[nodiscard]] int achats()
     {
@@ -128,9 +132,17 @@ protected:
         auto *label = chercher<QLabel>(nom);
         return label ? label->text() : u"<absent>"_qs;
     }
-    static LigneSaisie ligne(const char *article, std::optional<QString> conditionnement, const char *quantite, std::int64_t prix, const char *devise)
+    static LigneSaisie ligne(const char *article,
+        std::optional<QString> conditionnement,
+        const char *quantite,
+        std::int64_t prix,
+        const char *devise)
     {
         return LigneSaisie{ QString::fromUtf8(article),
-            LigneAchat{ QString::fromUtf8(article), std::move(conditionnement), *Decimal::lire(QString::fromUtf8(quantite)), prix, QString::fromUtf8(devise) } };
+            LigneAchat{ QString::fromUtf8(article),
+                std::move(conditionnement),
+                *Decimal::lire(QString::fromUtf8(quantite)),
+                prix,
+                QString::fromUtf8(devise) } };
     }
 };

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "BancAchat.h"
-#include "domaine/Erreurs.h"
-#include "domaine/Taux.h"
-#include "ui/ecrans/achats/ReglementAchat.h"
 #include "ui/widgets/Bouton.h"
 
 using nlohmann::ordered_json;
@@ -225,28 +222,5 @@ INSTANTIATE_TEST_SUITE_P(Cas,
             2200,
             R"([{"montant":100,"devise":"USD","mode":"especes"}])" }),
     [](const ::testing::TestParamInfo<CasReglement> &info) { return std::string(info.param.nom); });
-
-// The payments without the screen, for the mode and the sums per currency in the order of their first line.
-TEST(PaiementsAchat, UnPaiementParDeviseDansLOrdreDesLignesAvecLeMode)
-{
-    const Taux taux(u"USD"_qs, u"CDF"_qs, Decimal(2800));
-    const QList<LigneAchat> lignes{ ligne("savon", "2", 150, "USD").ligne,
-        ligne("riz", "1.5", 1001, "CDF").ligne,
-        ligne("riz", "1", 50, "USD").ligne };
-    const auto paiements = ReglementAchat::paiements(
-        lignes, SaisieReglement{ u"comptant"_qs, u"mobile_money"_qs, u"CDF"_qs, QString() }, u"CDF"_qs, taux);
-    ASSERT_TRUE(paiements);
-    // 1.5 × 1001 = 1501.5, rounded half away from zero.
-    EXPECT_EQ(*paiements,
-        (QList<Paiement>{ { 350, u"USD"_qs, u"mobile_money"_qs }, { 1502, u"CDF"_qs, u"mobile_money"_qs } }));
-    EXPECT_EQ(ReglementAchat::total(lignes, u"CDF"_qs, taux), 350 * 28 + 1502);
-}
-
-TEST(PaiementsAchat, UnTauxQuiNeConvertitPasLaDeviseEstUneErreurDArgument)
-{
-    const Taux taux(u"USD"_qs, u"CDF"_qs, Decimal(2800));
-    const QList<LigneAchat> lignes{ ligne("riz", "1", 100, "EUR").ligne };
-    EXPECT_THROW((void)ReglementAchat::total(lignes, u"CDF"_qs, taux), ErreurArgument);
-}
 
 }

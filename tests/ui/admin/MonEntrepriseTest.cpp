@@ -1,5 +1,3 @@
-#include "ui/ecrans/entreprise/EcranMonEntreprise.h"
-
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -13,6 +11,7 @@
 #include "ui/Toast.h"
 #include "ui/ecrans/entreprise/ApercuLogo.h"
 #include "ui/ecrans/entreprise/ChoixCouleur.h"
+#include "ui/ecrans/entreprise/EcranMonEntreprise.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 
@@ -142,8 +141,8 @@ TEST_F(MonEntreprise_, LeFormulaireMultipartDansSonOrdrePuisLaSessionDepuisLaRep
     cliquer(QStringLiteral("ajouterCouleur"));
     EXPECT_FALSE(trouver(QStringLiteral("ajouterCouleur"))->isVisible());
     const auto parties = enregistrer();
-    EXPECT_EQ(noms(parties),
-        (std::vector<std::string>{ "nom", "langue", "couleurs[0]", "couleurs[1]", "couleurs[2]" }));
+    EXPECT_EQ(
+        noms(parties), (std::vector<std::string>{ "nom", "langue", "couleurs[0]", "couleurs[1]", "couleurs[2]" }));
     EXPECT_EQ(partie(parties, "nom")->contenu, "Boutique Neuve");
     EXPECT_EQ(partie(parties, "langue")->contenu, "sw");
     EXPECT_EQ(partie(parties, "couleurs[2]")->contenu, "#F59E0B");
@@ -194,8 +193,9 @@ INSTANTIATE_TEST_SUITE_P(MonEntreprise,
     RefusEntreprise,
     ::testing::Values(
         CasRefusEntreprise{ "premierChamp",
-            Reponse::erreur(
-                422, Json::parse(R"({"message":"Invalide.","errors":{"couleurs.1":["Couleur invalide."],"nom":["Nom pris."]}})")),
+            Reponse::erreur(422,
+                Json::parse(
+                    R"({"message":"Invalide.","errors":{"couleurs.1":["Couleur invalide."],"nom":["Nom pris."]}})")),
             QStringLiteral("Couleur invalide.") },
         CasRefusEntreprise{ "messageSansChamps",
             Reponse::erreur(413, Json::parse(R"({"message":"Logo trop lourd."})")),
@@ -275,7 +275,8 @@ TEST_P(LogoEnvoye, ReduitReencodeEtNommeSelonSesOctets)
 
 INSTANTIATE_TEST_SUITE_P(MonEntreprise,
     LogoEnvoye,
-    ::testing::Values(CasLogo{ "pngGardeSaTransparence", "logo.png", "PNG", 1600, 1000, true, "logo.png", QSize(800, 500) },
+    ::testing::Values(
+        CasLogo{ "pngGardeSaTransparence", "logo.png", "PNG", 1600, 1000, true, "logo.png", QSize(800, 500) },
         CasLogo{ "extensionMajuscule", "LOGO.PNG", "PNG", 300, 200, false, "logo.png", QSize(300, 200) },
         CasLogo{ "jpegReduitEnHauteur", "photo.jpeg", "JPEG", 900, 1800, false, "logo.jpg", QSize(400, 800) },
         // The bytes decide, not the name the file carries.
@@ -315,7 +316,8 @@ TEST_F(MonEntreprise_, LeDrapeauDeSuppressionSeulementSansNouveauLogo)
     serveur().scripter("GET",
         "entreprise",
         reponseJson(200,
-            Json::parse(R"({"nom":"Demo","code":"demo","theme":{"couleurs":["#0F2F7A","#F59E0B"],"logo":"logos/demo.png"}})")));
+            Json::parse(
+                R"({"nom":"Demo","code":"demo","theme":{"couleurs":["#0F2F7A","#F59E0B"],"logo":"logos/demo.png"}})")));
     ouvrir();
     EXPECT_TRUE(trouver(QStringLiteral("supprimerLogo"))->isVisible());
     cliquer(QStringLiteral("supprimerLogo"));
@@ -323,7 +325,8 @@ TEST_F(MonEntreprise_, LeDrapeauDeSuppressionSeulementSansNouveauLogo)
     EXPECT_TRUE(trouver<ApercuLogo>(QStringLiteral("apercuLogo"))->montreIcone());
     serveur().scripter("POST", "entreprise", Reponse::erreur(500, { { "message", "Non." } }));
     auto parties = enregistrer();
-    EXPECT_EQ(noms(parties), (std::vector<std::string>{ "nom", "langue", "couleurs[0]", "couleurs[1]", "supprimer_logo" }));
+    EXPECT_EQ(
+        noms(parties), (std::vector<std::string>{ "nom", "langue", "couleurs[0]", "couleurs[1]", "supprimer_logo" }));
     EXPECT_EQ(partie(parties, "supprimer_logo")->contenu, "1");
     ASSERT_TRUE(attendreQue([&] { return !m_ecran->enregistrement(); }));
 
@@ -345,11 +348,13 @@ TEST_F(MonEntreprise_, CouleursMalFormeesGardeesCommeRecuesMaisPeintesParDefaut)
     EXPECT_EQ(pastille(0)->property("couleurPeinte").toString(), QStringLiteral("#12ab34"));
     EXPECT_EQ(pastille(1)->property("couleurPeinte").toString(), QStringLiteral("#2563EB"));
     EXPECT_EQ(pastille(2)->property("couleurPeinte").toString(), QStringLiteral("#2563EB"));
-    EXPECT_EQ(trouver(QStringLiteral("couleur1"))->findChild<QLabel *>(QStringLiteral("code"))->text(), QStringLiteral("bleu"));
+    EXPECT_EQ(trouver(QStringLiteral("couleur1"))->findChild<QLabel *>(QStringLiteral("code"))->text(),
+        QStringLiteral("bleu"));
     // Only the third row can be removed; four rows never get an add button.
     // Rows added to a shown layout appear on the next pass of the event loop.
-    EXPECT_TRUE(attendreQue(
-        [&] { return trouver(QStringLiteral("couleur2"))->findChild<Bouton *>(QStringLiteral("retirerCouleur"))->isVisible(); }));
+    EXPECT_TRUE(attendreQue([&] {
+        return trouver(QStringLiteral("couleur2"))->findChild<Bouton *>(QStringLiteral("retirerCouleur"))->isVisible();
+    }));
     EXPECT_EQ(trouver(QStringLiteral("couleur0"))->findChild<Bouton *>(QStringLiteral("retirerCouleur")), nullptr);
     EXPECT_FALSE(trouver(QStringLiteral("ajouterCouleur"))->isVisible());
     serveur().scripter("POST", "entreprise", Reponse::erreur(422, Json::parse(R"({"message":"Couleur invalide."})")));

@@ -1,5 +1,3 @@
-#include "ui/ecrans/profil/EcranProfil.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHideEvent>
@@ -14,6 +12,7 @@
 #include "BancEcran.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
+#include "ui/ecrans/profil/EcranProfil.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
@@ -134,7 +133,9 @@ TEST_F(Profil_, AvecDeuxAgencesLeChoixEstEcritAussitot)
 {
     ouvrir(agencesDeux);
     EXPECT_TRUE(trouver(QStringLiteral("sectionAgence"))->isVisible());
-    ASSERT_TRUE(attendreQue([&] { return chercher<QRadioButton>(QStringLiteral("agence_a1")) && radio(QStringLiteral("agence_a1"))->isChecked(); }));
+    ASSERT_TRUE(attendreQue([&] {
+        return chercher<QRadioButton>(QStringLiteral("agence_a1")) && radio(QStringLiteral("agence_a1"))->isChecked();
+    }));
     cocher(QStringLiteral("agence_a2"));
     ASSERT_TRUE(attendreQue([&] {
         return brut(QStringLiteral("SELECT valeur FROM meta WHERE cle = 'agence_courante'"))
@@ -181,7 +182,8 @@ TEST_F(Profil_, SuppressionAccepteeVideLAppareilEtFermeLaSession)
     EXPECT_EQ(serveur().derniere("POST", "moi/suppression")->json().dump(),
         Json({ { "mot_de_passe", D::proprietaireMotDePasse } }).dump());
     EXPECT_FALSE(session().estOuverte());
-    EXPECT_EQ(meta(), (std::vector<std::vector<QString>>{ { QStringLiteral("sequence_vente:V1"), QStringLiteral("17") } }));
+    EXPECT_EQ(
+        meta(), (std::vector<std::vector<QString>>{ { QStringLiteral("sequence_vente:V1"), QStringLiteral("17") } }));
     EXPECT_EQ(message(), QStringLiteral("Votre compte a été supprimé."));
 }
 
@@ -270,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Profil,
                           "pas-le-bon",
                           QStringLiteral("Mot de passe incorrect.") },
         CasRefusSuppression{ "identifiantsRefusesLeMessageGeneral",
-            Reponse::erreur(422, Json::parse(R"({"message":"Identifiants invalides.","errors":{"identifiant":["x"]}})")),
+            Reponse::erreur(
+                422, Json::parse(R"({"message":"Identifiants invalides.","errors":{"identifiant":["x"]}})")),
             "patron123",
             QStringLiteral("Identifiants invalides.") },
         CasRefusSuppression{ "autreChampLeMessageGeneral",
@@ -317,8 +320,9 @@ TEST_P(DialogueSuppressionDessine, TitreTexteChampEtBoutonsEntiers)
             return false;
         const QRect fenetre = racine().rect();
         const QRect zone(dialogue->mapTo(&racine(), QPoint(0, 0)), dialogue->size());
-        return fenetre.contains(zone)
-            && std::all_of(boutons.cbegin(), boutons.cend(), [](QWidget *b) { return b->width() >= b->sizeHint().width(); });
+        return fenetre.contains(zone) && std::all_of(boutons.cbegin(), boutons.cend(), [](QWidget *b) {
+            return b->width() >= b->sizeHint().width();
+        });
     };
     EXPECT_TRUE(attendreQue(entier));
     EXPECT_EQ(titre->text(), QString::fromUtf8(cas.titre));

@@ -1,9 +1,7 @@
-#include "ui/ecrans/utilisateurs/EcranUtilisateurs.h"
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QSpontaneKeyEvent>
@@ -13,6 +11,7 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/utilisateurs/EcranUtilisateurs.h"
 #include "ui/ecrans/utilisateurs/FormulaireUtilisateur.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
@@ -131,7 +130,10 @@ TEST_F(Utilisateurs_, ReponsesInhabituellesLuesSansEchec)
                         R"("agences":[{"id":"a1","nom":"Centre"}]})")));
     ouvrir();
     EXPECT_EQ(details(QStringLiteral("42")), QStringLiteral(" · 0811\nToutes les agences"));
-    EXPECT_EQ(trouver(QStringLiteral("utilisateur_42"))->findChild<QLabel *>(QStringLiteral("avatar"))->property("initiales").toString(),
+    EXPECT_EQ(trouver(QStringLiteral("utilisateur_42"))
+                  ->findChild<QLabel *>(QStringLiteral("avatar"))
+                  ->property("initiales")
+                  .toString(),
         QStringLiteral("JP"));
     EXPECT_EQ(details(QStringLiteral("u2")), QStringLiteral("\nCentre, —"));
     EXPECT_EQ(details(QStringLiteral("u3")), QStringLiteral("\n"));
@@ -197,7 +199,8 @@ TEST_F(Utilisateurs_, UnNouvelUtilisateurEnvoieSonCorpsDansLOrdre)
 TEST_F(Utilisateurs_, UneMiseEnIconePendantLaSaisieGardeLeMotDePasse)
 {
     ouvrir();
-    remplirNouveau(QStringLiteral("Awa Diop"), QStringLiteral("awa@demo.example"), QString(), QStringLiteral("secret 9"));
+    remplirNouveau(
+        QStringLiteral("Awa Diop"), QStringLiteral("awa@demo.example"), QString(), QStringLiteral("secret 9"));
     cocher(QStringLiteral("agence_") + QString::fromLatin1(D::agence1));
     QHideEvent cache;
     QSpontaneKeyEvent::setSpontaneous(&cache);
@@ -250,7 +253,8 @@ TEST_F(Utilisateurs_, ModifierEnvoieLeRoleEtLesAgencesSeulement)
     ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Utilisateur modifié."); }));
     const auto requete = serveur().derniere("PUT", std::string("utilisateurs/") + D::caissierId);
     ASSERT_TRUE(requete);
-    EXPECT_EQ(requete->json().dump(), Json({ { "role_id", "caissier" }, { "agences", { D::agence1, D::agence2 } } }).dump());
+    EXPECT_EQ(
+        requete->json().dump(), Json({ { "role_id", "caissier" }, { "agences", { D::agence1, D::agence2 } } }).dump());
     EXPECT_TRUE(attendreQue([&] { return details(caissier).endsWith(QStringLiteral("Agence Centre, Agence Marché")); }))
         << details(caissier).toStdString();
 }
@@ -260,8 +264,9 @@ TEST_F(Utilisateurs_, UneAgenceNonOfferteResteDansLeCorps)
     serveur().scripter("GET",
         "utilisateurs",
         reponseJson(200,
-            Json::parse(R"({"utilisateurs":[{"id":"u2","nom":"Zed","role":{"id":"r1","nom":"Vendeur"},"agences":["zz"]}],)"
-                        R"("roles":[{"id":"r1","nom":"Vendeur"}],"agences":[{"id":"a1","nom":"Centre"}]})")));
+            Json::parse(
+                R"({"utilisateurs":[{"id":"u2","nom":"Zed","role":{"id":"r1","nom":"Vendeur"},"agences":["zz"]}],)"
+                R"("roles":[{"id":"r1","nom":"Vendeur"}],"agences":[{"id":"a1","nom":"Centre"}]})")));
     serveur().scripter("PUT", "utilisateurs/u2", reponseJson(200, Json::object()));
     ouvrir();
     cliquerVisible(QStringLiteral("modifier_u2"));
@@ -289,7 +294,10 @@ TEST_P(RefusDuFormulaire, LeMessageSePlaceSousSonChamp)
     const CasRefus &cas = GetParam();
     serveur().scripter("POST", "utilisateurs", cas.reponse);
     ouvrir();
-    remplirNouveau(QStringLiteral("Awa"), QStringLiteral("awa@demo.example"), QStringLiteral("0811"), QStringLiteral("motdepasse"));
+    remplirNouveau(QStringLiteral("Awa"),
+        QStringLiteral("awa@demo.example"),
+        QStringLiteral("0811"),
+        QStringLiteral("motdepasse"));
     enregistrer();
     ASSERT_TRUE(attendreQue([&] { return serveur().derniere("POST", "utilisateurs").has_value(); }));
     ASSERT_TRUE(attendreQue([&] { return !formulaire()->enregistrement(); }));
@@ -327,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Utilisateurs,
             QStringLiteral("Numéro pris."),
             false },
         CasRefus{ "identifiantSeulEnMessageGeneral",
-            Reponse::erreur(422, Json::parse(R"({"message":"Numéro déjà utilisé.","errors":{"identifiant":["Pris."]}})")),
+            Reponse::erreur(
+                422, Json::parse(R"({"message":"Numéro déjà utilisé.","errors":{"identifiant":["Pris."]}})")),
             "messageGeneral",
             QStringLiteral("Numéro déjà utilisé."),
             true },
@@ -388,7 +397,8 @@ TEST_F(Utilisateurs_, UnRetraitHorsLigneGardeLaListe)
     cliquerVisible(QStringLiteral("retirer_") + caissier);
     ASSERT_TRUE(attendreQue([&] { return chercher(QStringLiteral("confirmerRetrait")) != nullptr; }));
     cliquer(QStringLiteral("confirmerRetrait"));
-    ASSERT_TRUE(attendreQue([&] { return message() == QStringLiteral("Pas de connexion au serveur. Vérifiez internet."); }));
+    ASSERT_TRUE(
+        attendreQue([&] { return message() == QStringLiteral("Pas de connexion au serveur. Vérifiez internet."); }));
     EXPECT_EQ(ecran->utilisateurs()->size(), 3);
     EXPECT_TRUE(serveur().requetes("GET", "utilisateurs").empty());
 }

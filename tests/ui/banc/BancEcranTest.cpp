@@ -1,3 +1,5 @@
+#include "BancEcran.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "BancEcran.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 
 namespace
@@ -75,9 +76,8 @@ TEST_F(Banc, LHorlogeFacticeDeclencheLesMinuteursDansLOrdreDeLeursEcheances)
     QStringList ordre;
     Minuteur *periodique = fournisseurs().horlogeProvider().minuteur(&proprietaire);
     Minuteur *unique = fournisseurs().horlogeProvider().minuteur(&proprietaire);
-    QObject::connect(periodique, &Minuteur::ecoule, &proprietaire, [&] {
-        ordre << QStringLiteral("p%1").arg(horloge().ms());
-    });
+    QObject::connect(
+        periodique, &Minuteur::ecoule, &proprietaire, [&] { ordre << QStringLiteral("p%1").arg(horloge().ms()); });
     QObject::connect(
         unique, &Minuteur::ecoule, &proprietaire, [&] { ordre << QStringLiteral("u%1").arg(horloge().ms()); });
     const QDateTime debut = horloge().maintenant();

@@ -25,9 +25,8 @@ protected:
 
     void preparer(std::optional<QString> taux = QString::fromLatin1(tauxParDefaut),
         bool avecAgence = true,
-        nlohmann::ordered_json entreprise = { { "nom", "Boutique Amani" },
-            { "devise_principale", "CDF" },
-            { "devise_secondaire", "USD" } })
+        nlohmann::ordered_json entreprise = {
+            { "nom", "Boutique Amani" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } })
     {
         sessionOuverte(std::move(entreprise));
         attendre(base().lireMeta(QStringLiteral("schema")));

@@ -103,8 +103,7 @@ TEST_P(BandeauTaux, PlusDeVingtQuatreHeuresStrictement)
     const CasBandeau &cas = GetParam();
     Json taux{ { "devise_base", "USD" }, { "devise_cotee", "CDF" }, { "taux", "2800" } };
     if (cas.saisiIlYA)
-        taux["saisi_le"] =
-            horloge().maintenant().addSecs(-*cas.saisiIlYA).toUTC().toString(Qt::ISODate).toStdString();
+        taux["saisi_le"] = horloge().maintenant().addSecs(-*cas.saisiIlYA).toUTC().toString(Qt::ISODate).toStdString();
     Json entreprise{ { "devise_principale", "CDF" } };
     if (cas.deuxDevises)
         entreprise["devise_secondaire"] = "USD";
@@ -310,7 +309,8 @@ TEST_F(Caisse, UnPrixEnDeviseInconnueSeDessineSansEchouer)
     DelegueCarteArticle delegue(fournisseurs().chargeurImages());
     delegue.definirSession(QStringLiteral("demo"), QStringLiteral("CDF"));
     const auto &articles = ecran->articles();
-    const auto savon = std::find_if(articles.begin(), articles.end(), [](const auto &a) { return a.article.id == u"savon"; });
+    const auto savon =
+        std::find_if(articles.begin(), articles.end(), [](const auto &a) { return a.article.id == u"savon"; });
     ASSERT_NE(savon, articles.end());
     EXPECT_EQ(delegue.textePrix(*savon), QStringLiteral("500 XAF"));
     // The grid paints it; adding it, which needs a conversion, leaves the cart as it was.

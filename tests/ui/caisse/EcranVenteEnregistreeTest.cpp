@@ -1,3 +1,5 @@
+#include "ui/ecrans/caisse/EcranVenteEnregistree.h"
+
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -5,7 +7,6 @@
 
 #include "BancEcran.h"
 #include "plateforme/gui/PartageFactice.h"
-#include "ui/ecrans/caisse/EcranVenteEnregistree.h"
 #include "ui/widgets/Bouton.h"
 
 namespace

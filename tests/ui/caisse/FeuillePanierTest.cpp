@@ -14,8 +14,8 @@
 #include "domaine/Format.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/requetes/RequetesPanier.h"
-#include "ui/tiers/ChoixTiers.h"
 #include "ui/theme/Style.h"
+#include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/DelegueLigneListe.h"
@@ -574,9 +574,12 @@ INSERT INTO clients (id, nom, telephone, solde_du)
         EXPECT_EQ(modele->nombreAffiches(), 1);
         EXPECT_EQ(modele->index(ModeleTiers::ligneEntete).data().toString(), QStringLiteral("Clients (1)"));
         auto *liste = trouver<QListView>(QStringLiteral("listeTiers"));
-        QTest::mouseClick(
-            liste->viewport(), Qt::LeftButton, {}, liste->visualRect(modele->indexDe(QStringLiteral("tiers_k700"))).center());
-        ASSERT_TRUE(attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Client 700"); }));
+        QTest::mouseClick(liste->viewport(),
+            Qt::LeftButton,
+            {},
+            liste->visualRect(modele->indexDe(QStringLiteral("tiers_k700"))).center());
+        ASSERT_TRUE(
+            attendreQue([this] { return texte(QStringLiteral("nomClientChoisi")) == QStringLiteral("Client 700"); }));
         choisirDansLeChoix(QStringLiteral("tiersAucun"), QStringLiteral("Sans client"));
     }
 }

@@ -2,7 +2,6 @@
 
 #include "BancCaisse.h"
 #include "ui/ecrans/accueil/EcranAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 
 namespace
 {
@@ -16,7 +15,7 @@ TEST_F(OngletCaisse, LaCaisseGardeSonPanierEntreLesOnglets)
 {
     connectiviteInitiale(false);
     preparer();
-    auto *accueil = montrer<EcranAccueil>(servicesAccueil(fournisseurs()));
+    auto *accueil = montrer<EcranAccueil>();
     accueil->choisirOnglet(1);
     ASSERT_TRUE(attendreQue([&] { return chercher<EcranCaisse>(QStringLiteral("EcranCaisse")) != nullptr; }));
     m_caisse = trouver<EcranCaisse>(QStringLiteral("EcranCaisse"));
@@ -40,7 +39,7 @@ TEST_F(OngletCaisse, UnChangementDeDispositionGardeLePanierEtLaRecherche)
     connectiviteInitiale(false);
     preparer();
     racine().resize(1300, 800);
-    auto *accueil = montrer<EcranAccueil>(servicesAccueil(fournisseurs()));
+    auto *accueil = montrer<EcranAccueil>();
     accueil->choisirOnglet(1);
     ASSERT_TRUE(attendreQue([&] { return chercher<EcranCaisse>(QStringLiteral("EcranCaisse")) != nullptr; }));
     m_caisse = trouver<EcranCaisse>(QStringLiteral("EcranCaisse"));

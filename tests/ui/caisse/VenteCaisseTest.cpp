@@ -66,7 +66,8 @@ TEST_F(VenteCaisse, HorsLigneLaVenteOuvreSaPageEtUnPanierVide)
     // The till reloads: the stock it hands the next sheet is the new one.
     EXPECT_TRUE(attendreQue([&] { return ecran->articles().at(2).stock == QStringLiteral("29"); }));
     // Offline: nothing was started towards the server.
-    EXPECT_EQ(brut(QStringLiteral("SELECT count(*) FROM operations WHERE statut = 'en_attente'")).at(0).at(0), QStringLiteral("1"));
+    EXPECT_EQ(brut(QStringLiteral("SELECT count(*) FROM operations WHERE statut = 'en_attente'")).at(0).at(0),
+        QStringLiteral("1"));
 
     cliquer(QStringLiteral("nouvelleVente"));
     EXPECT_TRUE(attendreQue([&] { return navigateur().profondeur() == 1; }));

@@ -36,8 +36,9 @@ protected:
     }
     std::optional<Decimal> stockLocal(const QString &agence, const char *article)
     {
-        const auto lignes = brut(QStringLiteral("SELECT quantite FROM soldes WHERE agence_id = '%1' AND article_id = '%2'")
-                                     .arg(agence, q(article)));
+        const auto lignes =
+            brut(QStringLiteral("SELECT quantite FROM soldes WHERE agence_id = '%1' AND article_id = '%2'")
+                     .arg(agence, q(article)));
         return lignes.empty() ? std::nullopt : Decimal::lire(lignes.at(0).at(0));
     }
     std::optional<Decimal> stockServeur(const QString &agence, const char *article)
@@ -46,7 +47,10 @@ protected:
     }
     qint64 detteLocale(const char *client)
     {
-        return brut(QStringLiteral("SELECT solde_du FROM clients WHERE id = '%1'").arg(q(client))).at(0).at(0).toLongLong();
+        return brut(QStringLiteral("SELECT solde_du FROM clients WHERE id = '%1'").arg(q(client)))
+            .at(0)
+            .at(0)
+            .toLongLong();
     }
     int operationsEnAttente()
     {
@@ -60,7 +64,8 @@ TEST_F(VenteCreditServeur, UneVenteACreditEnDeuxConditionnementsArriveUneFoisAuS
     sessionOuverte({ { "nom", Demo::nom }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
     const BilanSync premiere = attendre(fournisseurs().moteurProvider().synchroniser());
     ASSERT_TRUE(premiere.complete()) << texte(premiere.messageErreur());
-    ASSERT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }));
+    ASSERT_TRUE(
+        attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }));
     const QString agence = *fournisseurs().agenceCouranteProvider().valeurOu(std::nullopt);
 
     const std::optional<Decimal> sodaAvant = stockServeur(agence, Demo::articleSoda);
@@ -90,8 +95,9 @@ TEST_F(VenteCreditServeur, UneVenteACreditEnDeuxConditionnementsArriveUneFoisAuS
         return visible(QStringLiteral("listeTiers"));
     }));
     auto *liste = trouver<QListView>(QStringLiteral("listeTiers"));
-    const QModelIndex amina =
-        trouver<FeuilleTiers>(QStringLiteral("feuilleTiers"))->modele()->indexDe(QStringLiteral("tiers_") + q(Demo::clientAmina));
+    const QModelIndex amina = trouver<FeuilleTiers>(QStringLiteral("feuilleTiers"))
+                                  ->modele()
+                                  ->indexDe(QStringLiteral("tiers_") + q(Demo::clientAmina));
     ASSERT_TRUE(amina.isValid());
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(amina).center());
     ASSERT_TRUE(attendreQue([&] {

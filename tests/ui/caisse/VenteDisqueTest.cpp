@@ -1,5 +1,3 @@
-#include "ui/ecrans/caisse/FeuillePanier.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,6 +7,7 @@
 #include "BancEcran.h"
 #include "DisqueEnPanne.h"
 #include "domaine/Panier.h"
+#include "ui/ecrans/caisse/FeuillePanier.h"
 #include "ui/widgets/BoutonDegrade.h"
 
 namespace
@@ -45,7 +44,8 @@ protected:
         sessionOuverte({ { "nom", "Boutique Amani" }, { "devise_principale", "USD" } });
         attendre(base().lireMeta(QStringLiteral("schema")));
         (void)brut(QStringLiteral(
-            "INSERT INTO articles (id, nom, nature, unite_base, actif) VALUES ('savon', 'Savon', 'marchandise', 'pièce', 1);"
+            "INSERT INTO articles (id, nom, nature, unite_base, actif) VALUES ('savon', 'Savon', 'marchandise', "
+            "'pièce', 1);"
             "INSERT INTO conditionnements (id, article_id, nom, facteur, prix_vente, devise_prix, est_unite_base) "
             "VALUES ('savon-p', 'savon', 'Pièce', '1', 1000, 'USD', 1);"));
         navigateur().definirPremierePage(new QLabel(QStringLiteral("Caisse")));
@@ -82,7 +82,9 @@ protected:
         parametres.panier = std::move(panier);
         parametres.agenceId = QStringLiteral("a1");
         parametres.stocks = std::make_shared<const QHash<QString, Decimal>>();
-        parametres.surVente = [this](VenteLocale vente) { m_ventes.push_back(std::move(vente)); };
+        parametres.surVente = [this](VenteLocale vente) {
+            m_ventes.push_back(std::move(vente));
+        };
         auto *feuille = new FeuillePanier(fournisseurs(), std::move(parametres));
         m_ouverture.emplace(navigateur().ouvrirFeuille(feuille));
         ASSERT_TRUE(attendreQue([feuille] { return feuille->conditionnementsCharges(); }));

@@ -15,9 +15,9 @@
 #include "Elisions.h"
 #include "Releve.h"
 #include "l10n/PorteeL.h"
-#include "ui/DialogueConfirmation.h"
 #include "ui/Navigateur.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/DialogueConfirmation.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,7 +10,6 @@
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 
 using namespace Qt::StringLiterals;
 using D = ServeurLocal::Demo;
@@ -79,7 +78,7 @@ Parcours::Parcours(const QString &langue, int largeur, Depart depart)
     }
     b.surcharges().phaseDepart = phaseDe(depart);
     Fournisseurs &f = b.fournisseurs();
-    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(servicesAccueil(f), nullptr)));
+    OrvaneStockApp::definirFabriqueEcran(fabriqueAcces(fabriqueAccueil(nullptr)));
     OrvaneStockApp &app = b.application();
     app.resize(largeur, largeur > 1000 ? 768 : 800);
     app.show();

@@ -6,7 +6,7 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/clients/EcranClient.h"
 #include "ui/ecrans/clients/EcranClients.h"
 #include "ui/ecrans/clients/LibelleSolde.h"
@@ -67,11 +67,10 @@ protected:
     EcranClients *liste()
     {
         sessionOuverte(deuxDevises);
-        auto *ecran = montrer<EcranClients>(EcranClients::CreationClient(
-            [this](QWidget *) -> QCoro::Task<> {
-                ++creations;
-                co_return;
-            }));
+        auto *ecran = montrer<EcranClients>(EcranClients::CreationClient([this](QWidget *) -> QCoro::Task<> {
+            ++creations;
+            co_return;
+        }));
         return ecran;
     }
     QStringList noms()
@@ -167,12 +166,13 @@ TEST_F(Clients_, NouveauClientLanceLaCreationRapideEtUnToucherOuvreLeClient)
     }));
 }
 
-// The customers screen as the home screen makes it, with the real quick creation: the form, then the local writer,
+// The customers screen as the "Plus" page makes it, with the real quick creation: the form, then the local writer,
 // which stores the customer and queues it for the server. "Annuler" writes nothing.
 TEST_F(Clients_, LaCreationRapidePasseParLeFormulaireEtLEcrivain)
 {
     sessionOuverte(deuxDevises);
-    navigateur().definirPremierePage(servicesAccueil(fournisseurs())->pages.clients());
+    Fournisseurs *f = &fournisseurs();
+    montrer<EcranClients>(EcranClients::CreationClient([f](QWidget *contexte) { return nouveauClient(contexte, f); }));
     racine().show();
     ASSERT_TRUE(attendreQue([&] { return trouver<QLabel>(QStringLiteral("aucunClient"))->isVisible(); }));
     const auto formulaireOuvert = [&] {
@@ -359,8 +359,8 @@ TEST_F(Client_, UnPaiementPlusGrandQueLaDetteDevientUneAvance)
     EXPECT_EQ(lignes[0], (std::vector<QString>{ QStringLiteral("250"), QStringLiteral("USD") }));
     const auto operations = brut(QStringLiteral("SELECT type, json_extract(payload, '$.mode') FROM operations"));
     ASSERT_EQ(operations.size(), 1u);
-    EXPECT_EQ(operations[0],
-        (std::vector<QString>{ QStringLiteral("reglement_client.creer"), QStringLiteral("especes") }));
+    EXPECT_EQ(
+        operations[0], (std::vector<QString>{ QStringLiteral("reglement_client.creer"), QStringLiteral("especes") }));
 }
 
 TEST_F(Client_, SansTauxRienNEstEcritEtLeMessageLeDit)
@@ -374,9 +374,8 @@ TEST_F(Client_, SansTauxRienNEstEcritEtLeMessageLeDit)
     ASSERT_NE(dialogue(), nullptr);
     taper(QStringLiteral("montantReglement"), QStringLiteral("1000"));
     cliquer(QStringLiteral("confirmer"));
-    EXPECT_TRUE(attendreQue([&] {
-        return navigateur().toast()->texte() == QStringLiteral("Aucun taux du jour : synchronisez d'abord.");
-    }));
+    EXPECT_TRUE(attendreQue(
+        [&] { return navigateur().toast()->texte() == QStringLiteral("Aucun taux du jour : synchronisez d'abord."); }));
     EXPECT_TRUE(brut(QStringLiteral("SELECT id FROM reglements_clients")).empty());
     EXPECT_TRUE(brut(QStringLiteral("SELECT id FROM operations")).empty());
     EXPECT_EQ(solde(), QStringLiteral("Doit 5 000 FC"));

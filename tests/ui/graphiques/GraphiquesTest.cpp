@@ -500,7 +500,8 @@ TEST_P(Ajuste, ReduitJusquAuPlancherPuisCoupe)
     EXPECT_EQ(libelle.minimumSizeHint().width(), 0) << "a long amount never widens its page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Ajuste,
+INSTANTIATE_TEST_SUITE_P(Cas,
+    Ajuste,
     ::testing::Values(CasAjuste{ "tientDeja", "12 500 FC", 20, false, false, false },
         CasAjuste{ "reduit", "1 234 567 890,00 FC", 14, true, false, false },
         CasAjuste{ "auPlancherPuisCoupe", "1 234 567 890 123 456,00 FC", 6, true, true, true }),

@@ -215,7 +215,8 @@ TEST(LibelleValeur, LaPonctuationDeChaqueLangue)
         { std::make_unique<LSw>(), "Reste dû: 500 FC" },
     };
     for (const auto &c : cas)
-        EXPECT_EQ(c.l->libelleValeur(QStringLiteral("Reste dû"), QStringLiteral("500 FC")), QString::fromUtf8(c.attendu))
+        EXPECT_EQ(
+            c.l->libelleValeur(QStringLiteral("Reste dû"), QStringLiteral("500 FC")), QString::fromUtf8(c.attendu))
             << c.l->nomLocale().toStdString();
 }
 
@@ -231,7 +232,8 @@ std::vector<TexteSource> textesDesSources(const QString &dossier)
 {
     static const QRegularExpression litteral(QStringLiteral(R"re(u"((?:[^"\\]|\\.)*)")re"));
     std::vector<TexteSource> textes;
-    QDirIterator it(dossier, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        dossier, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString chemin = it.next();
         QFile f(chemin);
@@ -246,7 +248,8 @@ std::vector<TexteSource> textesDesSources(const QString &dossier)
         std::vector<Groupe> groupes;
         for (auto m = litteral.globalMatch(source); m.hasNext();) {
             const auto trouve = m.next();
-            if (!groupes.empty() && source.mid(groupes.back().fin, trouve.capturedStart() - groupes.back().fin).trimmed().isEmpty()) {
+            if (!groupes.empty()
+                && source.mid(groupes.back().fin, trouve.capturedStart() - groupes.back().fin).trimmed().isEmpty()) {
                 groupes.back().fin = trouve.capturedEnd();
                 groupes.back().texte += trouve.captured(1);
             } else {
@@ -258,7 +261,8 @@ std::vector<TexteSource> textesDesSources(const QString &dossier)
         };
         for (std::size_t i = 0; i + 2 < groupes.size(); ++i) {
             if (virgule(groupes[i], groupes[i + 1]) && virgule(groupes[i + 1], groupes[i + 2]))
-                textes.push_back({ chemin, int(source.left(groupes[i].debut).count(u'\n')) + 1,
+                textes.push_back({ chemin,
+                    int(source.left(groupes[i].debut).count(u'\n')) + 1,
                     { groupes[i].texte, groupes[i + 1].texte, groupes[i + 2].texte } });
         }
     }
@@ -278,7 +282,8 @@ TEST(TextesSources, PonctuationDeLAnglaisEtDuSwahili)
             EXPECT_FALSE(t.langues.at(langue).contains(espaceFrancaise))
                 << t.fichier.toStdString() << ":" << t.ligne << " " << t.langues.at(langue).toStdString();
     }
-    QDirIterator it(sources + QStringLiteral("/ui"), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(
+        sources + QStringLiteral("/ui"), { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -19,14 +19,17 @@ protected:
     void preparer(bool avecTaux = true)
     {
         sessionOuverte({ { "devise_principale", "CDF" }, { "type", "production" } });
-        ecrireMeta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"A1","nom":"Atelier"},{"id":"A2","nom":"Dépôt"}])"));
+        ecrireMeta(
+            QStringLiteral("agences"), QStringLiteral(R"([{"id":"A1","nom":"Atelier"},{"id":"A2","nom":"Dépôt"}])"));
         ecrireMeta(QStringLiteral("agence_courante"), QStringLiteral("A1"));
         if (avecTaux)
-            ecrireMeta(QStringLiteral("taux"), QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})"));
+            ecrireMeta(
+                QStringLiteral("taux"), QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})"));
     }
     void attendreAgence()
     {
-        ASSERT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }));
+        ASSERT_TRUE(
+            attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeurOu(std::nullopt).has_value(); }));
     }
     void ecrireMeta(const QString &cle, const QString &valeur)
     {
@@ -42,7 +45,8 @@ protected:
                 .avec(&Article::uniteBase, unite)
                 .avec(&Article::actif, actif)));
     }
-    void conditionnement(const QString &id, const QString &articleId, const QString &nom, const QString &facteur, bool base = false)
+    void conditionnement(
+        const QString &id, const QString &articleId, const QString &nom, const QString &facteur, bool base = false)
     {
         attendre(this->base().inserer(this->base().conditionnements(),
             Changement<Conditionnement>()
@@ -102,7 +106,8 @@ protected:
             return lignes;
         for (QWidget *r : s->findChildren<QWidget *>(QStringLiteral("rangee"))) {
             auto *detail = r->findChild<QLabel *>(QStringLiteral("detail"));
-            lignes.push_back({ texte(r, QStringLiteral("libelle")), detail ? detail->text() : QString(),
+            lignes.push_back({ texte(r, QStringLiteral("libelle")),
+                detail ? detail->text() : QString(),
                 texte(r, QStringLiteral("valeur")) });
         }
         return lignes;
@@ -111,14 +116,20 @@ protected:
     // A bakery: bread counted in crates of 12 pieces, flour in 50 kg bags, sugar in kilos.
     void boulangerie()
     {
-        article(QStringLiteral("pain"), QStringLiteral("Pain"), QStringLiteral("produit_fini"), QStringLiteral("pièce"));
-        conditionnement(QStringLiteral("pain-piece"), QStringLiteral("pain"), QStringLiteral("Pièce"), QStringLiteral("1"), true);
-        conditionnement(QStringLiteral("pain-caisse"), QStringLiteral("pain"), QStringLiteral("Caisse"), QStringLiteral("12"));
+        article(
+            QStringLiteral("pain"), QStringLiteral("Pain"), QStringLiteral("produit_fini"), QStringLiteral("pièce"));
+        conditionnement(
+            QStringLiteral("pain-piece"), QStringLiteral("pain"), QStringLiteral("Pièce"), QStringLiteral("1"), true);
+        conditionnement(
+            QStringLiteral("pain-caisse"), QStringLiteral("pain"), QStringLiteral("Caisse"), QStringLiteral("12"));
         article(QStringLiteral("farine"), QStringLiteral("Farine"), QStringLiteral("matiere"), QStringLiteral("kg"));
-        conditionnement(QStringLiteral("farine-kg"), QStringLiteral("farine"), QStringLiteral("kg"), QStringLiteral("1"), true);
-        conditionnement(QStringLiteral("farine-sac"), QStringLiteral("farine"), QStringLiteral("Sac"), QStringLiteral("50"));
+        conditionnement(
+            QStringLiteral("farine-kg"), QStringLiteral("farine"), QStringLiteral("kg"), QStringLiteral("1"), true);
+        conditionnement(
+            QStringLiteral("farine-sac"), QStringLiteral("farine"), QStringLiteral("Sac"), QStringLiteral("50"));
         article(QStringLiteral("sucre"), QStringLiteral("Sucre"), QStringLiteral("matiere"), QStringLiteral("kg"));
-        conditionnement(QStringLiteral("sucre-kg"), QStringLiteral("sucre"), QStringLiteral("kg"), QStringLiteral("1"), true);
+        conditionnement(
+            QStringLiteral("sucre-kg"), QStringLiteral("sucre"), QStringLiteral("kg"), QStringLiteral("1"), true);
         solde(QStringLiteral("farine"), QStringLiteral("500"));
     }
 };

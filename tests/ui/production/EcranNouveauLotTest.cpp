@@ -48,7 +48,8 @@ protected:
         auto *ecran = qobject_cast<EcranNouveauLot *>(navigateur().pageCourante());
         // The list and the new batch.
         EXPECT_EQ(navigateur().profondeur(), 2);
-        EXPECT_TRUE(attendreQue([&] { return chercher(u"produitLot_pain"_qs) && chercher(u"produitLot_pain"_qs)->isVisible(); }));
+        EXPECT_TRUE(attendreQue(
+            [&] { return chercher(u"produitLot_pain"_qs) && chercher(u"produitLot_pain"_qs)->isVisible(); }));
         return ecran;
     }
     void choisir(EcranNouveauLot *ecran, const QString &produit)

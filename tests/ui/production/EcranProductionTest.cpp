@@ -66,7 +66,13 @@ TEST_F(EcranProduction_, ListeLesLotsDeLAgenceDuPlusRecentAuPlusAncienEtFiltrePa
 {
     ajouter({ "prevu", "A1", "prevision", 0, std::nullopt, std::nullopt, std::nullopt, R"({"unite":"Caisse"})" });
     ajouter({ "encours", "A1", "en_cours", 10, QStringLiteral("L-0007"), std::nullopt, std::nullopt, "{}" });
-    ajouter({ "clos", "A1", "cloture", 20, QStringLiteral("L-0008"), qint64(18250), QStringLiteral("120"),
+    ajouter({ "clos",
+        "A1",
+        "cloture",
+        20,
+        QStringLiteral("L-0008"),
+        qint64(18250),
+        QStringLiteral("120"),
         R"({"unite":"Caisse","unite_obtenue":"Pièce"})" });
     ajouter({ "bizarre", "A1", "suspendu", 5, std::nullopt, std::nullopt, std::nullopt, "{}" });
     ajouter({ "ailleurs", "A2", "prevision", 30, std::nullopt, std::nullopt, std::nullopt, "{}" });
@@ -127,11 +133,19 @@ TEST_F(EcranProduction_, SuitLesEcrituresEtOuvreLaFicheDuLotTouche)
 // product name, a long amount and a long quantity.
 TEST_F(EcranProduction_, LesCartesEtLesFiltresTiennentDansLaLargeurDuTelephone)
 {
-    article(u"long"_qs, u"Pain de mie complet aux céréales et graines de tournesol"_qs, u"produit_fini"_qs, u"pièce"_qs);
+    article(
+        u"long"_qs, u"Pain de mie complet aux céréales et graines de tournesol"_qs, u"produit_fini"_qs, u"pièce"_qs);
     ajouter({ "court", "A1", "prevision", 0, std::nullopt, std::nullopt, std::nullopt, R"({"unite":"Caisse"})" });
-    ajouter({ "long", "A1", "cloture", 1, QStringLiteral("L-2025-000123"), qint64(987654321000), QStringLiteral("1250.5"),
+    ajouter({ "long",
+        "A1",
+        "cloture",
+        1,
+        QStringLiteral("L-2025-000123"),
+        qint64(987654321000),
+        QStringLiteral("1250.5"),
         R"({"unite":"Caisse","unite_obtenue":"Sachet familial"})" });
-    attendre(base().mettreAJour(base().lots(), Changement<Lot>().avec(&Lot::produitId, u"long"_qs),
+    attendre(base().mettreAJour(base().lots(),
+        Changement<Lot>().avec(&Lot::produitId, u"long"_qs),
         base().lots().col(&Lot::id).egal(u"long"_qs)));
     auto *ecran = ouvrir();
     ASSERT_TRUE(attendreQue([&] { return ecran->lotsAffiches().size() == 2; }));

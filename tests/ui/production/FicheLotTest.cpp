@@ -1,5 +1,3 @@
-#include "ui/ecrans/production/EcranFicheLot.h"
-
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -12,12 +10,13 @@
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/DialogueCharge.h"
+#include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/FeuilleCloture.h"
 #include "ui/ecrans/production/FeuilleConsommation.h"
 #include "ui/ecrans/production/ListeCharges.h"
 #include "ui/ecrans/production/PastilleStatut.h"
-#include "ui/widgets/Bouton.h"
 #include "ui/widgets/BarreTitre.h"
+#include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/LibelleChamp.h"
@@ -115,7 +114,8 @@ TEST_F(FicheLot_, UnLotPrevuMontreSesChiffresSesSectionsEtSesDeuxActions)
     ASSERT_EQ(matieres.size(), 3u);
     EXPECT_EQ(matieres[0], (QStringList{ u"Farine"_qs, u"2 Sac"_qs, u"60 000 FC"_qs }));
     EXPECT_EQ(matieres[1], (QStringList{ u"Sucre"_qs, u"3 "_qs, u"4 500 FC"_qs }));
-    EXPECT_EQ(rangees("sectionChargesPrevues"), (std::vector<QStringList>{ { u"Braise"_qs, QString(), u"5 000 FC"_qs } }));
+    EXPECT_EQ(
+        rangees("sectionChargesPrevues"), (std::vector<QStringList>{ { u"Braise"_qs, QString(), u"5 000 FC"_qs } }));
     for (const char *vide : { "sectionConsommations", "sectionChargesDuLot", "sectionAchats" })
         EXPECT_FALSE(chercher(QString::fromLatin1(vide))) << vide;
     EXPECT_TRUE(chercher(u"noteLocale"_qs)->isVisible());
@@ -217,10 +217,11 @@ TEST_F(FicheLot_, LaVieDuLotSuitLesEcranesJusquALaCloture)
     ASSERT_TRUE(attendreQue([&] { return figure("figureQuantiteObtenue") == u"120 Pièce"_qs; }));
     EXPECT_EQ(figure("figureQuantiteVisee"), u"10 Caisse"_qs);
     EXPECT_EQ(figure("figureCoutTotal"), u"à la synchro"_qs);
-    EXPECT_EQ(rangees("sectionChargesDuLot"), (std::vector<QStringList>{ { u"Transport"_qs, QString(), u"2 500 FC"_qs } }));
+    EXPECT_EQ(
+        rangees("sectionChargesDuLot"), (std::vector<QStringList>{ { u"Transport"_qs, QString(), u"2 500 FC"_qs } }));
     EXPECT_TRUE(actions().isEmpty());
-    EXPECT_EQ(operations(),
-        (QStringList{ u"lot.creer"_qs, u"lot.demarrer"_qs, u"lot.consommer"_qs, u"lot.cloturer"_qs }));
+    EXPECT_EQ(
+        operations(), (QStringList{ u"lot.creer"_qs, u"lot.demarrer"_qs, u"lot.consommer"_qs, u"lot.cloturer"_qs }));
 }
 
 TEST_F(FicheLot_, UnDeuxiemeAppuiPendantUneEcritureNeFaitRien)
@@ -325,12 +326,11 @@ TEST_F(FicheLot_, LesChiffresDuServeurRemplacentLesAttentes)
     EXPECT_EQ(figure("figureCoutTotal"), u"91 000 FC"_qs);
     EXPECT_EQ(figure("figureCoutRevient"), u"758 FC / pièce"_qs);
     EXPECT_EQ(rangees("sectionConsommations"),
-        (std::vector<QStringList>{ { u"Farine"_qs,
-                                       u"2 Sac · "_qs
-                                           + QDateTime(QDate(2025, 3, 1), QTime(8, 30), Qt::UTC)
-                                                 .toLocalTime()
-                                                 .toString(u"dd/MM HH:mm"_qs),
-                                       u"60 000 FC"_qs },
+        (std::vector<QStringList>{
+            { u"Farine"_qs,
+                u"2 Sac · "_qs
+                    + QDateTime(QDate(2025, 3, 1), QTime(8, 30), Qt::UTC).toLocalTime().toString(u"dd/MM HH:mm"_qs),
+                u"60 000 FC"_qs },
             { u"Total"_qs, QString(), u"60 000 FC"_qs } }));
     EXPECT_EQ(rangees("sectionAchats"), (std::vector<QStringList>{ { u"A-12"_qs, u"Emballages"_qs, u"7 000 FC"_qs } }));
     EXPECT_FALSE(chercher(u"noteLocale"_qs));
@@ -372,13 +372,15 @@ TEST_F(FicheLotServeur, ApresLaSynchroLaFicheMontreLesLignesPrevuesLesConsommati
     attendre(e.consommerLot(id,
         { LigneConsommation{ q(D::articleFarine), q(D::farineSac50), *Decimal::lire(u"0.5"_qs) },
             LigneConsommation{ q(D::articleLevure), std::nullopt, Decimal(150) } }));
-    attendre(e.cloturerLot(id, { ChargeLot{ u"Transport"_qs, 2500, u"CDF"_qs } }, std::nullopt, std::nullopt, Decimal(2)));
+    attendre(
+        e.cloturerLot(id, { ChargeLot{ u"Transport"_qs, 2500, u"CDF"_qs } }, std::nullopt, std::nullopt, Decimal(2)));
     const BilanSync bilan = attendre(moteur.synchroniser());
     ASSERT_TRUE(bilan.complete()) << bilan.messageErreur().toStdString();
     ASSERT_EQ(bilan.envoyees(), 4);
 
     auto *fiche = montrer<EcranFicheLot>(id);
-    ASSERT_TRUE(attendreQue([&] { return fiche->lot() && fiche->lot()->etat == u"serveur"_qs && chercher(u"enteteLot"_qs); }));
+    ASSERT_TRUE(
+        attendreQue([&] { return fiche->lot() && fiche->lot()->etat == u"serveur"_qs && chercher(u"enteteLot"_qs); }));
     EXPECT_EQ(texte(fiche->barre(), u"titre"_qs), u"LOT-000001"_qs);
     EXPECT_EQ(figure("figureQuantiteVisee"), u"2 Panier de 10"_qs);
     EXPECT_EQ(figure("figureQuantiteObtenue"), u"2 Panier de 10"_qs);
@@ -389,7 +391,8 @@ TEST_F(FicheLotServeur, ApresLaSynchroLaFicheMontreLesLignesPrevuesLesConsommati
     EXPECT_EQ(rangees("sectionMatieresPrevues"),
         (std::vector<QStringList>{ { u"Farine de blé"_qs, u"1 Sac de 50 kg"_qs, u"30 000 FC"_qs },
             { u"Levure"_qs, u"200 g"_qs, u"2 000 FC"_qs } }));
-    EXPECT_EQ(rangees("sectionChargesPrevues"), (std::vector<QStringList>{ { u"Braise"_qs, QString(), u"5 000 FC"_qs } }));
+    EXPECT_EQ(
+        rangees("sectionChargesPrevues"), (std::vector<QStringList>{ { u"Braise"_qs, QString(), u"5 000 FC"_qs } }));
     const std::vector<QStringList> consommations = rangees("sectionConsommations");
     ASSERT_EQ(consommations.size(), 3u);
     EXPECT_EQ(consommations[0][0], u"Farine de blé"_qs);
@@ -399,7 +402,8 @@ TEST_F(FicheLotServeur, ApresLaSynchroLaFicheMontreLesLignesPrevuesLesConsommati
     EXPECT_TRUE(consommations[1][1].startsWith(u"150 g · "_qs)) << consommations[1][1].toStdString();
     EXPECT_EQ(consommations[1][2], u"1 500 FC"_qs);
     EXPECT_EQ(consommations[2], (QStringList{ u"Total"_qs, QString(), u"16 500 FC"_qs }));
-    EXPECT_EQ(rangees("sectionChargesDuLot"), (std::vector<QStringList>{ { u"Transport"_qs, QString(), u"2 500 FC"_qs } }));
+    EXPECT_EQ(
+        rangees("sectionChargesDuLot"), (std::vector<QStringList>{ { u"Transport"_qs, QString(), u"2 500 FC"_qs } }));
     EXPECT_FALSE(chercher(u"noteLocale"_qs));
 }
 

@@ -33,7 +33,8 @@ Paires champs(const ServeurLocal::RequeteRecue &requete)
 class Formulaire_ : public BancProduits
 {
 protected:
-    EcranFormulaireProduit *ouvrir(std::optional<ArticleCaisse> article, std::optional<std::vector<Category>> liste = {})
+    EcranFormulaireProduit *ouvrir(
+        std::optional<ArticleCaisse> article, std::optional<std::vector<Category>> liste = {})
     {
         std::vector<Category> categories = liste ? *liste : attendre(RequetesProduits(base()).categories());
         formulaire = montrer<EcranFormulaireProduit>(std::move(categories), std::move(article));
@@ -152,11 +153,12 @@ TEST_F(Formulaire_, CreationEnvoieLesChampsDansLOrdreAvecLesPrixEnUnitesMineures
     ASSERT_EQ(envois().size(), 2u);
     EXPECT_TRUE(messageMontre(QStringLiteral("Produit enregistré.")));
     // The synchronisation brought the new article and its units into the store.
-    const auto lignes = brut(QStringLiteral(
-        "SELECT c.nom, c.facteur, c.prix_vente, c.devise_prix FROM conditionnements c JOIN articles a "
-        "ON a.id = c.article_id WHERE a.nom = 'Jus de mangue' ORDER BY c.facteur"));
+    const auto lignes = brut(
+        QStringLiteral("SELECT c.nom, c.facteur, c.prix_vente, c.devise_prix FROM conditionnements c JOIN articles a "
+                       "ON a.id = c.article_id WHERE a.nom = 'Jus de mangue' ORDER BY c.facteur"));
     EXPECT_EQ(lignes,
-        (std::vector<std::vector<QString>>{ { QStringLiteral("Pack"), QStringLiteral("0.5"), QStringLiteral("NULL"), QStringLiteral("NULL") },
+        (std::vector<std::vector<QString>>{
+            { QStringLiteral("Pack"), QStringLiteral("0.5"), QStringLiteral("NULL"), QStringLiteral("NULL") },
             { QStringLiteral("bouteille"), QStringLiteral("1"), QStringLiteral("125050"), QStringLiteral("USD") },
             { QStringLiteral("Carton"), QStringLiteral("12"), QStringLiteral("3000"), QStringLiteral("USD") } }));
 }
@@ -201,18 +203,17 @@ TEST_P(Edition, EnvoieLesPrixSeulementAvecLeDroitEtSeulementChanges)
 
 INSTANTIATE_TEST_SUITE_P(Produit,
     Edition,
-    ::testing::Values(
-        CasEdition{ "prixIntouche",
-            ServeurLocal::Demo::articleSoda,
-            { QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") },
-            std::nullopt,
-            false,
-            true,
-            { { "nom", "Soda 33 cl" },
-                { "reference", "SOD-33" },
-                { "categorie_id", ServeurLocal::Demo::categorieBoissons },
-                { "seuil_alerte", "24" },
-                { "_method", "PUT" } } },
+    ::testing::Values(CasEdition{ "prixIntouche",
+                          ServeurLocal::Demo::articleSoda,
+                          { QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") },
+                          std::nullopt,
+                          false,
+                          true,
+                          { { "nom", "Soda 33 cl" },
+                              { "reference", "SOD-33" },
+                              { "categorie_id", ServeurLocal::Demo::categorieBoissons },
+                              { "seuil_alerte", "24" },
+                              { "_method", "PUT" } } },
         CasEdition{ "prixChange",
             ServeurLocal::Demo::articleSoda,
             { QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") },
@@ -340,8 +341,14 @@ TEST_F(Formulaire_, LaMoletteSurLaCategorieSansFocusNeLaChangePas)
     auto *categorie = trouver<QComboBox>(QStringLiteral("champ_categorie"));
     ASSERT_EQ(categorie->currentIndex(), 0);
     const QPointF ici = QRectF(categorie->rect()).center();
-    QWheelEvent roue(ici, categorie->mapToGlobal(ici), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent roue(ici,
+        categorie->mapToGlobal(ici),
+        QPoint(),
+        QPoint(0, -120),
+        Qt::NoButton,
+        Qt::NoModifier,
+        Qt::NoScrollPhase,
+        false);
     QSpontaneKeyEvent::setSpontaneous(&roue);
     qApp->notify(categorie, &roue);
     EXPECT_EQ(categorie->currentIndex(), 0);
@@ -416,12 +423,12 @@ TEST_F(Formulaire_, UnFichierQuiNEstPasUneImageEstRefuseAvecUnMessage)
     ASSERT_TRUE(formulaire->prendrePhoto(valide));
     const QByteArray avant = formulaire->photo();
     for (const QString &chemin : { dossier.filePath(QStringLiteral("absente.jpg")), [&] {
-             const QString texte = dossier.filePath(QStringLiteral("notes.png"));
-             QFile f(texte);
-             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("pas une image");
-             return texte;
-         }() }) {
+                                      const QString texte = dossier.filePath(QStringLiteral("notes.png"));
+                                      QFile f(texte);
+                                      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                                      f.write("pas une image");
+                                      return texte;
+                                  }() }) {
         EXPECT_FALSE(formulaire->prendrePhoto(chemin)) << chemin.toStdString();
         EXPECT_EQ(erreur(), QStringLiteral("Ce fichier n'est pas une image lisible : choisissez une photo."));
         // The earlier pick stays.

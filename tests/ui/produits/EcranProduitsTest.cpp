@@ -11,9 +11,9 @@
 #include <QCoro/QCoroFuture>
 
 #include "BancProduits.h"
-#include "ui/ecrans/produits/DelegueProduit.h"
 #include "ui/ecrans/produits/EcranFicheProduit.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -25,8 +25,7 @@ protected:
     EcranProduits *ouvrir(int attendus)
     {
         ecran = montrer<EcranProduits>();
-        EXPECT_TRUE(attendreQue([&] { return int(ecran->articles().size()) == attendus; }))
-            << ecran->articles().size();
+        EXPECT_TRUE(attendreQue([&] { return int(ecran->articles().size()) == attendus; })) << ecran->articles().size();
         return ecran;
     }
     // The names of the cards, in the order shown.
@@ -55,10 +54,8 @@ protected:
             const QModelIndex index = modele->index(i, 0);
             if (index.data(DelegueProduit::RoleId).toString() == q(id)) {
                 ecran->liste()->scrollTo(index);
-                QTest::mouseClick(ecran->liste()->viewport(),
-                    Qt::LeftButton,
-                    {},
-                    ecran->liste()->visualRect(index).center());
+                QTest::mouseClick(
+                    ecran->liste()->viewport(), Qt::LeftButton, {}, ecran->liste()->visualRect(index).center());
                 return;
             }
         }
@@ -73,8 +70,8 @@ TEST_F(Produits_, ListeLesArticlesActifsParNomAvecPrixEtBadges)
     preparer();
     ouvrir(6);
     EXPECT_EQ(noms(),
-        (QStringList{ q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"),
-            q("Soda 33 cl") }));
+        (QStringList{
+            q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"), q("Soda 33 cl") }));
     EXPECT_EQ(trouver<QLabel>(QStringLiteral("titreProduits"))->text(), QStringLiteral("Produits"));
     EXPECT_EQ(champ(QStringLiteral("rechercheProduits"))->placeholderText(), QStringLiteral("Rechercher ou scanner"));
     EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 500 FC"));
@@ -136,8 +133,9 @@ TEST_F(Produits_, LesFiltresDeCategorieEtDeStatutSeCombinentSansRelecture)
         { "filtreStatut_suffisant", 1, { q("Soda 33 cl") } },
         // A second tap on the chosen chip clears the status filter.
         { "filtreStatut_suffisant", 1, { q("Soda 33 cl") } },
-        { nullptr, 0, { q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"),
-                          q("Soda 33 cl") } },
+        { nullptr,
+            0,
+            { q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"), q("Soda 33 cl") } },
     };
     for (const auto &c : cas) {
         if (c.puce)
@@ -163,7 +161,8 @@ TEST_F(Produits_, LaRechercheRelitParNomOuReferenceExacte)
         // The reference must be equal; its case counts.
         { "SOD-33", { q("Soda 33 cl") } },
         { "sod-3", {} },
-        { "", { q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"), q("Soda 33 cl") } },
+        { "",
+            { q("Farine de blé"), q("Levure"), q("Livraison"), q("Pain complet"), q("Riz parfumé"), q("Soda 33 cl") } },
     };
     for (const auto &c : cas) {
         champ(QStringLiteral("rechercheProduits"))->clear();
@@ -241,7 +240,8 @@ TEST_F(Produits_, LeRetourDeLaFicheRelitLaListe)
     attendre(fournisseurs().moteurProvider().synchroniser());
     EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 500 FC"));
     navigateur().retour();
-    EXPECT_TRUE(attendreQue([&] { return carte(D::articleSoda, DelegueProduit::RolePrix).toString() == q("1 700 FC"); }));
+    EXPECT_TRUE(
+        attendreQue([&] { return carte(D::articleSoda, DelegueProduit::RolePrix).toString() == q("1 700 FC"); }));
 }
 
 TEST_F(Produits_, LeFormulaireDeCreationNeRelitQuApresUnEnregistrement)
@@ -283,8 +283,8 @@ TEST_P(ProduitsEtroits, LesCartesEtLeBoutonTiennentDansLaLargeur)
     QCoreApplication::processEvents();
     QWidget *bouton = trouver(QStringLiteral("ajouterProduit"));
     EXPECT_TRUE(ecran->rect().contains(QRect(bouton->mapTo(ecran, QPoint(0, 0)), bouton->size())));
-    EXPECT_LE(ecran->liste()->visualRect(ecran->liste()->model()->index(0, 0)).right(),
-        ecran->liste()->viewport()->width());
+    EXPECT_LE(
+        ecran->liste()->visualRect(ecran->liste()->model()->index(0, 0)).right(), ecran->liste()->viewport()->width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, ProduitsEtroits, ::testing::Values("fr", "sw"));

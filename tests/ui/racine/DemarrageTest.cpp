@@ -13,8 +13,8 @@
 #include "app.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
+#include "ui/racine/OrvaneStockApp.h"
 
 using namespace std::chrono_literals;
 
@@ -85,8 +85,8 @@ protected:
 
     Application &demarrer(bool muet)
     {
-        m_application = std::make_unique<Application>(
-            std::make_unique<CoffreDuTest>(m_memoire, muet ? m_retenue : nullptr), 50ms);
+        m_application =
+            std::make_unique<Application>(std::make_unique<CoffreDuTest>(m_memoire, muet ? m_retenue : nullptr), 50ms);
         m_prete = std::make_unique<QSignalSpy>(m_application.get(), &Application::racinePrete);
         m_application->resize(800, 600);
         m_application->demarrer();

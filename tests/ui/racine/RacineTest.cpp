@@ -19,9 +19,9 @@
 #include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
 #include "ui/Navigateur.h"
-#include "ui/OrvaneStockApp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/racine/OrvaneStockApp.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BandeauAnalyse.h"
 
@@ -35,6 +35,10 @@ struct Banc : BancEcran {
     int synchros = 0;
     std::exception_ptr erreurSynchro;
     bool fermerALaSynchro = false;
+    // Deleted by each synchronisation when set: the screen that asked is gone by the time the run ends.
+    std::unique_ptr<QObject> partALaSynchro;
+    int actualisations = 0;
+    bool domaineChange = false;
     // What the first synchronisation brings into the company map, when set.
     std::optional<nlohmann::ordered_json> entrepriseSynchronisee;
 
@@ -45,20 +49,29 @@ struct Banc : BancEcran {
         attendre(session().charger());
         surcharges().phaseDepart = depart ? *depart : attendre(phaseDeDepart(session()));
         connectiviteInitiale(std::nullopt);
-        surcharges().synchroniser = [this]() -> QCoro::Task<ControleurApp::FinSynchro> {
+        surcharges().synchroniser = [this]() -> QCoro::Task<BilanSync> {
             return synchroniser(this);
+        };
+        surcharges().actualiserDomaine = [this]() -> QCoro::Task<bool> {
+            return actualiser(this);
         };
         (void)fournisseurs();
     }
 
-    static QCoro::Task<ControleurApp::FinSynchro> synchroniser(Banc *banc)
+    static QCoro::Task<bool> actualiser(Banc *banc)
+    {
+        ++banc->actualisations;
+        co_return banc->domaineChange;
+    }
+    static QCoro::Task<BilanSync> synchroniser(Banc *banc)
     {
         ++banc->synchros;
+        banc->partALaSynchro.reset();
         if (banc->fermerALaSynchro)
             co_await banc->session().fermer();
         if (banc->entrepriseSynchronisee)
             co_await banc->session().mettreAJourEntreprise(*banc->entrepriseSynchronisee);
-        co_return ControleurApp::FinSynchro{ banc->erreurSynchro };
+        co_return BilanSync(0, 0, 0, banc->erreurSynchro);
     }
 
     ControleurApp &controleur()
@@ -267,6 +280,55 @@ TEST(Controleur, ApresSynchroNAgitQueSurUneSessionFermee)
     banc.controleur().apresSynchro(BilanSync(0, 0, 0, std::make_exception_ptr(AppareilRevoque())));
     EXPECT_EQ(banc.fournisseurs().motifDeconnexionProvider().valeur(), AppareilRevoque().message());
 }
+
+// A synchronisation a screen asks for: its result reaches the phase machine, except when it was asked for by a screen
+// that is gone by then; only such a tied run (the home screen's) refreshes the domain after a network failure.
+struct CasSynchro {
+    const char *nom;
+    enum Demandeur { aucun, present, parti } demandeur;
+    bool revoque; // the run closes the session (a revoked device), else it fails on the network
+    int synchros;
+    int actualisations;
+    Phase phase;
+};
+
+class SynchroDemandee : public ::testing::TestWithParam<CasSynchro>
+{
+};
+
+TEST_P(SynchroDemandee, RemetLeResultatALaMachineDesPhases)
+{
+    const CasSynchro &cas = GetParam();
+    Banc banc(ouverte(true), Phase::pret);
+    banc.fermerALaSynchro = cas.revoque;
+    banc.erreurSynchro =
+        cas.revoque ? std::make_exception_ptr(AppareilRevoque()) : std::make_exception_ptr(ErreurReseau());
+    banc.domaineChange = true;
+    QObject present;
+    QPointer<QObject> demandeur;
+    if (cas.demandeur == CasSynchro::present)
+        demandeur = &present;
+    if (cas.demandeur == CasSynchro::parti) {
+        banc.partALaSynchro = std::make_unique<QObject>();
+        demandeur = banc.partALaSynchro.get();
+    }
+    const BilanSync bilan = ::attendre(banc.controleur().synchroniser(demandeur));
+    EXPECT_EQ(bilan.erreur(), banc.erreurSynchro);
+    EXPECT_EQ(banc.synchros, cas.synchros);
+    EXPECT_EQ(banc.actualisations, cas.actualisations);
+    EXPECT_EQ(banc.controleur().phase(), cas.phase);
+    EXPECT_EQ(banc.fournisseurs().motifDeconnexionProvider().valeur(),
+        cas.phase == Phase::connexion ? std::optional<QString>(AppareilRevoque().message()) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    SynchroDemandee,
+    ::testing::Values(CasSynchro{ "actionQuiFermeLaSession", CasSynchro::aucun, true, 1, 0, Phase::connexion },
+        CasSynchro{ "ecranPartiAvantLaFin", CasSynchro::parti, true, 1, 0, Phase::pret },
+        CasSynchro{ "actionSansReseau", CasSynchro::aucun, false, 1, 0, Phase::pret },
+        CasSynchro{ "accueilSansReseauApresChangementDeDomaine", CasSynchro::present, false, 2, 1, Phase::pret },
+        CasSynchro{ "accueilPartiSansReseau", CasSynchro::parti, false, 1, 0, Phase::pret }),
+    [](const auto &info) { return std::string(info.param.nom); });
 
 TEST(Controleur, DeconnecterFermeLaSessionPuisConnexion)
 {

@@ -1,6 +1,7 @@
 #include "ui/ecrans/statistiques/EcranStatistiques.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -185,8 +186,14 @@ TEST_P(Evolutions, TexteEtCouleurContreLAnneePrecedente)
 {
     ouvrir();
     repondre(Json{ { "par_mois",
-        { { { "annee", 2022 }, { "mois", 3 }, { "chiffre_affaires", GetParam().precedent }, { "marge", GetParam().precedent } },
-            { { "annee", 2024 }, { "mois", 3 }, { "chiffre_affaires", GetParam().courant }, { "marge", nullptr } } } } });
+        { { { "annee", 2022 },
+              { "mois", 3 },
+              { "chiffre_affaires", GetParam().precedent },
+              { "marge", GetParam().precedent } },
+            { { "annee", 2024 },
+                { "mois", 3 },
+                { "chiffre_affaires", GetParam().courant },
+                { "marge", nullptr } } } } });
     touche("annee_2022");
     attendreFin(2);
     EXPECT_EQ(texteDe("chiffreVentes", "evolution"), GetParam().texte);
@@ -210,7 +217,9 @@ TEST_F(Statistiques_, UneSeuleAnneeSansEvolutionNiBenefice)
 {
     ouvrir();
     repondre(Json{ { "par_mois", { { { "annee", 2024 }, { "mois", 3 }, { "chiffre_affaires", 1500 } } } },
-        { "par_categorie", { { { "categorie", "Boissons" }, { "chiffre_affaires", 900 } }, { { "categorie", "Pain" }, { "chiffre_affaires", 300 } } } },
+        { "par_categorie",
+            { { { "categorie", "Boissons" }, { "chiffre_affaires", 900 } },
+                { { "categorie", "Pain" }, { "chiffre_affaires", 300 } } } },
         { "meilleurs",
             { { { "article", "Savon" }, { "quantite", "2.50" }, { "chiffre_affaires", 900 } },
                 { { "quantite", 3 }, { "chiffre_affaires", 300 } } } } });
@@ -264,7 +273,8 @@ TEST_F(Statistiques_, ErreursAuDessusDesDerniersChiffres)
     attendreFin(2);
     serveur().scripter("GET", "statistiques", Reponse::coupure(2));
     touche("mois_3");
-    EXPECT_TRUE(attendreQue([&] { return trouver<QLabel>(u"erreur"_s)->text() == u"Internet est nécessaire pour cet écran."_s; }, 15000));
+    EXPECT_TRUE(attendreQue(
+        [&] { return trouver<QLabel>(u"erreur"_s)->text() == u"Internet est nécessaire pour cet écran."_s; }, 15000));
     EXPECT_EQ(texteDe("chiffreVentes", "valeur"), u"1 500 FC"_s);
     serveur().scripter("GET", "statistiques", Reponse::erreur(422, Json{ { "message", "Période invalide." } }));
     touche("mois_3");
@@ -324,8 +334,10 @@ TEST_F(Statistiques_, LaReponseEtLErreurPerimeesSontIgnorees)
         EXPECT_TRUE(attendreQue([&] { return requetes().size() == avant + 2; }, 15000));
         EXPECT_TRUE(attendreQue([&] { return texteDe("chiffreStock", "valeur") == u"222 FC"_s; }, 15000));
         EXPECT_FALSE(ecran->chargement());
+        const int finies = transport().terminees("GET", u"statistiques"_s);
         retenue->liberer();
-        laisserTourner(300);
+        // The held exchange ends: its answer has been handled (and dropped) in the same turn.
+        ASSERT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == finies + 1; }, 15000));
         EXPECT_EQ(texteDe("chiffreStock", "valeur"), u"222 FC"_s);
         EXPECT_FALSE(trouver(u"erreur"_s)->isVisibleTo(ecran));
         EXPECT_EQ(ecran->moisDu(), 6);
@@ -351,7 +363,7 @@ TEST_F(Statistiques_, ProgressionJusquALaFinDuDernierChargement)
     touche("mois_4");
     ASSERT_TRUE(attendreQue([&] { return seconde->arrivee(); }, 15000));
     premiere->liberer();
-    laisserTourner(300);
+    ASSERT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == 1; }, 15000));
     EXPECT_TRUE(ecran->chargement());
     EXPECT_TRUE(trouver(u"chargement"_s)->isVisibleTo(ecran));
     EXPECT_FALSE(ecran->donnees().has_value());
@@ -368,10 +380,14 @@ TEST_F(Statistiques_, FermeePendantLeChargement)
     sessionOuverte(Json::object());
     ecran = montrer<EcranStatistiques>();
     ASSERT_TRUE(attendreQue([&] { return retenue->arrivee(); }, 15000));
+    const QPointer<EcranStatistiques> ouvert(ecran);
     fermerFenetre();
     retenue->liberer();
-    laisserTourner(300);
-    SUCCEED();
+    // The answer reaches a load whose screen is gone: it is handled without touching it (the sanitizers would
+    // stop on a write into the destroyed screen).
+    EXPECT_TRUE(attendreQue([&] { return transport().terminees("GET", u"statistiques"_s) == 1; }, 15000));
+    EXPECT_EQ(transport().enCours(), 0);
+    EXPECT_TRUE(ouvert.isNull());
 }
 
 } // namespace

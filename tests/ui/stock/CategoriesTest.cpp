@@ -1,5 +1,3 @@
-#include "ui/ecrans/categories/EcranCategories.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +8,7 @@
 #include "BancEcran.h"
 #include "donnees/sync/MoteurSync.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/categories/EcranCategories.h"
 
 namespace
 {

@@ -1,5 +1,3 @@
-#include "ui/ecrans/mouvements/EcranMouvements.h"
-
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -13,8 +11,9 @@
 #include "l10n/L.h"
 #include "plateforme/gui/PartageFactice.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/mouvements/EcranMouvements.h"
+#include "ui/ecrans/mouvements/LibelleTypeMouvement.h"
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Puce.h"
 
@@ -22,44 +21,6 @@ namespace
 {
 
 using Json = nlohmann::ordered_json;
-
-struct CasPeriode {
-    const char *periode;
-    std::optional<IntervalleJours> plage;
-    std::optional<IntervalleJours> attendu;
-};
-
-TEST(IntervalleMouvements, ChaquePeriodeDonneSesJoursDepuisAujourdhui)
-{
-    const QDate aujourdhui(2024, 3, 5);
-    const IntervalleJours plage{ QDate(2024, 1, 10), QDate(2024, 2, 2) };
-    const CasPeriode cas[] = {
-        { "jour", std::nullopt, IntervalleJours{ aujourdhui, aujourdhui } },
-        { "7j", std::nullopt, IntervalleJours{ QDate(2024, 2, 28), aujourdhui } },
-        { "mois", std::nullopt, IntervalleJours{ QDate(2024, 3, 1), aujourdhui } },
-        { "autre", plage, plage },
-        { "autre", std::nullopt, std::nullopt },
-        { "tout", plage, std::nullopt },
-        { "inconnu", plage, std::nullopt },
-    };
-    for (const CasPeriode &c : cas) {
-        SCOPED_TRACE(c.periode);
-        EXPECT_EQ(intervalleMouvements(QString::fromLatin1(c.periode), aujourdhui, c.plage), c.attendu);
-    }
-    // Across the end of a year and of a leap February.
-    EXPECT_EQ(intervalleMouvements(u"7j"_qs, QDate(2024, 1, 3), std::nullopt)->du, QDate(2023, 12, 28));
-    EXPECT_EQ(intervalleMouvements(u"7j"_qs, QDate(2024, 3, 2), std::nullopt)->du, QDate(2024, 2, 25));
-}
-
-TEST(NomFichierMouvements, NommeLExportDapresLaPeriodeEtLeFormat)
-{
-    const IntervalleJours mars{ QDate(2024, 3, 1), QDate(2024, 3, 7) };
-    EXPECT_EQ(nomFichierMouvements(mars, u"pdf"_qs), u"mouvements-2024-03-01-2024-03-07.pdf"_qs);
-    EXPECT_EQ(nomFichierMouvements(std::nullopt, u"pdf"_qs), u"mouvements.pdf"_qs);
-    EXPECT_EQ(nomFichierMouvements(std::nullopt, u"xlsx"_qs), u"mouvements.xlsx"_qs);
-    EXPECT_EQ(mimeMouvements(u"pdf"_qs), u"application/pdf"_qs);
-    EXPECT_EQ(mimeMouvements(u"xlsx"_qs), u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"_qs);
-}
 
 TEST(LibelleTypeMouvement, DonneLeLibelleDuTypeOuLeCodeLuiMeme)
 {
@@ -98,8 +59,8 @@ QStringList affichage(const ModeleMouvements &modele)
         if (index.data(ModeleMouvements::RoleEntete).toBool())
             lignes.append(u"# "_qs + index.data().toString());
         else
-            lignes.append(index.data().toString() + u" | "_qs + index.data(ModeleMouvements::RoleType).toString() + u" | "_qs
-                + index.data(ModeleMouvements::RoleQuantite).toString() + u" | "_qs
+            lignes.append(index.data().toString() + u" | "_qs + index.data(ModeleMouvements::RoleType).toString()
+                + u" | "_qs + index.data(ModeleMouvements::RoleQuantite).toString() + u" | "_qs
                 + index.data(ModeleMouvements::RoleHeure).toString());
     }
     return lignes;
@@ -145,7 +106,8 @@ Json page(const std::vector<Json> &lignes, bool encore, std::optional<std::pair<
     Json data = Json::array();
     for (const Json &l : lignes)
         data.push_back(l);
-    Json reponse{ { "data", data }, { "next_page_url", encore ? Json("http://x/api/v1/mouvements?page=2") : Json(nullptr) } };
+    Json reponse{ { "data", data },
+        { "next_page_url", encore ? Json("http://x/api/v1/mouvements?page=2") : Json(nullptr) } };
     reponse["totaux"] = totaux ? Json{ { "entrees", totaux->first }, { "sorties", totaux->second } } : Json("aucun");
     return reponse;
 }
@@ -251,7 +213,8 @@ TEST_F(Mouvements_, SeptJoursAuPassageALHeureDEte)
     else
         qputenv("TZ", ancien);
     tzset();
-    EXPECT_EQ(recus, (Parametres{ { "type", "tous" }, { "page", "1" }, { "du", "2024-03-27" }, { "au", "2024-04-02" } }));
+    EXPECT_EQ(
+        recus, (Parametres{ { "type", "tous" }, { "page", "1" }, { "du", "2024-03-27" }, { "au", "2024-04-02" } }));
 }
 
 TEST_F(Mouvements_, VoirPlusDemandeLaPageSuivanteEtGardeLesTotauxDeLaPremiere)
@@ -393,7 +356,8 @@ TEST_P(ExportMouvements, EcritLeFichierDuServeurEtLeDonneAuPartage)
 
 INSTANTIATE_TEST_SUITE_P(Mouvements,
     ExportMouvements,
-    ::testing::Values(CasExport{ "pdfDuMois", std::nullopt, "export_pdf", "mouvements-2024-03-01-2024-03-05.pdf", "application/pdf" },
+    ::testing::Values(
+        CasExport{ "pdfDuMois", std::nullopt, "export_pdf", "mouvements-2024-03-01-2024-03-05.pdf", "application/pdf" },
         CasExport{ "tableurDeToutLHistorique",
             ServeurLocal::Demo::articleRiz,
             "export_xlsx",
@@ -444,7 +408,8 @@ TEST_F(Mouvements_, UnPartageQuiEchoueLeDitDansLaLangueDeLEcran)
 
 TEST_F(Mouvements_, UnRefusDeLExportMontreLeMessageDuServeurSansPartager)
 {
-    serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::erreur(500, { { "message", "Export indisponible." } }));
+    serveur().scripter(
+        "GET", "mouvements/export", ServeurLocal::Reponse::erreur(500, { { "message", "Export indisponible." } }));
     serveur().scripter("GET", "mouvements/export", ServeurLocal::Reponse::html(503, "<html>panne</html>"));
     auto *ecran = ouvrir();
     cliquer(u"export_xlsx"_qs);

@@ -1,8 +1,3 @@
-#include "ui/ecrans/production/PastilleStatut.h"
-#include "ui/ecrans/production/StatutLot.h"
-#include "ui/ecrans/produits/LibelleStatut.h"
-#include "ui/ecrans/produits/Vignette.h"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,7 +6,11 @@
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/LotsTable.h"
 #include "l10n/L.h"
+#include "ui/ecrans/production/PastilleStatut.h"
+#include "ui/ecrans/production/StatutLot.h"
+#include "ui/widgets/LibelleStatut.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -43,19 +42,27 @@ const QString marchandise = QStringLiteral("marchandise");
 INSTANTIATE_TEST_SUITE_P(Statuts,
     StatutStock_,
     ::testing::Values(
-        CasStatut{ "serviceSansStatut", QStringLiteral("service"), QStringLiteral("5"), QStringLiteral("0"), std::nullopt },
+        CasStatut{
+            "serviceSansStatut", QStringLiteral("service"), QStringLiteral("5"), QStringLiteral("0"), std::nullopt },
         CasStatut{ "serviceSansSolde", QStringLiteral("service"), std::nullopt, std::nullopt, std::nullopt },
         CasStatut{ "sansSoldeRupture", marchandise, QStringLiteral("5"), std::nullopt, StatutStock::rupture },
         CasStatut{ "soldeIlisibleRupture", marchandise, std::nullopt, QStringLiteral("abc"), StatutStock::rupture },
         CasStatut{ "zeroRupture", marchandise, QStringLiteral("5"), QStringLiteral("0"), StatutStock::rupture },
         CasStatut{ "negatifRupture", marchandise, QStringLiteral("-10"), QStringLiteral("-1"), StatutStock::rupture },
         CasStatut{ "sousLeSeuilFaible", marchandise, QStringLiteral("5"), QStringLiteral("4.99"), StatutStock::faible },
-        CasStatut{ "cinqSurSeuilCinqFaible", marchandise, QStringLiteral("5"), QStringLiteral("5"), StatutStock::faible },
-        CasStatut{ "auSeuilDecimalFaible", marchandise, QStringLiteral("5.00"), QStringLiteral("5"), StatutStock::faible },
-        CasStatut{ "auDessusSuffisant", marchandise, QStringLiteral("5"), QStringLiteral("5.01"), StatutStock::suffisant },
+        CasStatut{
+            "cinqSurSeuilCinqFaible", marchandise, QStringLiteral("5"), QStringLiteral("5"), StatutStock::faible },
+        CasStatut{
+            "auSeuilDecimalFaible", marchandise, QStringLiteral("5.00"), QStringLiteral("5"), StatutStock::faible },
+        CasStatut{
+            "auDessusSuffisant", marchandise, QStringLiteral("5"), QStringLiteral("5.01"), StatutStock::suffisant },
         CasStatut{ "sansSeuilSuffisant", marchandise, std::nullopt, QStringLiteral("0.5"), StatutStock::suffisant },
         CasStatut{ "seuilVideSuffisant", marchandise, QString(), QStringLiteral("1"), StatutStock::suffisant },
-        CasStatut{ "seuilIlisibleSuffisant", marchandise, QStringLiteral("cinq"), QStringLiteral("1"), StatutStock::suffisant }),
+        CasStatut{ "seuilIlisibleSuffisant",
+            marchandise,
+            QStringLiteral("cinq"),
+            QStringLiteral("1"),
+            StatutStock::suffisant }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 // Labels and colours in the three languages.
@@ -156,9 +163,9 @@ TEST(DetailsDe, DesDetailsQuiNeSontPasUnObjetDonnentUnObjetVide)
 
 TEST(DetailsDe, UneCleDuMauvaisTypeSeLitCommeVide)
 {
-    const auto details = Production::detailsDe(lotAvecDetails(QStringLiteral(
-        R"({"unite":12,"consommations":{"a":1},"charges":[{"libelle":"Gaz"},"x",3,null],"totaux":[1],)"
-        R"("achats":"aucun","produit":{"unite_base":"kg"}})")));
+    const auto details = Production::detailsDe(lotAvecDetails(
+        QStringLiteral(R"({"unite":12,"consommations":{"a":1},"charges":[{"libelle":"Gaz"},"x",3,null],"totaux":[1],)"
+                       R"("achats":"aucun","produit":{"unite_base":"kg"}})")));
     EXPECT_EQ(Details::texte(details, "unite"), QString());
     EXPECT_TRUE(Details::liste(details, "consommations").empty());
     EXPECT_TRUE(Details::liste(details, "achats").empty());

@@ -1,5 +1,3 @@
-#include "ui/ecrans/stock/EcranStock.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +13,7 @@
 #include "ui/Toast.h"
 #include "ui/ecrans/stock/DelegueStock.h"
 #include "ui/ecrans/stock/DialogueAjustement.h"
+#include "ui/ecrans/stock/EcranStock.h"
 #include "ui/ecrans/stock/ModeleStock.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DelegueLigneListe.h"
@@ -23,7 +22,8 @@
 namespace
 {
 
-Article article(const QString &id, const QString &nom, std::optional<QString> seuil, const QString &nature = u"marchandise"_qs)
+Article article(
+    const QString &id, const QString &nom, std::optional<QString> seuil, const QString &nature = u"marchandise"_qs)
 {
     Article a{};
     a.id = id;
@@ -93,10 +93,10 @@ protected:
         ajouter(article(u"huile"_qs, u"Huile"_qs, std::nullopt), solde(a1, u"huile"_qs, u"-2"_qs));
         ajouter(article(u"ble"_qs, u"Blé"_qs, u""_qs), solde(a1, u"ble"_qs, u"0"_qs));
         ajouter(article(u"mais"_qs, u"Maïs"_qs, u"3"_qs), solde(a2, u"mais"_qs, u"1.250"_qs));
-        attendre(base().insererOuMettreAJour(base().alertes(),
-            Changement<Alerte>(Alerte{ u"e1"_qs, a2, u"inconnu"_qs, u"-2.50"_qs })));
-        attendre(base().insererOuMettreAJour(base().alertes(),
-            Changement<Alerte>(Alerte{ u"e2"_qs, a2, u"mais"_qs, u"3"_qs })));
+        attendre(base().insererOuMettreAJour(
+            base().alertes(), Changement<Alerte>(Alerte{ u"e1"_qs, a2, u"inconnu"_qs, u"-2.50"_qs })));
+        attendre(base().insererOuMettreAJour(
+            base().alertes(), Changement<Alerte>(Alerte{ u"e2"_qs, a2, u"mais"_qs, u"3"_qs })));
     }
     void ecrireMeta(const char *cle, const QString &valeur)
     {
@@ -226,7 +226,8 @@ TEST_F(Stock_, UneLongueListeNeCreeAucunWidgetParLigne)
     attendre(base().transaction([](Transaction &t) {
         for (int i = 0; i < 2000; ++i) {
             const QString id = u"art"_qs + QString::number(i);
-            t.insererOuMettreAJour(t.schema().articles(), Changement<Article>(article(id, u"Article "_qs + QString::number(i), u"10"_qs)));
+            t.insererOuMettreAJour(
+                t.schema().articles(), Changement<Article>(article(id, u"Article "_qs + QString::number(i), u"10"_qs)));
             t.insererOuMettreAJour(t.schema().soldes(), Changement<Solde>(solde(a1, id, QString::number(i % 20))));
         }
     }));
@@ -291,7 +292,8 @@ protected:
 TEST_F(Ajustement_, LeDialogueNommeLArticleEtOffreLesMotifsDansLOrdre)
 {
     ecran->liste()->scrollTo(ecran->modele()->index(rang(u"Riz parfumé"_qs)));
-    QTest::mouseClick(ecran->liste()->viewport(), Qt::LeftButton, {}, ecran->zoneBouton(rang(u"Riz parfumé"_qs)).center());
+    QTest::mouseClick(
+        ecran->liste()->viewport(), Qt::LeftButton, {}, ecran->zoneBouton(rang(u"Riz parfumé"_qs)).center());
     ASSERT_TRUE(attendreQue([&] { return chercher(u"dialogueAjustement"_qs) != nullptr; }));
     EXPECT_EQ(trouver(u"dialogueAjustement"_qs)->findChild<QLabel *>(u"titre"_qs)->text(), u"Ajuster — Riz parfumé"_qs);
     EXPECT_EQ(trouver<QLabel>(u"uniteAjustement"_qs)->text(), u"kg"_qs);
@@ -302,7 +304,8 @@ TEST_F(Ajustement_, LeDialogueNommeLArticleEtOffreLesMotifsDansLOrdre)
         libelles.append(motifs->itemText(i));
     }
     EXPECT_EQ(codes, (QStringList{ u"inventaire"_qs, u"casse"_qs, u"perte"_qs, u"peremption"_qs, u"correction"_qs }));
-    EXPECT_EQ(libelles, (QStringList{ u"Inventaire"_qs, u"Casse"_qs, u"Perte"_qs, u"Péremption"_qs, u"Correction"_qs }));
+    EXPECT_EQ(
+        libelles, (QStringList{ u"Inventaire"_qs, u"Casse"_qs, u"Perte"_qs, u"Péremption"_qs, u"Correction"_qs }));
     EXPECT_EQ(motifs->currentData().toString(), u"inventaire"_qs);
     cliquer(u"annuler"_qs);
     ASSERT_TRUE(attendreQue([&] { return !dialogueOuvert(); }));
@@ -351,9 +354,11 @@ TEST_P(QuantiteAjustement, EnvoieLeTexteDecimalPuisSynchronise)
             { "motif", cas.motif } }));
     // The new balance comes back through the synchronisation that follows.
     const QString attendu =
-        QString::fromStdString(serveur().stock(agence1.toStdString(), riz.toStdString())).replace(u'.', u',') + u" kg"_qs;
+        QString::fromStdString(serveur().stock(agence1.toStdString(), riz.toStdString())).replace(u'.', u',')
+        + u" kg"_qs;
     EXPECT_NE(attendu, u"75,5 kg"_qs);
-    EXPECT_TRUE(attendreQue([&] { return soldeDe(u"Riz parfumé"_qs) == attendu; })) << soldeDe(u"Riz parfumé"_qs).toStdString();
+    EXPECT_TRUE(attendreQue([&] { return soldeDe(u"Riz parfumé"_qs) == attendu; }))
+        << soldeDe(u"Riz parfumé"_qs).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock,
@@ -392,10 +397,9 @@ TEST_P(EchecAjustement, MontreLeMessageDeLErreurSansSynchroniser)
 
 INSTANTIATE_TEST_SUITE_P(Stock,
     EchecAjustement,
-    ::testing::Values(
-        CasEchec{ "refus",
-            ServeurLocal::Reponse::erreur(422, { { "message", "Stock verrouillé pour inventaire." } }),
-            "Stock verrouillé pour inventaire." },
+    ::testing::Values(CasEchec{ "refus",
+                          ServeurLocal::Reponse::erreur(422, { { "message", "Stock verrouillé pour inventaire." } }),
+                          "Stock verrouillé pour inventaire." },
         // The error's own sentence, not the screens' longer one.
         CasEchec{ "sansReponse", ServeurLocal::Reponse::coupure(2), "Pas de connexion au serveur." }),
     [](const auto &info) { return std::string(info.param.nom); });

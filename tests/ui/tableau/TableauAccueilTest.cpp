@@ -6,7 +6,6 @@
 
 #include "BancEcran.h"
 #include "FuseauHoraire.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -45,7 +44,7 @@ protected:
     }
     TableauAccueil *ouvrir()
     {
-        tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>([this] { ++versProduits; }));
+        tableau = montrer<TableauAccueil>(std::function<void()>([this] { ++versProduits; }));
         EXPECT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeur().has_value(); }));
         EXPECT_TRUE(attendreQue([&] { return tableau->cle().has_value() && tableau->cle()->first.has_value(); }));
         laisserTourner(50);
@@ -91,7 +90,9 @@ protected:
                         .avec(&VenteLigne::montant, montant));
         }));
     }
-    void article(const char *id, const char *nom, std::optional<const char *> quantite = std::nullopt,
+    void article(const char *id,
+        const char *nom,
+        std::optional<const char *> quantite = std::nullopt,
         std::optional<const char *> seuil = std::nullopt)
     {
         attendre(base().transaction([=](Transaction &t) {
@@ -148,7 +149,7 @@ protected:
 TEST_F(Tableau, SansAgenceChiffresVides)
 {
     sessionOuverte(Json{ { "devise_principale", "CDF" } });
-    tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
+    tableau = montrer<TableauAccueil>(std::function<void()>());
     EXPECT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeur().has_value(); }));
     EXPECT_TRUE(attendreQue([&] { return tableau->cle().has_value(); }));
     EXPECT_EQ(tableau->cle()->first, std::nullopt);
@@ -189,8 +190,9 @@ TEST_F(Tableau, CompteLesVentesRetenues)
     totalDevient(u"3 300 FC"_s);
     EXPECT_EQ(texte("ticketsJour"), u"3 tickets"_s);
     EXPECT_EQ(texte("ligneEntreprise"), u"Boutique Amani · Gombe"_s);
-    EXPECT_TRUE(attendreQue([&] { return barres() == QList<qint64>{ 0, 0, 0, 0, 0, 11000, 3300 }; }))
-        << barres().size();
+    EXPECT_TRUE(attendreQue([&] {
+        return barres() == QList<qint64>{ 0, 0, 0, 0, 0, 11000, 3300 };
+    })) << barres().size();
     ASSERT_TRUE(attendreQue([&] { return anneau().parts.size() == 1; }));
     EXPECT_EQ(anneau().parts.at(0).valeur, 14300);
     EXPECT_EQ(anneau().texteCentre, u"14 300 FC"_s);
@@ -226,11 +228,11 @@ TEST_P(Conversion, TotalEnDevisePrincipaleEtLigneSoit)
 
 INSTANTIATE_TEST_SUITE_P(Taux,
     Conversion,
-    ::testing::Values(
-        CasConversion{ "avecTaux", deuxDevises, tauxUsd, u"30 000 FC"_s, u"Soit 10,71 $"_s },
+    ::testing::Values(CasConversion{ "avecTaux", deuxDevises, tauxUsd, u"30 000 FC"_s, u"Soit 10,71 $"_s },
         // Without a rate the dollars are added as they are and no second line shows.
         CasConversion{ "sansTaux", deuxDevises, std::nullopt, u"3 000 FC"_s, u"<caché>"_s },
-        CasConversion{ "uneSeuleDevise", Json{ { "devise_principale", "CDF" } }, tauxUsd, u"30 000 FC"_s, u"<caché>"_s },
+        CasConversion{
+            "uneSeuleDevise", Json{ { "devise_principale", "CDF" } }, tauxUsd, u"30 000 FC"_s, u"<caché>"_s },
         CasConversion{ "sansDevisePrincipale", Json::object(), tauxUsd, u"30 000 FC"_s, u"<caché>"_s },
         // A code the formatter does not know: the total stays readable with its code, and the rate, which cannot
         // convert into it, leaves each amount as it is.
@@ -263,7 +265,8 @@ TEST_P(Langues, TextesComptes)
     for (int n = 0; n < 3; ++n) {
         if (n > 0)
             vendre(n == 1 ? "v1" : "v2", 100, le(5, 8 + n));
-        EXPECT_TRUE(attendreQue([&] { return texte("ticketsJour") == cas.tickets.at(n); })) << texte("ticketsJour").toStdString();
+        EXPECT_TRUE(attendreQue([&] { return texte("ticketsJour") == cas.tickets.at(n); }))
+            << texte("ticketsJour").toStdString();
         fournisseurs().enAttenteProvider().publier(n);
         EXPECT_EQ(trouver<LigneListe>(u"ligneSynchro"_s)->contenu().titre, cas.attente.at(n));
     }
@@ -276,12 +279,11 @@ TEST_P(Langues, TextesComptes)
 
 INSTANTIATE_TEST_SUITE_P(Textes,
     Langues,
-    ::testing::Values(
-        CasLangue{ "fr",
-            { u"Aucun ticket"_s, u"1 ticket"_s, u"2 tickets"_s },
-            { u"Tout est envoyé"_s, u"1 opération en attente"_s, u"2 opérations en attente"_s },
-            { u"Synchronisé"_s, u"2 à envoyer"_s },
-            u"Bonjour, Amina"_s },
+    ::testing::Values(CasLangue{ "fr",
+                          { u"Aucun ticket"_s, u"1 ticket"_s, u"2 tickets"_s },
+                          { u"Tout est envoyé"_s, u"1 opération en attente"_s, u"2 opérations en attente"_s },
+                          { u"Synchronisé"_s, u"2 à envoyer"_s },
+                          u"Bonjour, Amina"_s },
         CasLangue{ "en",
             { u"No receipts"_s, u"1 receipt"_s, u"2 receipts"_s },
             { u"Everything sent"_s, u"1 operation waiting"_s, u"2 operations waiting"_s },
@@ -298,7 +300,7 @@ TEST_F(Tableau, SalutationSansPremierMot)
 {
     sessionOuverte(Json::object());
     attendre(session().mettreAJourUtilisateur({ { "nom", " Amina" } }));
-    tableau = montrer<TableauAccueil>(servicesAccueil(fournisseurs()), std::function<void()>());
+    tableau = montrer<TableauAccueil>(std::function<void()>());
     EXPECT_EQ(texte("salutation"), u"Accueil"_s);
 }
 
@@ -323,7 +325,8 @@ TEST_F(Tableau, AlertesRangeesEtLimiteesASix)
     for (int i = 0; i < 7; ++i) {
         auto *ligne = chercher<LigneListe>(u"alerte_"_s + QString::number(i));
         if (ligne && ligne->isVisibleTo(tableau))
-            lignes.append(ligne->contenu().titre + u" | "_s + ligne->contenu().sousTitre + u" | "_s + ligne->contenu().fin);
+            lignes.append(
+                ligne->contenu().titre + u" | "_s + ligne->contenu().sousTitre + u" | "_s + ligne->contenu().fin);
     }
     EXPECT_EQ(lignes,
         (QStringList{ u"Huile | Rupture | -1,5 pièce"_s,
@@ -380,12 +383,11 @@ TEST_P(Anneau, QuatrePremiersPuisAutres)
 
 INSTANTIATE_TEST_SUITE_P(Produits,
     Anneau,
-    ::testing::Values(
-        CasAnneau{ "quatreSansAutres",
-            { 100, 500, 100, 100 },
-            { u"P1"_s, u"P0"_s, u"P2"_s, u"P3"_s },
-            { 500, 100, 100, 100 },
-            { 63, 13, 13, 13 } },
+    ::testing::Values(CasAnneau{ "quatreSansAutres",
+                          { 100, 500, 100, 100 },
+                          { u"P1"_s, u"P0"_s, u"P2"_s, u"P3"_s },
+                          { 500, 100, 100, 100 },
+                          { 63, 13, 13, 13 } },
         CasAnneau{ "cinqAvecAutres",
             { 400, 100, 100, 100, 100 },
             { u"P0"_s, u"P1"_s, u"P2"_s, u"P3"_s, u"Autres"_s },

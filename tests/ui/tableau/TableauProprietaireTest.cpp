@@ -1,12 +1,12 @@
-#include "ui/ecrans/tableau/EcranTableauProprietaire.h"
+#include "donnees/requetes/TableauProprietaire.h"
 
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
-#include "donnees/requetes/TableauProprietaire.h"
 #include "ui/Toast.h"
+#include "ui/ecrans/tableau/EcranTableauProprietaire.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Carte.h"
 
@@ -136,7 +136,8 @@ TEST_P(RefusProprietaire, GardeLaReponseStockee)
     sessionOuverte();
     stocker(deuxEntreprises);
     ouvrir();
-    EXPECT_TRUE(attendreQue([&] { return serveur().requetes("GET", "proprietaire/tableau-de-bord").size() >= 1; }, 15000));
+    EXPECT_TRUE(
+        attendreQue([&] { return serveur().requetes("GET", "proprietaire/tableau-de-bord").size() >= 1; }, 15000));
     EXPECT_TRUE(attendreQue([&] { return !ecran->occupe(); }, 15000));
     laisserTourner(100);
     EXPECT_EQ(cartes(), cartesAttendues);
@@ -166,7 +167,8 @@ TEST_F(Proprietaire, EntreesIncompletesSansCasser)
     ouvrir();
     EXPECT_TRUE(attendreQue([&] { return cartes().size() == 3; }));
     EXPECT_EQ(cartes(),
-        (QStringList{ u"— | — | — | — | — | 0"_s, u"Euro | — | — | — | — | 2"_s, u"Texte | — | 0 FC | 0 FC | 0 FC | 0"_s }));
+        (QStringList{
+            u"— | — | — | — | — | 0"_s, u"Euro | — | — | — | — | 2"_s, u"Texte | — | 0 FC | 0 FC | 0 FC | 0"_s }));
 }
 
 // Closed while the answer travels: nothing of the screen is touched, and the answer is still kept for next time.

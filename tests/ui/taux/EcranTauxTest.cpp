@@ -7,7 +7,6 @@
 
 #include "BancEcran.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/LibelleChamp.h"
@@ -25,7 +24,7 @@ const Json entrepriseDeuxDevises{ { "devise_principale", "CDF" }, { "devise_seco
 class EcranTaux_ : public TestEcran
 {
 protected:
-    EcranTaux * ouvrir(const std::optional<QString> &taux,
+    EcranTaux *ouvrir(const std::optional<QString> &taux,
         QSet<QString> droits = { QStringLiteral("gerer_taux") },
         const Json &entreprise = entrepriseDeuxDevises)
     {
@@ -34,8 +33,11 @@ protected:
             attendre(base().ecrireMeta(QStringLiteral("taux"), *taux));
         QStringList liste(droits.begin(), droits.end());
         attendre(base().ecrireMeta(QStringLiteral("droits"),
-            QStringLiteral("[") + (liste.isEmpty() ? QString() : QStringLiteral("\"") + liste.join(QStringLiteral("\",\"")) + QStringLiteral("\"")) + QStringLiteral("]")));
-        auto *ecran = montrer<EcranTaux>(servicesAccueil(fournisseurs()));
+            QStringLiteral("[")
+                + (liste.isEmpty() ? QString()
+                                   : QStringLiteral("\"") + liste.join(QStringLiteral("\",\"")) + QStringLiteral("\""))
+                + QStringLiteral("]")));
+        auto *ecran = montrer<EcranTaux>();
         attendreQue([&] {
             return fournisseurs().tauxLocalProvider().valeur().has_value()
                 && fournisseurs().connecteProvider().valeur().has_value()
@@ -84,7 +86,9 @@ class AffichageTaux : public EcranTaux_, public ::testing::WithParamInterface<Ca
 TEST_P(AffichageTaux, MontreLeTauxStockeEtLesDevisesDuChamp)
 {
     const CasAffichage &cas = GetParam();
-    ouvrir(cas.taux ? std::optional<QString>(QString::fromUtf8(*cas.taux)) : std::nullopt, { QStringLiteral("gerer_taux") }, cas.entreprise);
+    ouvrir(cas.taux ? std::optional<QString>(QString::fromUtf8(*cas.taux)) : std::nullopt,
+        { QStringLiteral("gerer_taux") },
+        cas.entreprise);
     EXPECT_TRUE(attendreQue([&] { return ligne() == cas.ligne; })) << ligne().toStdString();
     // Without a stored rate the field names the company's currencies.
     EXPECT_EQ(trouver<ChampTexte>(QStringLiteral("champ_nouveauTaux"))->libelle()->texte(), cas.libelle);
@@ -154,7 +158,8 @@ TEST_F(EcranTaux_, EnvoieLeTauxPuisSynchronise)
     avecServeurLocal();
     ouvrir(QStringLiteral(R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})"));
     envoyer(QStringLiteral(" 2800,50 "));
-    EXPECT_TRUE(attendreQue([&] { return ligne() == QStringLiteral("1 USD = 2800,5 CDF"); }, 15000)) << ligne().toStdString();
+    EXPECT_TRUE(attendreQue([&] { return ligne() == QStringLiteral("1 USD = 2800,5 CDF"); }, 15000))
+        << ligne().toStdString();
     const auto requete = serveur().derniere("POST", "taux");
     ASSERT_TRUE(requete);
     EXPECT_EQ(requete->json(), (Json{ { "devise_base", "USD" }, { "devise_cotee", "CDF" }, { "taux", "2800.5" } }));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EnvironnementTicket.h"
+#include "config.h"
 #include "donnees/base/ErreurBase.h"
 #include "ui/ticket/LivraisonsTicket.h"
 #include "ui/ticket/TicketDeVente.h"
@@ -148,6 +149,15 @@ TEST_F(TicketDeVente_, LeLienGardeLePlusEtLEsperluetteDuTicketEchappes)
     // Read back as a chat application would, the message is the receipt text unchanged.
     const auto [ticket, telephone] = attendre(ticketDeVente(base, session->entreprise(), QStringLiteral("v1")));
     EXPECT_EQ(QUrl::fromPercentEncoding(encode.mid(encode.indexOf("?text=") + 6)), ticket.texte());
+}
+
+TEST_F(TicketDeVente_, LeLienPartDeLAdresseDuReglage)
+{
+    attendre(envoyerWhatsApp(fournisseurs.get(), QStringLiteral("v1")));
+    ASSERT_EQ(ouvreurFactice->ouvertes().size(), 1);
+    const QString lien = QString::fromUtf8(ouvreurFactice->ouvertes().constFirst().toEncoded());
+    EXPECT_TRUE(lien.startsWith(Config::lienDiscussion() + QStringLiteral("243812345678?text=*Boutique%20Amani*")))
+        << lien.toStdString();
 }
 
 struct CasNomFichier {

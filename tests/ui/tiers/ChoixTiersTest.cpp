@@ -1,3 +1,5 @@
+#include "ui/tiers/ChoixTiers.h"
+
 #include <QLabel>
 #include <QListView>
 #include <QToolButton>
@@ -8,7 +10,6 @@
 #include "Geometrie.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/tiers/SaisieTiers.h"
 #include "ui/widgets/Bouton.h"
@@ -21,10 +22,16 @@ namespace
 QList<ElementTiers> clients()
 {
     return {
-        { QStringLiteral("c1"), QStringLiteral("Éclair Mabiala"), QStringLiteral("+243 812 345 678"),
-            QStringLiteral("À jour"), QColor(0x15803D) },
-        { QStringLiteral("c2"), QStringLiteral("Jean Kabila"), QStringLiteral("0998877665"),
-            QStringLiteral("Doit 5 000 FC"), QColor(0xB91C1C) },
+        { QStringLiteral("c1"),
+            QStringLiteral("Éclair Mabiala"),
+            QStringLiteral("+243 812 345 678"),
+            QStringLiteral("À jour"),
+            QColor(0x15803D) },
+        { QStringLiteral("c2"),
+            QStringLiteral("Jean Kabila"),
+            QStringLiteral("0998877665"),
+            QStringLiteral("Doit 5 000 FC"),
+            QColor(0xB91C1C) },
         { QStringLiteral("c3"), QStringLiteral("Marie Ngoy"), std::nullopt, std::nullopt, std::nullopt },
     };
 }
@@ -119,7 +126,11 @@ TEST_F(ChoixTiersTest, ShowsTheNoneRowSelectedTheHeadingAndEveryCustomerInOrder)
     EXPECT_EQ(champ(QStringLiteral("rechercheTiers"))->text(), QString());
     EXPECT_EQ(trouver<QToolButton>(QStringLiteral("fermer"))->toolTip(), QStringLiteral("Annuler"));
     EXPECT_TRUE(trouver(QStringLiteral("tiersNouveau"))->isVisible());
-    EXPECT_EQ(cles(), (QStringList{ QStringLiteral("tiersAucun"), QStringLiteral("tiers_c1"), QStringLiteral("tiers_c2"), QStringLiteral("tiers_c3") }));
+    EXPECT_EQ(cles(),
+        (QStringList{ QStringLiteral("tiersAucun"),
+            QStringLiteral("tiers_c1"),
+            QStringLiteral("tiers_c2"),
+            QStringLiteral("tiers_c3") }));
     EXPECT_EQ(entete(), QStringLiteral("Clients (3)"));
     const QModelIndex aucun = modele()->indexDe(QStringLiteral("tiersAucun"));
     EXPECT_EQ(aucun.data().toString(), QStringLiteral("Sans client"));
@@ -200,7 +211,9 @@ TEST_F(ChoixTiersTest, KeepsItsThreeResultsApart)
         { "the heading does nothing, then close",
             [](ChoixTiersTest &t) {
                 auto *liste = t.trouver<QListView>(QStringLiteral("listeTiers"));
-                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                QTest::mouseClick(liste->viewport(),
+                    Qt::LeftButton,
+                    {},
                     liste->visualRect(t.modele()->index(ModeleTiers::ligneEntete)).center());
                 EXPECT_FALSE(t.m_fini);
                 t.cliquer(QStringLiteral("fermer"));
@@ -233,7 +246,9 @@ TEST_F(ChoixTiersTest, CreatesACustomerOfflineAndGivesItsId)
     sessionOuverte();
     ParametresChoixTiers p = parametres();
     EcrituresLocales *ecritures = &fournisseurs().ecrituresProvider();
-    p.surNouveau = [ecritures](QWidget *feuille) { return creerClient(feuille, ecritures); };
+    p.surNouveau = [ecritures](QWidget *feuille) {
+        return creerClient(feuille, ecritures);
+    };
     ouvrir(std::move(p));
     taper(QStringLiteral("rechercheTiers"), QStringLiteral("awa"));
 
@@ -263,7 +278,8 @@ TEST_F(ChoixTiersTest, CreatesACustomerOfflineAndGivesItsId)
 
     const auto lignes = brut(QStringLiteral("SELECT id, nom, telephone, solde_du FROM clients"));
     ASSERT_EQ(lignes.size(), 1u);
-    EXPECT_EQ(lignes[0], (std::vector<QString>{ *id, QStringLiteral("Awa Diop"), QStringLiteral("+243 81 000"), QStringLiteral("0") }));
+    EXPECT_EQ(lignes[0],
+        (std::vector<QString>{ *id, QStringLiteral("Awa Diop"), QStringLiteral("+243 81 000"), QStringLiteral("0") }));
     const auto operations = brut(QStringLiteral("SELECT type, payload, statut FROM operations"));
     ASSERT_EQ(operations.size(), 1u);
     EXPECT_EQ(operations[0][0], QStringLiteral("client.creer"));
@@ -306,7 +322,6 @@ TEST_F(ChoixTiersTest, TheQuickFormRefusesABlankNameAndTrimsWhatItGives)
         ASSERT_TRUE(attendreQue([this] { return navigateur().superpositionsOuvertes() == 0; }));
     }
 }
-
 
 struct CasChoixEtroit {
     const char *langue;

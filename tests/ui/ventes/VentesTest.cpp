@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "ui/Toast.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
 #include "ui/ecrans/ventes/EcranVentes.h"
-#include "ui/ecrans/ventes/EtatVente.h"
-#include "ui/Toast.h"
 #include "ui/theme/CouleursStatut.h"
+#include "ui/widgets/EtatVente.h"
 
 namespace
 {
@@ -49,14 +49,21 @@ class Ventes_ : public TestEcran
 protected:
     void SetUp() override
     {
-        sessionOuverte(Json{ { "nom", "Boutique Amani" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
+        sessionOuverte(
+            Json{ { "nom", "Boutique Amani" }, { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
         attendre(base().ecrireMeta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"a1","nom":"Gombe"}])")));
         attendre(base().ecrireMeta(QStringLiteral("agence_courante"), QStringLiteral("a1")));
         // The bench's clock reads 5 March 2024, 10:00 local time.
         horloge().avancer(std::chrono::hours(1));
     }
-    void vente(const char *id, const char *numero, QDateTime venduLe, qint64 total, qint64 rendu = 0,
-        qint64 resteDu = 0, const char *statut = "validee", const char *etat = "locale")
+    void vente(const char *id,
+        const char *numero,
+        QDateTime venduLe,
+        qint64 total,
+        qint64 rendu = 0,
+        qint64 resteDu = 0,
+        const char *statut = "validee",
+        const char *etat = "locale")
     {
         attendre(base().inserer(base().ventes(),
             Changement<Vente>()
@@ -128,7 +135,9 @@ TEST_F(Ventes_, LesVentesDuJourLesPlusRecentesDAbordAvecLeurNombre)
     vente("v3", "V1-0003", QDateTime(QDate(2024, 3, 6), QTime(0, 0)), 3000);
     vente("v4", "V1-0004", QDateTime(QDate(2024, 3, 4), QTime(12, 0)), 4000, 0, 0, "annulee", "serveur");
     auto *ecran = montrer<EcranVentes>();
-    EXPECT_TRUE(attendreQue([&] { return numeros() == QStringList{ QStringLiteral("V1-0002"), QStringLiteral("V1-0001") }; }));
+    EXPECT_TRUE(attendreQue([&] {
+        return numeros() == QStringList{ QStringLiteral("V1-0002"), QStringLiteral("V1-0001") };
+    }));
     EXPECT_EQ(texte("jourEtNombre"), QStringLiteral("05/03/2024 · 2 tickets"));
 
     ecran->definirJour(QDate(2024, 3, 4));
@@ -169,7 +178,9 @@ TEST_F(Ventes_, LeCalendrierVaDe365JoursAvantADemain)
 
     // Cancelling leaves the day as it was.
     cliquer(QStringLiteral("choisirJour"));
-    ASSERT_TRUE(attendreQue([&] { return (calendrier = chercher<QCalendarWidget>(QStringLiteral("calendrier"))) && calendrier->isVisible(); }));
+    ASSERT_TRUE(attendreQue([&] {
+        return (calendrier = chercher<QCalendarWidget>(QStringLiteral("calendrier"))) && calendrier->isVisible();
+    }));
     calendrier->setSelectedDate(QDate(2024, 3, 3));
     cliquer(QStringLiteral("annuler"));
     EXPECT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
@@ -195,13 +206,29 @@ TEST_F(Ventes_, LeDetailMontreLignesPaiementsRenduEtResteDu)
         QStringList attendu;
     };
     const Cas cas[] = {
-        { "deuxDevisesAvecRendu", 500, 0, { { 3000, "CDF" }, { 100, "USD" } },
-            { QStringLiteral("? —  × 2=5 000 FC"), QStringLiteral("Total=5 000 FC"), QStringLiteral("Paiements=3 000 FC"),
-                QStringLiteral("Paiements=1,00 $"), QStringLiteral("À rendre=500 FC") } },
-        { "credit", 0, 5000, {},
-            { QStringLiteral("? —  × 2=5 000 FC"), QStringLiteral("Total=5 000 FC"), QStringLiteral("Reste dû=5 000 FC") } },
-        { "juste", 0, 0, { { 5000, "CDF" } },
-            { QStringLiteral("? —  × 2=5 000 FC"), QStringLiteral("Total=5 000 FC"), QStringLiteral("Paiements=5 000 FC") } },
+        { "deuxDevisesAvecRendu",
+            500,
+            0,
+            { { 3000, "CDF" }, { 100, "USD" } },
+            { QStringLiteral("? —  × 2=5 000 FC"),
+                QStringLiteral("Total=5 000 FC"),
+                QStringLiteral("Paiements=3 000 FC"),
+                QStringLiteral("Paiements=1,00 $"),
+                QStringLiteral("À rendre=500 FC") } },
+        { "credit",
+            0,
+            5000,
+            {},
+            { QStringLiteral("? —  × 2=5 000 FC"),
+                QStringLiteral("Total=5 000 FC"),
+                QStringLiteral("Reste dû=5 000 FC") } },
+        { "juste",
+            0,
+            0,
+            { { 5000, "CDF" } },
+            { QStringLiteral("? —  × 2=5 000 FC"),
+                QStringLiteral("Total=5 000 FC"),
+                QStringLiteral("Paiements=5 000 FC") } },
     };
     int n = 0;
     for (const Cas &c : cas) {
@@ -214,7 +241,8 @@ TEST_F(Ventes_, LeDetailMontreLignesPaiementsRenduEtResteDu)
         auto *page = new EcranVenteDetail(fournisseurs(), QString::fromLatin1(id));
         navigateur().definirPremierePage(page);
         racine().show();
-        EXPECT_TRUE(attendreQue([&] { return rangees() == c.attendu; })) << c.nom << ": " << rangees().join(u'|').toStdString();
+        EXPECT_TRUE(attendreQue([&] { return rangees() == c.attendu; }))
+            << c.nom << ": " << rangees().join(u'|').toStdString();
         EXPECT_EQ(texte("etatVente"), QStringLiteral("En attente d'envoi"));
         EXPECT_EQ(texte("dateVente"), QStringLiteral("05/03/2024 09:30"));
     }
@@ -227,7 +255,8 @@ TEST_F(Ventes_, LeDetailSuitLaVente)
     navigateur().definirPremierePage(page);
     racine().show();
     ASSERT_TRUE(attendreQue([&] { return texte("etatVente") == QStringLiteral("En attente d'envoi"); }));
-    attendre(base().mettreAJour(base().ventes(), Changement<Vente>().avec(&Vente::etat, QStringLiteral("envoyee")),
+    attendre(base().mettreAJour(base().ventes(),
+        Changement<Vente>().avec(&Vente::etat, QStringLiteral("envoyee")),
         base().ventes().col(&Vente::id).egal(QStringLiteral("v1"))));
     EXPECT_TRUE(attendreQue([&] { return texte("etatVente") == QStringLiteral("Envoyée"); }));
     attendre(base().supprimer(base().ventes(), base().ventes().col(&Vente::id).egal(QStringLiteral("v1"))));
@@ -235,7 +264,6 @@ TEST_F(Ventes_, LeDetailSuitLaVente)
 }
 
 }
-
 
 namespace
 {
@@ -295,8 +323,10 @@ TEST_F(Correction_, QuandLeBlocSeMontre)
     auto *page = montrer<CorrectionVente>();
     for (const Cas &c : cas) {
         droits(QString::fromLatin1(c.droits));
-        attendreQue([&] { return fournisseurs().droitsProvider().valeurOu({}).contains(QStringLiteral("annuler_vente"))
-                                 == QByteArray(c.droits).contains("annuler_vente"); });
+        attendreQue([&] {
+            return fournisseurs().droitsProvider().valeurOu({}).contains(QStringLiteral("annuler_vente"))
+                == QByteArray(c.droits).contains("annuler_vente");
+        });
         page->definirVente(venteDe(c.venduPar, maintenant.addSecs(-c.minutesAvant * 60), c.statut, c.etat));
         EXPECT_EQ(page->isVisible(), c.attendu) << c.nom;
     }

@@ -1,24 +1,31 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFuture>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
-#include "ui/DialogueConfirmation.h"
+#include "Attendre.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -28,13 +35,14 @@
 #include "ui/widgets/ChampMontant.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DelegueLigneListe.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/EnTeteSection.h"
 #include "ui/widgets/EtatVide.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Pastille.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 
 namespace
 {
@@ -63,7 +71,8 @@ TEST(Icones, LePolicierDonneLesIconesParLeurNomMaterial)
     bool trouve = false;
     for (int y = 0; y < rouge.height() && !trouve; ++y)
         for (int x = 0; x < rouge.width() && !trouve; ++x)
-            trouve = qAlpha(rouge.pixel(x, y)) == 255 && qRed(rouge.pixel(x, y)) == 255 && qGreen(rouge.pixel(x, y)) == 0;
+            trouve =
+                qAlpha(rouge.pixel(x, y)) == 255 && qRed(rouge.pixel(x, y)) == 255 && qGreen(rouge.pixel(x, y)) == 0;
     EXPECT_TRUE(trouve);
     EXPECT_EQ(pixelsVisibles(Icones::pixmap(u"pas_une_icone", 24, Qt::black, 1.0).toImage()), 0);
     EXPECT_FALSE(Icones::icone(u"sync", 20, Qt::black).isNull());
@@ -104,28 +113,27 @@ TEST_P(EtatParDefaut, CommeAttendu)
 
 INSTANTIATE_TEST_SUITE_P(Kit,
     EtatParDefaut,
-    ::testing::Values(
-        CasDefaut{ "ChampTexte",
-            [](QWidget *p) {
-                auto *c = new ChampTexte(QStringLiteral("email"), QStringLiteral("mail"), p);
-                c->definirObligatoire(true);
-                c->definirLibelle(QStringLiteral("Adresse e-mail"));
-                c->definirExemple(QStringLiteral("nom@exemple.com"));
-                return c;
-            },
-            [](QWidget *w) {
-                auto *c = static_cast<ChampTexte *>(w);
-                EXPECT_EQ(c->objectName(), QStringLiteral("champ_email"));
-                EXPECT_EQ(c->editeur()->objectName(), QStringLiteral("email"));
-                EXPECT_TRUE(c->texte().isEmpty());
-                EXPECT_EQ(c->editeur()->placeholderText(), QStringLiteral("nom@exemple.com"));
-                EXPECT_EQ(c->editeur()->accessibleName(), QStringLiteral("Adresse e-mail"));
-                EXPECT_FALSE(c->erreur().has_value());
-                EXPECT_FALSE(c->cadre()->libelleErreur()->isVisible());
-                EXPECT_FALSE(c->cadre()->libelleAide()->isVisible());
-                EXPECT_TRUE(c->findChild<QLabel *>(QStringLiteral("icone"))->isVisible());
-                EXPECT_FALSE(c->masque());
-            } },
+    ::testing::Values(CasDefaut{ "ChampTexte",
+                          [](QWidget *p) {
+                              auto *c = new ChampTexte(QStringLiteral("email"), QStringLiteral("mail"), p);
+                              c->definirObligatoire(true);
+                              c->definirLibelle(QStringLiteral("Adresse e-mail"));
+                              c->definirExemple(QStringLiteral("nom@exemple.com"));
+                              return c;
+                          },
+                          [](QWidget *w) {
+                              auto *c = static_cast<ChampTexte *>(w);
+                              EXPECT_EQ(c->objectName(), QStringLiteral("champ_email"));
+                              EXPECT_EQ(c->editeur()->objectName(), QStringLiteral("email"));
+                              EXPECT_TRUE(c->texte().isEmpty());
+                              EXPECT_EQ(c->editeur()->placeholderText(), QStringLiteral("nom@exemple.com"));
+                              EXPECT_EQ(c->editeur()->accessibleName(), QStringLiteral("Adresse e-mail"));
+                              EXPECT_FALSE(c->erreur().has_value());
+                              EXPECT_FALSE(c->cadre()->libelleErreur()->isVisible());
+                              EXPECT_FALSE(c->cadre()->libelleAide()->isVisible());
+                              EXPECT_TRUE(c->findChild<QLabel *>(QStringLiteral("icone"))->isVisible());
+                              EXPECT_FALSE(c->masque());
+                          } },
         CasDefaut{ "ChampMontant",
             [](QWidget *p) { return new ChampMontant(QStringLiteral("montant"), QStringLiteral("USD"), p); },
             [](QWidget *w) {
@@ -242,24 +250,32 @@ TEST_P(EtatOccupe, UnSecondAppuiNeFaitRien)
 
 INSTANTIATE_TEST_SUITE_P(Kit,
     EtatOccupe,
-    ::testing::Values(
-        CasOccupe{ "BoutonPlein",
-            [](QWidget *p, int *n) {
-                auto *b = new Bouton(Bouton::Style::Plein, QStringLiteral("Se connecter"), p);
-                QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
-                return b;
-            },
-            [](QAbstractButton *b, bool o) { static_cast<Bouton *>(b)->definirOccupe(o); } },
+    ::testing::Values(CasOccupe{ "BoutonPlein",
+                          [](QWidget *p, int *n) {
+                              auto *b = new Bouton(Bouton::Style::Plein, QStringLiteral("Se connecter"), p);
+                              QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
+                              return b;
+                          },
+                          [](QAbstractButton *b, bool o) {
+                              static_cast<Bouton *>(b)->definirOccupe(o);
+                          } },
         CasOccupe{ "BoutonContour",
             [](QWidget *p, int *n) {
                 auto *b = new Bouton(Bouton::Style::Contour, QStringLiteral("Réessayer"), p);
                 QObject::connect(b, &Bouton::clicked, b, [n] { ++*n; });
                 return b;
             },
-            [](QAbstractButton *b, bool o) { static_cast<Bouton *>(b)->definirOccupe(o); } },
+            [](QAbstractButton *b, bool o) {
+                static_cast<Bouton *>(b)->definirOccupe(o);
+            } },
         CasOccupe{ "BoutonDegrade",
-            [](QWidget *p, int *n) { return new BoutonDegrade({}, QStringLiteral("Payer"), [n] { ++*n; }, p); },
-            [](QAbstractButton *b, bool o) { static_cast<BoutonDegrade *>(b)->definirOccupe(o); } }),
+            [](QWidget *p, int *n) {
+                return new BoutonDegrade(
+                    {}, QStringLiteral("Payer"), [n] { ++*n; }, p);
+            },
+            [](QAbstractButton *b, bool o) {
+                static_cast<BoutonDegrade *>(b)->definirOccupe(o);
+            } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 // Error line: shown with its text, and gone again when cleared.
@@ -271,9 +287,18 @@ TEST(LigneErreur, ApparaitEtDisparaitSurChaqueChamp)
     auto *cadre = new CadreChamp(new QLineEdit, QStringLiteral("lock"), &f.racine);
     f.montrer();
     const std::vector<std::pair<const char *, std::function<void(const std::optional<QString> &)>>> champs = {
-        { "texte", [&](const auto &e) { texte->definirErreur(e); } },
-        { "montant", [&](const auto &e) { montant->champ()->definirErreur(e); } },
-        { "cadre", [&](const auto &e) { cadre->definirErreur(e); } },
+        { "texte",
+            [&](const auto &e) {
+                texte->definirErreur(e);
+            } },
+        { "montant",
+            [&](const auto &e) {
+                montant->champ()->definirErreur(e);
+            } },
+        { "cadre",
+            [&](const auto &e) {
+                cadre->definirErreur(e);
+            } },
     };
     const std::vector<CadreChamp *> cadres = { texte->cadre(), montant->champ()->cadre(), cadre };
     for (std::size_t i = 0; i < champs.size(); ++i) {
@@ -358,10 +383,26 @@ TEST(Clavier, ChaqueWidgetReagitAuClavierCommeAuClic)
         Qt::Key touche;
         std::function<int()> compte;
     } cas[] = {
-        { ligne, Qt::Key_Return, [&] { return int(ligneTouchee.count()); } },
-        { ligne, Qt::Key_Space, [&] { return int(ligneTouchee.count()); } },
-        { carte, Qt::Key_Enter, [&] { return int(carteTouchee.count()); } },
-        { puces->puce(1), Qt::Key_Space, [&] { return puces->choix(); } },
+        { ligne,
+            Qt::Key_Return,
+            [&] {
+                return int(ligneTouchee.count());
+            } },
+        { ligne,
+            Qt::Key_Space,
+            [&] {
+                return int(ligneTouchee.count());
+            } },
+        { carte,
+            Qt::Key_Enter,
+            [&] {
+                return int(carteTouchee.count());
+            } },
+        { puces->puce(1),
+            Qt::Key_Space,
+            [&] {
+                return puces->choix();
+            } },
     };
     for (const auto &c : cas) {
         const int avant = c.compte();
@@ -418,7 +459,9 @@ QCoro::Task<> saisir(Navigateur *nav, std::optional<std::optional<QString>> *rep
         QStringLiteral("Caisse 1"),
         QStringLiteral("Annuler"),
         QStringLiteral("Enregistrer"),
-        [](const QString &t) { return t.trimmed().isEmpty() ? std::optional(QStringLiteral("Nom requis.")) : std::nullopt; });
+        [](const QString &t) {
+            return t.trimmed().isEmpty() ? std::optional(QStringLiteral("Nom requis.")) : std::nullopt;
+        });
     *reponse = co_await tache;
 }
 
@@ -446,8 +489,8 @@ TEST(DialogueSaisie, RetourRepondLeTexteEchapRienEtUnRefusGardeOuvert)
         ASSERT_TRUE(QTest::qWaitFor([&] { return editeur->window()->focusWidget() == editeur; }));
         EXPECT_EQ(editeur->selectedText(), QStringLiteral("Caisse 1"));
         QTest::keyClicks(editeur, QString::fromUtf8(c.tape));
-        QTest::keyClick(c.touche == Qt::Key_Escape ? nav.findChild<QWidget *>(QStringLiteral("dialogue")) : editeur,
-            c.touche);
+        QTest::keyClick(
+            c.touche == Qt::Key_Escape ? nav.findChild<QWidget *>(QStringLiteral("dialogue")) : editeur, c.touche);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reponse.has_value(); }));
         EXPECT_EQ(*reponse, c.attendu) << c.tape;
         EXPECT_TRUE(QTest::qWaitFor([&] { return nav.superpositionsOuvertes() == 0; }));
@@ -508,11 +551,15 @@ TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
         return boutons->annuler()->width() >= boutons->annuler()->sizeHint().width()
             && boutons->action()->width() >= boutons->action()->sizeHint().width();
     };
-    const auto dedans = [&](QWidget *b) { return boutons->rect().contains(b->geometry()); };
+    const auto dedans = [&](QWidget *b) {
+        return boutons->rect().contains(b->geometry());
+    };
     fenetre.resize(enLigne - 20, 300);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
-    const auto empiles = [&] { return boutons->annuler()->geometry().bottom() < boutons->action()->y(); };
+    const auto empiles = [&] {
+        return boutons->annuler()->geometry().bottom() < boutons->action()->y();
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return boutons->width() < enLigne && empiles(); }));
     EXPECT_TRUE(entiers());
     EXPECT_TRUE(dedans(boutons->annuler()) && dedans(boutons->action()));
@@ -526,3 +573,160 @@ TEST(BoutonsDialogue, SEmpilentPlutotQueDeSeCouper)
     EXPECT_EQ(boutons->action()->geometry().right(), boutons->width() - 1);
 }
 
+namespace
+{
+
+// What a screen's action and its redraws did; outlives the screen.
+struct Journal {
+    QList<bool> dessins; // the flag as each redraw saw it
+    int lancees = 0;
+    int refusees = 0;
+};
+
+// A screen whose action waits for the test, then fails when told to.
+class EcranAction final : public QWidget
+{
+public:
+    explicit EcranAction(std::shared_ptr<Journal> journal)
+        : m_journal(std::move(journal))
+    {
+    }
+
+    bool occupe = false;
+
+    QCoro::Task<> agir(QFuture<void> fin, bool echouer, bool libererAvant)
+    {
+        ActionOccupee action(this, occupe, [this] { m_journal->dessins.append(occupe); });
+        if (action.refusee()) {
+            ++m_journal->refusees;
+            co_return;
+        }
+        ++m_journal->lancees;
+        co_await fin;
+        if (libererAvant)
+            action.liberer();
+        if (echouer)
+            throw std::runtime_error("échec de l'action");
+    }
+
+private:
+    std::shared_ptr<Journal> m_journal;
+};
+
+struct CasAction {
+    const char *nom;
+    bool secondAppui;
+    bool ecranFerme; // the screen goes while the action waits
+    bool echouer;
+    bool libererAvant;
+    QList<bool> dessins;
+    int refusees;
+};
+
+class ActionOccupee_ : public ::testing::TestWithParam<CasAction>
+{
+};
+
+TEST_P(ActionOccupee_, UnSecondAppuiNeFaitRienEtLeDrapeauRetombeToujours)
+{
+    const CasAction &cas = GetParam();
+    auto journal = std::make_shared<Journal>();
+    auto ecran = std::make_unique<EcranAction>(journal);
+    QPromise<void> promesse;
+    promesse.start();
+    QCoro::Task<> action = ecran->agir(promesse.future(), cas.echouer, cas.libererAvant);
+    EXPECT_TRUE(ecran->occupe);
+    if (cas.secondAppui) {
+        QCoro::Task<> second = ecran->agir(promesse.future(), false, false);
+        EXPECT_TRUE(second.isReady());
+        EXPECT_TRUE(ecran->occupe);
+    }
+    if (cas.ecranFerme)
+        ecran.reset();
+    promesse.finish();
+    ASSERT_TRUE(attendreQue([&] { return action.isReady(); }));
+    if (ecran) {
+        EXPECT_FALSE(ecran->occupe);
+    }
+    EXPECT_EQ(journal->lancees, 1);
+    EXPECT_EQ(journal->refusees, cas.refusees);
+    EXPECT_EQ(journal->dessins, cas.dessins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit,
+    ActionOccupee_,
+    ::testing::Values(CasAction{ "actionSeule", false, false, false, false, { true, false }, 0 },
+        CasAction{ "secondAppuiPendantLAction", true, false, false, false, { true, false }, 1 },
+        CasAction{ "echecDeLAction", false, false, true, false, { true, false }, 0 },
+        CasAction{ "libereAvantLaFinUneSeuleFois", false, false, true, true, { true, false }, 0 },
+        // The flag and the redraw belong to the deleted screen: nothing is written (ASan would see it).
+        CasAction{ "ecranFermePendantLAction", true, true, false, false, { true }, 1 }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+struct CasRangee {
+    const char *nom;
+    int ecart; // the window's width against the line's
+    bool secondMontre;
+    bool empilee;
+};
+
+class RangeeEmpilable_ : public ::testing::TestWithParam<CasRangee>
+{
+};
+
+// Two cards that share a line while it holds their preferred widths: narrower, they stand one above the other, each
+// the row's whole width and whole in height, and the row takes the stack's height from its parent without
+// widening the window; a hidden card leaves its line to the other.
+TEST_P(RangeeEmpilable_, CoteACoteOuLUnSurLAutre)
+{
+    QWidget fenetre;
+    auto *colonne = new QVBoxLayout(&fenetre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto *rangee = new RangeeEmpilable;
+    rangee->definirEspacement(Espace::m);
+    auto *premiere = new Carte;
+    premiere->ajouter(new QLabel(QStringLiteral("Ventes 2024 : 1 240 000 FC")));
+    auto *seconde = new Carte;
+    auto *texte = new QLabel(QStringLiteral("Une évolution assez longue pour passer à la ligne dans la pile"));
+    texte->setWordWrap(true);
+    seconde->ajouter(texte);
+    rangee->ajouter(premiere, 1);
+    rangee->ajouter(seconde, 1);
+    colonne->addWidget(rangee);
+    colonne->addStretch(1);
+    const int enLigne = rangee->sizeHint().width();
+    seconde->setVisible(GetParam().secondMontre);
+    fenetre.resize(enLigne + GetParam().ecart, 600);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rangee->empilee() == GetParam().empilee; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rangee->height() == rangee->heightForWidth(rangee->width()); }));
+
+    EXPECT_EQ(fenetre.width(), enLigne + GetParam().ecart);
+    for (Carte *carte : { premiere, seconde }) {
+        if (carte->isHidden())
+            continue;
+        EXPECT_TRUE(rangee->rect().contains(carte->geometry())) << carte->geometry().bottom();
+        EXPECT_GE(carte->height(), carte->hasHeightForWidth() ? carte->heightForWidth(carte->width()) : 0);
+        if (GetParam().empilee) {
+            EXPECT_EQ(carte->width(), rangee->width());
+        }
+    }
+    if (GetParam().secondMontre && GetParam().empilee) {
+        EXPECT_LT(premiere->geometry().bottom(), seconde->y());
+    }
+    if (GetParam().secondMontre && !GetParam().empilee) {
+        EXPECT_EQ(premiere->y(), seconde->y());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Largeurs,
+    RangeeEmpilable_,
+    ::testing::Values(CasRangee{ "large", 40, true, false },
+        CasRangee{ "justeAssez", 0, true, false },
+        CasRangee{ "etroite", -40, true, true },
+        CasRangee{ "telephone", -200, true, true },
+        CasRangee{ "etroiteAvecUneSeule", -200, false, false }),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+} // namespace

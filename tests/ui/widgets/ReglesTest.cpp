@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Regles,
                 liste->addItems({ QStringLiteral("Français"), QStringLiteral("English"), QStringLiteral("Kiswahili") });
                 return liste;
             },
-            [](QWidget *w) { return static_cast<QComboBox *>(w)->currentText(); } },
+            [](QWidget *w) {
+                return static_cast<QComboBox *>(w)->currentText();
+            } },
         CasMolette{ "listeModifiable",
             [] {
                 auto *liste = new QComboBox;
@@ -123,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Regles,
                 liste->addItems({ QStringLiteral("Boissons"), QStringLiteral("Savons") });
                 return liste;
             },
-            [](QWidget *w) { return static_cast<QComboBox *>(w)->currentText(); } },
+            [](QWidget *w) {
+                return static_cast<QComboBox *>(w)->currentText();
+            } },
         CasMolette{ "nombre",
             [] {
                 auto *nombre = new QSpinBox;
@@ -131,10 +135,14 @@ INSTANTIATE_TEST_SUITE_P(Regles,
                 nombre->setValue(5);
                 return nombre;
             },
-            [](QWidget *w) { return QString::number(static_cast<QSpinBox *>(w)->value()); } },
+            [](QWidget *w) {
+                return QString::number(static_cast<QSpinBox *>(w)->value());
+            } },
         CasMolette{ "date",
             [] { return new QDateEdit(QDate(2024, 3, 5)); },
-            [](QWidget *w) { return static_cast<QDateEdit *>(w)->date().toString(Qt::ISODate); } }),
+            [](QWidget *w) {
+                return static_cast<QDateEdit *>(w)->date().toString(Qt::ISODate);
+            } }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 QImage dessin(QLabel &libelle)
@@ -196,11 +204,13 @@ TEST(BoutonIcone, UnTexteSertDInfoBulleEtDeNomAccessible)
     QWidget fenetre;
     auto *portee = new PorteeL(&fenetre);
     auto *colonne = new QVBoxLayout(&fenetre);
-    auto *bouton = boutonIcone(QStringLiteral("supprimer_c1"), QStringLiteral("delete"), Qt::red, QStringLiteral("Supprimer"), &fenetre);
+    auto *bouton = boutonIcone(
+        QStringLiteral("supprimer_c1"), QStringLiteral("delete"), Qt::red, QStringLiteral("Supprimer"), &fenetre);
     auto *feuille = new CadreFeuille(QStringLiteral("Clôture"), new QWidget, &fenetre);
     auto *autre = new CadreFeuille(QStringLiteral("Panier"), new QWidget, &fenetre);
     libellerBoutonIcone(autre->fermer(), QStringLiteral("Annuler"));
-    for (QWidget *w : { static_cast<QWidget *>(bouton), static_cast<QWidget *>(feuille), static_cast<QWidget *>(autre) })
+    for (QWidget *w :
+        { static_cast<QWidget *>(bouton), static_cast<QWidget *>(feuille), static_cast<QWidget *>(autre) })
         colonne->addWidget(w);
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
@@ -244,7 +254,9 @@ TEST(ListeDeroulante, DessineeAvecSonCadreEtSaLigneCourante)
         fenetre.resize(360, 420);
         auto *colonne = new QVBoxLayout(&fenetre);
         auto *liste = new QComboBox(&fenetre);
-        liste->addItems({ QStringLiteral("Casse"), QStringLiteral("Inventaire"), QStringLiteral("Perte"),
+        liste->addItems({ QStringLiteral("Casse"),
+            QStringLiteral("Inventaire"),
+            QStringLiteral("Perte"),
             QStringLiteral("Autre") });
         liste->setCurrentIndex(1);
         colonne->addWidget(liste);

@@ -17,18 +17,18 @@
 #include "l10n/PorteeL.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "plateforme/gui/OuvreurUrlFactice.h"
-#include "ui/DialogueConfirmation.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/Toast.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/widgets/BandeauHorsLigne.h"
 #include "ui/widgets/BarreTerminer.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Initiales.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/PhotosCartes.h"
 
 #include <httplib.h>
 
@@ -253,9 +253,10 @@ TEST(ModeleListeVivante, NAnnonceQueLesLignesChangees)
     ModeleListeVivante<Ligne, QString> modele([](const Ligne &l) { return l.id; },
         [](const Ligne &l, int role) { return role == Qt::DisplayRole ? QVariant(l.quantite) : QVariant(); });
     const auto lignes = [](int a, int b, int c, int d) {
-        return std::vector<Ligne>{
-            { QStringLiteral("a"), a }, { QStringLiteral("b"), b }, { QStringLiteral("c"), c }, { QStringLiteral("d"), d }
-        };
+        return std::vector<Ligne>{ { QStringLiteral("a"), a },
+            { QStringLiteral("b"), b },
+            { QStringLiteral("c"), c },
+            { QStringLiteral("d"), d } };
     };
     modele.remplacer(lignes(1, 2, 3, 4));
     QSignalSpy changements(&modele, &QAbstractItemModel::dataChanged);
@@ -373,10 +374,11 @@ TEST(ChargeurImages, UnePhotoSansFinEstAbandonneePasseLaLimite)
     ChargeurImages chargeur(cache.path());
     for (const bool annoncee : { false, true }) {
         const std::string chemin = annoncee ? "/storage/articles/annoncee.png" : "/storage/articles/sans-fin.png";
-        auto flux = std::make_shared<ServeurLocal::Flux>("\x89PNG\r\n", "IDAT", 4 * Config::tailleMaxReponse(), annoncee);
+        auto flux =
+            std::make_shared<ServeurLocal::Flux>("\x89PNG\r\n", "IDAT", 4 * Config::tailleMaxReponse(), annoncee);
         serveur.scripter("GET", chemin, ServeurLocal::Reponse::enFlux(flux));
-        EXPECT_THROW(attendre(chargeur.charger(QUrl(QString::fromStdString(serveur.origine() + chemin)))),
-            std::runtime_error)
+        EXPECT_THROW(
+            attendre(chargeur.charger(QUrl(QString::fromStdString(serveur.origine() + chemin)))), std::runtime_error)
             << chemin;
         // What may still be on its way: the loopback connection's buffers and the reply's own.
         EXPECT_LT(flux->envoyes.load(), Config::tailleMaxReponse() + 24 * Mio) << chemin;
@@ -392,7 +394,8 @@ TEST(PhotosCartes, UneDemandeParCheminEchecRetenuEtOubliAuVidage)
     ASSERT_TRUE(Config::definirOrigineLocale(QStringLiteral("http://127.0.0.1:%1").arg(serveur.port())));
     QTemporaryDir cache;
     ChargeurImages chargeur(cache.path());
-    PhotosCartes photos(chargeur, [] { return QStringLiteral("demo"); }, 20);
+    PhotosCartes photos(
+        chargeur, [] { return QStringLiteral("demo"); }, 20);
     int arrivees = 0;
     QObject::connect(&photos, &PhotosCartes::arrivee, &photos, [&arrivees] { ++arrivees; });
     const QString rouge = QStringLiteral("articles/rouge.png");

@@ -48,8 +48,8 @@ public:
         // Local time as the application sees it, against the system's zone.
         const QDateTime maintenant = QDateTime::currentDateTime();
         noter(QStringLiteral("decalage_local"), QString::number(maintenant.offsetFromUtc()));
-        noter(QStringLiteral("decalage_systeme"),
-            QString::number(QTimeZone::systemTimeZone().offsetFromUtc(maintenant)));
+        noter(
+            QStringLiteral("decalage_systeme"), QString::number(QTimeZone::systemTimeZone().offsetFromUtc(maintenant)));
         if (scenario == u"premier")
             premier();
         else if (scenario == u"reprise")
@@ -66,38 +66,52 @@ private:
     void premier()
     {
         attendreSignal(QStringLiteral("connexion"), [this] { return ligne(u"code") && visible(u"seConnecter"); });
-        ajouter(QStringLiteral("saisie_connexion"), [this] { return ligne(u"code") != nullptr; }, [this] {
-            taper(ligne(u"code"), QStringLiteral("demo"));
-            taper(ligne(u"identifiant"), QStringLiteral("patron@demo.example"));
-            taper(ligne(u"motDePasse"), QStringLiteral("patron123"));
-            cliquer(visible(u"seConnecter"));
-        });
+        ajouter(
+            QStringLiteral("saisie_connexion"),
+            [this] { return ligne(u"code") != nullptr; },
+            [this] {
+                taper(ligne(u"code"), QStringLiteral("demo"));
+                taper(ligne(u"identifiant"), QStringLiteral("patron@demo.example"));
+                taper(ligne(u"motDePasse"), QStringLiteral("patron123"));
+                cliquer(visible(u"seConnecter"));
+            });
         attendreSignal(QStringLiteral("pin"), [this] { return pin(u"creation"); });
         for (const char *nom : { "pin_choisi", "pin_confirme" }) {
-            ajouter(QString::fromLatin1(nom), [this] { return pin(u"creation") != nullptr; }, [this] {
-                QLineEdit *champ = pin(u"creation");
-                champ->clear();
-                taper(champ, QStringLiteral("2468"));
-                cliquer(dans(visible(u"creation"), u"valider"));
-            });
+            ajouter(
+                QString::fromLatin1(nom),
+                [this] { return pin(u"creation") != nullptr; },
+                [this] {
+                    QLineEdit *champ = pin(u"creation");
+                    champ->clear();
+                    taper(champ, QStringLiteral("2468"));
+                    cliquer(dans(visible(u"creation"), u"valider"));
+                });
         }
-        attendreSignal(QStringLiteral("accueil"), [this] { return accueil(); }, 60000);
-        ajouter(QStringLiteral("ouvrir_caisse"), [this] { return accueil(); },
+        attendreSignal(
+            QStringLiteral("accueil"), [this] { return accueil(); }, 60000);
+        ajouter(
+            QStringLiteral("ouvrir_caisse"),
+            [this] { return accueil(); },
             [this] { cliquer(visible(u"destination1")); });
         ajouter(
-            QStringLiteral("toucher_article"), [this] { return carte(QStringLiteral("Riz parfumé")).isValid(); },
+            QStringLiteral("toucher_article"),
+            [this] { return carte(QStringLiteral("Riz parfumé")).isValid(); },
             [this] { cliquerEn(grille()->viewport(), carte(QStringLiteral("Riz parfumé")).center()); });
         attendreSignal(QStringLiteral("caisse"), [this] {
             QWidget *bouton = visible(u"ouvrirPanier");
             return bouton && bouton->isEnabled();
         });
-        ajouter(QStringLiteral("ouvrir_panier"), [this] { return visible(u"ouvrirPanier") != nullptr; },
+        ajouter(
+            QStringLiteral("ouvrir_panier"),
+            [this] { return visible(u"ouvrirPanier") != nullptr; },
             [this] { cliquer(visible(u"ouvrirPanier")); });
         attendreSignal(QStringLiteral("panier"), [this] {
             QWidget *bouton = visible(u"encaisser");
             return bouton && bouton->isEnabled();
         });
-        ajouter(QStringLiteral("encaisser"), [this] { return visible(u"encaisser") != nullptr; },
+        ajouter(
+            QStringLiteral("encaisser"),
+            [this] { return visible(u"encaisser") != nullptr; },
             [this] { cliquer(visible(u"encaisser")); });
         ajouter(
             QStringLiteral("vente"),
@@ -108,30 +122,38 @@ private:
             [this] { noter(QStringLiteral("numero"), qobject_cast<QLabel *>(visible(u"numeroVente"))->text()); });
         attendreSignal(QStringLiteral("vente"), [this] { return visible(u"numeroVente") != nullptr; });
         // The test answers once the server holds the sale that the till sent after recording it.
-        attendreSignal(QStringLiteral("serveur"), [] { return true; }, 60000);
+        attendreSignal(
+            QStringLiteral("serveur"), [] { return true; }, 60000);
         fermer();
     }
 
     void reprise()
     {
         attendreSignal(QStringLiteral("verrou"), [this] { return pin(u"verrou"); });
-        ajouter(QStringLiteral("pin_saisi"), [this] { return pin(u"verrou") != nullptr; }, [this] {
-            taper(pin(u"verrou"), QStringLiteral("2468"));
-            cliquer(dans(visible(u"verrou"), u"valider"));
-        });
-        attendreSignal(QStringLiteral("accueil_reprise"), [this] { return accueil(); }, 60000);
+        ajouter(
+            QStringLiteral("pin_saisi"),
+            [this] { return pin(u"verrou") != nullptr; },
+            [this] {
+                taper(pin(u"verrou"), QStringLiteral("2468"));
+                cliquer(dans(visible(u"verrou"), u"valider"));
+            });
+        attendreSignal(
+            QStringLiteral("accueil_reprise"), [this] { return accueil(); }, 60000);
         fermer();
     }
 
     void refus()
     {
         attendreSignal(QStringLiteral("refus"), [] { return pageCoffre(u"titreVide") && pageCoffre(u"messageVide"); });
-        ajouter(QStringLiteral("fermer_page"), [] { return pageCoffre(u"messageVide") != nullptr; }, [this] {
-            noter(QStringLiteral("titre"), pageCoffre(u"titreVide")->text());
-            noter(QStringLiteral("message"), pageCoffre(u"messageVide")->text().replace(u'\n', u' '));
-            noter(QStringLiteral("fin"), QStringLiteral("ok"));
-            fermerFenetre();
-        });
+        ajouter(
+            QStringLiteral("fermer_page"),
+            [] { return pageCoffre(u"messageVide") != nullptr; },
+            [this] {
+                noter(QStringLiteral("titre"), pageCoffre(u"titreVide")->text());
+                noter(QStringLiteral("message"), pageCoffre(u"messageVide")->text().replace(u'\n', u' '));
+                noter(QStringLiteral("fin"), QStringLiteral("ok"));
+                fermerFenetre();
+            });
     }
 
     void ajouter(QString nom, std::function<bool()> prete, std::function<void()> agir, int delaiMs = 30000)
@@ -142,18 +164,27 @@ private:
     // Waits for the screen, then asks the test for its part (a screenshot) and waits for its answer.
     void attendreSignal(const QString &nom, std::function<bool()> prete, int delaiMs = 30000)
     {
-        ajouter(QStringLiteral("avant_") + nom, std::move(prete),
-            [this, nom] { noter(QStringLiteral("signal"), nom); }, delaiMs);
-        ajouter(QStringLiteral("signal_") + nom, [this, nom] { return QFile::exists(QDir(m_signaux).filePath(nom)); },
-            [] { }, 60000);
+        ajouter(
+            QStringLiteral("avant_") + nom,
+            std::move(prete),
+            [this, nom] { noter(QStringLiteral("signal"), nom); },
+            delaiMs);
+        ajouter(
+            QStringLiteral("signal_") + nom,
+            [this, nom] { return QFile::exists(QDir(m_signaux).filePath(nom)); },
+            [] {},
+            60000);
     }
 
     void fermer()
     {
-        ajouter(QStringLiteral("fermer"), [] { return true; }, [this] {
-            noter(QStringLiteral("fin"), QStringLiteral("ok"));
-            fermerFenetre();
-        });
+        ajouter(
+            QStringLiteral("fermer"),
+            [] { return true; },
+            [this] {
+                noter(QStringLiteral("fin"), QStringLiteral("ok"));
+                fermerFenetre();
+            });
     }
 
     void avancer()

@@ -1,7 +1,7 @@
 #include "plateforme/coeur/windows/MagasinIdentifiantsWin32.h"
 
-#include <windows.h>
 #include <wincred.h>
+#include <windows.h>
 
 namespace
 {
@@ -10,9 +10,14 @@ namespace
 QString _message(DWORD code)
 {
     wchar_t *texte = nullptr;
-    const DWORD longueur = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t *>(&texte), 0, nullptr);
+    const DWORD longueur =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr,
+            code,
+            0,
+            reinterpret_cast<wchar_t *>(&texte),
+            0,
+            nullptr);
     QString message = longueur > 0 ? QString::fromWCharArray(texte, int(longueur)).trimmed() : QString();
     LocalFree(texte);
     const QString numero = QStringLiteral("erreur %1").arg(code);
@@ -36,8 +41,8 @@ MagasinIdentifiants::Lecture MagasinIdentifiantsWin32::lire(const QString &cible
             return { Issue::Absent, {}, {} };
         return { Issue::Echec, {}, _message(code) };
     }
-    QByteArray octets(reinterpret_cast<const char *>(identifiant->CredentialBlob),
-        qsizetype(identifiant->CredentialBlobSize));
+    QByteArray octets(
+        reinterpret_cast<const char *>(identifiant->CredentialBlob), qsizetype(identifiant->CredentialBlobSize));
     CredFree(identifiant);
     return { Issue::Fait, octets, {} };
 }

@@ -6,8 +6,8 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/theme/CouleursPresentation.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/CouleursPresentation.h"
 
 namespace
 {
@@ -82,7 +82,7 @@ const QList<ChoixLangue::Langue> &ChoixLangue::langues()
 }
 
 ChoixLangue::ChoixLangue(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
 {
     setObjectName(QStringLiteral("choixLangue"));
@@ -158,9 +158,14 @@ void ChoixLangue::resizeEvent(QResizeEvent *evenement)
 
 void ChoixLangue::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::FontChange)
+    if (evenement->type() == QEvent::FontChange)
         disposer();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void ChoixLangue::retranslate()
+{
+    disposer();
 }
 
 void ChoixLangue::showEvent(QShowEvent *evenement)

@@ -6,13 +6,15 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class Fournisseurs;
 class QPainter;
 
 // The language chooser of the welcome pages: French, English and Swahili with their flags, in one row that scales
 // down as a whole when the band is too narrow. A choice stores the language in the user map on this device and
 // raises the refresh counter, so the root view re-labels the whole application.
-class ChoixLangue final : public QWidget
+class ChoixLangue final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChoixLangue)
@@ -43,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent *evenement) override;
     void resizeEvent(QResizeEvent *evenement) override;
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -8,7 +8,7 @@
 #include "ui/widgets/EtatVide.h"
 
 EcranCoffreIndisponible::EcranCoffreIndisponible(Etat etat, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_etat(etat)
     , m_vue(new EtatVide(QStringLiteral("lock"), this))
 {
@@ -30,13 +30,6 @@ void EcranCoffreIndisponible::definirEtat(Etat etat)
 {
     m_etat = etat;
     retranslate();
-}
-
-void EcranCoffreIndisponible::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
 }
 
 void EcranCoffreIndisponible::showEvent(QShowEvent *evenement)

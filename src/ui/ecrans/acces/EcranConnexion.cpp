@@ -1,4 +1,3 @@
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
 
 #include <QCheckBox>
@@ -19,32 +18,48 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
-#include "donnees/session/Session.h"
+#include "donnees/session/GardeConnexion.h"
 #include "donnees/session/IdUtilisateur.h"
+#include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/OuvreurUrl.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
-#include "ui/theme/CouleursPresentation.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 #include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/ControleurApp.h"
-#include "plateforme/coeur/Horloge.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/ActionOccupee.h"
+#include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/BoutonIcone.h"
+#include "ui/widgets/ChampTexte.h"
 
 namespace
 {
 
-const QString cleCodeEntreprise = QStringLiteral("code_entreprise");
-const QString cleUtilisateurId = QStringLiteral("utilisateur_id");
 const QString cleIdentifiantMemorise = QStringLiteral("identifiant_memorise");
 const QString cleApparence = QStringLiteral("apparence");
-constexpr qint64 limiteComptage = 1000000;
+
+QString texteRefus(const L &l, const RefusConnexion &refus)
+{
+    if (refus.motif == RefusConnexion::Motif::AutreEntreprise)
+        return l
+            .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
+                u"Sync first: %1 operations waiting for company %2.",
+                u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
+            .arg(QString::number(refus.operations), refus.entreprise);
+    return l
+        .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et synchroniser d'abord.",
+            u"%1 operations waiting for another user: they must sign in and sync first.",
+            u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
+        .arg(refus.operations);
+}
 
 QString codeNormalise(const QString &texte)
 {
@@ -62,7 +77,7 @@ QFrame *trait(QWidget *parent)
 }
 
 EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 480, false, this))
@@ -75,7 +90,8 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     , m_seSouvenir(new QCheckBox(m_contenu))
     , m_oublie(new QPushButton(m_contenu))
     , m_message(new QLabel(m_contenu))
-    , m_connexion(BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
+    , m_connexion(
+          BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_contenu))
     , m_nouveau(new QLabel(m_contenu))
     , m_invitation(new QLabel(m_contenu))
     , m_inscription(new QPushButton(m_contenu))
@@ -338,7 +354,6 @@ void EcranConnexion::afficherMessage()
 
 void EcranConnexion::definirChargement(bool chargement)
 {
-    m_chargement = chargement;
     m_connexion->definirOccupe(chargement);
     if (chargement)
         m_connexion->definirAction(nullptr);
@@ -349,13 +364,15 @@ void EcranConnexion::definirChargement(bool chargement)
 
 QCoro::Task<> EcranConnexion::seConnecter()
 {
-    if (m_chargement)
+    // Held before the first wait, so a second press meanwhile does nothing.
+    ActionOccupee action(this, m_chargement);
+    if (action.refusee())
         co_return;
     const QString code = codeNormalise(m_code->editeur()->text());
     const QString identifiant = m_identifiant->editeur()->text().trimmed();
     const QString motDePasse = m_motDePasse->editeur()->text();
     if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirMessage(texte([](const L &l) { return l.t(texteChampsVides); }));
+        definirMessage(texte([](const L &l) { return l.t(TexteCommun::champsVides); }));
         co_return;
     }
     if (!Config::codeValide(code)) {
@@ -374,28 +391,17 @@ QCoro::Task<> EcranConnexion::seConnecter()
     ServiceDomaine &domaine = m_fournisseurs.domaineProvider();
     Session &session = fournisseurs.sessionProvider();
     const bool seSouvenir = m_seSouvenir->isChecked();
-    // Set before the first wait, so a second press meanwhile does nothing.
     definirChargement(true);
 
     // Worded once the waits are over, in the language shown then.
     std::function<QString(const L &)> message;
     bool sessionOuverte = false;
     bool connecte = false;
+    GardeConnexion garde(base, code);
     try {
-        const std::optional<QString> precedent = co_await base.lireMeta(cleCodeEntreprise);
-        if (precedent && *precedent != code) {
-            const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
-            const auto attente = qint64(enAttente.size());
-            if (attente > 0)
-                message = [attente, precedent](const L &l) {
-                    return l
-                        .t(u"Synchronisez d'abord : %1 opérations en attente pour l'entreprise %2.",
-                            u"Sync first: %1 operations waiting for company %2.",
-                            u"Sawazisha kwanza: operesheni %1 zinasubiri kwa kampuni %2.")
-                        .arg(QString::number(attente), *precedent);
-                };
-        }
-        if (!message && moi) {
+        auto verificationEntreprise = garde.verifierEntreprise();
+        std::optional<RefusConnexion> refus = co_await std::move(verificationEntreprise);
+        if (!refus && moi) {
             moi->definirMessage(std::nullopt);
             const nlohmann::ordered_json reponse = co_await api.connexion(code, identifiant, motDePasse);
             sessionOuverte = true;
@@ -408,30 +414,11 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 co_await domaine.appliquer(std::move(proposition));
             }
             const std::optional<QString> nouvelId = idUtilisateur(session);
-            const std::optional<QString> precedentId = co_await base.lireMeta(cleUtilisateurId);
-            if (precedent && *precedent == code && precedentId && nouvelId != precedentId) {
-                const std::vector<Operation> enAttente = co_await base.operationsEnAttente(limiteComptage);
-                const auto attente = qint64(enAttente.size());
-                if (attente > 0)
-                    message = [attente](const L &l) {
-                        return l
-                            .t(u"%1 opérations en attente d'un autre utilisateur : il doit se reconnecter et "
-                               u"synchroniser d'abord.",
-                                u"%1 operations waiting for another user: they must sign in and sync first.",
-                                u"Operesheni %1 za mtumiaji mwingine zinasubiri: aingie na asawazishe kwanza.")
-                            .arg(attente);
-                    };
-            }
-            if (!message) {
-                if (!precedent || *precedent != code) {
-                    // The counters of sale numbers survive; the next pull starts again from "0".
-                    co_await base.viderDonnees();
-                    co_await base.ecrireMeta(cleCodeEntreprise, code);
-                }
-                if (nouvelId) {
-                    QString id = *nouvelId;
-                    co_await base.ecrireMeta(cleUtilisateurId, std::move(id));
-                }
+            auto verificationUtilisateur = garde.verifierUtilisateur(nouvelId);
+            refus = co_await std::move(verificationUtilisateur);
+            if (!refus) {
+                auto enregistrement = garde.enregistrer(nouvelId);
+                co_await std::move(enregistrement);
                 QString memorise;
                 if (seSouvenir)
                     memorise = identifiant;
@@ -440,6 +427,10 @@ QCoro::Task<> EcranConnexion::seConnecter()
                 connecte = true;
             }
         }
+        if (refus)
+            message = [refus = *refus](const L &l) {
+                return texteRefus(l, refus);
+            };
     } catch (...) {
         message = [erreur = std::current_exception()](const L &l) {
             return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion");
@@ -457,6 +448,7 @@ QCoro::Task<> EcranConnexion::seConnecter()
         co_return;
     if (message)
         moi->definirMessage(moi->texte(message));
+    action.liberer();
     moi->definirChargement(false);
 }
 
@@ -503,11 +495,9 @@ void EcranConnexion::ouvrirAide()
 
 void EcranConnexion::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranConnexion::showEvent(QShowEvent *evenement)
@@ -531,13 +521,14 @@ void EcranConnexion::retranslate()
     m_sousTitre->setText(l->t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
         u"Enter your details to access your workspace.",
         u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
-    m_code->definirLibelle(l->t(texteLibelleCode));
+    m_code->definirLibelle(l->t(TexteCommun::codeEntreprise));
     m_code->definirExemple(l->t(texteExempleCode));
     m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
     m_identifiant->definirExemple(
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
-    m_motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
-    const QString oeil = l->t(m_motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
+    m_motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
+    const QString oeil =
+        l->t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
     m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
@@ -579,5 +570,6 @@ void EcranConnexion::restyler()
         if (ligne->frameShape() == QFrame::HLine)
             ligne->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(bordure));
     }
-    m_oeil->setIcon(Icones::icone(m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
+    m_oeil->setIcon(Icones::icone(
+        m_motDePasse->masque() ? u"visibility" : u"visibility_off", 20, CouleursPresentation::discrete(sombre)));
 }

@@ -7,6 +7,7 @@
 
 #include "l10n/L.h"
 #include "ui/MessageErreur.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ class Session;
 // The login screen of the phase `connexion`: company code, identifier and password. While the code is typed the
 // company's look dresses the page. A login protects the device's pending work against a change of company or of
 // user, empties the local database when the company changes, stores its settings and moves on to the PIN creation.
-class EcranConnexion final : public QWidget
+class EcranConnexion final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranConnexion)
@@ -58,7 +59,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void definirChargement(bool chargement);
     void ouvrirAide();
-    void retranslate();
+    void retranslate() override;
     void restyler();
     void afficherMessage();
     void placerFocus();
@@ -91,12 +92,7 @@ private:
 };
 
 // Texts of the login form that the sign-up form shows too.
-constexpr Texte texteChampsVides{ u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote." };
-constexpr Texte texteLibelleCode{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
 constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
-constexpr Texte texteLibelleMotDePasse{ u"Mot de passe", u"Password", u"Nenosiri" };
-constexpr Texte texteAfficherMotDePasse{ u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri" };
-constexpr Texte texteMasquerMotDePasse{ u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri" };
 constexpr Texte texteEnregistrerEntreprise{
     u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
 };

@@ -1,4 +1,3 @@
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/acces/EcranInscription.h"
 
 #include <QComboBox>
@@ -18,21 +17,24 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/Carte.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/theme/CouleursPresentation.h"
-#include "ui/widgets/CadreChamp.h"
 #include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/widgets/Icones.h"
-#include "ui/widgets/LibelleChamp.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BandeauAnalyse.h"
+#include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
+#include "ui/widgets/CadreChamp.h"
+#include "ui/widgets/Carte.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleChamp.h"
 
 namespace
 {
@@ -59,7 +61,7 @@ const QStringList EcranInscription::clesListes{
 };
 
 EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_contenu(new QWidget)
     , m_page(new PagePresentation(fournisseurs, m_contenu, 600, true, this))
@@ -196,8 +198,7 @@ void EcranInscription::construireFormulaire()
     champ(QStringLiteral("proprietaire_identifiant"), QStringLiteral("phone"), proprietaire)
         ->editeur()
         ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    ChampTexte *motDePasse =
-        champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
+    ChampTexte *motDePasse = champ(QStringLiteral("proprietaire_mot_de_passe"), QStringLiteral("lock"), proprietaire);
     motDePasse->definirMasque(true);
     // Return in the last field sends the form, as its button does.
     motDePasse->definirSuivant(false);
@@ -221,7 +222,8 @@ void EcranInscription::construireFormulaire()
     colonne->addWidget(entreprise);
     colonne->addWidget(proprietaire);
 
-    m_envoyer = BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
+    m_envoyer =
+        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("rocket_launch"), true, m_contenu);
     m_envoyer->setObjectName(QStringLiteral("envoyerInscription"));
     m_envoyer->definirAction([this] { enregistrer(); });
     m_dejaUnCompte = new QPushButton(m_contenu);
@@ -277,7 +279,11 @@ QCoro::Task<> EcranInscription::charger()
 void EcranInscription::placerFocus()
 {
     // The form opens with the focus in its first empty field, as it appears once the options have arrived.
-    for (const char *cle : { "code", "nom", "proprietaire_nom", "proprietaire_email", "proprietaire_identifiant",
+    for (const char *cle : { "code",
+             "nom",
+             "proprietaire_nom",
+             "proprietaire_email",
+             "proprietaire_identifiant",
              "proprietaire_mot_de_passe" }) {
         ChampTexte *champ = m_champs.value(QString::fromLatin1(cle));
         if (champ && champ->texte().isEmpty()) {
@@ -325,11 +331,11 @@ QCoro::Task<> EcranInscription::enregistrer()
         co_return;
     const QString langue = l->nomLocale();
     if (incomplet) {
-        definirMessage(l->t(texteChampsVides));
+        definirMessage(l->t(TexteCommun::champsVides));
         co_return;
     }
     definirMessage(std::nullopt);
-    m_envoi = true;
+    ActionOccupee action(this, m_envoi);
     montrer();
 
     nlohmann::ordered_json inscription = nlohmann::ordered_json::object();
@@ -349,7 +355,8 @@ QCoro::Task<> EcranInscription::enregistrer()
     QMap<QString, QString> erreurs;
     std::exception_ptr erreur;
     try {
-        nlohmann::ordered_json reponse = co_await api.inscrire(std::move(inscription));
+        QCoro::Task<nlohmann::ordered_json> envoi = api.inscrire(std::move(inscription));
+        nlohmann::ordered_json reponse = co_await std::move(envoi);
         if (moi)
             moi->m_resultat = std::move(reponse);
     } catch (const ErreurServeur &e) {
@@ -378,7 +385,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         message = affiche.t(u"Corrigez les champs en rouge.",
             u"Please fix the fields in red.",
             u"Rekebisha sehemu zenye rangi nyekundu.");
-    moi->m_envoi = false;
+    action.liberer();
     moi->definirErreurs(erreurs);
     moi->definirMessage(message);
     if (moi->m_resultat)
@@ -505,11 +512,9 @@ void EcranInscription::fermer(std::optional<Resultat> compte)
 
 void EcranInscription::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         restyler();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranInscription::showEvent(QShowEvent *evenement)
@@ -527,28 +532,28 @@ void EcranInscription::retranslate()
     m_sousTitre->setText(l->t(u"Utilisable pendant l'analyse de votre demande.",
         u"Use it while we review your request.",
         u"Itumie wakati tunakagua ombi lako."));
-    m_reessayer->setText(l->t(u"Réessayer", u"Retry", u"Jaribu tena"));
+    m_reessayer->setText(l->t(TexteCommun::reessayer));
     static_cast<Carte *>(m_cartes.at(0))->definirTitre(l->t(u"Entreprise", u"Business", u"Biashara"));
     static_cast<Carte *>(m_cartes.at(1))->definirTitre(l->t(u"Propriétaire", u"Owner", u"Mmiliki"));
     const auto champ = [this](const char *cle) {
         return m_champs.value(QString::fromLatin1(cle));
     };
-    champ("code")->definirLibelle(l->t(texteLibelleCode));
+    champ("code")->definirLibelle(l->t(TexteCommun::codeEntreprise));
     champ("code")->definirExemple(l->t(texteExempleCode));
     champ("code")->definirAide(l->t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
                                    u"Lowercase letters, digits or hyphens. Website address: code.",
                                    u"Herufi ndogo, tarakimu au vistari. Anwani ya tovuti: code.")
         + m_domaine);
-    champ("nom")->definirLibelle(l->t(u"Nom de l'entreprise", u"Business name", u"Jina la biashara"));
+    champ("nom")->definirLibelle(l->t(TexteCommun::nomEntreprise));
     champ("nom")->definirExemple(l->t(u"ex. : Boutique Malivu", u"e.g. Malivu Shop", u"mf. Duka la Malivu"));
-    champ("proprietaire_nom")->definirLibelle(l->t(u"Nom complet", u"Full name", u"Jina kamili"));
+    champ("proprietaire_nom")->definirLibelle(l->t(TexteCommun::nomComplet));
     champ("proprietaire_nom")
         ->definirExemple(l->t(u"ex. : Malivu Tembeka", u"e.g. Malivu Tembeka", u"mf. Malivu Tembeka"));
-    champ("proprietaire_email")->definirLibelle(l->t(u"E-mail", u"Email", u"Barua pepe"));
+    champ("proprietaire_email")->definirLibelle(l->t(TexteCommun::email));
     champ("proprietaire_email")
         ->definirExemple(l->t(u"ex. : malivu@exemple.com", u"e.g. malivu@exemple.com", u"mf. malivu@exemple.com"));
     const QString exempleTelephone = QStringLiteral("+243990000000");
-    champ("proprietaire_identifiant")->definirLibelle(l->t(u"Téléphone", u"Phone", u"Simu"));
+    champ("proprietaire_identifiant")->definirLibelle(l->t(TexteCommun::telephone));
     champ("proprietaire_identifiant")->definirExemple(exempleTelephone);
     champ("proprietaire_identifiant")
         ->definirAide(l->t(u"Sans espaces, par exemple %1. Pour vous connecter et pour vous contacter.",
@@ -556,19 +561,19 @@ void EcranInscription::retranslate()
                            u"Bila nafasi, kwa mfano %1. Kwa kuingia na kuwasiliana nawe.")
                           .arg(exempleTelephone));
     ChampTexte *motDePasse = champ("proprietaire_mot_de_passe");
-    motDePasse->definirLibelle(l->t(texteLibelleMotDePasse));
+    motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
     motDePasse->definirAide(l->t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
         u"At least 8 characters. If you already have an account, use its password.",
         u"Angalau herufi 8. Ikiwa tayari una akaunti, weka nenosiri lake."));
-    const QString oeil = l->t(motDePasse->masque() ? texteAfficherMotDePasse : texteMasquerMotDePasse);
+    const QString oeil = l->t(motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
 
     const Liste type = m_listes.value(QStringLiteral("type"));
-    type.libelle->definir(l->t(u"Type d'activité", u"Type of business", u"Aina ya biashara"), true);
+    type.libelle->definir(l->t(TexteCommun::typeActivite), true);
     if (type.choix->count() == 2) {
-        type.choix->setItemText(0, l->t(u"Production → vente", u"Production → sales", u"Uzalishaji → mauzo"));
-        type.choix->setItemText(1, l->t(u"Achat → vente", u"Purchase → sales", u"Ununuzi → mauzo"));
+        type.choix->setItemText(0, l->t(TexteCommun::productionVersVente));
+        type.choix->setItemText(1, l->t(TexteCommun::achatVersVente));
     }
     const Liste principale = m_listes.value(QStringLiteral("devise_principale"));
     principale.libelle->definir(l->t(u"Devise principale", u"Main currency", u"Sarafu kuu"), true);
@@ -598,7 +603,7 @@ void EcranInscription::retranslate()
                 u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
                 u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
     if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        static_cast<Carte *>(carteCode)->definirTitre(l->t(texteLibelleCode));
+        static_cast<Carte *>(carteCode)->definirTitre(l->t(TexteCommun::codeEntreprise));
     if (auto *fin = m_confirmation->findChild<BoutonDegrade *>(QStringLiteral("finInscription"))) {
         const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
         fin->setText(seConnecter);
@@ -639,7 +644,8 @@ void EcranInscription::restyler()
         palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
         liste.choix->setPalette(palette);
     }
-    m_oeil->setIcon(Icones::icone(m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
+    m_oeil->setIcon(Icones::icone(
+        m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
         20,
         CouleursPresentation::discrete(sombre)));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "donnees/api/OptionsInscription.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,7 @@ class QVBoxLayout;
 // The sign-up of a new business, pushed by the login screen. It loads the currencies the server offers, sends the
 // form to the administration host and shows the new company's code; its last button closes the page with the
 // pair (code, e-mail) as a QStringList. Every other way out gives no result.
-class EcranInscription final : public QWidget
+class EcranInscription final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranInscription)
@@ -72,7 +73,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void remplirListes();
     void fermer(std::optional<Resultat> compte);
-    void retranslate();
+    void retranslate() override;
     void restyler();
 
     Fournisseurs &m_fournisseurs;

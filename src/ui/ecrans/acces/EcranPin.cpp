@@ -10,13 +10,14 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/theme/Style.h"
-#include "ui/widgets/Bouton.h"
-#include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
-#include "ui/widgets/LibelleChamp.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
+#include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
+#include "ui/widgets/Bouton.h"
+#include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleChamp.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ bool pinBienForme(const QString &texte)
 }
 
 EcranPin::EcranPin(Fournisseurs &fournisseurs, bool creation, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_creation(creation)
     , m_cadenas(new QLabel(this))
@@ -110,12 +111,6 @@ bool EcranPin::attendConfirmation() const
     return m_premier.has_value();
 }
 
-void EcranPin::definirOccupe(bool occupe)
-{
-    m_occupe = occupe;
-    m_valider->definirOccupe(occupe);
-}
-
 void EcranPin::definirMessage(Message message, const QString &autre)
 {
     m_genreMessage = message;
@@ -125,7 +120,8 @@ void EcranPin::definirMessage(Message message, const QString &autre)
 
 QCoro::Task<> EcranPin::valider()
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const QString texte = m_pin->texte();
     m_pin->definirTexte({});
@@ -146,11 +142,12 @@ QCoro::Task<> EcranPin::valider()
             definirMessage(Message::differents);
             co_return;
         }
-        definirOccupe(true);
+        m_valider->definirOccupe(true);
         QString erreur;
         try {
             // The phase machine replaces this screen as soon as the PIN is stored.
-            co_await controleur.pinCree(texte);
+            QCoro::Task<> creation = controleur.pinCree(texte);
+            co_await std::move(creation);
             co_return;
         } catch (const std::exception &e) {
             qWarning("Création du code PIN : %s", e.what());
@@ -158,24 +155,27 @@ QCoro::Task<> EcranPin::valider()
         }
         if (!moi)
             co_return;
-        moi->definirOccupe(false);
+        action.liberer();
+        moi->m_valider->definirOccupe(false);
         moi->definirMessage(Message::aucun, erreur);
         co_return;
     }
 
-    definirOccupe(true);
+    m_valider->definirOccupe(true);
     Session &session = m_fournisseurs.sessionProvider();
     bool correct = false;
     QString erreur;
     try {
-        correct = co_await session.verifierPin(texte);
+        QCoro::Task<bool> verification = session.verifierPin(texte);
+        correct = co_await std::move(verification);
     } catch (const std::exception &e) {
         qWarning("Vérification du code PIN : %s", e.what());
         erreur = QString::fromUtf8(e.what());
     }
     if (!moi)
         co_return;
-    moi->definirOccupe(false);
+    action.liberer();
+    moi->m_valider->definirOccupe(false);
     if (!erreur.isEmpty())
         moi->definirMessage(Message::aucun, erreur);
     else if (correct)
@@ -200,9 +200,9 @@ QCoro::Task<> EcranPin::codeOublie()
 
 void EcranPin::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         retranslate();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranPin::showEvent(QShowEvent *evenement)

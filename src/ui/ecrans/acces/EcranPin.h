@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "ui/widgets/Traduisible.h"
+
 class Bouton;
 class ChampTexte;
 class Fournisseurs;
@@ -12,7 +14,7 @@ class QLabel;
 // The PIN screen: in creation mode the PIN is chosen and confirmed right after a login; in unlock mode it is typed
 // to open the application, with a way out for a forgotten PIN (log out and log in again). The session stores and
 // checks the PIN; this screen only collects it.
-class EcranPin final : public QWidget
+class EcranPin final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranPin)
@@ -35,9 +37,8 @@ protected:
 
 private:
     enum class Message { aucun, malForme, differents, incorrect };
-    void definirOccupe(bool occupe);
     void definirMessage(Message message, const QString &autre = {});
-    void retranslate();
+    void retranslate() override;
 
     Fournisseurs &m_fournisseurs;
     const bool m_creation;

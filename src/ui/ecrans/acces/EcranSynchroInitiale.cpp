@@ -42,7 +42,7 @@ private:
 };
 
 EcranSynchroInitiale::EcranSynchroInitiale(Fournisseurs &fournisseurs, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_roue(new Roue(fournisseurs.horlogeProvider(), this))
     , m_libelle(new QLabel(this))
 {
@@ -59,13 +59,6 @@ EcranSynchroInitiale::EcranSynchroInitiale(Fournisseurs &fournisseurs, QWidget *
 }
 
 EcranSynchroInitiale::~EcranSynchroInitiale() = default;
-
-void EcranSynchroInitiale::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
 
 void EcranSynchroInitiale::showEvent(QShowEvent *evenement)
 {

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class Fournisseurs;
 class QLabel;
 
 // The page shown while the first synchronisation after the PIN creation runs: a spinner, turned by the registry's
 // clock, and its sentence.
-class EcranSynchroInitiale final : public QWidget
+class EcranSynchroInitiale final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranSynchroInitiale)
@@ -17,12 +19,11 @@ public:
     ~EcranSynchroInitiale() override;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
     class Roue;
-    void retranslate();
+    void retranslate() override;
 
     Roue *const m_roue;
     QLabel *const m_libelle;

@@ -13,14 +13,15 @@
 
 #include "config.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/gui/ChargeurImages.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/ChoixLangue.h"
-#include "ui/theme/CouleursPresentation.h"
-#include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/CouleursPresentation.h"
+#include "ui/theme/Icones.h"
+#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Initiales.h"
 
 namespace
@@ -86,9 +87,7 @@ public:
             p.setPen(QPen(Qt::white, 2));
             p.setBrush(CouleursPresentation::orange());
             p.drawEllipse(QRectF(1, 1, 26, 26));
-            p.drawPixmap(QRectF(6, 6, 16, 16),
-                Icones::pixmap(u"storefront", 16, Qt::white),
-                QRectF(0, 0, 32, 32));
+            p.drawPixmap(QRectF(6, 6, 16, 16), Icones::pixmap(u"storefront", 16, Qt::white), QRectF(0, 0, 32, 32));
         }
         m_pastille->setPixmap(pastille);
         m_pastille->hide();
@@ -261,7 +260,7 @@ public:
     void retraduire(const L &l)
     {
         m_slogan->setText(l.t(slogan));
-        const QString retour = l.t(u"Retour", u"Back", u"Rudi");
+        const QString retour = l.t(TexteCommun::retour);
         libellerBoutonIcone(m_retour, retour);
         m_retour->setAccessibleName(retour);
         setFixedHeight(sizeHint().height());
@@ -314,7 +313,7 @@ private:
 
 PagePresentation::PagePresentation(
     Fournisseurs &fournisseurs, QWidget *contenu, int largeurMax, bool fondClair, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_fondClair(fondClair)
     , m_defilement(new QScrollArea(this))
@@ -401,9 +400,14 @@ QScrollArea *PagePresentation::defilement() const
 
 void PagePresentation::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         rafraichir();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void PagePresentation::retranslate()
+{
+    rafraichir();
 }
 
 void PagePresentation::showEvent(QShowEvent *evenement)

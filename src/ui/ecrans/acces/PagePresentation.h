@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/widgets/Traduisible.h"
+
 #include <nlohmann/json.hpp>
 
 class Fournisseurs;
@@ -15,7 +17,7 @@ class QScrollArea;
 // The frame of the pages seen before a session: a header band in the company's colours (logo or initials, name,
 // tagline, language chooser, optional back arrow), the screen's content in a centred column of limited width, and a
 // footer with the product name at the bottom of the window, or after the content when the page scrolls.
-class PagePresentation final : public QWidget
+class PagePresentation final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PagePresentation)
@@ -40,6 +42,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/Logo.h"
 
 BarreNavigation::BarreNavigation(Forme forme, QWidget *parent)

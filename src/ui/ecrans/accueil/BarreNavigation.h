@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QList>
-
 #include <QString>
 
 class QButtonGroup;

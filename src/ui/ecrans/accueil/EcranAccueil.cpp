@@ -8,16 +8,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "plateforme/coeur/Horloge.h"
 #include "ui/ecrans/accueil/BarreNavigation.h"
 #include "ui/ecrans/accueil/CadrePage.h"
-#include "plateforme/coeur/Horloge.h"
-#include "ui/ecrans/accueil/PageProvisoire.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
+#include "ui/ecrans/caisse/EcranCaisse.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
 #include "ui/ecrans/plus/PagePlus.h"
+#include "ui/ecrans/production/EcranProduction.h"
 #include "ui/ecrans/produits/EcranProduits.h"
 #include "ui/ecrans/tableau/TableauAccueil.h"
 #include "ui/etat/Fournisseurs.h"
@@ -57,49 +57,39 @@ QString iconeDe(Onglet onglet)
     return QStringLiteral("more_horiz");
 }
 
-// Tab names that also title the placeholder pages.
-constexpr Texte texteOngletAccueil{ u"Accueil", u"Home", u"Nyumbani" };
+// Tab names.
 constexpr Texte texteOngletCaisse{ u"Caisse", u"Till", u"Kasha" };
-constexpr Texte texteOngletProduction{ u"Production", u"Production", u"Uzalishaji" };
-constexpr Texte texteOngletProduits{ u"Produits", u"Products", u"Bidhaa" };
 
 const Texte &libelleDe(Onglet onglet)
 {
     switch (onglet) {
     case Onglet::accueil:
-        return texteOngletAccueil;
+        return TexteCommun::accueil;
     case Onglet::caisse:
         return texteOngletCaisse;
     case Onglet::production:
-        return texteOngletProduction;
+        return TexteCommun::production;
     case Onglet::produits:
-        return texteOngletProduits;
+        return TexteCommun::produits;
     case Onglet::mouvements:
-        return texteOngletMouvements;
+        return TexteCommun::mouvements;
     case Onglet::plus:
-        return texteOngletPlus;
+        return TexteCommun::plus;
     }
-    return texteOngletPlus;
-}
-
-QWidget *provisoire(const char *nom, Texte titre)
-{
-    return new PageProvisoire(
-        QString::fromLatin1(nom), [titre](const L &l) { return l.t(titre); }, false);
+    return TexteCommun::plus;
 }
 
 }
 
-EcranAccueil::EcranAccueil(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
-    : QWidget(parent)
+EcranAccueil::EcranAccueil(Fournisseurs &fournisseurs, QWidget *parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_rail(new BarreNavigation(BarreNavigation::Forme::Rail, this))
     , m_separateur(new QFrame(this))
     , m_bandeau(new BandeauHorsLigne(&fournisseurs.connecteProvider(), &fournisseurs.enAttenteProvider(), this))
     , m_cadre(new CadrePage(this))
     , m_barre(new BarreNavigation(BarreNavigation::Forme::Barre, this))
-    , m_minuteurPeriodique(m_services->minuteur(this))
+    , m_minuteurPeriodique(fournisseurs.horlogeProvider().minuteur(this))
 {
     setObjectName(QStringLiteral("accueil"));
     m_separateur->setObjectName(QStringLiteral("separateurRail"));
@@ -243,7 +233,6 @@ void EcranAccueil::retranslate()
 
 QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
 {
-    const PagesAccueil &pages = m_services->pages;
     switch (onglet) {
     case Onglet::accueil: {
         QPointer<EcranAccueil> moi(this);
@@ -254,20 +243,18 @@ QWidget *EcranAccueil::fabriquerPage(Onglet onglet)
             const bool production = std::find(o.begin(), o.end(), Onglet::production) != o.end();
             moi->choisirOnglet(production ? 3 : 2);
         };
-        if (pages.tableauAccueil)
-            return pages.tableauAccueil(versProduits);
-        return new TableauAccueil(m_fournisseurs, m_services, versProduits);
+        return new TableauAccueil(m_fournisseurs, versProduits);
     }
     case Onglet::caisse:
-        return pages.caisse ? pages.caisse() : provisoire("EcranCaisse", texteOngletCaisse);
+        return new EcranCaisse(m_fournisseurs);
     case Onglet::production:
-        return pages.production ? pages.production() : provisoire("EcranProduction", texteOngletProduction);
+        return new EcranProduction(m_fournisseurs);
     case Onglet::produits:
-        return pages.produits ? pages.produits() : new EcranProduits(m_fournisseurs);
+        return new EcranProduits(m_fournisseurs);
     case Onglet::mouvements:
         return new EcranMouvements(m_fournisseurs, std::nullopt);
     case Onglet::plus:
-        return new PagePlus(m_fournisseurs, m_services);
+        return new PagePlus(m_fournisseurs);
     }
     return nullptr;
 }
@@ -350,11 +337,9 @@ void EcranAccueil::peindreSeparateur()
 
 void EcranAccueil::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    else if (evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         peindreSeparateur();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void EcranAccueil::surEtatApplication(Qt::ApplicationState etat)
@@ -382,7 +367,7 @@ void EcranAccueil::surEnAttente()
         return;
     // A further rise restarts the delay, so a burst of writes gives one synchronisation.
     if (!m_minuteurDelai) {
-        m_minuteurDelai = m_services->minuteur(this);
+        m_minuteurDelai = m_fournisseurs.horlogeProvider().minuteur(this);
         connect(m_minuteurDelai, &Minuteur::ecoule, this, &EcranAccueil::lancer);
     }
     m_minuteurDelai->demarrer(delaiEnAttente, false);
@@ -391,7 +376,7 @@ void EcranAccueil::surEnAttente()
 void EcranAccueil::surPeriode()
 {
     if (m_nbEnAttente < 1 && m_derniereTentative
-        && m_derniereTentative->secsTo(m_services->maintenant()) < reposPeriodique.count())
+        && m_derniereTentative->secsTo(m_fournisseurs.horlogeProvider().maintenant()) < reposPeriodique.count())
         return;
     lancer();
 }
@@ -405,30 +390,20 @@ QCoro::Task<> EcranAccueil::synchroniser()
 {
     // Everything used after an await is held here: the screen may be gone by then.
     QPointer<EcranAccueil> moi(this);
-    const std::shared_ptr<const ServicesAccueil> services = m_services;
     Fournisseurs &fournisseurs = m_fournisseurs;
-    try {
-        if (fournisseurs.connecteProvider().valeur() != std::optional<bool>(true) || !services->synchroniser)
-            co_return;
-        m_derniereTentative = services->maintenant();
-        Session &session = fournisseurs.sessionProvider();
-        const auto statutAvant = statutEntreprise(session);
-        BilanSync bilan = co_await services->synchroniser();
-        if (moi && bilan.erreurEst<ErreurReseau>() && services->actualiserDomaine) {
-            if (co_await services->actualiserDomaine())
-                bilan = co_await services->synchroniser();
-        }
-        if (!moi)
-            co_return;
-        // This may change the phase, which deletes this screen: nothing of it is used afterwards.
-        fournisseurs.phaseProvider().apresSynchro(bilan.erreur());
-        if (session.estOuverte() && statutEntreprise(session) != statutAvant) {
-            auto &rafraichir = fournisseurs.rafraichirProvider();
-            rafraichir.definir(rafraichir.valeur() + 1);
-        }
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation de l'accueil : %s", e.what());
-    } catch (...) {
-        qWarning("Synchronisation de l'accueil : erreur inconnue");
+    if (fournisseurs.connecteProvider().valeur() != std::optional<bool>(true))
+        co_return;
+    m_derniereTentative = fournisseurs.horlogeProvider().maintenant();
+    Session &session = fournisseurs.sessionProvider();
+    const auto statutAvant = statutEntreprise(session);
+    // Tied to this screen: a result that comes back after it is gone goes nowhere. The hand-off may change the
+    // phase, which deletes this screen: nothing of it is used afterwards.
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser(moi.data());
+    co_await std::move(synchro);
+    if (!moi)
+        co_return;
+    if (session.estOuverte() && statutEntreprise(session) != statutAvant) {
+        auto &rafraichir = fournisseurs.rafraichirProvider();
+        rafraichir.definir(rafraichir.valeur() + 1);
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include <QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "l10n/L.h"
+#include "ui/widgets/Traduisible.h"
 
-struct ServicesAccueil;
 class BandeauHorsLigne;
 class BarreNavigation;
 class CadrePage;
@@ -25,7 +24,7 @@ class QFrame;
 // automatic synchronisation: after the first frame, on return to the foreground, when the connection comes back,
 // 2 seconds after the pending count rises, and every 60 seconds unless nothing is pending and the last attempt is
 // less than 5 minutes old. UI thread.
-class EcranAccueil final : public QWidget
+class EcranAccueil final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EcranAccueil)
@@ -40,8 +39,7 @@ public:
     static constexpr std::chrono::milliseconds periode{ 60000 };
     static constexpr std::chrono::seconds reposPeriodique{ 300 };
 
-    EcranAccueil(
-        Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit EcranAccueil(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranAccueil() override;
 
     [[nodiscard]] int onglet() const;
@@ -71,7 +69,7 @@ private:
     void construirePage();
     void disposer(bool forcer);
     void limiterPage();
-    void retranslate();
+    void retranslate() override;
     void peindreSeparateur();
     void surConnecte();
     void surEnAttente();
@@ -80,7 +78,6 @@ private:
     [[nodiscard]] QWidget *fabriquerPage(Onglet onglet);
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     BarreNavigation *const m_rail;
     QFrame *const m_separateur;
     BandeauHorsLigne *const m_bandeau;
@@ -101,7 +98,3 @@ private:
     std::optional<QDateTime> m_derniereTentative;
     bool m_premiereImage = false;
 };
-
-// Names of tabs that the "Plus" page shows too.
-constexpr Texte texteOngletMouvements{ u"Mouvements", u"Movements", u"Mienendo" };
-constexpr Texte texteOngletPlus{ u"Plus", u"More", u"Zaidi" };

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <memory>
-
-#include "ui/OrvaneStockApp.h"
-
-struct ServicesAccueil;
+#include "ui/racine/OrvaneStockApp.h"
 
 // The home screen for the phase `pret`; other phases get the `autre` factory's screen.
-OrvaneStockApp::FabriqueEcran fabriqueAccueil(
-    std::shared_ptr<const ServicesAccueil> services, OrvaneStockApp::FabriqueEcran autre);
+OrvaneStockApp::FabriqueEcran fabriqueAccueil(OrvaneStockApp::FabriqueEcran autre);

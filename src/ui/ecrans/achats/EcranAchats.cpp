@@ -10,19 +10,20 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/requetes/RequetesAchats.h"
+#include "donnees/session/DevisePrix.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/EcranNouvelAchat.h"
 #include "ui/ecrans/achats/FicheAchat.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursAchat.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -110,17 +111,15 @@ public:
             }
             Element e;
             e.cle = QStringLiteral("achat_") + achat.id;
-            e.titre = achat.numero.value_or(l.t(u"Provisoire", u"Provisional", u"Ya muda"));
+            e.titre = achat.numero.value_or(l.t(TexteCommun::provisoire));
             e.total = montantAffiche(achat.totalPrincipal, devise);
             e.date = achat.acheteLe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy · HH:mm"));
-            e.fournisseur =
-                fournisseur ? fournisseur->nom : l.t(u"Sans fournisseur", u"No supplier", u"Bila msambazaji");
+            e.fournisseur = fournisseur ? fournisseur->nom : l.t(TexteCommun::sansFournisseur);
             e.annule = achat.statut == statutAchat::annule;
             if (e.annule)
-                e.suite = l.t(u"Annulé", u"Cancelled", u"Umeghairiwa");
+                e.suite = l.t(TexteCommun::annule);
             else if (achat.resteDuPrincipal > 0)
-                e.suite = l.libelleValeur(l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"),
-                    montantAffiche(achat.resteDuPrincipal, devise));
+                e.suite = l.libelleValeur(l.t(TexteCommun::resteDu), montantAffiche(achat.resteDuPrincipal, devise));
             e.achat = achat;
             nouveaux.push_back(std::move(e));
         }
@@ -151,7 +150,7 @@ QString titreJour(const L &l, const QDateTime &date, const QDateTime &maintenant
     const QDate jour = date.toLocalTime().date();
     const QDate aujourdhui = maintenant.toLocalTime().date();
     if (jour == aujourdhui)
-        return l.t(u"Aujourd'hui", u"Today", u"Leo");
+        return l.t(TexteCommun::aujourdhui);
     if (jour == aujourdhui.addDays(-1))
         return l.t(u"Hier", u"Yesterday", u"Jana");
     return l.locale().toString(jour, QLocale::LongFormat);
@@ -238,12 +237,12 @@ void EcranAchats::placerBouton()
 void EcranAchats::retranslate(const L &l)
 {
     const bool droit = autorise();
-    definirTitre(droit ? l.t(u"Achats", u"Purchases", u"Manunuzi") : QString());
+    definirTitre(droit ? l.t(TexteCommun::achats) : QString());
     m_refus->setText(l.t(u"Vous n'avez pas le droit d'accéder à cet écran.",
         u"You are not allowed to open this screen.",
         u"Huna ruhusa ya kufungua skrini hii."));
     m_aucun->setText(l.t(u"Aucun achat récent.", u"No recent purchases.", u"Hakuna manunuzi ya karibuni."));
-    m_nouveau->setText(l.t(u"Nouvel achat", u"New purchase", u"Ununuzi mpya"));
+    m_nouveau->setText(l.t(TexteCommun::nouvelAchat));
     if (droit && m_achats->aUneValeur())
         m_modele->remplacer(m_achats->valeur(),
             l,

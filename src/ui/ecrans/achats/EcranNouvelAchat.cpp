@@ -20,16 +20,17 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
+#include "donnees/sync/ReglementAchat.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/FeuilleLigneAchat.h"
-#include "ui/ecrans/achats/ReglementAchat.h"
-#include "ui/ecrans/production/OutilsEcran.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/SaisieTiers.h"
@@ -38,7 +39,7 @@
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
 
 using nlohmann::ordered_json;
@@ -46,11 +47,9 @@ using nlohmann::ordered_json;
 namespace
 {
 
-constexpr Texte texteSansFournisseur{ u"Sans fournisseur", u"No supplier", u"Bila msambazaji" };
 constexpr Texte texteFournisseurCredit{ u"Choisissez un fournisseur pour un achat à crédit.",
     u"Choose a supplier for a credit purchase.",
     u"Chagua msambazaji kwa ununuzi wa mkopo." };
-constexpr Texte texteProvisoire{ u"Provisoire", u"Provisional", u"Ya muda" };
 constexpr std::array reglements{ typeReglement::comptant, typeReglement::avance, typeReglement::credit };
 
 std::optional<QString> texteOuRien(const ordered_json &carte, const char *cle)
@@ -696,13 +695,13 @@ void EcranNouvelAchat::retranslate(const L &l)
         placerBas();
         return;
     }
-    definirTitre(e.existant ? l.t(u"Modifier l'achat", u"Edit the purchase", u"Hariri ununuzi")
-                            : l.t(u"Nouvel achat", u"New purchase", u"Ununuzi mpya"));
+    definirTitre(
+        e.existant ? l.t(u"Modifier l'achat", u"Edit the purchase", u"Hariri ununuzi") : l.t(TexteCommun::nouvelAchat));
 
     const ThemeEntreprise &theme = themeCourant();
     e.iconeFournisseur->setPixmap(Icones::pixmap(u"local_shipping", 24, theme.primaire, devicePixelRatioF()));
     e.chevron->setPixmap(Icones::pixmap(u"chevron_right", 22, theme.texteSecondaire, devicePixelRatioF()));
-    e.titreFournisseur->setText(l.t(u"Fournisseur", u"Supplier", u"Msambazaji"));
+    e.titreFournisseur->setText(l.t(TexteCommun::fournisseur));
     if (e.fournisseur)
         e.nomFournisseur->setText(e.fournisseur->nom);
     else if (e.fournisseurConserve)
@@ -710,12 +709,12 @@ void EcranNouvelAchat::retranslate(const L &l)
             u"Supplier not on this device",
             u"Msambazaji hayupo kwenye kifaa hiki"));
     else
-        e.nomFournisseur->setText(l.t(texteSansFournisseur));
+        e.nomFournisseur->setText(l.t(TexteCommun::sansFournisseur));
 
     dessinerLots(l);
     dessinerLignes(l);
-    e.ajouter->setText(l.t(u"+ Achat produit", u"+ Purchase item", u"+ Nunua bidhaa"));
-    e.libelleTotal->setText(l.t(u"Total", u"Total", u"Jumla"));
+    e.ajouter->setText(l.t(TexteCommun::achatProduit));
+    e.libelleTotal->setText(l.t(TexteCommun::total));
     const QString principale = devisePrincipale();
     QList<LigneAchat> lignes;
     for (const LigneSaisie &ligne : std::as_const(e.lignes))
@@ -729,8 +728,8 @@ void EcranNouvelAchat::retranslate(const L &l)
     }
     dessinerReglement(l);
 
-    Production::montrerErreur(e.message, erreur());
-    e.enregistrer->setText(l.t(u"Enregistrer", u"Save", u"Hifadhi"));
+    OutilsEcran::montrerErreur(e.message, erreur());
+    e.enregistrer->setText(l.t(TexteCommun::enregistrer));
     e.enregistrer->setEnabled(peutEnregistrer());
     placerBas();
 }
@@ -740,7 +739,7 @@ void EcranNouvelAchat::dessinerLots(const L &l)
     Etat &e = *m_etat;
     QList<std::pair<QString, QString>> elements;
     const auto libelle = [&l](const Lot &lot) -> QString {
-        return lot.numero.value_or(l.t(texteProvisoire)) + QStringLiteral(" · ") + lot.quantiteVisee;
+        return lot.numero.value_or(l.t(TexteCommun::provisoire)) + QStringLiteral(" · ") + lot.quantiteVisee;
     };
     bool lieTrouve = false;
     if (e.lots && e.lots->aUneErreur())

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "donnees/base/tables/FournisseursTable.h"
 #include "ui/widgets/PageEcran.h"
+
+#include <nlohmann/json.hpp>
 
 class Fournisseurs;
 struct LigneSaisie;

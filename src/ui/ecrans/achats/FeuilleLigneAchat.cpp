@@ -14,13 +14,13 @@
 #include <functional>
 
 #include "domaine/Format.h"
+#include "domaine/MontantLigne.h"
+#include "domaine/SaisieLot.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -28,13 +28,14 @@
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
 
 constexpr qsizetype resultatsAuPlus = 30;
-constexpr Texte texteStock{ u"Stock : ", u"Stock: ", u"Stoku: " };
 constexpr QStringView service = u"service";
 
 // "Stock : 12,5" (with the unit when given); empty for a service.
@@ -42,7 +43,7 @@ QString ligneStock(const L &l, const ArticleCaisse &a, const QString &unite = {}
 {
     if (a.article.nature == service)
         return {};
-    QString texte = l.t(texteStock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
+    QString texte = l.t(TexteCommun::stock) + Format::quantite(a.stock.value_or(QStringLiteral("0")));
     if (!unite.isEmpty())
         texte += u' ' + unite;
     return texte;
@@ -92,7 +93,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, false);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -107,11 +108,8 @@ private:
     bool m_choisie = false;
 };
 
-FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs,
-    QString agenceId,
-    QStringList devises,
-    QWidget *parent)
-    : QWidget(parent)
+FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs, QString agenceId, QStringList devises, QWidget *parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_agenceId(std::move(agenceId))
     , m_devises(std::move(devises))
@@ -366,13 +364,18 @@ QSize FeuilleLigneAchat::sizeHint() const
 
 void FeuilleLigneAchat::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
     // The overlay sizes the sheet once, when it opens, before the results and the chosen article arrive: claim the
     // room they will need from the start (the frame around the sheet adds its margins).
     if (evenement->type() == QEvent::ParentChange && window() != this)
         setMinimumHeight(std::max(0, window()->height() * 90 / 100 - 2 * Espace::l - 2 * Espace::xs));
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    if (evenement->type() == QEvent::ParentChange)
         redessiner();
+}
+
+void FeuilleLigneAchat::retranslate()
+{
+    redessiner();
 }
 
 std::optional<Decimal> FeuilleLigneAchat::quantite() const
@@ -437,8 +440,8 @@ void FeuilleLigneAchat::redessiner()
 
 void FeuilleLigneAchat::dessiner(const L &l)
 {
-    m_cadre->definirTitre(l.t(u"+ Achat produit", u"+ Purchase item", u"+ Nunua bidhaa"));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+    m_cadre->definirTitre(l.t(TexteCommun::achatProduit));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     libellerBoutonIcone(m_moins, l.t(texteDiminuerQuantite));
     libellerBoutonIcone(m_plus, l.t(texteAugmenterQuantite));
     m_recherche->definirExemple(l.t(u"Article", u"Item", u"Bidhaa"));
@@ -460,8 +463,8 @@ void FeuilleLigneAchat::dessiner(const L &l)
     m_titreConditionnements->setText(l.t(u"Acheté par", u"Bought by", u"Imenunuliwa kwa"));
     m_titreConditionnements->setVisible(plusieurs);
     m_conditionnements->setVisible(plusieurs);
-    m_quantite->definirLibelle(l.t(u"Quantité", u"Quantity", u"Idadi"));
-    m_prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+    m_quantite->definirLibelle(l.t(TexteCommun::quantite));
+    m_prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
 
     const Conditionnement *c = conditionnement();
     const std::optional<Decimal> q = quantite();
@@ -472,5 +475,5 @@ void FeuilleLigneAchat::dessiner(const L &l)
         libelle += QStringLiteral(" · ") + Format::quantite(base.texte()) + u' ' + a.article.uniteBase;
     }
     m_libelleSousTotal->setText(libelle);
-    m_sousTotal->setText(q && p ? montantAffiche((*q * Decimal(*p)).versInt64(), m_devise) : QStringLiteral("—"));
+    m_sousTotal->setText(q && p ? montantAffiche(montantLigne(*q, *p), m_devise) : QStringLiteral("—"));
 }

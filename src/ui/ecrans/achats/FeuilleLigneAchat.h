@@ -12,6 +12,7 @@
 #include "domaine/Decimal.h"
 #include "donnees/base/ArticleCaisse.h"
 #include "donnees/sync/LigneAchat.h"
+#include "ui/widgets/Traduisible.h"
 
 class Bouton;
 class CadreFeuille;
@@ -34,7 +35,7 @@ struct LigneSaisie {
 // The bottom sheet that builds one line of a purchase: the article found by name or reference, the packaging it was
 // bought in, the quantity, the unit price and its currency. Reads the local store only. Closes with the line, or
 // with nothing when dismissed. UI thread.
-class FeuilleLigneAchat final : public QWidget
+class FeuilleLigneAchat final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeuilleLigneAchat)
@@ -62,6 +63,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
 
 private:
     class Tuile;

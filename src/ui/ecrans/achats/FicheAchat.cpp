@@ -8,13 +8,14 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/achats/EcranNouvelAchat.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/CadreFeuille.h"
@@ -57,7 +58,8 @@ bool CorrectionAchat::apresAnnulation()
 
 QCoro::Task<> CorrectionAchat::modifier()
 {
-    if (occupe() || !piece())
+    ActionOccupee action = occuper();
+    if (action.refusee() || !piece())
         co_return;
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     if (!navigateur)
@@ -65,7 +67,6 @@ QCoro::Task<> CorrectionAchat::modifier()
     QPointer<CorrectionAchat> moi(this);
     Fournisseurs &f = fournisseurs();
     const QString id = piece()->id;
-    definirOccupe(true);
     std::optional<nlohmann::ordered_json> copie;
     std::exception_ptr erreur;
     try {
@@ -77,7 +78,7 @@ QCoro::Task<> CorrectionAchat::modifier()
     // Closed meanwhile: nothing more.
     if (!moi || !moi->isVisible() || !navigateur)
         co_return;
-    moi->definirOccupe(false);
+    action.liberer();
     if (erreur) {
         navigateur->montrerMessage(messageErreur(erreur, QString(), "Lecture d'achat"));
         co_return;
@@ -88,7 +89,7 @@ QCoro::Task<> CorrectionAchat::modifier()
 }
 
 FicheAchat::FicheAchat(Fournisseurs &fournisseurs, Achat achat, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_achat(std::move(achat))
     , m_contenu(new QWidget)
@@ -145,10 +146,9 @@ CorrectionAchat *FicheAchat::correction() const
 void FicheAchat::changeEvent(QEvent *evenement)
 {
     // Placed in its overlay, the sheet finds its language: its texts are set before the overlay measures it.
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange
-        || evenement->type() == QEvent::ParentChange)
+    if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::ParentChange)
         retranslate();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
 }
 
 void FicheAchat::showEvent(QShowEvent *evenement)
@@ -167,11 +167,11 @@ void FicheAchat::retranslate()
     m_cadre->titre()->setObjectName(QStringLiteral("numeroAchat"));
     m_cadre->titre()->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
     m_cadre->definirSousTitre(m_achat.acheteLe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    m_annule->setText(l->t(u"Annulé", u"Cancelled", u"Umeghairiwa"));
+    m_annule->setText(l->t(TexteCommun::annule));
     m_annule->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_libelleTotal->setText(l->t(u"Total", u"Total", u"Jumla"));
+    m_libelleTotal->setText(l->t(TexteCommun::total));
     m_total->setText(montantAffiche(m_achat.totalPrincipal, devise));
-    m_libelleReste->setText(l->t(u"Reste dû", u"Balance due", u"Deni lililobaki"));
+    m_libelleReste->setText(l->t(TexteCommun::resteDu));
     m_reste->setText(montantAffiche(m_achat.resteDuPrincipal, devise));
     m_correction->reconstruire();
 }

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 #include "donnees/base/tables/AchatsTable.h"
-#include "ui/ecrans/correction/BlocCorrection.h"
+#include "ui/widgets/BlocCorrection.h"
+#include "ui/widgets/Traduisible.h"
 
 class CadreFeuille;
 class Fournisseurs;
@@ -31,7 +32,7 @@ protected:
 
 // The bottom sheet of one purchase: its number and date, whether it was cancelled, its total and rest due, and the
 // correction block. Built from the row it was opened with; not refreshed while open. UI thread.
-class FicheAchat final : public QWidget
+class FicheAchat final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FicheAchat)
@@ -47,7 +48,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
 
     Fournisseurs &m_fournisseurs;
     const Achat m_achat;

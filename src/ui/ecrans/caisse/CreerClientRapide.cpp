@@ -1,8 +1,13 @@
 #include "ui/ecrans/caisse/CreerClientRapide.h"
 
+#include <QPointer>
+#include <exception>
+
 #include "donnees/requetes/RequetesPanier.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
+#include "ui/MessageErreur.h"
+#include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/tiers/SaisieTiers.h"
 
@@ -16,4 +21,20 @@ QCoro::Task<std::optional<Client>> creerClientRapide(QWidget *contexte, Fourniss
     const QString id = co_await std::move(creation);
     auto lecture = RequetesPanier(fournisseurs->baseProvider()).client(id);
     co_return co_await std::move(lecture);
+}
+
+QCoro::Task<> nouveauClient(QWidget *contexte, Fournisseurs *fournisseurs)
+{
+    QPointer<QWidget> page(contexte);
+    std::exception_ptr erreur;
+    try {
+        QCoro::Task<std::optional<Client>> creation = creerClientRapide(contexte, fournisseurs);
+        co_await std::move(creation);
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    if (!erreur || !page)
+        co_return;
+    if (Navigateur *navigateur = Navigateur::de(page))
+        navigateur->montrerMessage(messageErreur(erreur, {}, "Nouveau client"));
 }

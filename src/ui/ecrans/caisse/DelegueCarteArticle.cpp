@@ -10,11 +10,11 @@
 #include "donnees/base/ArticleCaisse.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/MontantAffiche.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
-#include "ui/ecrans/produits/Vignette.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/PhotosCartes.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -99,7 +99,8 @@ void coller(QPainter &p, const QPoint &position, const QPixmap &image)
 
 DelegueCarteArticle::DelegueCarteArticle(ChargeurImages &chargeur, QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_photos(new PhotosCartes(chargeur, [this] { return m_code; }, 0, this))
+    , m_photos(new PhotosCartes(
+          chargeur, [this] { return m_code; }, 0, this))
 {
     connect(m_photos, &PhotosCartes::arrivee, this, &DelegueCarteArticle::photoChargee);
 }
@@ -199,8 +200,8 @@ QPixmap DelegueCarteArticle::image(const CleImage &cle) const
     } else {
         q.setPen(QPen(cle.survol ? theme.primaire : theme.bordure, 1));
         q.setBrush(theme.surface);
-        q.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(cle.taille)).adjusted(0.5, 0.5, -0.5, -0.5), Rayon::carte,
-            Rayon::carte);
+        q.drawRoundedRect(
+            QRectF(QPointF(0, 0), QSizeF(cle.taille)).adjusted(0.5, 0.5, -0.5, -0.5), Rayon::carte, Rayon::carte);
         if (!cle.sansPhoto.isEmpty())
             Vignette::peindreSansPhoto(q, QRectF(cle.sansPhoto), rayonPhoto, 0.10, iconeSansPhoto(cle.sansPhoto));
     }
@@ -291,8 +292,8 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     const int hauteurNom = mNom.height() * int(nom->size());
     // The picture takes what is left above the name; without a photo, the tinted square of the article thumbnail,
     // so that every card has its picture and its name at the same height.
-    const QRect zonePhoto(interieur.left(), interieur.top(), interieur.width(),
-        qMax(0, bas - hauteurNom - Espace::xs - interieur.top()));
+    const QRect zonePhoto(
+        interieur.left(), interieur.top(), interieur.width(), qMax(0, bas - hauteurNom - Espace::xs - interieur.top()));
     const DelegueProduit::EtatPhoto etat =
         zonePhoto.height() > 8 ? m_photos->etat(article.article.photo) : DelegueProduit::SansPhoto;
 
@@ -305,15 +306,17 @@ void DelegueCarteArticle::peindre(QPainter &p, const QStyleOptionViewItem &optio
     if (!stock.isEmpty()) {
         p.setFont(policeStock);
         p.setPen(rupture ? theme.erreur : theme.texteSecondaire);
-        const auto texte = texteCarte(GenreTexte::Stock, stock, zoneStock.width(),
-            [&] { return QStringList{ mStock.elidedText(stock, Qt::ElideRight, zoneStock.width()) }; });
+        const auto texte = texteCarte(GenreTexte::Stock, stock, zoneStock.width(), [&] {
+            return QStringList{ mStock.elidedText(stock, Qt::ElideRight, zoneStock.width()) };
+        });
         ecrire(p, texte->front(), zoneStock);
     }
     p.setFont(policePrix);
     p.setPen(theme.texte);
     const QString prix = textePrix(article);
-    const auto textePrixCarte = texteCarte(GenreTexte::Prix, prix, zonePrix.width(),
-        [&] { return QStringList{ mPrix.elidedText(prix, Qt::ElideRight, zonePrix.width()) }; });
+    const auto textePrixCarte = texteCarte(GenreTexte::Prix, prix, zonePrix.width(), [&] {
+        return QStringList{ mPrix.elidedText(prix, Qt::ElideRight, zonePrix.width()) };
+    });
     ecrire(p, textePrixCarte->front(), zonePrix);
 
     if (zonePhoto.height() > 8 && etat != DelegueProduit::SansPhoto) {

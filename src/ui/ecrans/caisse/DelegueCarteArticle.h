@@ -13,9 +13,9 @@ class PhotosCartes;
 class QTextLayout;
 
 // Paints the till's article cards in a QListView over a ModeleListeVivante<ArticleCaisse, QString>: the photo (the
-// thumbnail's tinted square with its icon when there is none), the name on two lines, the packagings button when the article has other packagings, the base
-// packaging's price and the stock line. Painting never throws: an amount the formatter refuses is drawn as stored.
-// UI thread.
+// thumbnail's tinted square with its icon when there is none), the name on two lines, the packagings button when the
+// article has other packagings, the base packaging's price and the stock line. Painting never throws: an amount the
+// formatter refuses is drawn as stored. UI thread.
 class DelegueCarteArticle final : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -39,8 +39,10 @@ public:
     // The texts of the card's price and stock lines, as painted (tests read them). Never throw.
     [[nodiscard]] QString textePrix(const ArticleCaisse &article) const;
     // Empty for a service; "Rupture" when the stock is 0 or below (`rupture` set).
-    [[nodiscard]] static QString texteStock(const ArticleCaisse &article, const QString &libelleStock,
-        const QString &libelleRupture, bool *rupture = nullptr);
+    [[nodiscard]] static QString texteStock(const ArticleCaisse &article,
+        const QString &libelleStock,
+        const QString &libelleRupture,
+        bool *rupture = nullptr);
 
     void definirLibelles(QString stock, QString rupture);
 
@@ -69,9 +71,20 @@ private:
         bool operator==(const CleImage &) const = default;
         friend size_t qHash(const CleImage &cle, size_t graine)
         {
-            return qHashMulti(graine, cle.bouton, cle.survol, cle.taille.width(), cle.taille.height(),
-                cle.sansPhoto.x(), cle.sansPhoto.y(), cle.sansPhoto.width(), cle.sansPhoto.height(), cle.ratio,
-                cle.indices, cle.surface, cle.bordure, cle.primaire);
+            return qHashMulti(graine,
+                cle.bouton,
+                cle.survol,
+                cle.taille.width(),
+                cle.taille.height(),
+                cle.sansPhoto.x(),
+                cle.sansPhoto.y(),
+                cle.sansPhoto.width(),
+                cle.sansPhoto.height(),
+                cle.ratio,
+                cle.indices,
+                cle.surface,
+                cle.bordure,
+                cle.primaire);
         }
     };
 
@@ -102,7 +115,8 @@ private:
     [[nodiscard]] QPixmap image(const CleImage &cle) const;
     // The lines of a text; `couper` makes them the first time.
     template <class F>
-    [[nodiscard]] std::shared_ptr<TexteCarte> texteCarte(GenreTexte genre, const QString &texte, int largeur, F couper) const;
+    [[nodiscard]] std::shared_ptr<TexteCarte> texteCarte(
+        GenreTexte genre, const QString &texte, int largeur, F couper) const;
     // drawText(zone, Qt::AlignLeft | Qt::AlignVCenter, ligne.texte) in the painter's font and pen.
     static void ecrire(QPainter &p, LigneTexte &ligne, const QRect &zone);
 

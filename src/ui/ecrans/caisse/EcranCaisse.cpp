@@ -17,8 +17,7 @@
 #include "domaine/Panier.h"
 #include "donnees/requetes/RequetesCaisse.h"
 #include "donnees/session/Session.h"
-#include "donnees/sync/BilanSync.h"
-#include "donnees/sync/MoteurSync.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
@@ -35,67 +34,17 @@
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/Puce.h"
 
-ArticleVente articleVente(const ArticleCaisse &article, const Conditionnement &conditionnement)
-{
-    return ArticleVente{
-        .articleId = article.article.id,
-        .photo = article.article.photo,
-        .conditionnementId = conditionnement.id,
-        .nom = article.article.nom,
-        .conditionnement = conditionnement.nom,
-        .prixVente = conditionnement.prixVente,
-        .devisePrix = conditionnement.devisePrix,
-        .facteur = conditionnement.facteur,
-        .stockable = article.article.nature != u"service",
-    };
-}
-
-QString libelleNature(const L &l, const QString &nature)
-{
-    if (nature == u"produit_fini")
-        return l.t(u"Produits finis", u"Finished goods", u"Bidhaa zilizokamilika");
-    if (nature == u"marchandise")
-        return l.t(u"Marchandises", u"Goods", u"Bidhaa");
-    if (nature == u"service")
-        return l.t(u"Services", u"Services", u"Huduma");
-    return l.t(u"Matières", u"Materials", u"Malighafi");
-}
-
-QString enMajeur(std::int64_t mineur, const QString &devise)
-{
-    return Decimal(mineur).echelle(-Devise::decimales(devise)).texte();
-}
-
 namespace
 {
 
-constexpr Texte texteSynchronisation{ u"Synchronisation", u"Synchronisation", u"Usawazishaji" };
 constexpr Texte texteTauxAncien{ u"Taux du jour ancien : synchronisez ou mettez-le à jour.",
     u"Today's rate is old: sync or update it.",
     u"Kiwango ni cha zamani: sawazisha au kisasishe." };
 constexpr Texte texteStock{ u"Stock : ", u"Stock: ", u"Hisa: " };
-constexpr Texte texteRupture{ u"Rupture", u"Out of stock", u"Imeisha" };
 constexpr qint64 ancienneteMaxTaux = 24LL * 3600 * 1000 * 1000; // microseconds
 constexpr int largeurMaxCarte = 180;
 constexpr double rapportCarte = 1.15;
 constexpr int delaiAppuiLong = 500;
-
-QCoro::Task<> _synchroniserApresVente(Fournisseurs *fournisseurs)
-{
-    BilanSync bilan;
-    try {
-        QCoro::Task<BilanSync> synchro = fournisseurs->moteurProvider().synchroniser();
-        bilan = co_await std::move(synchro);
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A synchronisation that closed the session takes the application back to the login screen.
-        fournisseurs->phaseProvider().apresSynchro(bilan);
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation après la vente : %s", e.what());
-    }
-}
 
 }
 
@@ -292,7 +241,7 @@ void EcranCaisse::retranslate(const L &l)
         return;
     }
     if (!agence) {
-        m_message->setText(l.t(texteSynchronisation));
+        m_message->setText(l.t(TexteCommun::synchronisation));
         m_message->show();
         m_corps->hide();
         return;
@@ -332,9 +281,9 @@ void EcranCaisse::retranslate(const L &l)
         m_bandeau->setText(l.t(texteTauxAncien));
     }
 
-    m_recherche->definirExemple(l.t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
+    m_recherche->definirExemple(l.t(TexteCommun::rechercherOuScanner));
     m_delegue->definirSession(session.code().value_or(QString()), m_panier->devise());
-    m_delegue->definirLibelles(l.t(texteStock), l.t(texteRupture));
+    m_delegue->definirLibelles(l.t(texteStock), l.t(TexteCommun::rupture));
     dessinerPuces(l);
     // The grid repaints what changed: the rows (model), the delegate's texts (its signal), the theme (palette).
     appliquerFiltre();
@@ -342,11 +291,10 @@ void EcranCaisse::retranslate(const L &l)
     const qsizetype lignes = m_panier->lignes().size();
     m_boutonPanier->setVisible(lignes > 0);
     if (lignes > 0) {
-        const QString nombre = lignes == 1
-            ? l.t(u"1 article", u"1 item", u"bidhaa 1")
-            : l.t(QString::number(lignes) + QStringLiteral(" articles"),
-                  QString::number(lignes) + QStringLiteral(" items"),
-                  QStringLiteral("bidhaa ") + QString::number(lignes));
+        const QString nombre = lignes == 1 ? l.t(TexteCommun::unArticle)
+                                           : l.t(QString::number(lignes) + QStringLiteral(" articles"),
+                                               QString::number(lignes) + QStringLiteral(" items"),
+                                               QStringLiteral("bidhaa ") + QString::number(lignes));
         QString total;
         try {
             total = montantAffiche(m_panier->total(), m_panier->devise());
@@ -360,7 +308,7 @@ void EcranCaisse::retranslate(const L &l)
 void EcranCaisse::dessinerPuces(const L &l)
 {
     QStringList valeurs{ QString() };
-    QList<std::pair<QString, QString>> puces{ { QStringLiteral("filtre_tous"), l.t(u"Tous", u"All", u"Zote") } };
+    QList<std::pair<QString, QString>> puces{ { QStringLiteral("filtre_tous"), l.t(TexteCommun::tous) } };
     m_pucesCategories = !m_categories.empty();
     if (m_pucesCategories) {
         for (const Category &categorie : m_categories) {
@@ -409,7 +357,8 @@ void EcranCaisse::appliquerFiltre()
     std::vector<ArticleCaisse> visibles;
     visibles.reserve(m_articles.size());
     for (const ArticleCaisse &article : m_articles) {
-        const QString valeur = m_pucesCategories ? article.article.categorieId.value_or(QString()) : article.article.nature;
+        const QString valeur =
+            m_pucesCategories ? article.article.categorieId.value_or(QString()) : article.article.nature;
         if (!filtre || (valeur == *filtre && (!m_pucesCategories || article.article.categorieId)))
             visibles.push_back(article);
     }
@@ -423,7 +372,8 @@ void EcranCaisse::disposerGrille()
     const int largeur = m_grille->viewport()->width() - m_grille->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 1;
     if (largeur <= 0)
         return;
-    const int colonnes = qMax(1, (largeur + largeurMaxCarte + DelegueCarteArticle::ecart - 1) / (largeurMaxCarte + DelegueCarteArticle::ecart));
+    const int colonnes = qMax(1,
+        (largeur + largeurMaxCarte + DelegueCarteArticle::ecart - 1) / (largeurMaxCarte + DelegueCarteArticle::ecart));
     const int cellule = largeur / colonnes;
     const int hauteur = qRound((cellule - DelegueCarteArticle::ecart) / rapportCarte) + DelegueCarteArticle::ecart;
     const QSize taille(cellule, hauteur);
@@ -491,8 +441,8 @@ QCoro::Task<std::optional<std::vector<ArticleCaisse>>> EcranCaisse::charger(QStr
         co_return std::move(resultat.articles);
     for (const ArticleCaisse &article : resultat.articles) {
         m_noms.insert(article.article.id, article.article.nom);
-        m_stocks->insert(article.article.id,
-            Decimal::lire(article.stock.value_or(QStringLiteral("0"))).value_or(Decimal(0)));
+        m_stocks->insert(
+            article.article.id, Decimal::lire(article.stock.value_or(QStringLiteral("0"))).value_or(Decimal(0)));
     }
     m_articles = resultat.articles;
     m_categories = std::move(resultat.categories);
@@ -582,7 +532,7 @@ void EcranCaisse::choisirConditionnement(const ArticleCaisse &article)
     }
     if (article.autresConditionnements.empty()) {
         ContenuLigne contenu;
-        contenu.titre = l->t(u"Prix", u"Price", u"Bei");
+        contenu.titre = l->t(TexteCommun::prix);
         contenu.chevron = false;
         auto *ligne = new LigneListe(contenu, liste);
         ligne->setObjectName(QStringLiteral("prixSansAction"));
@@ -618,7 +568,7 @@ QCoro::Task<> EcranCaisse::ouvrirPanier(QString agenceId)
 void EcranCaisse::apresVente(QString agenceId, VenteLocale vente)
 {
     if (m_fournisseurs.connecteProvider().valeurOu(false))
-        _synchroniserApresVente(&m_fournisseurs);
+        m_fournisseurs.phaseProvider().synchroniser();
 
     QStringList ruptures;
     for (const QString &id : std::as_const(vente.ruptures))

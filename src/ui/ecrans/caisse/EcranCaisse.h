@@ -31,16 +31,6 @@ class QListView;
 class QTimer;
 class RangeePuces;
 
-// The cart's view of one packaging of a till article: its price, currency and factor; a service moves no stock.
-[[nodiscard]] ArticleVente articleVente(const ArticleCaisse &article, const Conditionnement &conditionnement);
-
-// The label of an article nature; any code but the three known ones (the empty text included) reads as materials.
-[[nodiscard]] QString libelleNature(const L &l, const QString &nature);
-
-// An amount in minor units as the plain text of its major units ("123.4", "12", "-0.5"): no grouping, no symbol,
-// no trailing zeros. Throws the currency's argument error for an unknown currency.
-[[nodiscard]] QString enMajeur(std::int64_t mineur, const QString &devise);
-
 // The till, the home screen's second tab: the sellable articles of the current agency as a grid of cards, a search
 // field that also takes scanned references, filter chips, one cart kept for the screen's whole life, and the cart
 // sheet in which that cart is paid and recorded. Without a rate of the day it shows only a message; without a

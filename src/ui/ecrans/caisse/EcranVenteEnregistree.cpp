@@ -6,15 +6,16 @@
 
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CarteDegrade.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -121,17 +122,15 @@ void EcranVenteEnregistree::retranslate(const L &l)
     m_total->setFont(police(font(), Typo::Montant, QFont::Bold));
     m_total->setText(montantAffiche(vente.total, vente.devise));
     m_rendu->setVisible(vente.rendu > 0);
-    m_rendu->setText(l.libelleValeur(l.t(u"À rendre", u"Change", u"Chenji"), montantAffiche(vente.rendu, vente.devise)));
+    m_rendu->setText(l.libelleValeur(l.t(TexteCommun::aRendre), montantAffiche(vente.rendu, vente.devise)));
     m_resteDu->setVisible(vente.resteDu > 0);
-    m_resteDu->setText(l.libelleValeur(
-        l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montantAffiche(vente.resteDu, vente.devise)));
+    m_resteDu->setText(l.libelleValeur(l.t(TexteCommun::resteDu), montantAffiche(vente.resteDu, vente.devise)));
 
     m_stockInsuffisant->setVisible(!m_ruptures.isEmpty());
     m_stockInsuffisant->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(css(theme.erreur)));
-    m_stockInsuffisant->setText(
-        l.t(u"Stock insuffisant : ", u"Not enough stock: ", u"Hisa haitoshi: ") + m_ruptures.join(QStringLiteral(", ")));
+    m_stockInsuffisant->setText(l.t(TexteCommun::stockInsuffisant) + m_ruptures.join(QStringLiteral(", ")));
 
-    m_ticketPdf->setText(l.t(u"Ticket PDF", u"PDF receipt", u"Risiti PDF"));
+    m_ticketPdf->setText(l.t(TexteCommun::ticketPdf));
     m_whatsApp->setText(QStringLiteral("WhatsApp"));
     m_nouvelleVente->setText(l.t(u"Nouvelle vente", u"New sale", u"Mauzo mapya"));
 }

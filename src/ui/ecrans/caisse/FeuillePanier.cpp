@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "domaine/Convertisseur.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
@@ -21,16 +20,22 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/ModePaiement.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/caisse/BoutonIconePanier.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
 #include "ui/ecrans/caisse/EcranCaisse.h"
+#include "ui/ecrans/caisse/LigneTotalPanier.h"
+#include "ui/ecrans/caisse/RangeeLignePanier.h"
+#include "ui/ecrans/caisse/RangeePaiementPanier.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
@@ -38,11 +43,10 @@
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DispositionFlux.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 #include "ui/widgets/Puce.h"
-
 
 Q_LOGGING_CATEGORY(lcPanier, "zendaro.panier")
 
@@ -72,217 +76,19 @@ QString montant(std::int64_t valeur, const QString &devise)
 QString majeur(std::int64_t valeur, const QString &devise)
 {
     try {
-        return enMajeur(valeur, devise);
+        return Format::majeur(valeur, devise);
     } catch (const std::exception &e) {
         qCWarning(lcPanier) << "prix non formaté" << valeur << devise << e.what();
         return QString::number(valeur);
     }
 }
 
-QToolButton *boutonIcone(const QString &icone, QWidget *parent)
-{
-    auto *bouton = new QToolButton(parent);
-    bouton->setAutoRaise(true);
-    bouton->setCursor(Qt::PointingHandCursor);
-    bouton->setIconSize(QSize(22, 22));
-    bouton->setProperty("icone", icone);
-    return bouton;
-}
-
-void teinterIcone(QToolButton *bouton, const QColor &couleur)
-{
-    bouton->setIcon(Icones::icone(bouton->property("icone").toString(), 22, couleur));
-}
-
 constexpr QChar pointMedian(u'\u00B7');
 
 } // namespace
 
-// A plain row (label left, amount right) or a coloured band of the totals panel.
-class FeuillePanier::LigneTotal final : public QWidget
-{
-public:
-    LigneTotal(const QString &cle, bool bande, QWidget *parent)
-        : QWidget(parent)
-        , m_libelle(new QLabel(this))
-        , m_montant(new QLabel(this))
-        , m_bande(bande)
-    {
-        setObjectName(cle);
-        m_libelle->setObjectName(cle + QStringLiteral("Libelle"));
-        m_montant->setObjectName(cle + QStringLiteral("Montant"));
-        m_montant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (bande) {
-            setAttribute(Qt::WA_StyledBackground);
-            m_montant->setFont(police(font(), Typo::Libelle, QFont::Bold));
-            m_libelle->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
-        }
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(
-            bande ? Espace::m : 0, bande ? Espace::s : 0, bande ? Espace::m : 0, bande ? Espace::s : 0);
-        ligne->addWidget(m_libelle, 1);
-        ligne->addWidget(m_montant);
-    }
-
-    void definir(const QString &libelle, const QString &montant, const CouleursEtat *couleurs)
-    {
-        m_libelle->setText(libelle);
-        m_montant->setText(montant);
-        if (m_bande && couleurs) {
-            setStyleSheet(
-                QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }"
-                               " QLabel { color: %4; background: transparent; }")
-                    .arg(objectName(), css(couleurs->fond), QString::number(Rayon::petit), css(couleurs->texte)));
-        }
-    }
-
-private:
-    QLabel *const m_libelle;
-    QLabel *const m_montant;
-    const bool m_bande;
-};
-
-// One line of the cart. Made once per packaging id; its keys follow the line's index at each redraw.
-class FeuillePanier::Rangee final : public QWidget
-{
-public:
-    Rangee(const QString &conditionnementId, QWidget *parent)
-        : QWidget(parent)
-        , cle(conditionnementId)
-        , vignette(new QWidget(this))
-        , nom(new QLabel(this))
-        , stock(new QLabel(this))
-        , manque(new QLabel(this))
-        , montant(new QLabel(this))
-        , retirer(boutonIcone(QStringLiteral("delete_outline"), this))
-        , puces(new QWidget(this))
-        , flux(new DispositionFlux(puces, Espace::s))
-        , prix(new ChampTexte(QString(), {}, this))
-        , prixTexte(new QLabel(this))
-        , moins(boutonIcone(QStringLiteral("remove"), this))
-        , quantite(new QLabel(this))
-        , plus(boutonIcone(QStringLiteral("add"), this))
-    {
-        setObjectName(conditionnementId);
-        nom->setFont(police(font(), Typo::Libelle, QFont::Bold));
-        nom->setWordWrap(true);
-        stock->setForegroundRole(QPalette::PlaceholderText);
-        stock->setWordWrap(true);
-        manque->setWordWrap(true);
-        manque->hide();
-        montant->setFont(police(font(), Typo::Libelle, QFont::Black));
-        montant->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        quantite->setFont(police(font(), Typo::Libelle, QFont::Black));
-        quantite->setAlignment(Qt::AlignCenter);
-        quantite->setMinimumWidth(36);
-        prix->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        // The field takes what the quantity buttons leave, down to a few digits, so the row fits a phone.
-        prix->setSizePolicy(QSizePolicy::Ignored, prix->sizePolicy().verticalPolicy());
-        prix->setMinimumWidth(2 * Hauteur::champ);
-        prix->definirSuivant(false);
-        vignette->setFixedSize(48, 48);
-        auto *dispositionVignette = new QVBoxLayout(vignette);
-        dispositionVignette->setContentsMargins(0, 0, 0, 0);
-        puces->hide();
-
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        textes->addWidget(nom);
-        textes->addWidget(stock);
-        textes->addWidget(manque);
-        auto *droite = new QVBoxLayout;
-        droite->setSpacing(0);
-        droite->addWidget(montant);
-        droite->addWidget(retirer, 0, Qt::AlignRight);
-        auto *haut = new QHBoxLayout;
-        haut->setSpacing(Espace::m);
-        haut->addWidget(vignette, 0, Qt::AlignTop);
-        haut->addLayout(textes, 1);
-        haut->addLayout(droite);
-
-        auto *bas = new QHBoxLayout;
-        bas->setSpacing(Espace::s);
-        bas->addWidget(prix, 1);
-        bas->addWidget(prixTexte, 1);
-        bas->addWidget(moins, 0, Qt::AlignBottom);
-        bas->addWidget(quantite, 0, Qt::AlignBottom);
-        bas->addWidget(plus, 0, Qt::AlignBottom);
-        quantite->setFixedHeight(Hauteur::champ - 8);
-        for (QToolButton *b : { moins, plus }) {
-            b->setFixedSize(Hauteur::champ - 8, Hauteur::champ - 8);
-            b->setAutoRaise(false);
-        }
-
-        auto *colonne = new QVBoxLayout(this);
-        colonne->setContentsMargins(0, Espace::s, 0, Espace::s);
-        colonne->setSpacing(Espace::s);
-        colonne->addLayout(haut);
-        colonne->addWidget(puces);
-        colonne->addLayout(bas);
-    }
-
-    // The thumbnail: the article's photo, or an inventory icon on a tint of the accent colour.
-    void definirVignette(Fournisseurs &fournisseurs, const std::optional<QString> &photo, const QColor &accent)
-    {
-        if (vignetteFaite)
-            return;
-        vignetteFaite = true;
-        if (photo) {
-            const QString code = fournisseurs.sessionProvider().code().value_or(QString());
-            vignette->layout()->addWidget(new PhotoArticle(fournisseurs.chargeurImages(), code, *photo, 12, vignette));
-            return;
-        }
-        auto *icone = new QLabel(vignette);
-        icone->setObjectName(QStringLiteral("vignetteSansPhoto"));
-        icone->setAlignment(Qt::AlignCenter);
-        icone->setPixmap(Icones::pixmap(u"inventory_2", 26, accent, devicePixelRatioF()));
-        icone->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(css(accent, 0.12)));
-        vignette->layout()->addWidget(icone);
-    }
-
-    const QString cle;
-    QWidget *const vignette;
-    QLabel *const nom;
-    QLabel *const stock;
-    QLabel *const manque;
-    QLabel *const montant;
-    QToolButton *const retirer;
-    QWidget *const puces;
-    DispositionFlux *const flux;
-    ChampTexte *const prix;
-    QLabel *const prixTexte;
-    QToolButton *const moins;
-    QLabel *const quantite;
-    QToolButton *const plus;
-    QList<Puce *> listePuces;
-    bool vignetteFaite = false;
-};
-
-// One payment of the cart: amount in its own currency and mode, and a button that removes it.
-class FeuillePanier::RangeePaiement final : public QWidget
-{
-public:
-    explicit RangeePaiement(QWidget *parent)
-        : QWidget(parent)
-        , icone(new QLabel(this))
-        , texte(new QLabel(this))
-        , retirer(boutonIcone(QStringLiteral("close"), this))
-    {
-        auto *ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(0, 0, 0, 0);
-        ligne->setSpacing(Espace::s);
-        ligne->addWidget(icone);
-        ligne->addWidget(texte, 1);
-        ligne->addWidget(retirer);
-    }
-
-    QLabel *const icone;
-    QLabel *const texte;
-    QToolButton *const retirer;
-};
-
 FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parametres, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_parametres(std::move(parametres))
     , m_mode(modePaiement::parDefaut)
@@ -313,9 +119,9 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     , m_libelleTotal(new QLabel)
     , m_total(new QLabel)
     , m_soit(new QLabel)
-    , m_ligneRecu(new LigneTotal(QStringLiteral("recu"), false, nullptr))
-    , m_bandeRendu(new LigneTotal(QStringLiteral("aRendre"), true, nullptr))
-    , m_bandeReste(new LigneTotal(QStringLiteral("resteDu"), true, nullptr))
+    , m_ligneRecu(new LigneTotalPanier(QStringLiteral("recu"), false, nullptr))
+    , m_bandeRendu(new LigneTotalPanier(QStringLiteral("aRendre"), true, nullptr))
+    , m_bandeReste(new LigneTotalPanier(QStringLiteral("resteDu"), true, nullptr))
     , m_message(new QLabel)
     , m_encaisser(new BoutonDegrade({}, QString(), [this] { encaisser(); }))
 {
@@ -492,9 +298,14 @@ QSize FeuillePanier::sizeHint() const
 
 void FeuillePanier::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::PaletteChange)
+    if (evenement->type() == QEvent::PaletteChange)
         redessiner();
-    QWidget::changeEvent(evenement);
+    Traduisible::changeEvent(evenement);
+}
+
+void FeuillePanier::retranslate()
+{
+    redessiner();
 }
 
 void FeuillePanier::showEvent(QShowEvent *evenement)
@@ -566,8 +377,8 @@ void FeuillePanier::dessiner(const L &l)
     const auto n = p.lignes().size();
     m_cadre->definirTitre(l.t(u"Panier", u"Cart", u"Kikapu"));
     m_cadre->definirSousTitre(
-        n == 1 ? l.t(u"1 article", u"1 item", u"bidhaa 1") : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
-    libellerBoutonIcone(m_cadre->fermer(), l.t(u"Annuler", u"Cancel", u"Ghairi"));
+        n == 1 ? l.t(TexteCommun::unArticle) : l.t(u"%1 articles", u"%1 items", u"bidhaa %1").arg(n));
+    libellerBoutonIcone(m_cadre->fermer(), l.t(TexteCommun::annuler));
     m_annulerPanier->setText(l.t(u"Annuler le panier", u"Cancel cart", u"Ghairi kikapu"));
     m_annulerPanier->setVisible(!modeEdition() && n > 0);
     m_vide->setText(l.t(u"Le panier est vide.", u"The cart is empty.", u"Kikapu ni tupu."));
@@ -581,14 +392,14 @@ void FeuillePanier::dessiner(const L &l)
 void FeuillePanier::dessinerLignes(const L &l)
 {
     const QList<LignePanier> &lignes = panier().lignes();
-    QHash<QString, Rangee *> gardees;
+    QHash<QString, RangeeLignePanier *> gardees;
     while (m_colonneLignes->count() > 0)
         delete m_colonneLignes->takeAt(0);
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QString &cle = lignes.at(i).article.conditionnementId;
-        Rangee *rangee = m_rangees.take(cle);
+        RangeeLignePanier *rangee = m_rangees.take(cle);
         if (!rangee) {
-            rangee = new Rangee(cle, m_lignes);
+            rangee = new RangeeLignePanier(cle, m_lignes);
             connect(rangee->retirer, &QToolButton::clicked, this, [this, cle] { retirerLigne(cle); });
             connect(rangee->moins, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, -1); });
             connect(rangee->plus, &QToolButton::clicked, this, [this, cle] { changerQuantite(cle, 1); });
@@ -602,14 +413,14 @@ void FeuillePanier::dessinerLignes(const L &l)
         rangee->show();
     }
     // Rows of lines that left the cart; one of them may hold the button being clicked.
-    for (Rangee *partie : std::as_const(m_rangees)) {
+    for (RangeeLignePanier *partie : std::as_const(m_rangees)) {
         partie->hide();
         partie->deleteLater();
     }
     m_rangees = std::move(gardees);
 }
 
-void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
+void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee)
 {
     const Panier &p = panier();
     const LignePanier &ligne = p.lignes().at(i);
@@ -639,15 +450,15 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
         rangee.stock->setText(a.conditionnement);
         rangee.stock->show();
     } else if (stock) {
-        const QString ligneStock = l.t(u"Stock : ", u"Stock: ", u"Stoku: ") + Format::quantite(stock->texte())
-            + QLatin1Char(' ') + uniteBase.value_or(QString());
+        const QString ligneStock = l.t(TexteCommun::stock) + Format::quantite(stock->texte()) + QLatin1Char(' ')
+            + uniteBase.value_or(QString());
         rangee.stock->setText(ligneStock.trimmed());
         rangee.stock->show();
     } else {
         rangee.stock->hide();
     }
     rangee.manque->setObjectName(QStringLiteral("stockInsuffisant_") + index);
-    rangee.manque->setText(l.t(u"Stock insuffisant : ", u"Not enough stock: ", u"Hisa haitoshi: ") + a.nom);
+    rangee.manque->setText(l.t(TexteCommun::stockInsuffisant) + a.nom);
     rangee.manque->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
     rangee.manque->setVisible(court);
 
@@ -656,7 +467,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     rangee.montant->setStyleSheet(QStringLiteral("color: %1;").arg(css(accent)));
     rangee.retirer->setObjectName(QStringLiteral("retirerLigne_") + index);
     libellerBoutonIcone(rangee.retirer, l.t(u"Retirer du panier", u"Remove from cart", u"Ondoa kwenye kikapu"));
-    teinterIcone(rangee.retirer, theme.texteSecondaire);
+    teinterIconePanier(rangee.retirer, theme.texteSecondaire);
 
     // Packaging chips, made once the packagings are read; the row's packaging never changes (a new packaging is a
     // new row), so only the keys follow the index.
@@ -689,8 +500,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     if (prixModifiable) {
         QLineEdit *editeur = rangee.prix->editeur();
         editeur->setObjectName(QStringLiteral("prix_") + index);
-        rangee.prix->definirLibelle(
-            l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
+        rangee.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + p.devise() + QLatin1Char(')'));
         // The text being typed stays as it is while it reads as the line's price (or does not read yet).
         std::optional<std::int64_t> lu;
         try {
@@ -711,7 +521,7 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, Rangee &rangee)
     libellerBoutonIcone(rangee.moins, l.t(texteDiminuerQuantite));
     libellerBoutonIcone(rangee.plus, l.t(texteAugmenterQuantite));
     for (QToolButton *b : { rangee.moins, rangee.plus }) {
-        teinterIcone(b, accent);
+        teinterIconePanier(b, accent);
         b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: %2px; background: %3; }")
                              .arg(css(accent, 0.5), QString::number((Hauteur::champ - 8) / 2), css(accent, 0.08)));
     }
@@ -724,15 +534,15 @@ void FeuillePanier::dessinerClient(const L &l)
     const QColor accent = themeCourant().primaire;
     m_avatarClient->setPixmap(Icones::pixmap(u"person", 22, accent, devicePixelRatioF()));
     m_avatarClient->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(css(accent, 0.12)));
-    m_titreClient->setText(l.t(u"Client", u"Customer", u"Mteja"));
-    m_nomClient->setText(m_client ? m_client->nom : l.t(u"Sans client", u"No customer", u"Bila mteja"));
+    m_titreClient->setText(l.t(TexteCommun::client));
+    m_nomClient->setText(m_client ? m_client->nom : l.t(TexteCommun::sansClient));
     m_chevron->setPixmap(Icones::pixmap(u"chevron_right", 22, themeCourant().texteSecondaire, devicePixelRatioF()));
 }
 
 void FeuillePanier::dessinerPaiements(const L &l)
 {
     const Panier &p = panier();
-    m_titrePaiements->setText(l.t(u"Paiements", u"Payments", u"Malipo"));
+    m_titrePaiements->setText(l.t(TexteCommun::paiements));
     m_reglements->reetiqueter(libellesReglements(l));
     const int choix = m_reglement == typeReglement::avance ? 1 : m_reglement == typeReglement::credit ? 2 : 0;
     if (m_reglements->choix() != choix) {
@@ -773,26 +583,26 @@ void FeuillePanier::dessinerPaiements(const L &l)
     remplirModesPaiement(m_modes, l, m_mode);
     m_montant->definirLibelle((m_reglement == typeReglement::comptant ? l.t(
                                    u"Reçu (pour la monnaie)", u"Received (for change)", u"Iliyopokelewa (kwa chenji)")
-                                                                      : l.t(u"Montant", u"Amount", u"Kiasi"))
+                                                                      : l.t(TexteCommun::montant))
         + QStringLiteral(" (") + m_devise + QLatin1Char(')'));
-    m_ajouter->setText(l.t(u"Ajouter", u"Add", u"Ongeza"));
+    m_ajouter->setText(l.t(TexteCommun::ajouter));
     m_payerReste->setText(l.t(u"Payer le reste", u"Pay the rest", u"Lipa kilichobaki"));
 
     const QList<Paiement> &paiements = p.paiements();
     while (m_rangeesPaiements.size() > paiements.size()) {
-        RangeePaiement *partie = m_rangeesPaiements.takeLast();
+        RangeePaiementPanier *partie = m_rangeesPaiements.takeLast();
         partie->hide();
         partie->deleteLater();
     }
     const ThemeEntreprise &theme = themeCourant();
     for (qsizetype j = 0; j < paiements.size(); ++j) {
         if (j == m_rangeesPaiements.size()) {
-            auto *rangee = new RangeePaiement(m_paiements);
+            auto *rangee = new RangeePaiementPanier(m_paiements);
             m_colonnePaiements->addWidget(rangee);
             connect(rangee->retirer, &QToolButton::clicked, this, [this, j] { retirerPaiement(j); });
             m_rangeesPaiements.append(rangee);
         }
-        RangeePaiement *rangee = m_rangeesPaiements.at(j);
+        RangeePaiementPanier *rangee = m_rangeesPaiements.at(j);
         const Paiement &paiement = paiements.at(j);
         rangee->setObjectName(QStringLiteral("paiement_") + QString::number(j));
         rangee->icone->setPixmap(Icones::pixmap(u"payments", 20, theme.texteSecondaire, devicePixelRatioF()));
@@ -801,7 +611,7 @@ void FeuillePanier::dessinerPaiements(const L &l)
         rangee->texte->setObjectName(QStringLiteral("paiementTexte_") + QString::number(j));
         rangee->retirer->setObjectName(QStringLiteral("retirerPaiement_") + QString::number(j));
         libellerBoutonIcone(rangee->retirer, l.t(u"Retirer le paiement", u"Remove the payment", u"Ondoa malipo"));
-        teinterIcone(rangee->retirer, theme.texteSecondaire);
+        teinterIconePanier(rangee->retirer, theme.texteSecondaire);
         rangee->show();
     }
     m_paiements->setVisible(!paiements.isEmpty());
@@ -811,15 +621,14 @@ void FeuillePanier::dessinerTotaux(const L &l)
 {
     const Panier &p = panier();
     const ThemeEntreprise &theme = themeCourant();
-    m_libelleTotal->setText(l.t(u"Total", u"Total", u"Jumla"));
+    m_libelleTotal->setText(l.t(TexteCommun::total));
     m_total->setText(montant(p.total(), p.devise()));
 
     const std::optional<QString> seconde = deviseSecondaire();
     m_soit->hide();
     if (seconde && *seconde != p.devise()) {
         try {
-            m_soit->setText(
-                l.t(u"Soit ", u"That is ", u"Sawa na ") + Format::montant(p.equivalent(*seconde), *seconde));
+            m_soit->setText(l.t(TexteCommun::soit) + Format::montant(p.equivalent(*seconde), *seconde));
             m_soit->show();
         } catch (const std::exception &e) {
             // Better no equivalent than a wrong one.
@@ -845,11 +654,10 @@ void FeuillePanier::dessinerTotaux(const L &l)
         m_ligneRecu->definir(l.t(u"Reçu", u"Received", u"Imepokelewa"), montant(*recu, p.devise()), nullptr);
     m_bandeRendu->setVisible(rendu && *rendu > 0);
     if (rendu)
-        m_bandeRendu->definir(l.t(u"À rendre", u"Change", u"Chenji"), montant(*rendu, p.devise()), &theme.rendu);
+        m_bandeRendu->definir(l.t(TexteCommun::aRendre), montant(*rendu, p.devise()), &theme.rendu);
     m_bandeReste->setVisible(m_reglement != typeReglement::comptant && reste && *reste > 0);
     if (reste)
-        m_bandeReste->definir(
-            l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montant(*reste, p.devise()), &theme.resteDu);
+        m_bandeReste->definir(l.t(TexteCommun::resteDu), montant(*reste, p.devise()), &theme.resteDu);
 
     m_message->setText(m_erreur.value_or(QString()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
@@ -942,17 +750,8 @@ void FeuillePanier::ajouterPaiement()
 
 void FeuillePanier::payerLeReste()
 {
-    Panier &p = panier();
     try {
-        const std::int64_t reste = p.resteDu();
-        if (reste <= 0)
-            return;
-        std::int64_t b = Convertisseur::convertir(reste, p.devise(), m_devise, p.taux());
-        // The smallest amount, from the converted one up, whose value in the cart's currency covers the rest. A
-        // sane rate gets there in a few steps; the bound only keeps a broken one from spinning.
-        for (int pas = 0; pas < 100000 && Convertisseur::convertir(b, m_devise, p.devise(), p.taux()) < reste; ++pas)
-            ++b;
-        p.ajouterPaiement(b, m_devise, m_mode);
+        panier().payerLeReste(m_devise, m_mode);
     } catch (...) {
         afficherErreur(std::current_exception(), "Payer le reste");
         return;
@@ -1050,9 +849,9 @@ QCoro::Task<QList<ElementTiers>> clientsCherches(Base *base, QString texte, Libe
 
 QCoro::Task<> FeuillePanier::choisirClient()
 {
-    if (m_choixClientEnCours)
+    ActionOccupee action(this, m_choixClientEnCours);
+    if (action.refusee())
         co_return;
-    m_choixClientEnCours = true;
     QPointer<FeuillePanier> moi(this);
     Fournisseurs *fournisseurs = &m_fournisseurs;
     const RequetesPanier requetes(fournisseurs->baseProvider());
@@ -1066,11 +865,9 @@ QCoro::Task<> FeuillePanier::choisirClient()
         if (principale.isEmpty())
             principale = panier().devise();
         const ThemeEntreprise &theme = themeCourant();
-        const LibellesClient libelles{ l.t(u"À jour", u"Settled", u"Hana deni"),
-            l.t(u"Doit ", u"Owes ", u"Anadaiwa "),
-            principale,
-            theme.succes.texte,
-            theme.danger.texte };
+        const LibellesClient libelles{
+            l.t(TexteCommun::aJour), l.t(TexteCommun::doit), principale, theme.succes.texte, theme.danger.texte
+        };
         ParametresChoixTiers p = ParametresChoixTiers::clients(l);
         for (const Client &c : clients)
             p.elements.append(elementClient(c, libelles));
@@ -1102,7 +899,7 @@ QCoro::Task<> FeuillePanier::choisirClient()
             co_return;
         afficherErreur(std::current_exception(), "Choix du client");
     }
-    m_choixClientEnCours = false;
+    action.liberer();
     redessiner();
 }
 
@@ -1114,31 +911,21 @@ QCoro::Task<> FeuillePanier::encaisser()
     const L *l = L::chercher(this);
     if (!l)
         co_return;
-    if (m_reglement == typeReglement::credit) {
-        while (!p.paiements().isEmpty())
-            p.retirerPaiement(0);
-    }
-    std::int64_t reste = 0;
+    Encaissement reglement = Encaissement::Pret;
     try {
-        reste = p.resteDu();
+        reglement = p.regler(m_reglement, m_client.has_value(), m_parametres.resteDeConversion, m_paiementsDeDepart);
     } catch (...) {
         afficherErreur(std::current_exception(), "Encaisser");
         co_return;
     }
-    if (m_reglement != typeReglement::comptant && reste > 0 && !m_client) {
+    if (reglement == Encaissement::ClientRequis) {
         m_erreur = l->t(u"Choisissez un client pour une vente à crédit.",
             u"Choose a customer for a credit sale.",
             u"Chagua mteja kwa mauzo ya mkopo.");
         redessiner();
         co_return;
     }
-    if (m_reglement == typeReglement::comptant && m_parametres.resteDeConversion > 0
-        && p.paiements().size() >= m_paiementsDeDepart.size()
-        && std::equal(m_paiementsDeDepart.begin(), m_paiementsDeDepart.end(), p.paiements().begin()))
-        reste = std::max<std::int64_t>(0, reste - m_parametres.resteDeConversion);
-    if (m_reglement == typeReglement::comptant && reste > 0)
-        p.ajouterPaiement(reste, p.devise(), modePaiement::especes);
-    m_enCours = true;
+    ActionOccupee action(this, m_enCours);
     m_erreur.reset();
     redessiner();
 
@@ -1183,7 +970,7 @@ QCoro::Task<> FeuillePanier::encaisser()
         if (!moi)
             co_return;
     }
-    m_enCours = false;
+    action.liberer();
     m_erreur = messageErreur(erreur,
         sansConnexion,
         "Encaisser",

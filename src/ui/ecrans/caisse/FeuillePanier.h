@@ -13,6 +13,7 @@
 #include "domaine/Panier.h"
 #include "donnees/base/tables/ClientsTable.h"
 #include "donnees/sync/VenteLocale.h"
+#include "ui/widgets/Traduisible.h"
 
 class Fournisseurs;
 
@@ -43,9 +44,12 @@ class CadreFeuille;
 class Carte;
 class ChampTexte;
 class L;
+class LigneTotalPanier;
 class QComboBox;
 class QLabel;
 class QVBoxLayout;
+class RangeeLignePanier;
+class RangeePaiementPanier;
 class RangeePuces;
 struct Conditionnement;
 
@@ -54,7 +58,7 @@ struct Conditionnement;
 //
 // Drawing never throws: an amount whose currency cannot be formatted or converted is shown as it is, with its code,
 // and logged. A recorded sale always reaches surVente, even when the sheet closed while the write ran.
-class FeuillePanier final : public QWidget
+class FeuillePanier final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeuillePanier)
@@ -73,13 +77,10 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
+    void retranslate() override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    class Rangee;
-    class RangeePaiement;
-    class LigneTotal;
-
     [[nodiscard]] Panier &panier() const;
     [[nodiscard]] bool modeEdition() const;
     [[nodiscard]] std::optional<QString> deviseSecondaire() const;
@@ -90,7 +91,7 @@ private:
     void redessiner();
     void dessiner(const L &l);
     void dessinerLignes(const L &l);
-    void dessinerLigne(const L &l, qsizetype i, Rangee &rangee);
+    void dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee);
     void dessinerClient(const L &l);
     void dessinerPaiements(const L &l);
     void dessinerTotaux(const L &l);
@@ -151,13 +152,13 @@ private:
     QLabel *const m_libelleTotal;
     QLabel *const m_total;
     QLabel *const m_soit;
-    LigneTotal *const m_ligneRecu;
-    LigneTotal *const m_bandeRendu;
-    LigneTotal *const m_bandeReste;
+    LigneTotalPanier *const m_ligneRecu;
+    LigneTotalPanier *const m_bandeRendu;
+    LigneTotalPanier *const m_bandeReste;
     QLabel *const m_message;
     BoutonDegrade *const m_encaisser;
 
     // Line rows by packaging id, so that a row (and a price being typed) survives the removal of another line.
-    QHash<QString, Rangee *> m_rangees;
-    QList<RangeePaiement *> m_rangeesPaiements;
+    QHash<QString, RangeeLignePanier *> m_rangees;
+    QList<RangeePaiementPanier *> m_rangeesPaiements;
 };

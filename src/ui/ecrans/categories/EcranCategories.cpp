@@ -11,24 +11,24 @@
 #include "donnees/requetes/RequetesCategories.h"
 #include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/DialogueSaisie.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
 
 constexpr Texte texteNouvelleCategorie{ u"Nouvelle catégorie", u"New category", u"Aina mpya" };
-constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
 
 }
 
@@ -92,13 +92,11 @@ bool EcranCategories::connecte() const
 
 void EcranCategories::retranslate(const L &l)
 {
-    definirTitre(l.t(u"Catégories", u"Categories", u"Aina"));
+    definirTitre(l.t(TexteCommun::categories));
     m_intro->setText(l.t(u"Rangez vos produits pour les retrouver vite à la caisse et dans Produits.",
         u"Group your products to find them quickly at the till and in Products.",
         u"Panga bidhaa zako ili uzipate haraka kwenye malipo na kwenye Bidhaa."));
-    m_horsLigne->setText(l.t(u"Internet est nécessaire pour cet écran.",
-        u"Internet is needed for this screen.",
-        u"Intaneti inahitajika kwa skrini hii."));
+    m_horsLigne->setText(l.t(TexteCommun::internetNecessaire));
     m_vide->setText(l.t(u"Aucune catégorie pour l'instant.", u"No category yet.", u"Hakuna aina bado."));
     m_ajouter->setText(l.t(texteNouvelleCategorie));
     placerBouton();
@@ -144,12 +142,12 @@ QWidget *EcranCategories::carte(const Category &categorie, bool actions)
         auto *renommer = boutonIcone(QStringLiteral("renommer_") + categorie.id,
             QStringLiteral("edit"),
             theme.texteSecondaire,
-            l.t(u"Modifier", u"Edit", u"Hariri"),
+            l.t(TexteCommun::modifier),
             carte);
         auto *supprimerBouton = boutonIcone(QStringLiteral("supprimer_") + categorie.id,
             QStringLiteral("delete"),
             theme.erreur,
-            l.t(u"Supprimer", u"Delete", u"Futa"),
+            l.t(TexteCommun::supprimer),
             carte);
         ligne->addWidget(renommer);
         ligne->addWidget(supprimerBouton);
@@ -173,12 +171,11 @@ QCoro::Task<> EcranCategories::nommer(std::optional<Category> categorie)
             QString(),
             QString(),
             categorie ? categorie->nom : QString(),
-            l->t(texteAnnuler),
-            l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+            l->t(TexteCommun::annuler),
+            l->t(TexteCommun::enregistrer));
     dialogue->champ()->setObjectName(QStringLiteral("champ_nomCategorie"));
     dialogue->champ()->editeur()->setObjectName(QStringLiteral("nomCategorie"));
-    dialogue->champ()->editeur()->setPlaceholderText(
-        l->t(u"Parfums, lotions, habits…", u"Perfumes, lotions, clothes…", u"Manukato, losheni, nguo…"));
+    dialogue->champ()->editeur()->setPlaceholderText(l->t(TexteCommun::exempleCategories));
     auto ouvert = navigateur->ouvrirDialogue(dialogue);
     const std::optional<QString> saisi = co_await std::move(ouvert);
     const QString nom = saisi ? saisi->trimmed() : QString();
@@ -210,8 +207,8 @@ QCoro::Task<> EcranCategories::supprimer(Category categorie)
         l->t(u"Les produits de cette catégorie sont gardés, sans catégorie.",
             u"Products in this category are kept, without a category.",
             u"Bidhaa za aina hii zinabaki, bila aina."),
-        l->t(texteAnnuler),
-        l->t(u"Confirmer", u"Confirm", u"Thibitisha"));
+        l->t(TexteCommun::annuler),
+        l->t(TexteCommun::confirmer));
     const bool oui = co_await std::move(question);
     if (!oui || !moi)
         co_return;

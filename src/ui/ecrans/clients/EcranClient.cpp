@@ -8,6 +8,7 @@
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/clients/LibelleSolde.h"
@@ -65,7 +66,7 @@ EcranClient::~EcranClient() = default;
 
 void EcranClient::retranslate(const L &l)
 {
-    m_bouton->setText(l.t(u"Encaisser un paiement", u"Record a payment", u"Pokea malipo"));
+    m_bouton->setText(l.t(TexteCommun::encaisserPaiement));
     const bool present = m_client->aUneValeur() && m_client->valeur().has_value();
     m_corps->setVisible(present);
     if (!present)
@@ -98,8 +99,8 @@ QCoro::Task<> EcranClient::encaisser()
 
     std::exception_ptr erreur;
     try {
-        QCoro::Task<QString> ecriture =
-            fournisseurs.ecrituresProvider().encaisserClient(clientId, paiement->montant, paiement->devise, paiement->mode);
+        QCoro::Task<QString> ecriture = fournisseurs.ecrituresProvider().encaisserClient(
+            clientId, paiement->montant, paiement->devise, paiement->mode);
         co_await std::move(ecriture);
     } catch (...) {
         // Without a rate of the day nothing is written and the error's sentence says what to do; any other

@@ -8,6 +8,7 @@
 #include "donnees/requetes/RequetesClients.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/clients/EcranClient.h"
@@ -127,9 +128,9 @@ void EcranClients::ouvrir(const QModelIndex &index)
 
 void EcranClients::retranslate(const L &l)
 {
-    m_champ->definirExemple(l.t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
+    m_champ->definirExemple(l.t(TexteCommun::rechercherOuScanner));
     m_aucun->setText(l.t(u"Aucun client.", u"No customers.", u"Hakuna wateja."));
-    m_nouveau->setText(l.t(u"Nouveau client", u"New customer", u"Mteja mpya"));
+    m_nouveau->setText(l.t(TexteCommun::nouveauClient));
     // The balances are written in the new language.
     if (m_modele->rowCount() > 0)
         Q_EMIT m_modele->dataChanged(m_modele->index(0), m_modele->index(m_modele->rowCount() - 1));

@@ -7,6 +7,7 @@
 
 #include "domaine/Format.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -23,10 +24,10 @@ struct Mode {
 };
 
 constexpr Mode modes[] = {
-    { u"especes", { u"Espèces", u"Cash", u"Taslimu" } },
-    { u"mobile_money", { u"Mobile money", u"Mobile money", u"Pesa ya simu" } },
-    { u"banque", { u"Banque", u"Bank", u"Benki" } },
-    { u"autre", { u"Autre", u"Other", u"Nyingine" } },
+    { u"especes", TexteCommun::especes },
+    { u"mobile_money", TexteCommun::mobileMoney },
+    { u"banque", TexteCommun::banque },
+    { u"autre", TexteCommun::autre },
 };
 
 }
@@ -39,12 +40,12 @@ DialoguePaiement::DialoguePaiement(const L &l, QStringList devises, QWidget *par
     , m_puces(new RangeePuces(this))
     , m_montant(new ChampTexte(QStringLiteral("montantReglement"), QString(), this))
     , m_modes(new QButtonGroup(this))
-    , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"Enregistrer", u"Save", u"Hifadhi"), this))
+    , m_boutons(new BoutonsDialogue(l.t(TexteCommun::annuler), l.t(TexteCommun::enregistrer), this))
 {
     setObjectName(QStringLiteral("dialoguePaiement"));
     auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
-    m_titre->setText(l.t(u"Encaisser un paiement", u"Record a payment", u"Pokea malipo"));
+    m_titre->setText(l.t(TexteCommun::encaisserPaiement));
 
     QList<std::pair<QString, QString>> puces;
     for (const QString &code : m_devises)
@@ -80,7 +81,7 @@ DialoguePaiement::DialoguePaiement(const L &l, QStringList devises, QWidget *par
     disposition->addWidget(m_boutons);
 
     const auto etiqueter = [this] {
-        m_montant->definirLibelle(m_l.t(u"Montant", u"Amount", u"Kiasi") + QStringLiteral(" (") + devise() + u')');
+        m_montant->definirLibelle(m_l.t(TexteCommun::montant) + QStringLiteral(" (") + devise() + u')');
     };
     etiqueter();
     // The typed text stays and is read in the newly chosen currency.

@@ -63,21 +63,19 @@ QCoro::Task<nlohmann::ordered_json> CorrectionVente::appelAnnulation(QString id)
 
 QCoro::Task<> CorrectionVente::modifier()
 {
-    if (occupe() || !m_vente || !m_modification)
+    // Inert from here until the synchronisation after a save ends: the stored lines are stale until then, and a
+    // second edit made from them would undo the first.
+    ActionOccupee action = occuper();
+    if (action.refusee() || !m_vente || !m_modification)
         co_return;
     QPointer<CorrectionVente> moi(this);
     const Modification modification = m_modification;
-    // Inert from here until the synchronisation after a save ends: the stored lines are stale until then, and a
-    // second edit made from them would undo the first.
-    definirOccupe(true);
     QCoro::Task<bool> edition = modification(this, *m_vente);
     const bool corrigee = co_await std::move(edition);
     if (!moi)
         co_return;
-    if (!corrigee || !moi->isVisible()) {
-        moi->definirOccupe(false);
+    if (!corrigee || !moi->isVisible())
         co_return;
-    }
     QCoro::Task<> suite = moi->synchroniser(Navigateur::de(moi));
     co_await std::move(suite);
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "donnees/base/tables/VentesTable.h"
-#include "ui/ecrans/correction/BlocCorrection.h"
+#include "ui/widgets/BlocCorrection.h"
 
 class Fournisseurs;
 

@@ -7,13 +7,14 @@
 
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/base/LecturesMeta.h"
 #include "donnees/requetes/RequetesVentes.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/caisse/FeuillePanier.h"
 #include "ui/etat/Fournisseurs.h"
-#include "ui/etat/LecturesMeta.h"
 
 namespace
 {
@@ -175,7 +176,7 @@ QCoro::Task<bool> modifierVente(Fournisseurs *fournisseurs, QWidget *widget, Ven
                                 Panier panier, std::optional<QString> clientId) -> QCoro::Task<> {
         return envoyer(fournisseurs, venteId, reussi, std::move(panier), std::move(clientId));
     };
-    parametres.libelleBouton = l->t(u"Enregistrer", u"Save", u"Hifadhi");
+    parametres.libelleBouton = l->t(TexteCommun::enregistrer);
     parametres.reglement = edition->reglement;
     parametres.resteDeConversion = edition->resteDeConversion;
     auto fermeture = navigateur->ouvrirFeuille(new FeuillePanier(*fournisseurs, std::move(parametres)));

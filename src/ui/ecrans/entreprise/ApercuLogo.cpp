@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/widgets/Icones.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/PhotoArticle.h"
 
 ApercuLogo::ApercuLogo(ChargeurImages &chargeur, QWidget *parent)

@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ const QStringList &ChoixCouleur::palette()
 }
 
 ChoixCouleur::ChoixCouleur(const QString &couleur, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_code(new ChampTexte(QStringLiteral("codeCouleur"), QStringLiteral("palette"), this))
     , m_enregistrer(new Bouton(Bouton::Style::Plein, QString(), this))
 {
@@ -121,13 +122,6 @@ void ChoixCouleur::repondre(const QString &couleur)
         navigateur->fermer(this, couleur);
 }
 
-void ChoixCouleur::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
 void ChoixCouleur::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
@@ -139,6 +133,7 @@ void ChoixCouleur::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_code->definirLibelle(l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
-    m_enregistrer->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_code->definirLibelle(
+        l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
+    m_enregistrer->setText(l->t(TexteCommun::enregistrer));
 }

@@ -4,13 +4,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class Bouton;
 class ChampTexte;
 
 // The colour picker of the company profile, shown as a bottom sheet: sixteen palette swatches (a tap answers that
 // colour) and a hex code field whose "Enregistrer" answers the trimmed code once it reads "#" and six hexadecimal
 // digits. UI thread.
-class ChoixCouleur final : public QWidget
+class ChoixCouleur final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChoixCouleur)
@@ -26,11 +28,10 @@ public:
     static QPixmap pastille(const QString &couleur, int diametre, qreal ratio, bool stylo);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void repondre(const QString &couleur);
 
     ChampTexte *const m_code;

@@ -16,6 +16,7 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/gui/SelecteurImage.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
@@ -24,12 +25,13 @@
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/Disposition.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
@@ -107,7 +109,6 @@ protected:
 private:
     QStringList m_couleurs;
 };
-
 
 }
 
@@ -307,11 +308,11 @@ QStringList EcranMonEntreprise::couleursPeintes() const
 
 void EcranMonEntreprise::retranslate(const L &l)
 {
-    definirTitre(l.t(u"Mon entreprise", u"My company", u"Kampuni yangu"));
-    m_reessayer->setText(l.t(u"Réessayer", u"Retry", u"Jaribu tena"));
-    m_titreCode->setText(l.t(u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni"));
+    definirTitre(l.t(TexteCommun::monEntreprise));
+    m_reessayer->setText(l.t(TexteCommun::reessayer));
+    m_titreCode->setText(l.t(TexteCommun::codeEntreprise));
     m_titreAdresse->setText(l.t(u"Adresse du site", u"Website address", u"Anwani ya tovuti"));
-    m_titreType->setText(l.t(u"Type d'activité", u"Type of business", u"Aina ya biashara"));
+    m_titreType->setText(l.t(TexteCommun::typeActivite));
     m_titreDevises->setText(l.t(u"Devises", u"Currencies", u"Sarafu"));
     m_noteFixe->setText(l.t(u"Le code et l'adresse ne peuvent être changés que par l'administrateur Zendaro.",
                             u"The code and the address can only be changed by the Zendaro administrator.",
@@ -320,7 +321,7 @@ void EcranMonEntreprise::retranslate(const L &l)
         + l.t(u"Le type d'activité et les devises se changent avec l'administrateur Zendaro.",
             u"The type of activity and the currencies are changed with the Zendaro administrator.",
             u"Aina ya shughuli na sarafu hubadilishwa kupitia msimamizi wa Zendaro."));
-    m_nom->definirLibelle(l.t(u"Nom de l'entreprise", u"Business name", u"Jina la biashara"));
+    m_nom->definirLibelle(l.t(TexteCommun::nomEntreprise));
     m_libelleLangue->definir(l.t(u"Langue de l'entreprise", u"Company language", u"Lugha ya kampuni"), false);
     m_titreCouleurs->setText(l.t(u"Couleurs", u"Colours", u"Rangi"));
     m_noteCouleurs->setText(
@@ -329,11 +330,11 @@ void EcranMonEntreprise::retranslate(const L &l)
             u"Rangi ya 1 ndiyo rangi kuu; mchanganyiko wa rangi unaonekana kwenye mabango na vitufe."));
     m_ajouterCouleur->setText(l.t(u"Ajouter une 3e couleur", u"Add a 3rd colour", u"Ongeza rangi ya 3"));
     m_titreLogo->setText(l.t(u"Logo", u"Logo", u"Nembo"));
-    m_noteLogo->setText(
-        l.t(u"PNG, JPEG ou WebP, 1 Mo au plus.", u"PNG, JPEG or WebP, 1 MB at most.", u"PNG, JPEG au WebP, MB 1 zaidi."));
-    m_choisirLogo->setText(l.t(u"Choisir dans la galerie", u"Choose from gallery", u"Chagua kutoka matunzio"));
+    m_noteLogo->setText(l.t(
+        u"PNG, JPEG ou WebP, 1 Mo au plus.", u"PNG, JPEG or WebP, 1 MB at most.", u"PNG, JPEG au WebP, MB 1 zaidi."));
+    m_choisirLogo->setText(l.t(TexteCommun::choisirDansGalerie));
     m_supprimerLogo->setText(l.t(u"Supprimer le logo", u"Remove the logo", u"Futa nembo"));
-    m_enregistrer->setText(l.t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_enregistrer->setText(l.t(TexteCommun::enregistrer));
     actualiser();
 }
 
@@ -350,9 +351,8 @@ void EcranMonEntreprise::actualiser()
     const Json &e = *m_entreprise;
     m_code->setText(texte(e, "code"));
     m_adresse->setText(texte(e, "adresse"));
-    m_type->setText(texte(e, "type") == QStringLiteral("production")
-            ? l->t(u"Production → vente", u"Production → sales", u"Uzalishaji → mauzo")
-            : l->t(u"Achat → vente", u"Purchase → sales", u"Ununuzi → mauzo"));
+    m_type->setText(texte(e, "type") == QStringLiteral("production") ? l->t(TexteCommun::productionVersVente)
+                                                                     : l->t(TexteCommun::achatVersVente));
     QStringList devises;
     for (const char *cle : { "devise_principale", "devise_secondaire" }) {
         if (const QString devise = texte(e, cle); !devise.isEmpty())
@@ -381,7 +381,8 @@ void EcranMonEntreprise::actualiserBandeau()
     static_cast<Bandeau *>(m_bandeau)->definirCouleurs(peintes);
     const QString nom = m_nom->texte();
     m_nomBandeau->setText(nom.isEmpty() ? QStringLiteral("…") : nom);
-    m_nomBandeau->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(texteSurDegrade(peintes))));
+    m_nomBandeau->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(css(texteSurDegrade(peintes))));
     const QString code = m_entreprise ? texte(*m_entreprise, "code") : QString();
     m_apercu->definir(code, m_logoSupprime ? std::nullopt : m_logo, m_nouveauLogo ? m_apercuNouveau : QImage());
 }
@@ -412,7 +413,7 @@ QWidget *EcranMonEntreprise::ligneCouleur(int index)
     ligne->addWidget(rond);
     ligne->addLayout(textes, 1);
     if (index == indexRetirable) {
-        auto *retirer = new Bouton(Bouton::Style::Texte, l.t(u"Retirer", u"Remove", u"Ondoa"), carte);
+        auto *retirer = new Bouton(Bouton::Style::Texte, l.t(TexteCommun::retirer), carte);
         retirer->setObjectName(QStringLiteral("retirerCouleur"));
         ligne->addWidget(retirer);
         connect(retirer, &Bouton::clicked, this, [this, index] { retirerCouleur(index); });
@@ -544,7 +545,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
         co_return;
     const QString nom = m_nom->texte().trimmed();
     if (nom.isEmpty()) {
-        m_erreurTexte = l->t(u"Remplissez tous les champs.", u"Fill in all fields.", u"Jaza sehemu zote.");
+        m_erreurTexte = l->t(TexteCommun::champsVides);
         actualiser();
         co_return;
     }
@@ -574,7 +575,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     QPointer<EcranMonEntreprise> moi(this);
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     Fournisseurs &f = m_fournisseurs;
-    m_enregistrement = true;
+    ActionOccupee action(this, m_enregistrement);
     m_erreurTexte.reset();
     actualiser();
 
@@ -606,7 +607,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     }
     if (!moi)
         co_return;
-    m_enregistrement = false;
+    action.liberer();
     if (reponse && !sessionGardee) {
         m_erreurTexte = gardeSurLeServeurSeulement;
         actualiser();

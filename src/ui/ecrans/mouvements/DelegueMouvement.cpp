@@ -4,8 +4,8 @@
 
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
 #include "ui/theme/CouleursMouvement.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
-#include "ui/widgets/Icones.h"
 
 namespace
 {
@@ -37,7 +37,8 @@ void DelegueMouvement::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (index.data(ModeleMouvements::RoleEntete).toBool()) {
         painter->setFont(police(option.font, Typo::Legende, QFont::DemiBold));
         painter->setPen(t.texteSecondaire);
-        painter->drawText(zone.adjusted(0, 0, 0, -Espace::xs), Qt::AlignLeft | Qt::AlignBottom, index.data().toString());
+        painter->drawText(
+            zone.adjusted(0, 0, 0, -Espace::xs), Qt::AlignLeft | Qt::AlignBottom, index.data().toString());
         painter->restore();
         return;
     }
@@ -58,15 +59,16 @@ void DelegueMouvement::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFont petite = police(option.font, Typo::Legende);
     const QString quantite = index.data(ModeleMouvements::RoleQuantite).toString();
     const QString heure = index.data(ModeleMouvements::RoleHeure).toString();
-    const int largeurDroite = qMax(QFontMetrics(grasQuantite).horizontalAdvance(quantite),
-        QFontMetrics(petite).horizontalAdvance(heure));
+    const int largeurDroite =
+        qMax(QFontMetrics(grasQuantite).horizontalAdvance(quantite), QFontMetrics(petite).horizontalAdvance(heure));
     const QRect droite(zone.right() - largeurDroite, zone.top(), largeurDroite, zone.height());
     const int hauteurQuantite = QFontMetrics(grasQuantite).height();
     const int hauteurHeure = QFontMetrics(petite).height();
     const int hautDroite = zone.top() + (zone.height() - hauteurQuantite - hauteurHeure) / 2;
     painter->setFont(grasQuantite);
     painter->setPen(couleur);
-    painter->drawText(QRect(droite.left(), hautDroite, droite.width(), hauteurQuantite), Qt::AlignRight | Qt::AlignVCenter, quantite);
+    painter->drawText(
+        QRect(droite.left(), hautDroite, droite.width(), hauteurQuantite), Qt::AlignRight | Qt::AlignVCenter, quantite);
     painter->setFont(petite);
     painter->setPen(t.texteSecondaire);
     painter->drawText(QRect(droite.left(), hautDroite + hauteurQuantite, droite.width(), hauteurHeure),

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -27,20 +28,21 @@ QDateEdit *champDate(const QString &nom, QDate valeur, QDate premier, QDate dern
 
 }
 
-DialogueIntervalle::DialogueIntervalle(const L &l, IntervalleJours initial, QDate premier, QDate dernier, QWidget *parent)
+DialogueIntervalle::DialogueIntervalle(
+    const L &l, IntervalleJours initial, QDate premier, QDate dernier, QWidget *parent)
     : QWidget(parent)
     , m_du(champDate(QStringLiteral("debutPeriode"), initial.du, premier, dernier, this))
     , m_au(champDate(QStringLiteral("finPeriode"), initial.au, premier, dernier, this))
-    , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"OK", u"OK", u"Sawa"), this))
+    , m_boutons(new BoutonsDialogue(l.t(TexteCommun::annuler), l.t(u"OK", u"OK", u"Sawa"), this))
 {
     setObjectName(QStringLiteral("dialogueIntervalle"));
-    auto *titre = new LibelleMasquable(l.t(u"Autre…", u"Other…", u"Nyingine…"), this);
+    auto *titre = new LibelleMasquable(l.t(TexteCommun::autrePeriode), this);
     auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(titre, message);
     auto *champs = new QFormLayout;
     champs->setSpacing(Espace::m);
-    champs->addRow(l.t(u"Du", u"From", u"Kuanzia"), m_du);
-    champs->addRow(l.t(u"Au", u"To", u"Hadi"), m_au);
+    champs->addRow(l.t(TexteCommun::du), m_du);
+    champs->addRow(l.t(TexteCommun::au), m_au);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
     disposition->setSpacing(Espace::l);

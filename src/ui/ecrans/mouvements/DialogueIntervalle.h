@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
+#include "domaine/PeriodeMouvements.h"
 
 class BoutonsDialogue;
 class L;

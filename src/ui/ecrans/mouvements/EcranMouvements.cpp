@@ -11,25 +11,25 @@
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "plateforme/gui/Partage.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/EcranAccueil.h"
 #include "ui/ecrans/mouvements/DelegueMouvement.h"
 #include "ui/ecrans/mouvements/DialogueIntervalle.h"
 #include "ui/ecrans/mouvements/ModeleMouvements.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/CouleursMouvement.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
 
 namespace
 {
-
 
 const QStringList typesMouvement{ QStringLiteral("tous"), QStringLiteral("entrees"), QStringLiteral("sorties") };
 
@@ -45,14 +45,14 @@ QStringList periodesDe(bool avecArticle)
 QString libellePeriode(const L &l, const QString &code)
 {
     if (code == Periode::tout)
-        return l.t(u"Tous", u"All", u"Zote");
+        return l.t(TexteCommun::tous);
     if (code == Periode::jour)
-        return l.t(u"Aujourd'hui", u"Today", u"Leo");
+        return l.t(TexteCommun::aujourdhui);
     if (code == Periode::septJours)
         return l.t(u"7 jours", u"7 days", u"Siku 7");
     if (code == Periode::mois)
         return l.t(u"Ce mois", u"This month", u"Mwezi huu");
-    return l.t(u"Autre…", u"Other…", u"Nyingine…");
+    return l.t(TexteCommun::autrePeriode);
 }
 
 // "+ 12 unités", "+ 12 units", "+ vipimo 12".
@@ -64,7 +64,8 @@ QString valeurTotal(const L &l, const QString &signe, const QString &quantite)
     return signe + u' ' + q + l.t(u" unités", u" units", u"");
 }
 
-QWidget *boiteTotal(const QString &nom, QLabel *titre, QLabel *valeur, const QColor &fond, const QColor &texte, QWidget *parent)
+QWidget *boiteTotal(
+    const QString &nom, QLabel *titre, QLabel *valeur, const QColor &fond, const QColor &texte, QWidget *parent)
 {
     auto *boite = new QFrame(parent);
     boite->setObjectName(nom);
@@ -116,7 +117,7 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     // On a narrow window the period chips go on to a second line: in a row that scrolled sideways the scroll bar
     // covered them and the last ones were out of reach.
     , m_periodes(new RangeePuces(this, RangeePuces::Retour::Oui))
-    , m_dates(new QWidget(this))
+    , m_dates(new RangeeEmpilable(this))
     , m_du(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_au(new Bouton(Bouton::Style::Contour, QString(), m_dates))
     , m_totaux(new QWidget(this))
@@ -131,8 +132,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     , m_chargementRoue(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_voirPlus(new Bouton(Bouton::Style::Texte, QString(), this))
     , m_horsLigne(new QLabel(this))
-    , m_dispositionEntete(new QBoxLayout(QBoxLayout::LeftToRight))
-    , m_dispositionDates(new QBoxLayout(QBoxLayout::LeftToRight, m_dates))
     , m_periode(m_articleId ? Periode::tout : Periode::mois)
 {
     setObjectName(QStringLiteral("EcranMouvements"));
@@ -162,11 +161,10 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_au->setObjectName(QStringLiteral("au"));
     m_du->definirIcone(QStringLiteral("calendar_today"));
     m_au->definirIcone(QStringLiteral("calendar_today"));
-    auto *dates = m_dispositionDates;
-    dates->setContentsMargins(0, 0, 0, 0);
-    dates->setSpacing(Espace::s);
-    dates->addWidget(m_du, 1);
-    dates->addWidget(m_au, 1);
+    // On a narrow window the two days stand one above the other, and the export buttons go under the title.
+    m_dates->definirEspacement(Espace::s);
+    m_dates->ajouter(m_du, 1);
+    m_dates->ajouter(m_au, 1);
 
     m_totaux->setObjectName(QStringLiteral("totaux"));
     m_valeurEntrees->setObjectName(QStringLiteral("totalEntrees"));
@@ -206,23 +204,25 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
     m_horsLigne->setAlignment(Qt::AlignCenter);
     m_horsLigne->setWordWrap(true);
 
-    auto *entete = new QWidget(this);
-    m_dispositionEntete->setParent(nullptr);
-    entete->setLayout(m_dispositionEntete);
-    m_dispositionEntete->setContentsMargins(0, 0, 0, 0);
-    m_dispositionEntete->setSpacing(Espace::s);
-    auto *ligneTitre = new QHBoxLayout;
+    auto *entete = new RangeeEmpilable(this);
+    entete->setObjectName(QStringLiteral("enteteMouvements"));
+    entete->definirEspacement(Espace::s);
+    auto *titre = new QWidget(entete);
+    auto *ligneTitre = new QHBoxLayout(titre);
+    ligneTitre->setContentsMargins(0, 0, 0, 0);
     ligneTitre->setSpacing(Espace::s);
     ligneTitre->addWidget(m_titre);
     ligneTitre->addStretch(1);
     ligneTitre->addWidget(m_actualiser);
-    auto *exports = new QHBoxLayout;
+    auto *boutonsExport = new QWidget(entete);
+    auto *exports = new QHBoxLayout(boutonsExport);
+    exports->setContentsMargins(0, 0, 0, 0);
     exports->setSpacing(Espace::s);
     exports->addStretch(1);
     exports->addWidget(m_exportPdf);
     exports->addWidget(m_exportTableur);
-    m_dispositionEntete->addLayout(ligneTitre, 1);
-    m_dispositionEntete->addLayout(exports);
+    entete->ajouter(titre, 1);
+    entete->ajouter(boutonsExport);
 
     ajouter(entete);
     ajouter(m_types);
@@ -259,15 +259,6 @@ EcranMouvements::EcranMouvements(Fournisseurs &fournisseurs, std::optional<QStri
 }
 
 EcranMouvements::~EcranMouvements() = default;
-
-void EcranMouvements::resizeEvent(QResizeEvent *evenement)
-{
-    PageEcran::resizeEvent(evenement);
-    // On a narrow window the export buttons go under the title and the two days one above the other.
-    const bool etroit = width() < largeurEtroite;
-    m_dispositionEntete->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_dispositionDates->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-}
 
 const QString &EcranMouvements::type() const
 {
@@ -360,7 +351,8 @@ QCoro::Task<> EcranMouvements::choisirPeriode(QString code)
             co_return;
         QPointer<EcranMouvements> moi(this);
         const QDate fin = aujourdhui();
-        const IntervalleJours initial = intervalle().value_or(IntervalleJours{ QDate(fin.year(), fin.month(), 1), fin });
+        const IntervalleJours initial =
+            intervalle().value_or(IntervalleJours{ QDate(fin.year(), fin.month(), 1), fin });
         auto *dialogue = new DialogueIntervalle(*l, initial, QDate(2020, 1, 1), fin);
         auto ouvert = navigateur->ouvrirDialogue(dialogue);
         const std::optional<IntervalleJours> choisi = co_await std::move(ouvert);
@@ -506,7 +498,8 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
         // A file that cannot be written (one still open elsewhere) or shared ends the export like a server error;
         // the language is read again, as it may have changed meanwhile.
         if (erreur)
-            message = messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
+            message =
+                messageErreur(erreur, pasDeConnexion, "Export des mouvements", texteRienEnregistre, L::chercher(hote));
         hote->montrerMessage(message);
     }
     if (!moi)
@@ -517,10 +510,11 @@ QCoro::Task<> EcranMouvements::exporter(QString format)
 
 void EcranMouvements::retranslate(const L &l)
 {
-    m_titre->setText(l.t(texteOngletMouvements));
-    libellerBoutonIcone(m_actualiser, l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    m_titre->setText(l.t(TexteCommun::mouvements));
+    libellerBoutonIcone(m_actualiser, l.t(TexteCommun::actualiser));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, themeCourant().texteSecondaire));
-    m_types->reetiqueter({ l.t(u"Tous", u"All", u"Zote"), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
+    m_types->reetiqueter(
+        { l.t(TexteCommun::tous), l.t(u"Entrées", u"In", u"Zilizoingia"), l.t(u"Sorties", u"Out", u"Zilizotoka") });
     QStringList libelles;
     for (const QString &code : periodesDe(m_articleId.has_value()))
         libelles.append(libellePeriode(l, code));
@@ -529,8 +523,7 @@ void EcranMouvements::retranslate(const L &l)
     m_titreSorties->setText(l.t(u"Sorties", u"Out", u"Zilizotoka"));
     m_aucun->setText(l.t(u"Aucun mouvement.", u"No movement.", u"Hakuna mwenendo."));
     m_voirPlus->setText(l.t(u"Voir plus", u"See more", u"Ona zaidi"));
-    m_horsLigne->setText(l.t(
-        u"Internet est nécessaire pour cet écran.", u"Internet is needed for this screen.", u"Intaneti inahitajika kwa skrini hii."));
+    m_horsLigne->setText(l.t(TexteCommun::internetNecessaire));
     m_modele->definirLangue(l);
     actualiserEtat();
 }
@@ -553,8 +546,8 @@ void EcranMouvements::actualiserEtat()
             const QDate d = debut ? p->du : p->au;
             return d.isValid() ? d.toString(u"dd/MM/yyyy") : QStringLiteral("—");
         };
-        m_du->setText(l->libelleValeur(l->t(u"Du", u"From", u"Kuanzia"), jour(periode, true)));
-        m_au->setText(l->libelleValeur(l->t(u"Au", u"To", u"Hadi"), jour(periode, false)));
+        m_du->setText(l->libelleValeur(l->t(TexteCommun::du), jour(periode, true)));
+        m_au->setText(l->libelleValeur(l->t(TexteCommun::au), jour(periode, false)));
     }
 
     m_totaux->setVisible(m_totauxSelection.has_value());
@@ -569,8 +562,7 @@ void EcranMouvements::actualiserEtat()
     m_liste->setVisible(avecListe && m_modele->rowCount() > 0);
     m_erreur->setVisible(avecListe && m_messageErreur.has_value());
     m_erreur->setText(m_messageErreur.value_or(QString()));
-    m_aucun->setVisible(
-        avecListe && !m_chargement && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
+    m_aucun->setVisible(avecListe && !m_chargement && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
     m_chargementRoue->setVisible(avecListe && m_chargement);
     m_voirPlus->setVisible(avecListe && m_encore && !m_chargement);
     m_horsLigne->setVisible(!avecListe);

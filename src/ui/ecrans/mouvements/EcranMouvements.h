@@ -3,15 +3,15 @@
 #include <QCoroTask>
 #include <optional>
 
+#include "domaine/PeriodeMouvements.h"
 #include "donnees/api/FiltreMouvements.h"
 #include "donnees/api/PageMouvements.h"
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
 #include "ui/widgets/PageEcran.h"
 
 class Bouton;
 class Fournisseurs;
 class ModeleMouvements;
-class QBoxLayout;
+class RangeeEmpilable;
 class QFrame;
 class QLabel;
 class QListView;
@@ -62,11 +62,8 @@ public:
     // Exports the current selection as "pdf" or "xlsx" and hands the file to the share sheet.
     QCoro::Task<> exporter(QString format);
 
-    static constexpr int largeurEtroite = 560;
-
 protected:
     void retranslate(const L &l) override;
-    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     void nouvelleSelection();
@@ -85,7 +82,7 @@ private:
     Bouton *const m_exportTableur;
     RangeePuces *const m_types;
     RangeePuces *const m_periodes;
-    QWidget *const m_dates;
+    RangeeEmpilable *const m_dates;
     Bouton *const m_du;
     Bouton *const m_au;
     QWidget *const m_totaux;
@@ -100,8 +97,6 @@ private:
     Bouton *const m_chargementRoue;
     Bouton *const m_voirPlus;
     QLabel *const m_horsLigne;
-    QBoxLayout *const m_dispositionEntete;
-    QBoxLayout *const m_dispositionDates;
 
     QString m_type = QStringLiteral("tous");
     QString m_periode;

@@ -4,7 +4,7 @@
 
 #include "domaine/Format.h"
 #include "l10n/L.h"
-#include "ui/ecrans/mouvements/PeriodeMouvements.h"
+#include "ui/ecrans/mouvements/LibelleTypeMouvement.h"
 
 namespace
 {
@@ -72,7 +72,8 @@ void ModeleMouvements::ajouter(const QList<nlohmann::ordered_json> &lignes)
     m_lignes.append(lignes);
     const int debut = int(m_elements.size());
     beginInsertRows({}, debut, debut + int(nouveaux.size()) - 1);
-    m_elements.insert(m_elements.end(), std::make_move_iterator(nouveaux.begin()), std::make_move_iterator(nouveaux.end()));
+    m_elements.insert(
+        m_elements.end(), std::make_move_iterator(nouveaux.begin()), std::make_move_iterator(nouveaux.end()));
     endInsertRows();
 }
 
@@ -102,8 +103,8 @@ std::vector<ModeleMouvements::Element> ModeleMouvements::elements(
         element.texte = article.isEmpty() ? QStringLiteral("—") : article;
         const QString type = texteDe(ligne, "type");
         element.type = m_l && !type.isEmpty() ? libelleTypeMouvement(*m_l, type) : type;
-        element.quantite = (element.entree ? QStringLiteral("+") : QStringLiteral("−"))
-            + Format::quantite(texteDe(ligne, "quantite"));
+        element.quantite =
+            (element.entree ? QStringLiteral("+") : QStringLiteral("−")) + Format::quantite(texteDe(ligne, "quantite"));
         element.heure = date ? locale.toString(date->time(), u"HH:mm") : QString();
         resultat.push_back(std::move(element));
     }

@@ -49,7 +49,8 @@ private:
         QString heure;
     };
     // The items of `lignes` after a row whose day text was `jourPrecedent` (none before the first row).
-    std::vector<Element> elements(const QList<nlohmann::ordered_json> &lignes, std::optional<QString> &jourPrecedent) const;
+    std::vector<Element> elements(
+        const QList<nlohmann::ordered_json> &lignes, std::optional<QString> &jourPrecedent) const;
 
     const L *m_l = nullptr;
     QList<nlohmann::ordered_json> m_lignes;

@@ -12,19 +12,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/OutilsEcran.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -42,7 +43,8 @@ int colonnesPour(int largeur)
 class TuileMatiere final : public QWidget
 {
 public:
-    TuileMatiere(Fournisseurs &fournisseurs, const CandidatMatiere &candidat, std::function<void()> surTap, QWidget *parent)
+    TuileMatiere(
+        Fournisseurs &fournisseurs, const CandidatMatiere &candidat, std::function<void()> surTap, QWidget *parent)
         : QWidget(parent)
         , m_article(candidat.first)
         , m_quantite(candidat.second ? candidat.second->quantite : QStringLiteral("0"))
@@ -99,7 +101,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, themeCourant().primaire, true);
+        OutilsEcran::peindreTuile(this, m_choisie, themeCourant().primaire, true);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -117,7 +119,7 @@ private:
 };
 
 ChoixMatieres::ChoixMatieres(Fournisseurs &fournisseurs, QSet<QString> exclus, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_exclus(std::move(exclus))
     , m_contenu(new QWidget)
@@ -180,8 +182,8 @@ bool ChoixMatieres::charge() const
 
 void ChoixMatieres::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 
@@ -197,8 +199,8 @@ void ChoixMatieres::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_recherche->definirExemple(l->t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
-    m_valider->setText(l->t(TexteProduction::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
+    m_recherche->definirExemple(l->t(TexteCommun::rechercherOuScanner));
+    m_valider->setText(l->t(TexteCommun::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
     m_valider->setEnabled(!m_selection.empty());
     for (TuileMatiere *tuile : m_tuiles)
         tuile->retranslate(*l);
@@ -227,9 +229,10 @@ QCoro::Task<> ChoixMatieres::charger()
         if (m_exclus.contains(candidat.first.id))
             continue;
         const QString id = candidat.first.id;
-        auto *tuile = new TuileMatiere(m_fournisseurs, candidat, [this, id] { basculer(id); }, m_grille);
-        const auto deja = std::find_if(
-            m_selection.begin(), m_selection.end(), [&id](const Article &a) { return a.id == id; });
+        auto *tuile = new TuileMatiere(
+            m_fournisseurs, candidat, [this, id] { basculer(id); }, m_grille);
+        const auto deja =
+            std::find_if(m_selection.begin(), m_selection.end(), [&id](const Article &a) { return a.id == id; });
         tuile->definirChoisie(deja != m_selection.end());
         m_tuiles.push_back(tuile);
         m_candidats.push_back(std::move(candidat));

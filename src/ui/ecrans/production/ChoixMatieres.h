@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "donnees/requetes/RequetesProduction.h"
+#include "ui/widgets/Traduisible.h"
 
 class Bouton;
 class CadreFeuille;
@@ -18,7 +19,7 @@ class TuileMatiere;
 // The bottom sheet in which the user picks, in one go, the articles to use as materials of a batch: a grid of tiles
 // with each one's stock at the current agency, filtered by name. The articles the caller already lists are never
 // offered. The selection keeps the order of the taps and survives the search; the button answers it. UI thread.
-class ChoixMatieres final : public QWidget
+class ChoixMatieres final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChoixMatieres)
@@ -46,7 +47,7 @@ protected:
 private:
     QCoro::Task<> charger();
     void disposer();
-    void retranslate();
+    void retranslate() override;
     void valider();
 
     Fournisseurs &m_fournisseurs;

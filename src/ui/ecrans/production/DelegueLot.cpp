@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/ecrans/produits/DelegueProduit.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/Dessin.h"
 
 namespace
@@ -146,7 +146,11 @@ void DelegueLot::paint(QPainter *p, const QStyleOptionViewItem &option, const QM
     DelegueProduit::peindreVignette(
         *p, m.vignette, index.data(RoleEtatPhoto).toInt(), index.data(RolePhoto).value<QImage>());
 
-    auto ecrire = [p](const QRect &zone, const QFont &f, const QColor &couleur, const QString &texte, int alignement,
+    auto ecrire = [p](const QRect &zone,
+                      const QFont &f,
+                      const QColor &couleur,
+                      const QString &texte,
+                      int alignement,
                       Qt::TextElideMode coupe = Qt::ElideRight) {
         p->setFont(f);
         p->setPen(couleur);
@@ -162,12 +166,13 @@ void DelegueLot::paint(QPainter *p, const QStyleOptionViewItem &option, const QM
     // Elided only when the pill had to be narrower than its text.
     QString statut = index.data(RoleStatut).toString();
     if (Dessin::largeurPilule(fPilule, statut) > m.pilule.width())
-        statut = QFontMetrics(fPilule).elidedText(statut, Qt::ElideRight, m.pilule.width() - Dessin::largeurPilule(fPilule, {}));
+        statut = QFontMetrics(fPilule).elidedText(
+            statut, Qt::ElideRight, m.pilule.width() - Dessin::largeurPilule(fPilule, {}));
     Dessin::pilule(*p, QRectF(m.pilule), statut, fPilule, couleur, fond);
     ecrire(m.quantite, policePetite(base), theme.texte, index.data(RoleQuantite).toString(), Qt::AlignLeft);
 
     ecrire(m.cout, policeCout(base), theme.texte, index.data(RoleCout).toString(), Qt::AlignRight);
-    ecrire(m.legende, policeLegende(base), theme.texteSecondaire, index.data(RoleLegendeCout).toString(),
-        Qt::AlignRight);
+    ecrire(
+        m.legende, policeLegende(base), theme.texteSecondaire, index.data(RoleLegendeCout).toString(), Qt::AlignRight);
     p->restore();
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/theme/Style.h"
@@ -17,7 +18,7 @@ DialogueCharge::DialogueCharge(const L &l, QString devise, QWidget *parent)
     , m_titre(new LibelleMasquable(l.t(TexteProduction::ajouterUneCharge), this))
     , m_libelle(new ChampTexte(QStringLiteral("libelleCharge"), QString(), this))
     , m_montant(new ChampTexte(QStringLiteral("montantCharge"), QString(), this))
-    , m_boutons(new BoutonsDialogue(l.t(TexteProduction::annuler), l.t(TexteProduction::ajouter), this))
+    , m_boutons(new BoutonsDialogue(l.t(TexteCommun::annuler), l.t(TexteCommun::ajouter), this))
 {
     setObjectName(QStringLiteral("dialogueCharge"));
     auto *message = new LibelleMasquable(this);
@@ -25,7 +26,7 @@ DialogueCharge::DialogueCharge(const L &l, QString devise, QWidget *parent)
     m_libelle->definirLibelle(l.t(u"Charge (braise, transport, main-d'œuvre…)",
         u"Cost (charcoal, transport, labour…)",
         u"Gharama (mkaa, usafiri, kazi…)"));
-    m_montant->definirLibelle(l.t(TexteProduction::montant) + QStringLiteral(" (") + m_devise + u')');
+    m_montant->definirLibelle(l.t(TexteCommun::montant) + QStringLiteral(" (") + m_devise + u')');
     m_montant->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_montant->definirSuivant(false);
     m_montant->definirSurValidation([this](const QString &) { ajouter(); });

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 
 class BoutonsDialogue;
 class ChampTexte;
@@ -31,7 +31,8 @@ public:
     [[nodiscard]] BoutonsDialogue *boutons() const;
 
     // Opens the dialog and completes with the cost, or nothing.
-    static QCoro::Task<std::optional<Production::ChargeSaisie>> demander(Navigateur *navigateur, const L *l, QString devise);
+    static QCoro::Task<std::optional<Production::ChargeSaisie>> demander(
+        Navigateur *navigateur, const L *l, QString devise);
 
 protected:
     void showEvent(QShowEvent *evenement) override;

@@ -7,23 +7,22 @@
 #include <QVBoxLayout>
 
 #include "domaine/Decimal.h"
+#include "domaine/SaisieLot.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/FeuilleCloture.h"
 #include "ui/ecrans/production/FeuilleConsommation.h"
 #include "ui/ecrans/production/PastilleStatut.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
@@ -31,6 +30,8 @@
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/CarteDegrade.h"
+#include "ui/widgets/DialogueConfirmation.h"
+#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 
@@ -72,7 +73,8 @@ QWidget *figure(const QString &cle, const QString &libelle, const QString &valeu
     carte->setObjectName(cle);
     carte->colonne()->setSpacing(Espace::xs);
     carte->ajouter(texte(libelle, QStringLiteral("libelle"), police(parent->font(), Typo::Legende), carte));
-    carte->ajouter(texte(valeur, QStringLiteral("valeur"), police(parent->font(), Typo::Titre, QFont::ExtraBold), carte));
+    carte->ajouter(
+        texte(valeur, QStringLiteral("valeur"), police(parent->font(), Typo::Titre, QFont::ExtraBold), carte));
     return carte;
 }
 
@@ -92,7 +94,8 @@ QWidget *section(const QString &cle, const QString &titre, const std::vector<Ran
     const ThemeEntreprise &theme = themeCourant();
     auto *carte = new Carte(parent);
     carte->setObjectName(cle);
-    carte->ajouter(texte(titre, QStringLiteral("titreSection"), police(parent->font(), Typo::Corps, QFont::Bold), carte));
+    carte->ajouter(
+        texte(titre, QStringLiteral("titreSection"), police(parent->font(), Typo::Corps, QFont::Bold), carte));
     for (const Rangee &r : rangees) {
         auto *ligne = new QWidget(carte);
         ligne->setObjectName(QStringLiteral("rangee"));
@@ -104,7 +107,8 @@ QWidget *section(const QString &cle, const QString &titre, const std::vector<Ran
             detail->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.texteSecondaire)));
             gauche->addWidget(detail);
         }
-        auto *valeur = texte(r.valeur, QStringLiteral("valeur"), police(parent->font(), Typo::Corps, QFont::DemiBold), ligne);
+        auto *valeur =
+            texte(r.valeur, QStringLiteral("valeur"), police(parent->font(), Typo::Corps, QFont::DemiBold), ligne);
         valeur->setWordWrap(false);
         valeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *h = new QHBoxLayout(ligne);
@@ -127,9 +131,11 @@ EcranFicheLot::EcranFicheLot(Fournisseurs &fournisseurs, QString lotId, QWidget 
     , m_corpsDisposition(new QVBoxLayout(m_corps))
     , m_actions(new QWidget(this))
     , m_annuler(new Bouton(Bouton::Style::Contour, QString(), m_actions))
-    , m_demarrer(new BoutonDegrade(couleursEntreprise(fournisseurs.sessionProvider().entreprise()), QString(), nullptr, m_actions))
+    , m_demarrer(new BoutonDegrade(
+          couleursEntreprise(fournisseurs.sessionProvider().entreprise()), QString(), nullptr, m_actions))
     , m_consommer(new Bouton(Bouton::Style::Contour, QString(), m_actions))
-    , m_cloturer(new BoutonDegrade(couleursEntreprise(fournisseurs.sessionProvider().entreprise()), QString(), nullptr, m_actions))
+    , m_cloturer(new BoutonDegrade(
+          couleursEntreprise(fournisseurs.sessionProvider().entreprise()), QString(), nullptr, m_actions))
     , m_lot(RequetesProduction(fournisseurs.baseProvider()).lot(m_lotId, this))
 {
     setObjectName(QStringLiteral("EcranFicheLot"));
@@ -250,7 +256,7 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const ordered_json details = Production::detailsDe(lot);
     const QString unite = Details::texte(details, "unite");
     const LibelleStatut statut = Production::statutLot(l, lot.statut);
-    const QString numero = lot.numero.value_or(l.t(TexteProduction::provisoire));
+    const QString numero = lot.numero.value_or(l.t(TexteCommun::provisoire));
     definirTitre(numero);
     const std::optional<Article> produit = m_produit && m_produit->id == lot.produitId ? m_produit : std::nullopt;
 
@@ -261,8 +267,9 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const QColor surDegrade = carteEntete->couleurTexte();
     auto *cadreVignette = new QFrame(entete);
     cadreVignette->setObjectName(QStringLiteral("cadreVignette"));
-    cadreVignette->setStyleSheet(
-        QStringLiteral("#cadreVignette { background: %1; border-radius: %2px; }").arg(css(theme.surface)).arg(Rayon::petit));
+    cadreVignette->setStyleSheet(QStringLiteral("#cadreVignette { background: %1; border-radius: %2px; }")
+                                     .arg(css(theme.surface))
+                                     .arg(Rayon::petit));
     auto *dansCadre = new QVBoxLayout(cadreVignette);
     dansCadre->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
     dansCadre->addWidget(new Vignette(m_fournisseurs, produit ? produit->photo : std::nullopt, 56, cadreVignette));
@@ -290,11 +297,10 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const QString obtenue = lot.quantiteObtenue
         ? Production::quantiteEtUnite(*lot.quantiteObtenue, Production::uniteObtenue(details))
         : QStringLiteral("—");
-    m_corpsDisposition->addLayout(paire(
-        figure(QStringLiteral("figureQuantiteVisee"),
-            l.t(TexteProduction::quantiteVisee),
-            Production::quantiteEtUnite(lot.quantiteVisee, unite),
-            m_corps),
+    m_corpsDisposition->addLayout(paire(figure(QStringLiteral("figureQuantiteVisee"),
+                                            l.t(TexteProduction::quantiteVisee),
+                                            Production::quantiteEtUnite(lot.quantiteVisee, unite),
+                                            m_corps),
         figure(QStringLiteral("figureQuantiteObtenue"), l.t(TexteProduction::quantiteObtenue), obtenue, m_corps)));
     QString total = lot.statut == statutLot::cloture ? l.t(texteALaSynchro) : QStringLiteral("—");
     if (lot.coutTotal)
@@ -321,8 +327,8 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
         return Production::montant(Details::entier(entree, cle).value_or(0), code.isEmpty() ? devise : code);
     };
     auto quantiteEntree = [](const ordered_json &entree) {
-        return Production::quantiteEtUnite(
-            valeurTexte(entree, "quantite").value_or(QStringLiteral("0")), valeurTexte(entree, "unite").value_or(QString()));
+        return Production::quantiteEtUnite(valeurTexte(entree, "quantite").value_or(QStringLiteral("0")),
+            valeurTexte(entree, "unite").value_or(QString()));
     };
     auto libelle = [](const ordered_json &entree, const char *cle) {
         return valeurTexte(entree, cle).value_or(QStringLiteral("—"));
@@ -332,7 +338,8 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     for (const ordered_json &entree : Details::liste(details, "lignes_prevues")) {
         const QString type = Details::texte(entree, "type");
         if (type == u"matiere")
-            matieres.push_back({ libelle(entree, "article"), quantiteEntree(entree), montantEntree(entree, "montant") });
+            matieres.push_back(
+                { libelle(entree, "article"), quantiteEntree(entree), montantEntree(entree, "montant") });
         else if (type == u"charge")
             chargesPrevues.push_back({ libelle(entree, "libelle"), QString(), montantEntree(entree, "montant") });
     }
@@ -352,7 +359,7 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
     const ordered_json totaux = Details::objet(details, "totaux");
     if (!consommations.empty()) {
         if (const std::optional<qint64> consomme = Details::entier(totaux, "consomme"))
-            consommations.push_back({ l.t(u"Total", u"Total", u"Jumla"), QString(), Production::montant(*consomme, devise) });
+            consommations.push_back({ l.t(TexteCommun::total), QString(), Production::montant(*consomme, devise) });
     }
     std::vector<Rangee> charges;
     for (const ordered_json &entree : Details::liste(details, "charges"))
@@ -376,12 +383,13 @@ void EcranFicheLot::construire(const L &l, const Lot &lot)
                 section(QString::fromLatin1(cle), l.t(contenu.first), *contenu.second, m_corps));
     }
     if (lot.etat == etatSync::locale) {
-        auto *note = texte(l.t(u"Enregistré sur le téléphone : le numéro définitif et le coût de revient arrivent à la synchro.",
-                               u"Saved on the phone: the final number and unit cost arrive after sync.",
-                               u"Imehifadhiwa kwenye simu: nambari ya mwisho na gharama zitakuja baada ya kusawazisha."),
-            QStringLiteral("noteLocale"),
-            police(font(), Typo::Legende),
-            m_corps);
+        auto *note =
+            texte(l.t(u"Enregistré sur le téléphone : le numéro définitif et le coût de revient arrivent à la synchro.",
+                      u"Saved on the phone: the final number and unit cost arrive after sync.",
+                      u"Imehifadhiwa kwenye simu: nambari ya mwisho na gharama zitakuja baada ya kusawazisha."),
+                QStringLiteral("noteLocale"),
+                police(font(), Typo::Legende),
+                m_corps);
         note->setAlignment(Qt::AlignCenter);
         note->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.texteSecondaire)));
         m_corpsDisposition->addWidget(note);
@@ -420,7 +428,9 @@ QCoro::Task<> EcranFicheLot::executer(Action action)
 QCoro::Task<> EcranFicheLot::demarrer()
 {
     EcrituresLocales *ecritures = &m_fournisseurs.ecrituresProvider();
-    Action action = [ecritures, id = m_lotId] { return ecritures->demarrerLot(id); };
+    Action action = [ecritures, id = m_lotId] {
+        return ecritures->demarrerLot(id);
+    };
     QCoro::Task<> tache = executer(std::move(action));
     co_await std::move(tache);
 }
@@ -441,8 +451,8 @@ QCoro::Task<> EcranFicheLot::annuler()
         l->t(u"Le lot sera marqué annulé. Possible seulement tant que rien n'a été consommé.",
             u"The batch will be marked cancelled. Only possible while nothing has been consumed.",
             u"Kundi litaghairiwa. Inawezekana tu kama hakuna kilichotumika."),
-        l->t(TexteProduction::annuler),
-        l->t(u"Confirmer", u"Confirm", u"Thibitisha"),
+        l->t(TexteCommun::annuler),
+        l->t(TexteCommun::confirmer),
         true);
     const bool oui = co_await std::move(question);
     if (!moi)
@@ -450,7 +460,9 @@ QCoro::Task<> EcranFicheLot::annuler()
     if (oui) {
         m_annuler->definirOccupe(true);
         EcrituresLocales *ecritures = &m_fournisseurs.ecrituresProvider();
-        Action action = [ecritures, id = m_lotId] { return ecritures->annulerLot(id); };
+        Action action = [ecritures, id = m_lotId] {
+            return ecritures->annulerLot(id);
+        };
         QCoro::Task<> tache = executer(std::move(action));
         co_await std::move(tache);
         if (!moi)

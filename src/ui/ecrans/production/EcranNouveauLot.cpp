@@ -13,34 +13,36 @@
 #include <algorithm>
 
 #include "domaine/Erreurs.h"
+#include "domaine/Format.h"
+#include "domaine/SaisieLot.h"
 #include "domaine/Saturation.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
-#include "domaine/Format.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/widgets/BarreTitre.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
+#include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/OutilsEcran.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -60,7 +62,8 @@ QLabel *titrePanneau(QWidget *parent)
 class TuileProduit final : public QWidget
 {
 public:
-    TuileProduit(Fournisseurs &fournisseurs, Article article, QColor accent, std::function<void()> surTap, QWidget *parent)
+    TuileProduit(
+        Fournisseurs &fournisseurs, Article article, QColor accent, std::function<void()> surTap, QWidget *parent)
         : QWidget(parent)
         , m_article(std::move(article))
         , m_accent(std::move(accent))
@@ -94,7 +97,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        Production::peindreTuile(this, m_choisie, m_accent, false);
+        OutilsEcran::peindreTuile(this, m_choisie, m_accent, false);
     }
     void mouseReleaseEvent(QMouseEvent *evenement) override
     {
@@ -273,10 +276,10 @@ void EcranNouveauLot::retranslate(const L &l)
     m_charges->retranslate(l);
     for (const Matiere &matiere : m_matieres) {
         matiere.quantite->definirLibelle(
-            l.t(u"Quantité", u"Quantity", u"Idadi") + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
-        matiere.prix->definirLibelle(l.t(u"Prix", u"Price", u"Bei") + QStringLiteral(" (") + m_devise + u')');
+            l.t(TexteCommun::quantite) + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
+        matiere.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
         if (auto *retirer = matiere.rangee->findChild<QToolButton *>())
-            libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
+            libellerBoutonIcone(retirer, l.t(TexteCommun::supprimer));
     }
     m_libelleCout->setText(l.t(TexteProduction::coutPrevu));
     m_creer->setText(l.t(u"Créer la prévision", u"Create the plan", u"Unda mpango"));
@@ -299,7 +302,8 @@ QCoro::Task<> EcranNouveauLot::chargerProduits()
     const QStringList couleurs = couleursOuDefaut(couleursEntreprise(m_fournisseurs.sessionProvider().entreprise()));
     const QColor accent = couleurHex(couleurs.first());
     for (const Article &article : produits) {
-        auto *tuile = new TuileProduit(m_fournisseurs, article, accent, [this, article] { choisirProduit(article); }, m_bande);
+        auto *tuile = new TuileProduit(
+            m_fournisseurs, article, accent, [this, article] { choisirProduit(article); }, m_bande);
         m_tuiles.push_back(tuile);
         m_bandeDisposition->insertWidget(m_bandeDisposition->count() - 1, tuile);
     }
@@ -422,7 +426,8 @@ void EcranNouveauLot::recalculer()
 {
     std::int64_t cout = 0;
     for (const Matiere &matiere : m_matieres)
-        cout = sommeSaturee(cout, Production::montantMatiere(matiere.quantite->texte(), matiere.prix->texte(), m_devise));
+        cout =
+            sommeSaturee(cout, Production::montantMatiere(matiere.quantite->texte(), matiere.prix->texte(), m_devise));
     for (const Production::ChargeSaisie &charge : m_charges->charges())
         cout = sommeSaturee(cout, charge.montant);
     m_coutPrevu = cout;
@@ -434,13 +439,14 @@ void EcranNouveauLot::recalculer()
 void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
     placerPanneau();
 }
 
 QCoro::Task<> EcranNouveauLot::creer()
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -454,7 +460,6 @@ QCoro::Task<> EcranNouveauLot::creer()
         co_return;
     }
     QPointer<EcranNouveauLot> moi(this);
-    m_occupe = true;
     m_creer->definirOccupe(true);
 
     QList<LigneLot> lignes;
@@ -467,7 +472,8 @@ QCoro::Task<> EcranNouveauLot::creer()
             prix = Format::lireMontant(matiere.prix->texte(), m_devise);
         } catch (const std::exception &) {
         }
-        lignes.append(LigneLot{ matiere.article.id, matiere.conditionnement.id, *quantite, prix.value_or(0), m_devise });
+        lignes.append(
+            LigneLot{ matiere.article.id, matiere.conditionnement.id, *quantite, prix.value_or(0), m_devise });
     }
     QList<ChargeLot> charges;
     for (const Production::ChargeSaisie &charge : m_charges->charges())
@@ -493,7 +499,7 @@ QCoro::Task<> EcranNouveauLot::creer()
         }
         co_return;
     }
-    m_occupe = false;
+    action.liberer();
     m_creer->definirOccupe(false);
     definirErreur(messageErreur(erreur, {}, "Nouveau lot"));
 }

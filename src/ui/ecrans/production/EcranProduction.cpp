@@ -6,27 +6,28 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "domaine/SaisieLot.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/DelegueLot.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/EcranNouveauLot.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DelegueProduit.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/DelegueProduit.h"
 #include "ui/widgets/DispositionFlux.h"
 #include "ui/widgets/EtatVide.h"
+#include "ui/widgets/PhotosCartes.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -39,9 +40,9 @@ struct Filtre {
     Texte libelle;
 };
 const Filtre filtres[] = {
-    { u"filtreTous", std::nullopt, { u"Tous", u"All", u"Zote" } },
-    { u"filtrePrevision", std::optional(statutLot::prevision), { u"Prévision", u"Planned", u"Mpango" } },
-    { u"filtreEnCours", std::optional(statutLot::enCours), { u"En cours", u"In progress", u"Inaendelea" } },
+    { u"filtreTous", std::nullopt, TexteCommun::tous },
+    { u"filtrePrevision", std::optional(statutLot::prevision), TexteCommun::prevision },
+    { u"filtreEnCours", std::optional(statutLot::enCours), TexteCommun::enCours },
     { u"filtreClotures", std::optional(statutLot::cloture), { u"Clôturés", u"Closed", u"Yaliyofungwa" } },
     { u"filtreAnnules", std::optional(statutLot::annule), { u"Annulés", u"Cancelled", u"Yaliyoghairiwa" } },
 };
@@ -192,7 +193,7 @@ void EcranProduction::placerBouton()
 
 void EcranProduction::retranslate(const L &l)
 {
-    m_titre->setText(l.t(TexteProduction::production));
+    m_titre->setText(l.t(TexteCommun::production));
     for (int i = 0; i < m_puces.size(); ++i)
         m_puces.at(i)->setText(l.t(filtres[i].libelle));
     m_vide->definir(l.t(u"Aucun lot pour l'instant.", u"No batch yet.", u"Hakuna kundi bado."), QString());
@@ -212,11 +213,11 @@ QVariant EcranProduction::donnee(const LotAffiche &a, int role) const
         return a.produit ? a.produit->nom : QStringLiteral("—");
     case Qt::AccessibleTextRole:
         return QString((a.produit ? a.produit->nom : QStringLiteral("—")) + QStringLiteral(", ")
-            + lot.numero.value_or(l->t(TexteProduction::provisoire)));
+            + lot.numero.value_or(l->t(TexteCommun::provisoire)));
     case DelegueLot::RoleId:
         return lot.id;
     case DelegueLot::RoleNumero:
-        return lot.numero.value_or(l->t(TexteProduction::provisoire));
+        return lot.numero.value_or(l->t(TexteCommun::provisoire));
     case DelegueLot::RoleStatut:
         return Production::statutLot(*l, lot.statut).libelle;
     case DelegueLot::RoleCouleurStatut:

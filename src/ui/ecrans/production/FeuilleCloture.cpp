@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
@@ -18,19 +20,18 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
 #include "ui/ecrans/production/ListeCharges.h"
-#include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/OutilsEcran.h"
 
 FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t servicesAchetes, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_servicesAchetes(servicesAchetes)
@@ -114,8 +115,8 @@ ChoixConditionnement *FeuilleCloture::conditionnement() const
 
 void FeuilleCloture::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 
@@ -141,7 +142,7 @@ void FeuilleCloture::retranslate()
 void FeuilleCloture::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleCloture::charger()
@@ -165,15 +166,16 @@ QCoro::Task<> FeuilleCloture::charger()
 QCoro::Task<> FeuilleCloture::valider()
 {
     // A second tap while the closing is written does nothing: the first one closes the sheet.
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
         co_return;
     const std::optional<Decimal> quantite = Production::lireQuantite(m_quantite->texte());
     if (!quantite || quantite->signe() <= 0) {
-        definirErreur(l->t(
-            u"Saisissez la quantité obtenue.", u"Enter the quantity obtained.", u"Weka kiasi kilichopatikana."));
+        definirErreur(
+            l->t(u"Saisissez la quantité obtenue.", u"Enter the quantity obtained.", u"Weka kiasi kilichopatikana."));
         co_return;
     }
     QList<ChargeLot> charges;
@@ -183,7 +185,6 @@ QCoro::Task<> FeuilleCloture::valider()
     const std::optional<QString> pertes = note.isEmpty() ? std::nullopt : std::optional(note);
 
     QPointer<FeuilleCloture> moi(this);
-    m_occupe = true;
     m_valider->definirOccupe(true);
     std::exception_ptr erreur;
     try {
@@ -201,7 +202,7 @@ QCoro::Task<> FeuilleCloture::valider()
             co_return;
         }
     }
-    m_occupe = false;
+    action.liberer();
     m_valider->definirOccupe(false);
     definirErreur(messageErreur(erreur, {}, "Clôture"));
 }

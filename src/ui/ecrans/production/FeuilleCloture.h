@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "donnees/base/tables/LotsTable.h"
+#include "ui/widgets/Traduisible.h"
 
 class BoutonDegrade;
 class CadreFeuille;
@@ -19,7 +20,7 @@ class QPlainTextEdit;
 // The bottom sheet that closes a running batch: the obtained quantity and the packaging it was counted in (the
 // batch's own at first), the batch's extra costs in the main currency and an optional note on losses. The local
 // writer raises the product's stock and marks the batch closed. UI thread.
-class FeuilleCloture final : public QWidget
+class FeuilleCloture final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeuilleCloture)
@@ -43,7 +44,7 @@ protected:
 private:
     QCoro::Task<> charger();
     void definirErreur(std::optional<QString> erreur);
-    void retranslate();
+    void retranslate() override;
 
     Fournisseurs &m_fournisseurs;
     const Lot m_lot;

@@ -11,33 +11,34 @@
 
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
+#include "domaine/SaisieLot.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduction.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixMatieres.h"
-#include "ui/ecrans/production/OutilsEcran.h"
-#include "ui/ecrans/production/SaisieLot.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Couleurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
-
-#include "ui/theme/Couleurs.h"
+#include "ui/widgets/OutilsEcran.h"
+#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 
 FeuilleConsommation::FeuilleConsommation(
     Fournisseurs &fournisseurs, Lot lot, std::vector<ordered_json> lignesPrevues, QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_lot(std::move(lot))
     , m_lignesPrevues(std::move(lignesPrevues))
@@ -113,8 +114,8 @@ std::optional<QString> FeuilleConsommation::erreur() const
 
 void FeuilleConsommation::changeEvent(QEvent *evenement)
 {
-    QWidget::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange || evenement->type() == QEvent::ParentChange)
+    Traduisible::changeEvent(evenement);
+    if (evenement->type() == QEvent::ParentChange)
         retranslate();
 }
 
@@ -125,7 +126,7 @@ void FeuilleConsommation::retranslate()
         return;
     m_cadre->definirTitre(l->t(TexteProduction::saisirConsommations));
     m_ajouter->setText(l->t(TexteProduction::ajouterDesMatieres));
-    m_valider->setText(l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_valider->setText(l->t(TexteCommun::enregistrer));
     for (const Ligne &ligne : m_lignes)
         ecrireStock(ligne);
 }
@@ -142,7 +143,7 @@ void FeuilleConsommation::ecrireStock(const Ligne &ligne)
 void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
 {
     m_texteErreur = std::move(erreur);
-    Production::montrerErreur(m_erreur, m_texteErreur);
+    OutilsEcran::montrerErreur(m_erreur, m_texteErreur);
 }
 
 QCoro::Task<> FeuilleConsommation::charger()
@@ -158,8 +159,8 @@ QCoro::Task<> FeuilleConsommation::charger()
         if (articleId.isEmpty())
             continue;
         const QString conditionnementId = Details::texte(entree, "conditionnement_id");
-        QCoro::Task<> ajout = ajouterLigne(
-            articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
+        QCoro::Task<> ajout =
+            ajouterLigne(articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
         co_await std::move(ajout);
         if (!moi)
             co_return;
@@ -170,7 +171,9 @@ QCoro::Task<> FeuilleConsommation::charger()
 
 QCoro::Task<> FeuilleConsommation::ajouterLigne(QString articleId, std::optional<QString> conditionnementId)
 {
-    const auto deja = [&articleId](const Ligne &ligne) { return ligne.article.id == articleId; };
+    const auto deja = [&articleId](const Ligne &ligne) {
+        return ligne.article.id == articleId;
+    };
     if (std::any_of(m_lignes.begin(), m_lignes.end(), deja))
         co_return;
     QPointer<FeuilleConsommation> moi(this);
@@ -267,7 +270,9 @@ QCoro::Task<> FeuilleConsommation::plus()
 
 QCoro::Task<> FeuilleConsommation::valider()
 {
-    if (m_occupe)
+    // Held before the write: a second tap meanwhile would record the same consumption twice.
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -277,9 +282,9 @@ QCoro::Task<> FeuilleConsommation::valider()
         const Production::SaisieConsommation saisie = Production::lireConsommation(ligne.champ->texte());
         if (saisie.etat == Production::SaisieConsommation::Etat::Illisible) {
             definirErreur(l->t(u"Quantité illisible pour %1 : saisissez un nombre supérieur à 0.",
-                u"Unreadable quantity for %1: enter a number above 0.",
-                u"Kiasi hakisomeki kwa %1: weka namba kubwa kuliko 0.")
-                    .arg(ligne.article.nom));
+                               u"Unreadable quantity for %1: enter a number above 0.",
+                               u"Kiasi hakisomeki kwa %1: weka namba kubwa kuliko 0.")
+                              .arg(ligne.article.nom));
             ligne.champ->editeur()->setFocus(Qt::OtherFocusReason);
             co_return;
         }
@@ -293,8 +298,6 @@ QCoro::Task<> FeuilleConsommation::valider()
         co_return;
     }
     QPointer<FeuilleConsommation> moi(this);
-    // Set before the write: a second tap meanwhile would record the same consumption twice.
-    m_occupe = true;
     m_valider->definirOccupe(true);
     std::exception_ptr erreur;
     try {
@@ -305,7 +308,7 @@ QCoro::Task<> FeuilleConsommation::valider()
     }
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     m_valider->definirOccupe(false);
     if (erreur) {
         definirErreur(messageErreur(erreur, {}, "Consommation"));

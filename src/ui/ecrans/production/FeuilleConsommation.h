@@ -8,6 +8,7 @@
 #include "donnees/base/tables/ArticlesTable.h"
 #include "donnees/base/tables/ConditionnementsTable.h"
 #include "donnees/base/tables/LotsTable.h"
+#include "ui/widgets/Traduisible.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ class QVBoxLayout;
 // packaging), more through the raw-material picker, each with the agency's stock for information. "Enregistrer"
 // sends the positive quantities; a field that holds anything but a number above 0 (or nothing, or 0) stops the save
 // with the material's name, so no typed quantity is lost. UI thread.
-class FeuilleConsommation final : public QWidget
+class FeuilleConsommation final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FeuilleConsommation)
@@ -64,7 +65,7 @@ private:
     QCoro::Task<> lireStock(QString articleId);
     void ecrireStock(const Ligne &ligne);
     void definirErreur(std::optional<QString> erreur);
-    void retranslate();
+    void retranslate() override;
 
     Fournisseurs &m_fournisseurs;
     const Lot m_lot;

@@ -8,12 +8,13 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/DialogueCharge.h"
 #include "ui/ecrans/production/TextesProduction.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
-#include "ui/widgets/Icones.h"
 
 ListeCharges::ListeCharges(QString devise, Bouton::Style styleBouton, QWidget *parent)
     : QWidget(parent)
@@ -60,7 +61,7 @@ void ListeCharges::retranslate(const L &l)
     m_bouton->setText(l.t(TexteProduction::ajouterUneCharge));
     // The rows' only buttons are their remove buttons.
     for (QToolButton *retirer : m_lignes->findChildren<QToolButton *>())
-        libellerBoutonIcone(retirer, l.t(TexteProduction::supprimer));
+        libellerBoutonIcone(retirer, l.t(TexteCommun::supprimer));
 }
 
 QCoro::Task<> ListeCharges::ajouter()
@@ -108,7 +109,7 @@ void ListeCharges::reconstruire()
         retirerBouton->setIcon(Icones::icone(u"close", 18, themeCourant().texteSecondaire));
         retirerBouton->setCursor(Qt::PointingHandCursor);
         if (const L *l = L::chercher(this))
-            libellerBoutonIcone(retirerBouton, l->t(TexteProduction::supprimer));
+            libellerBoutonIcone(retirerBouton, l->t(TexteCommun::supprimer));
         const int index = int(i);
         connect(retirerBouton, &QToolButton::clicked, this, [this, index] { retirer(index); });
         auto *h = new QHBoxLayout(ligne);

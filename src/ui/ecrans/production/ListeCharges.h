@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "ui/ecrans/production/SaisieLot.h"
+#include "domaine/SaisieLot.h"
 #include "ui/widgets/Bouton.h"
 
 class L;

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "ui/ecrans/produits/LibelleStatut.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Dessin.h"
+#include "ui/widgets/LibelleStatut.h"
 
 namespace
 {

@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/ecrans/produits/LibelleStatut.h"
+#include "domaine/DetailsLot.h"
+#include "ui/widgets/LibelleStatut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,17 +24,4 @@ namespace Production
 // object, give an empty object: a malformed row still shows its batch instead of failing the screen.
 [[nodiscard]] nlohmann::ordered_json detailsDe(const Lot &lot);
 
-}
-
-// Typed reads of one key of a details object; a missing key or a value of another type gives the empty value.
-namespace Details
-{
-// A text, else empty.
-[[nodiscard]] QString texte(const nlohmann::ordered_json &details, const char *cle);
-// A whole number, else none.
-[[nodiscard]] std::optional<qint64> entier(const nlohmann::ordered_json &details, const char *cle);
-// An object, else an empty object.
-[[nodiscard]] nlohmann::ordered_json objet(const nlohmann::ordered_json &details, const char *cle);
-// The object entries of a list (entries of another type are left out), else an empty list.
-[[nodiscard]] std::vector<nlohmann::ordered_json> liste(const nlohmann::ordered_json &details, const char *cle);
 }

@@ -5,9 +5,7 @@
 // Texts that several production screens show.
 namespace TexteProduction
 {
-constexpr Texte production{ u"Production", u"Production", u"Uzalishaji" };
 constexpr Texte nouveauLot{ u"Nouveau lot", u"New batch", u"Kundi jipya" };
-constexpr Texte provisoire{ u"Provisoire", u"Provisional", u"Ya muda" };
 constexpr Texte coutPrevu{ u"Coût prévu", u"Planned cost", u"Gharama iliyopangwa" };
 constexpr Texte coutTotal{ u"Coût total", u"Total cost", u"Gharama jumla" };
 constexpr Texte quantiteVisee{ u"Quantité visée", u"Target quantity", u"Kiasi kinacholengwa" };
@@ -21,8 +19,4 @@ constexpr Texte ajouterUneCharge{ u"Ajouter une charge", u"Add a cost", u"Ongeza
 constexpr Texte saisirConsommations{ u"Saisir des consommations", u"Record consumption", u"Weka matumizi" };
 constexpr Texte cloturerLot{ u"Clôturer le lot", u"Close the batch", u"Funga kundi" };
 constexpr Texte stock{ u"Stock : ", u"Stock: ", u"Hifadhi: " };
-constexpr Texte ajouter{ u"Ajouter", u"Add", u"Ongeza" };
-constexpr Texte annuler{ u"Annuler", u"Cancel", u"Ghairi" };
-constexpr Texte montant{ u"Montant", u"Amount", u"Kiasi" };
-constexpr Texte supprimer{ u"Supprimer", u"Delete", u"Futa" };
 }

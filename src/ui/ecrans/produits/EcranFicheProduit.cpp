@@ -10,20 +10,20 @@
 #include <exception>
 
 #include "domaine/Format.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/mouvements/EcranMouvements.h"
-#include "ui/ecrans/accueil/PageTitree.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
-#include "ui/ecrans/produits/LibelleStatut.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
+#include "ui/widgets/LibelleStatut.h"
+#include "ui/widgets/PageTitree.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/Vignette.h"
 
 namespace
 {
@@ -186,9 +186,8 @@ EcranFicheProduit::EcranFicheProduit(
 
     connect(m_historique, &Bouton::clicked, this, &EcranFicheProduit::historique);
     connect(m_modifier, &Bouton::clicked, this, [this] { modifier(); });
-    for (SignalChangement *source : std::initializer_list<SignalChangement *>{ &fournisseurs.droitsProvider(),
-             &fournisseurs.connecteProvider(),
-             &fournisseurs.rafraichirProvider() })
+    for (SignalChangement *source : std::initializer_list<SignalChangement *>{
+             &fournisseurs.droitsProvider(), &fournisseurs.connecteProvider(), &fournisseurs.rafraichirProvider() })
         connect(source, &SignalChangement::change, this, &EcranFicheProduit::rafraichir);
 }
 
@@ -220,11 +219,10 @@ void EcranFicheProduit::retranslate(const L &l)
         }
     }
     // The one label drawn as markup: the name in bold, escaped.
-    m_categorie->setText(l.libelleValeur(l.t(u"Catégorie", u"Category", u"Aina").toHtmlEscaped(),
+    m_categorie->setText(l.libelleValeur(l.t(TexteCommun::categorie).toHtmlEscaped(),
         QStringLiteral("<b>%1</b>")
-            .arg(nomCategorie ? nomCategorie->toHtmlEscaped()
-                              : l.t(u"Sans catégorie", u"No category", u"Bila aina").toHtmlEscaped())));
-    m_nature->setText(l.libelleValeur(l.t(u"Nature", u"Type", u"Aina ya bidhaa"), libelleNature(l, a.nature)));
+            .arg(nomCategorie ? nomCategorie->toHtmlEscaped() : l.t(TexteCommun::sansCategorie).toHtmlEscaped())));
+    m_nature->setText(l.libelleValeur(l.t(TexteCommun::nature), libelleNature(l, a.nature)));
 
     // Stock card, tinted by the status.
     const std::optional<StatutStock> statut = statutStock(a, m_article.stock);
@@ -252,7 +250,7 @@ void EcranFicheProduit::retranslate(const L &l)
     // Price card.
     m_cartePrix->setStyleSheet(
         cadre.arg(m_cartePrix->objectName(), css(theme.surface), css(theme.bordure)).arg(Rayon::carte));
-    m_titrePrix->setText(l.t(u"Prix de vente", u"Selling price", u"Bei ya kuuza"));
+    m_titrePrix->setText(l.t(TexteCommun::prixDeVente));
     const QString devise = devisePrix(&m_article, m_fournisseurs.sessionProvider());
     const qint64 montant = m_article.conditionnementBase.prixVente.value_or(0);
     try {
@@ -268,8 +266,7 @@ void EcranFicheProduit::retranslate(const L &l)
     const bool enLigne = connecte();
     m_modifier->setVisible(droit);
     m_modifier->setEnabled(enLigne);
-    m_modifier->setText(enLigne ? l.t(u"Modifier", u"Edit", u"Hariri")
-                                : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+    m_modifier->setText(enLigne ? l.t(TexteCommun::modifier) : l.t(TexteCommun::disponibleEnLigne));
 }
 
 void EcranFicheProduit::historique()

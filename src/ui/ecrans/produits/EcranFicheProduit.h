@@ -23,10 +23,8 @@ class EcranFicheProduit final : public PageEcran
     Q_DISABLE_COPY_MOVE(EcranFicheProduit)
 
 public:
-    EcranFicheProduit(Fournisseurs &fournisseurs,
-        ArticleCaisse article,
-        std::vector<Category> categories,
-        QWidget *parent = nullptr);
+    EcranFicheProduit(
+        Fournisseurs &fournisseurs, ArticleCaisse article, std::vector<Category> categories, QWidget *parent = nullptr);
     ~EcranFicheProduit() override;
 
     [[nodiscard]] const ArticleCaisse &article() const;

@@ -1,8 +1,5 @@
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -19,22 +16,24 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/acces/EcranConnexion.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
@@ -42,15 +41,13 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-const QString natures[] = { QStringLiteral("marchandise"),
-    QStringLiteral("produit_fini"),
-    QStringLiteral("matiere"),
-    QStringLiteral("service") };
+const QString natures[] = {
+    QStringLiteral("marchandise"), QStringLiteral("produit_fini"), QStringLiteral("matiere"), QStringLiteral("service")
+};
 
-constexpr Texte textePrixIllisible{ u"Prix illisible : saisissez un nombre.",
-    u"Unreadable price: enter a number.",
-    u"Bei haisomeki: weka nambari." };
-constexpr Texte texteSansCategorie{ u"Sans catégorie", u"No category", u"Bila aina" };
+constexpr Texte textePrixIllisible{
+    u"Prix illisible : saisissez un nombre.", u"Unreadable price: enter a number.", u"Bei haisomeki: weka nambari."
+};
 
 std::string s(const QString &texte)
 {
@@ -191,7 +188,8 @@ EcranFormulaireProduit::EcranFormulaireProduit(
     }
     for (const QString &nature : natures)
         m_nature->addItem(QString(), nature);
-    for (auto [libelle, choix] : { std::pair{ m_libelleCategorie, m_categorie }, std::pair{ m_libelleNature, m_nature } }) {
+    for (auto [libelle, choix] :
+        { std::pair{ m_libelleCategorie, m_categorie }, std::pair{ m_libelleNature, m_nature } }) {
         choix->setMinimumHeight(Hauteur::champ - Espace::s);
         libelle->setBuddy(choix);
         auto *colonne = new QVBoxLayout(libelle->parentWidget());
@@ -350,15 +348,17 @@ void EcranFormulaireProduit::choisirPhoto()
 {
     const L *l = L::chercher(this);
     auto *dialogue = new QFileDialog(this,
-        l ? l->t(u"Choisir dans la galerie", u"Choose from gallery", u"Chagua kutoka matunzio") : QString(),
+        l ? l->t(TexteCommun::choisirDansGalerie) : QString(),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialogue->setObjectName(QStringLiteral("choixPhoto"));
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->setFileMode(QFileDialog::ExistingFile);
     dialogue->setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue->setMimeTypeFilters(
-        { QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/webp"),
-            QStringLiteral("image/gif"), QStringLiteral("image/bmp") });
+    dialogue->setMimeTypeFilters({ QStringLiteral("image/jpeg"),
+        QStringLiteral("image/png"),
+        QStringLiteral("image/webp"),
+        QStringLiteral("image/gif"),
+        QStringLiteral("image/bmp") });
     connect(dialogue, &QFileDialog::fileSelected, this, [this](const QString &chemin) { prendrePhoto(chemin); });
     // Window-modal and answered through its signal: no nested event loop.
     dialogue->open();
@@ -437,13 +437,6 @@ void EcranFormulaireProduit::afficherErreur()
         m_defilement->ensureWidgetVisible(m_erreur);
 }
 
-void EcranFormulaireProduit::definirEnregistrement(bool enregistrement)
-{
-    m_enregistrement = enregistrement;
-    m_enregistrer->definirOccupe(enregistrement);
-    m_enregistrer->setEnabled(!enregistrement);
-}
-
 void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erreur)
 {
     try {
@@ -466,7 +459,12 @@ void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erre
 
 QCoro::Task<> EcranFormulaireProduit::enregistrer()
 {
-    if (m_enregistrement)
+    // Held before the first wait, so a second press meanwhile does nothing.
+    ActionOccupee action(this, m_enregistrement, [this] {
+        m_enregistrer->definirOccupe(m_enregistrement);
+        m_enregistrer->setEnabled(!m_enregistrement);
+    });
+    if (action.refusee())
         co_return;
     const bool creation = !m_article;
     const bool prixPermis = this->prixPermis();
@@ -479,7 +477,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     const QString nom = m_nom->texte().trimmed();
     const QString unite = m_unite->texte().trimmed();
     if (nom.isEmpty() || (creation && unite.isEmpty())) {
-        definirErreur([](const L &l) { return l.t(texteChampsVides); });
+        definirErreur([](const L &l) { return l.t(TexteCommun::champsVides); });
         co_return;
     }
 
@@ -560,8 +558,6 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     std::optional<QString> id;
     if (m_article)
         id = m_article->article.id;
-    // Set before the first wait, so a second press meanwhile does nothing.
-    definirEnregistrement(true);
     definirErreur(nullptr);
 
     // The client uploads a file: the picked photo's JPEG, written where only this save reads it. The folder lives
@@ -577,8 +573,8 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
         if (ecrit) {
             cheminPhoto = fichier.fileName();
         } else {
-            erreur = std::make_exception_ptr(std::runtime_error(
-                "Photo non préparée : " + fichier.errorString().toStdString()));
+            erreur = std::make_exception_ptr(
+                std::runtime_error("Photo non préparée : " + fichier.errorString().toStdString()));
         }
     }
     if (!erreur) {
@@ -594,7 +590,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
             co_return;
         definirErreur([erreur](const L &l) { return messageErreur(erreur, l.t(textePasDeConnexion), "Produit"); });
         montrerErreursChamps(erreur);
-        definirEnregistrement(false);
+        action.liberer();
         co_return;
     }
 
@@ -603,7 +599,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     co_await std::move(synchro);
     if (!moi)
         co_return;
-    definirEnregistrement(false);
+    action.liberer();
     if (navigateur) {
         if (const L *l = L::chercher(this))
             navigateur->montrerMessage(l->t(u"Produit enregistré.", u"Product saved.", u"Bidhaa imehifadhiwa."));
@@ -616,10 +612,10 @@ void EcranFormulaireProduit::retranslate(const L &l)
     definirTitre(m_article ? l.t(u"Modifier le produit", u"Edit product", u"Hariri bidhaa") : l.t(texteAjouterProduit));
     m_nom->definirLibelle(l.t(u"Nom du produit", u"Product name", u"Jina la bidhaa"));
     m_reference->definirLibelle(l.t(u"Référence / code-barres", u"Reference / barcode", u"Kumbukumbu / msimbopau"));
-    m_libelleCategorie->definir(l.t(u"Catégorie", u"Category", u"Aina"), false);
-    m_categorie->setItemText(0, l.t(texteSansCategorie));
+    m_libelleCategorie->definir(l.t(TexteCommun::categorie), false);
+    m_categorie->setItemText(0, l.t(TexteCommun::sansCategorie));
     m_categorie->setAccessibleName(m_libelleCategorie->texte());
-    m_libelleNature->definir(l.t(u"Nature", u"Type", u"Aina ya bidhaa"), false);
+    m_libelleNature->definir(l.t(TexteCommun::nature), false);
     m_nature->setAccessibleName(m_libelleNature->texte());
     for (int i = 0; i < m_nature->count(); ++i)
         m_nature->setItemText(i, libelleNature(l, m_nature->itemData(i).toString()));
@@ -627,7 +623,7 @@ void EcranFormulaireProduit::retranslate(const L &l)
         u"Base unit (piece, bottle, kg…)",
         u"Kipimo cha msingi (kipande, chupa, kg…)"));
     m_seuil->definirLibelle(l.t(u"Seuil d'alerte", u"Alert threshold", u"Kiwango cha tahadhari"));
-    m_prix->definirLibelle(l.t(u"Prix de vente", u"Selling price", u"Bei ya kuuza"));
+    m_prix->definirLibelle(l.t(TexteCommun::prixDeVente));
     m_titreUnites->setText(l.t(u"Autres unités de vente (gros, demi-gros…)",
         u"Other selling units (wholesale…)",
         u"Vipimo vingine vya kuuza (jumla…)"));
@@ -640,13 +636,13 @@ void EcranFormulaireProduit::retranslate(const L &l)
     for (const LigneUnite &ligne : m_unites) {
         ligne.nom->definirExemple(l.t(u"carton…", u"carton…", u"katoni…"));
         ligne.facteur->definirExemple(l.t(u"contient", u"contains", u"ina"));
-        ligne.prix->definirExemple(l.t(u"Prix", u"Price", u"Bei"));
+        ligne.prix->definirExemple(l.t(TexteCommun::prix));
     }
     m_ajouterUnite->setText(l.t(u"Ajouter une unité", u"Add a unit", u"Ongeza kipimo"));
     m_titrePhoto->definir(l.t(u"Photo", u"Photo", u"Picha"), false);
-    m_choisirPhoto->setText(l.t(u"Choisir dans la galerie", u"Choose from gallery", u"Chagua kutoka matunzio"));
-    m_annuler->setText(l.t(u"Annuler", u"Cancel", u"Ghairi"));
-    m_enregistrer->setText(l.t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_choisirPhoto->setText(l.t(TexteCommun::choisirDansGalerie));
+    m_annuler->setText(l.t(TexteCommun::annuler));
+    m_enregistrer->setText(l.t(TexteCommun::enregistrer));
     afficherErreur();
     afficherNomPhoto();
 }

@@ -77,7 +77,6 @@ private:
     void actualiserPrix();
     void definirErreur(Message message);
     void afficherErreur();
-    void definirEnregistrement(bool enregistrement);
     void montrerErreursChamps(const std::exception_ptr &erreur);
     void afficherNomPhoto();
 

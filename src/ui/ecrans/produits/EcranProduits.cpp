@@ -13,21 +13,22 @@
 #include "domaine/Format.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesProduits.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/ModeleListeVivante.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/produits/DelegueProduit.h"
-#include "ui/ecrans/produits/DevisePrix.h"
 #include "ui/ecrans/produits/EcranFicheProduit.h"
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
-#include "ui/ecrans/produits/LibelleStatut.h"
-#include "ui/ecrans/produits/PhotosCartes.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/DelegueProduit.h"
+#include "ui/widgets/LibelleStatut.h"
+#include "ui/widgets/PhotosCartes.h"
 #include "ui/widgets/Puce.h"
 
 namespace
@@ -377,10 +378,10 @@ QCoro::Task<> EcranProduits::ajouterProduit(QString agenceId)
 
 void EcranProduits::retranslate(const L &l)
 {
-    m_attente->setText(l.t(u"Synchronisation", u"Synchronisation", u"Usawazishaji"));
-    m_titre->setText(l.t(u"Produits", u"Products", u"Bidhaa"));
-    m_recherche->definirExemple(l.t(u"Rechercher ou scanner", u"Search or scan", u"Tafuta au changanua"));
-    m_libelleCategorie->setText(l.t(u"Catégorie", u"Category", u"Aina"));
+    m_attente->setText(l.t(TexteCommun::synchronisation));
+    m_titre->setText(l.t(TexteCommun::produits));
+    m_recherche->definirExemple(l.t(TexteCommun::rechercherOuScanner));
+    m_libelleCategorie->setText(l.t(TexteCommun::categorie));
     m_categorie->setAccessibleName(m_libelleCategorie->text());
     m_categorie->setItemText(0, l.t(u"Toutes les catégories", u"All categories", u"Aina zote"));
     for (qsizetype i = 0; i < m_puces.size(); ++i)

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -14,7 +15,7 @@
 #include "ui/widgets/LibelleMasquable.h"
 
 DialogueSuppression::DialogueSuppression(QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_titre(new LibelleMasquable(this))
     , m_message(new LibelleMasquable(this))
     , m_champ(new ChampTexte(QStringLiteral("motDePasseSuppression"), QStringLiteral("lock"), this))
@@ -68,13 +69,6 @@ void DialogueSuppression::confirmer()
         navigateur->fermer(this, motDePasse);
 }
 
-void DialogueSuppression::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
 void DialogueSuppression::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
@@ -98,7 +92,8 @@ void DialogueSuppression::retranslate()
         return;
     m_titre->setText(l->t(u"Supprimer votre compte ?", u"Delete your account?", u"Futa akaunti yako?"));
     m_message->setText(
-        l->t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les ventes "
+        l->t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les "
+             u"ventes "
              u"déjà enregistrées restent dans les registres de l'entreprise, sans votre nom. Les opérations pas encore "
              u"envoyées seront perdues.",
             u"Your name, e-mail and phone number will be erased and you will no longer be able to sign in. Sales "
@@ -115,7 +110,7 @@ void DialogueSuppression::retranslate()
         + l->t(u"Saisissez votre mot de passe pour confirmer.",
             u"Enter your password to confirm.",
             u"Weka nenosiri lako kuthibitisha."));
-    m_champ->definirLibelle(l->t(u"Mot de passe", u"Password", u"Nenosiri"));
+    m_champ->definirLibelle(l->t(TexteCommun::motDePasse));
     m_boutons->definirLibelles(
-        l->t(u"Annuler", u"Cancel", u"Ghairi"), l->t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
+        l->t(TexteCommun::annuler), l->t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class BoutonsDialogue;
 class ChampTexte;
 class LibelleMasquable;
@@ -9,7 +11,7 @@ class LibelleMasquable;
 // Asks for the password before the account is deleted: the consequences, a hidden password field (focused) and
 // "Supprimer définitivement", enabled once the field holds a character. Answers the text as typed; the field is
 // emptied when the dialog closes. UI thread.
-class DialogueSuppression final : public QWidget
+class DialogueSuppression final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DialogueSuppression)
@@ -24,12 +26,11 @@ public:
     [[nodiscard]] BoutonsDialogue *boutons() const;
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
     void hideEvent(QHideEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void confirmer();
 
     LibelleMasquable *const m_titre;

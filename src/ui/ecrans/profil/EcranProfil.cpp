@@ -15,16 +15,17 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
-#include "ui/widgets/Disposition.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/DialogueConfirmation.h"
+#include "ui/widgets/Disposition.h"
 
 namespace
 {
@@ -210,7 +211,7 @@ void EcranProfil::retranslate(const L &l)
 {
     Fournisseurs &f = m_fournisseurs;
     const Session &session = f.sessionProvider();
-    definirTitre(l.t(u"Profil", u"Profile", u"Wasifu"));
+    definirTitre(l.t(TexteCommun::profil));
     m_nom->setText(texte(session.utilisateur(), "nom"));
     m_entreprise->setText(texte(session.entreprise(), "nom"));
     m_titreVersion->setText(l.t(u"Vérifier les mises à jour", u"Check for updates", u"Angalia masasisho"));
@@ -262,7 +263,8 @@ QCoro::Task<> EcranProfil::preference(QString cle, QString valeur)
     Fournisseurs &f = m_fournisseurs;
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     try {
-        QCoro::Task<> ecriture = f.sessionProvider().mettreAJourUtilisateur(Json{ { cle.toStdString(), valeur.toStdString() } });
+        QCoro::Task<> ecriture =
+            f.sessionProvider().mettreAJourUtilisateur(Json{ { cle.toStdString(), valeur.toStdString() } });
         co_await std::move(ecriture);
     } catch (...) {
         // The map stays as it was in the vault; the page shows the stored choice again.
@@ -300,7 +302,7 @@ QCoro::Task<> EcranProfil::deconnecter()
         l->t(u"Se déconnecter de cet appareil ? Les opérations en attente restent sur le téléphone.",
             u"Sign out of this device? Waiting operations stay on the phone.",
             u"Toka kwenye kifaa hiki? Operesheni zinazosubiri zinabaki kwenye simu."),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(TexteCommun::annuler),
         l->t(u"Se déconnecter", u"Sign out", u"Toka"));
     const bool oui = co_await std::move(question);
     if (!oui || !moi || !navigateur)
@@ -326,8 +328,10 @@ QCoro::Task<> EcranProfil::supprimerCompte()
     const QString horsLigne = l->t(u"Une connexion Internet est nécessaire pour supprimer le compte.",
         u"An internet connection is needed to delete the account.",
         u"Muunganisho wa intaneti unahitajika kufuta akaunti.");
-    const QString supprime = l->t(u"Votre compte a été supprimé.", u"Your account has been deleted.", u"Akaunti yako imefutwa.");
-    const QString fichier = QDir::toNativeSeparators(QFileInfo(m_fournisseurs.baseProvider().chemin()).absoluteFilePath());
+    const QString supprime =
+        l->t(u"Votre compte a été supprimé.", u"Your account has been deleted.", u"Akaunti yako imefutwa.");
+    const QString fichier =
+        QDir::toNativeSeparators(QFileInfo(m_fournisseurs.baseProvider().chemin()).absoluteFilePath());
     const QString supprimeDonneesRestees =
         l->t(u"Votre compte a été supprimé, mais les données de cet appareil n'ont pas pu être effacées : elles sont "
              u"toujours dans %1",

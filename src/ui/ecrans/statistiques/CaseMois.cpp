@@ -9,10 +9,14 @@ namespace
 
 QColor melange(const QColor &depart, const QColor &arrivee, qreal t)
 {
-    const auto canal = [t](float a, float b) { return a + (b - a) * float(t); };
+    const auto canal = [t](float a, float b) {
+        return a + (b - a) * float(t);
+    };
     const QColor a = depart.toRgb();
     const QColor b = arrivee.toRgb();
-    return QColor::fromRgbF(canal(a.redF(), b.redF()), canal(a.greenF(), b.greenF()), canal(a.blueF(), b.blueF()),
+    return QColor::fromRgbF(canal(a.redF(), b.redF()),
+        canal(a.greenF(), b.greenF()),
+        canal(a.blueF(), b.blueF()),
         canal(a.alphaF(), b.alphaF()));
 }
 

@@ -6,38 +6,37 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
+#include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
-#include "ui/ecrans/produits/DevisePrix.h"
-#include "ui/ecrans/produits/Vignette.h"
 #include "ui/ecrans/statistiques/CaseMois.h"
-#include "ui/ecrans/tableau/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/RangeeEmpilable.h"
+#include "ui/widgets/Vignette.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
-#include "ui/widgets/graphiques/TexteAjuste.h"
 
 namespace
 {
 
-constexpr Texte texteAucuneVente{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 constexpr int anneesOffertes = 4;
 
 // The company colours, or the two defaults, then the fixed ones; `n` colours taken round that list.
@@ -50,11 +49,9 @@ QList<QColor> paletteCategories(const QStringList &couleursEntreprise, qsizetype
         for (const QString &c : couleursEntreprise)
             base.append(couleurHex(c));
     }
-    base += QList<QColor>{ CouleurTableau::vert,
-        CouleurTableau::ambre,
-        CouleurTableau::ciel,
-        CouleurTableau::rose,
-        CouleurTableau::ardoise };
+    base += QList<QColor>{
+        CouleurTableau::vert, CouleurTableau::ambre, CouleurTableau::ciel, CouleurTableau::rose, CouleurTableau::ardoise
+    };
     QList<QColor> resultat;
     for (qsizetype i = 0; i < n; ++i)
         resultat.append(base.at(i % base.size()));
@@ -84,45 +81,19 @@ OptionsAnneau optionsCategories()
     return options;
 }
 
-// A figure: the label small and muted, the value large and bold, the change under it.
-Carte *chiffre(const char *nom, QWidget *parent)
+CarteChiffre *chiffre(const char *nom, QWidget *parent)
 {
-    auto *carte = new Carte(parent);
+    auto *carte = new CarteChiffre(CarteChiffre::Forme::montant, parent);
     carte->setObjectName(QString::fromLatin1(nom));
-    carte->colonne()->setSpacing(2);
-    auto *libelle = new QLabel(carte);
-    libelle->setObjectName(QStringLiteral("libelle"));
-    libelle->setFont(police(libelle->font(), Typo::Legende));
-    libelle->setForegroundRole(QPalette::PlaceholderText);
-    // A long amount shrinks to fit the card's width rather than being clipped.
-    auto *valeur = new LibelleAjuste(carte);
-    valeur->setObjectName(QStringLiteral("valeur"));
-    valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    auto *evolution = new QLabel(carte);
-    evolution->setObjectName(QStringLiteral("evolution"));
-    evolution->setFont(police(evolution->font(), Typo::Legende, QFont::Bold));
-    evolution->setWordWrap(true);
-    carte->ajouter(libelle);
-    carte->ajouter(valeur);
-    carte->ajouter(evolution);
     return carte;
 }
 
-void remplirChiffre(Carte *carte, const QString &libelle, const QString &valeur, const std::optional<QString> &evolution)
+void remplirChiffre(
+    CarteChiffre *carte, const QString &libelle, const QString &valeur, const std::optional<QString> &evolution)
 {
-    carte->findChild<QLabel *>(QStringLiteral("libelle"))->setText(libelle);
-    auto *v = carte->findChild<QLabel *>(QStringLiteral("valeur"));
-    v->setText(valeur);
-    v->setToolTip(valeur);
-    auto *e = carte->findChild<QLabel *>(QStringLiteral("evolution"));
-    e->setVisible(evolution.has_value());
-    if (!evolution)
-        return;
-    e->setText(*evolution);
-    QPalette couleurs = e->palette();
-    couleurs.setColor(QPalette::WindowText,
-        evolution->startsWith(u'+') ? CouleurTableau::hausse : CouleurTableau::baisse);
-    e->setPalette(couleurs);
+    carte->definirLibelle(libelle);
+    carte->definirValeur(valeur);
+    carte->definirEvolution(evolution);
 }
 
 QLabel *carre(const QColor &couleur, QWidget *parent)
@@ -240,17 +211,21 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     periode->ajouter(grilleMois);
     // Only choosing the other segment changes the mode; a tap on the chosen one leaves it chosen.
     connect(m_modeUnMois, &Puce::clicked, this, [this] { m_modeIntervalle ? choisirMode(false) : rafraichir(); });
-    connect(m_modeIntervalleBouton, &Puce::clicked, this, [this] { m_modeIntervalle ? rafraichir() : choisirMode(true); });
+    connect(
+        m_modeIntervalleBouton, &Puce::clicked, this, [this] { m_modeIntervalle ? rafraichir() : choisirMode(true); });
 
     // The results.
     auto *resultats = new QVBoxLayout(m_resultats);
     resultats->setContentsMargins(0, 0, 0, 0);
     resultats->setSpacing(Espace::m);
-    m_rangeeVentes = new QHBoxLayout;
-    m_rangeeVentes->setSpacing(Espace::m);
-    m_rangeeVentes->addWidget(m_chiffreVentes, 1);
-    m_rangeeVentes->addWidget(m_chiffreBenefice, 1);
-    resultats->addLayout(m_rangeeVentes);
+    // Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
+    // cards of a row stack instead of widening the page past the window.
+    auto *rangeeVentes = new RangeeEmpilable(m_resultats);
+    rangeeVentes->setObjectName(QStringLiteral("rangeeVentes"));
+    rangeeVentes->definirEspacement(Espace::m);
+    rangeeVentes->ajouter(m_chiffreVentes, 1);
+    rangeeVentes->ajouter(m_chiffreBenefice, 1);
+    resultats->addWidget(rangeeVentes);
     auto *enteteMois = new QHBoxLayout;
     enteteMois->setContentsMargins(0, 0, 0, 0);
     enteteMois->addWidget(m_titreMois, 1);
@@ -266,11 +241,12 @@ EcranStatistiques::EcranStatistiques(Fournisseurs &fournisseurs, QWidget *parent
     m_carteCategories->ajouter(m_anneauCategories);
     m_carteCategories->ajouter(m_aucuneCategorie);
     resultats->addWidget(m_carteCategories);
-    m_rangeeTotaux = new QHBoxLayout;
-    m_rangeeTotaux->setSpacing(Espace::m);
-    m_rangeeTotaux->addWidget(m_chiffreTotal, 1);
-    m_rangeeTotaux->addWidget(m_chiffreStock, 1);
-    resultats->addLayout(m_rangeeTotaux);
+    auto *rangeeTotaux = new RangeeEmpilable(m_resultats);
+    rangeeTotaux->setObjectName(QStringLiteral("rangeeTotaux"));
+    rangeeTotaux->definirEspacement(Espace::m);
+    rangeeTotaux->ajouter(m_chiffreTotal, 1);
+    rangeeTotaux->ajouter(m_chiffreStock, 1);
+    resultats->addWidget(rangeeTotaux);
     resultats->addWidget(m_carteMeilleurs);
 
     ajouter(m_actualiser);
@@ -398,12 +374,7 @@ QCoro::Task<> EcranStatistiques::charger()
         m_meilleursAJour = false;
     } else if (erreur) {
         const L *l = L::chercher(this);
-        m_erreur = messageErreur(erreur,
-            l ? l->t(u"Internet est nécessaire pour cet écran.",
-                    u"Internet is needed for this screen.",
-                    u"Intaneti inahitajika kwa skrini hii.")
-              : QString(),
-            "Statistiques");
+        m_erreur = messageErreur(erreur, l ? l->t(TexteCommun::internetNecessaire) : QString(), "Statistiques");
     }
     m_chargement = false;
     rafraichir();
@@ -428,8 +399,8 @@ void EcranStatistiques::retranslate(const L &l)
     const ThemeEntreprise &theme = themeCourant();
     const QList<int> choisies = annees();
 
-    definirTitre(l.t(u"Statistiques", u"Statistics", u"Takwimu"));
-    m_actualiser->setText(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    definirTitre(l.t(TexteCommun::statistiques));
+    m_actualiser->setText(l.t(TexteCommun::actualiser));
     m_actualiser->definirOccupe(m_chargement);
     m_modeUnMois->setText(l.t(u"Un mois", u"One month", u"Mwezi mmoja"));
     m_modeIntervalleBouton->setText(l.t(u"De … à …", u"From … to …", u"Kuanzia … hadi …"));
@@ -508,59 +479,30 @@ void EcranStatistiques::retranslate(const L &l)
     m_grapheMois->setDonnees(std::move(barres));
 
     // Categories.
-    titrerSection(m_carteCategories, 
-        l.t(u"Répartition des ventes par catégorie", u"Sales by category", u"Mauzo kwa aina"));
+    titrerSection(
+        m_carteCategories, l.t(u"Répartition des ventes par catégorie", u"Sales by category", u"Mauzo kwa aina"));
     const qint64 total = s.totalCategories();
     m_anneauCategories->setVisible(total != 0);
     m_aucuneCategorie->setVisible(total == 0);
-    m_aucuneCategorie->setText(l.t(texteAucuneVente));
+    m_aucuneCategorie->setText(l.t(TexteCommun::aucuneVenteCeJour));
     const QList<QColor> couleursCategories = paletteCategories(couleurs, s.parCategorie.size());
     DonneesAnneau anneau;
     for (qsizetype i = 0; i < s.parCategorie.size(); ++i)
         anneau.parts.append(
             { s.parCategorie.at(i).nom, s.parCategorie.at(i).chiffreAffaires, couleursCategories.at(i) });
-    anneau.texteVide = l.t(texteAucuneVente);
+    anneau.texteVide = l.t(TexteCommun::aucuneVenteCeJour);
     m_anneauCategories->setDonnees(std::move(anneau));
 
-    remplirChiffre(m_chiffreTotal, l.t(u"Total", u"Total", u"Jumla"), montantAffiche(total, principale), std::nullopt);
+    remplirChiffre(m_chiffreTotal, l.t(TexteCommun::total), montantAffiche(total, principale), std::nullopt);
     m_chiffreStock->setVisible(s.valeurStock.has_value());
     remplirChiffre(m_chiffreStock,
         l.t(u"Valeur du stock", u"Stock value", u"Thamani ya hifadhi"),
         montantAffiche(s.valeurStock.value_or(0), principale),
         std::nullopt);
 
-    titrerSection(m_carteMeilleurs, 
-        l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
+    titrerSection(
+        m_carteMeilleurs, l.t(u"Produits les plus vendus", u"Best-selling products", u"Bidhaa zinazouzwa zaidi"));
     remplirMeilleurs(l);
-    disposerChiffres();
-}
-
-void EcranStatistiques::resizeEvent(QResizeEvent *evenement)
-{
-    PageEcran::resizeEvent(evenement);
-    disposerChiffres();
-}
-
-// Two amounts side by side need their whole width: on a window narrower than that (a phone, large amounts) the
-// cards of a row stack instead of widening the page past the window.
-void EcranStatistiques::disposerChiffres()
-{
-    const QMargins marges = colonne()->contentsMargins();
-    const int disponible =
-        width() - marges.left() - marges.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    for (QBoxLayout *rangee : { m_rangeeVentes, m_rangeeTotaux }) {
-        int voulue = 0;
-        int visibles = 0;
-        for (int i = 0; i < rangee->count(); ++i) {
-            const QWidget *carte = rangee->itemAt(i)->widget();
-            if (!carte || carte->isHidden())
-                continue;
-            voulue += carte->sizeHint().width();
-            ++visibles;
-        }
-        voulue += rangee->spacing() * std::max(0, visibles - 1);
-        rangee->setDirection(voulue > disponible ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    }
 }
 
 void EcranStatistiques::remplirMeilleurs(const L &l)
@@ -579,7 +521,7 @@ void EcranStatistiques::remplirMeilleurs(const L &l)
     const QString principale = devisePrincipale(m_fournisseurs.sessionProvider());
     const Statistiques &s = *m_donnees;
     if (s.meilleurs.isEmpty()) {
-        auto *vide = new QLabel(l.t(texteAucuneVente), m_listeMeilleurs);
+        auto *vide = new QLabel(l.t(TexteCommun::aucuneVenteCeJour), m_listeMeilleurs);
         vide->setObjectName(QStringLiteral("aucunMeilleur"));
         colonne->addWidget(vide);
     }

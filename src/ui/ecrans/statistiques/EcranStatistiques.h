@@ -11,11 +11,11 @@
 class Bouton;
 class CaseMois;
 class Carte;
+class CarteChiffre;
 class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
 class Puce;
-class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -53,11 +53,9 @@ public:
 
 protected:
     void retranslate(const L &l) override;
-    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     [[nodiscard]] QColor couleurAnnee(int annee) const;
-    void disposerChiffres();
     void remplirMeilleurs(const L &l);
 
     Fournisseurs &m_fournisseurs;
@@ -82,8 +80,8 @@ private:
     QProgressBar *const m_progression;
     QLabel *const m_texteErreur;
     QWidget *const m_resultats;
-    Carte *const m_chiffreVentes;
-    Carte *const m_chiffreBenefice;
+    CarteChiffre *const m_chiffreVentes;
+    CarteChiffre *const m_chiffreBenefice;
     Carte *const m_carteMois;
     QLabel *const m_titreMois;
     QWidget *const m_legendeAnnees;
@@ -91,10 +89,8 @@ private:
     Carte *const m_carteCategories;
     GraphiqueAnneau *const m_anneauCategories;
     QLabel *const m_aucuneCategorie;
-    Carte *const m_chiffreTotal;
-    Carte *const m_chiffreStock;
+    CarteChiffre *const m_chiffreTotal;
+    CarteChiffre *const m_chiffreStock;
     Carte *const m_carteMeilleurs;
     QWidget *m_listeMeilleurs = nullptr;
-    QBoxLayout *m_rangeeVentes = nullptr;
-    QBoxLayout *m_rangeeTotaux = nullptr;
 };

@@ -56,7 +56,8 @@ QRect DelegueStock::zoneBouton(const QRect &ligne, const QFont &police) const
     const QRect carte = carteDe(ligne);
     const QFont gras = ::police(police, Typo::Libelle, QFont::DemiBold);
     const int largeur = QFontMetrics(gras).horizontalAdvance(m_libelle) + 2 * Espace::l;
-    return QRect(carte.right() - Espace::l - largeur + 1, carte.center().y() - hauteurBouton / 2, largeur, hauteurBouton);
+    return QRect(
+        carte.right() - Espace::l - largeur + 1, carte.center().y() - hauteurBouton / 2, largeur, hauteurBouton);
 }
 
 QSize DelegueStock::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -79,7 +80,9 @@ void DelegueStock::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
     const QRect bouton = zoneBouton(option.rect, option.font);
     const int droite = m_visible ? bouton.left() - Espace::m : carte.right() - Espace::l;
-    const QRect textes(carte.left() + Espace::l, carte.top() + Espace::m, droite - carte.left() - Espace::l,
+    const QRect textes(carte.left() + Espace::l,
+        carte.top() + Espace::m,
+        droite - carte.left() - Espace::l,
         carte.height() - 2 * Espace::m);
     const QFont titre = police(option.font, Typo::Titre, QFont::Medium);
     const QFont corps = police(option.font, Typo::Corps);
@@ -93,7 +96,8 @@ void DelegueStock::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         mesureTitre.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textes.width()));
     painter->setFont(corps);
     painter->setPen(index.data(ModeleStock::RoleNegatif).toBool() ? t.erreur : t.texteSecondaire);
-    painter->drawText(QRect(textes.left(), haut + mesureTitre.height() + Espace::xs, textes.width(), mesureCorps.height()),
+    painter->drawText(
+        QRect(textes.left(), haut + mesureTitre.height() + Espace::xs, textes.width(), mesureCorps.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         mesureCorps.elidedText(index.data(ModeleStock::RoleSolde).toString(), Qt::ElideRight, textes.width()));
 
@@ -122,7 +126,8 @@ bool DelegueStock::editorEvent(
 {
     if (evenement->type() == QEvent::MouseButtonRelease && m_visible && m_actif) {
         const auto *souris = static_cast<QMouseEvent *>(evenement);
-        if (souris->button() == Qt::LeftButton && zoneBouton(option.rect, option.font).contains(souris->position().toPoint())) {
+        if (souris->button() == Qt::LeftButton
+            && zoneBouton(option.rect, option.font).contains(souris->position().toPoint())) {
             Q_EMIT ajuster(index.row());
             return true;
         }

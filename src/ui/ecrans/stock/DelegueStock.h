@@ -29,8 +29,10 @@ Q_SIGNALS:
     void ajuster(int rang);
 
 protected:
-    bool editorEvent(
-        QEvent *evenement, QAbstractItemModel *modele, const QStyleOptionViewItem &option, const QModelIndex &index) override;
+    bool editorEvent(QEvent *evenement,
+        QAbstractItemModel *modele,
+        const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
 
 private:
     bool m_visible = false;

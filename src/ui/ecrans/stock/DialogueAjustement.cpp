@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
@@ -44,11 +45,11 @@ std::optional<Decimal> lireQuantiteAjustement(const QString &texte)
 
 DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const QString &unite, QWidget *parent)
     : QWidget(parent)
-    , m_titre(new LibelleMasquable(l.t(u"Ajuster", u"Adjust", u"Rekebisha") + QStringLiteral(" — ") + article, this))
+    , m_titre(new LibelleMasquable(l.t(TexteCommun::ajuster) + QStringLiteral(" — ") + article, this))
     , m_champ(new ChampTexte(QStringLiteral("quantiteAjustement"), QString(), this))
     , m_unite(new QLabel(unite, this))
     , m_motifs(new QComboBox(this))
-    , m_boutons(new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), l.t(u"Enregistrer", u"Save", u"Hifadhi"), this))
+    , m_boutons(new BoutonsDialogue(l.t(TexteCommun::annuler), l.t(TexteCommun::enregistrer), this))
     , m_messageIllisible(l.t(u"Saisissez une quantité, par exemple 3 ou -2,5.",
           u"Enter a quantity, for example 3 or -2.5.",
           u"Weka idadi, kwa mfano 3 au -2,5."))
@@ -57,7 +58,8 @@ DialogueAjustement::DialogueAjustement(const L &l, const QString &article, const
     auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(m_titre, message);
     m_champ->setObjectName(QStringLiteral("champ_quantiteAjustement"));
-    m_champ->definirLibelle(l.t(u"Quantité (+ entrée, − sortie)", u"Quantity (+ in, − out)", u"Idadi (+ ingizo, − toleo)"));
+    m_champ->definirLibelle(
+        l.t(u"Quantité (+ entrée, − sortie)", u"Quantity (+ in, − out)", u"Idadi (+ ingizo, − toleo)"));
     m_champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_champ->definirSuivant(false);
     m_champ->definirSurValidation([this](const QString &) { confirmer(); });

@@ -10,8 +10,8 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesStock.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/stock/DelegueStock.h"
@@ -26,7 +26,6 @@
 namespace
 {
 
-constexpr Texte texteTous{ u"Tous", u"All", u"Zote" };
 constexpr Texte texteSousLeSeuil{ u"Sous le seuil", u"Below threshold", u"Chini ya kiwango" };
 constexpr Texte texteEcarts{ u"Écarts", u"Discrepancies", u"Tofauti" };
 
@@ -227,7 +226,7 @@ void EcranStock::actualiserVue()
         texteVide = l ? l->t(u"Aucun article.", u"No items.", u"Hakuna bidhaa.") : QString();
     } else if (ecarts) {
         vide = m_modeleEcarts->rowCount() == 0;
-        texteVide = l ? l->t(u"Aucune donnée.", u"No data.", u"Hakuna data.") : QString();
+        texteVide = l ? l->t(TexteCommun::aucuneDonnee) : QString();
     } else {
         vide = m_modele->rowCount() == 0;
         texteVide = l ? l->t(u"Aucun article.", u"No items.", u"Hakuna bidhaa.") : QString();
@@ -244,11 +243,10 @@ void EcranStock::retranslate(const L &l)
     const bool connecte = f.connecteProvider().valeurOu(false);
     const bool peutAjuster = f.droitsProvider().valeurOu({}).contains(QStringLiteral("ajuster_stock"));
     definirTitre(l.t(texteStock));
-    m_vues->reetiqueter({ l.t(texteTous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
+    m_vues->reetiqueter({ l.t(TexteCommun::tous), l.t(texteSousLeSeuil), l.t(texteEcarts) });
     m_delegue->definirBouton(peutAjuster,
         peutAjuster && connecte && m_agence.has_value(),
-        connecte ? l.t(u"Ajuster", u"Adjust", u"Rekebisha")
-                 : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+        connecte ? l.t(TexteCommun::ajuster) : l.t(TexteCommun::disponibleEnLigne));
     m_liste->viewport()->update();
     actualiserVue();
 }
@@ -289,17 +287,7 @@ QCoro::Task<> EcranStock::ajuster(QString agenceId, Article article)
             hote->montrerMessage(messageErreur(erreur, {}, "Ajustement de stock"));
         co_return;
     }
-    BilanSync bilan;
-    try {
-        QCoro::Task<BilanSync> synchro = fournisseurs.moteurProvider().synchroniser();
-        bilan = co_await std::move(synchro);
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A closed session takes the application back to the login screen.
-        fournisseurs.phaseProvider().apresSynchro(bilan);
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation après l'ajustement : %s", e.what());
-    }
+    // The new balance comes back from the server; a closed session takes the application back to the login screen.
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
+    co_await std::move(synchro);
 }

@@ -1,6 +1,4 @@
-#include "ui/MessageErreur.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
-#include "domaine/Statuts.h"
 
 #include <QFuture>
 #include <QHBoxLayout>
@@ -9,19 +7,22 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "domaine/Statuts.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
 #include "donnees/requetes/RequetesSynchro.h"
+#include "l10n/DerniereSynchro.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
+#include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
-#include "ui/etat/Fournisseurs.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Disposition.h"
 
 QString motifRefus(const Operation &operation)
@@ -56,17 +57,14 @@ QString ligneResultat(const BilanSync &bilan, const L &l)
                 u"Sync done: %1 sent, %2 received.",
                 u"Usawazishaji umekamilika: %1 zimetumwa, %2 zimepokelewa.")
             .arg(QString::number(bilan.envoyees()), QString::number(bilan.recues()));
-    return messageErreur(erreur,
-        l.t(textePasDeConnexion),
-        "Synchronisation");
+    return messageErreur(erreur, l.t(textePasDeConnexion), "Synchronisation");
 }
 
 }
 
-EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+EcranSynchro::EcranSynchro(Fournisseurs &fournisseurs, QWidget *parent)
     : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_attente(new QLabel(this))
     , m_derniere(new QLabel(this))
     , m_bouton(new Bouton(Bouton::Style::Plein, QString(), this))
@@ -134,7 +132,7 @@ std::optional<QString> EcranSynchro::resultat() const
 
 void EcranSynchro::retranslate(const L &l)
 {
-    definirTitre(l.t(texteSynchronisation));
+    definirTitre(l.t(TexteCommun::synchronisation));
     m_bouton->setText(l.t(texteSynchroniserMaintenant));
     m_section->setText(l.t(u"Opérations refusées", u"Rejected operations", u"Operesheni zilizokataliwa"));
     actualiserStatut();
@@ -151,9 +149,9 @@ void EcranSynchro::actualiserStatut()
     if (!l)
         return;
     m_attente->setText(l->pluriel(m_fournisseurs.enAttenteProvider().valeurOu(0),
-        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
-        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
-        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" }));
+        TexteCommun::toutEstEnvoye,
+        TexteCommun::uneOperationEnAttente,
+        TexteCommun::nOperationsEnAttente));
     std::optional<QString> valeur;
     if (m_derniereSynchro && m_derniereSynchro->aUneValeur() && m_derniereSynchro->valeur())
         valeur = m_derniereSynchro->valeur()->valeur;
@@ -215,32 +213,22 @@ QWidget *EcranSynchro::carteRefusee(const Operation &operation)
 
 QCoro::Task<> EcranSynchro::synchroniser()
 {
-    if (m_occupe || !m_services->synchroniser)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     QPointer<EcranSynchro> moi(this);
-    const std::shared_ptr<const ServicesAccueil> services = m_services;
     Fournisseurs &fournisseurs = m_fournisseurs;
     // The outcome is written in the language of the moment of the press.
     const L *l = L::chercher(this);
     const QString langue = l ? l->nomLocale() : QStringLiteral("fr");
-    m_occupe = true;
     m_texteResultat.reset();
     actualiserStatut();
-    BilanSync bilan;
-    try {
-        bilan = co_await services->synchroniser();
-    } catch (...) {
-        bilan = BilanSync(0, 0, 0, std::current_exception());
-    }
-    try {
-        // A closed session takes the application back to the login screen, and this screen with it.
-        fournisseurs.phaseProvider().apresSynchro(bilan.erreur());
-    } catch (const std::exception &e) {
-        qWarning("Synchronisation : %s", e.what());
-    }
+    // A closed session takes the application back to the login screen, and this screen with it.
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
+    const BilanSync bilan = co_await std::move(synchro);
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     m_texteResultat = ligneResultat(bilan, *lookupL(QLocale(langue)));
     actualiserStatut();
 }
@@ -267,7 +255,7 @@ QCoro::Task<> EcranSynchro::abandonner(Operation operation)
         l->t(u"Abandonner cette opération ? Elle ne sera jamais envoyée.",
             u"Discard this operation? It will never be sent.",
             u"Acha operesheni hii? Haitatumwa kamwe."),
-        l->t(u"Annuler", u"Cancel", u"Ghairi"),
+        l->t(TexteCommun::annuler),
         l->t(texteAbandonner),
         true);
     const bool oui = co_await std::move(question);

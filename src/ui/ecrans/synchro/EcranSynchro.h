@@ -2,14 +2,12 @@
 
 #include <QCoroTask>
 #include <QSet>
-#include <memory>
 #include <optional>
 
 #include "donnees/base/tables/OperationsTable.h"
 #include "l10n/L.h"
 #include "ui/widgets/PageEcran.h"
 
-struct ServicesAccueil;
 class Fournisseurs;
 class QLabel;
 class Bouton;
@@ -31,8 +29,7 @@ class EcranSynchro final : public PageEcran
     Q_DISABLE_COPY_MOVE(EcranSynchro)
 
 public:
-    EcranSynchro(
-        Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit EcranSynchro(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranSynchro() override;
 
     [[nodiscard]] bool occupe() const;
@@ -56,7 +53,6 @@ private:
     [[nodiscard]] QWidget *carteRefusee(const Operation &operation);
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     QLabel *const m_attente;
     QLabel *const m_derniere;
     Bouton *const m_bouton;
@@ -71,6 +67,5 @@ private:
     QSet<QString> m_changements; // operation ids whose change is being written
 };
 
-// The screen's title and action, which the "Plus" page shows on its entry.
-constexpr Texte texteSynchronisation{ u"Synchronisation", u"Synchronisation", u"Usawazishaji" };
+// The screen's action, which the "Plus" page shows on its entry.
 constexpr Texte texteSynchroniserMaintenant{ u"Synchroniser maintenant", u"Sync now", u"Sawazisha sasa" };

@@ -13,8 +13,10 @@
 #include "donnees/session/IdUtilisateur.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 
@@ -77,13 +79,13 @@ bool EcranTableauProprietaire::occupe() const
 
 QCoro::Task<> EcranTableauProprietaire::actualiser()
 {
-    if (m_occupe || !m_fournisseurs.connecteProvider().valeurOu(false))
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee() || !m_fournisseurs.connecteProvider().valeurOu(false))
         co_return;
     QPointer<EcranTableauProprietaire> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     const RequetesTableau requetes = m_requetes;
     const QString utilisateur = idUtilisateur(fournisseurs.sessionProvider()).value_or(QString());
-    m_occupe = true;
     rafraichir();
     try {
         QCoro::Task<nlohmann::ordered_json> appel = fournisseurs.apiProvider().tableauProprietaire();
@@ -101,7 +103,7 @@ QCoro::Task<> EcranTableauProprietaire::actualiser()
     }
     if (!moi)
         co_return;
-    m_occupe = false;
+    action.liberer();
     rafraichir();
 }
 
@@ -139,8 +141,8 @@ EcranTableauProprietaire::CarteEntreprise &EcranTableauProprietaire::carte(int i
 
 void EcranTableauProprietaire::retranslate(const L &l)
 {
-    definirTitre(l.t(u"Tableau du propriétaire", u"Owner dashboard", u"Dashibodi ya mmiliki"));
-    m_actualiser->setText(l.t(u"Actualiser", u"Refresh", u"Onyesha upya"));
+    definirTitre(l.t(TexteCommun::tableauProprietaire));
+    m_actualiser->setText(l.t(TexteCommun::actualiser));
     m_actualiser->definirOccupe(m_occupe);
     m_actualiser->setEnabled(!m_occupe && m_fournisseurs.connecteProvider().valeurOu(false));
 
@@ -152,8 +154,8 @@ void EcranTableauProprietaire::retranslate(const L &l)
             .value_or(QList<EntrepriseProprietaire>{});
 
     m_vide->setVisible(entrees.isEmpty());
-    m_vide->setText(l.t(u"Aucune donnée.", u"No data.", u"Hakuna data."));
-    const QStringList libelles{ l.t(u"Ventes du jour", u"Today's sales", u"Mauzo ya leo"),
+    m_vide->setText(l.t(TexteCommun::aucuneDonnee));
+    const QStringList libelles{ l.t(TexteCommun::ventesDuJour),
         l.t(u"Ventes du mois", u"This month's sales", u"Mauzo ya mwezi"),
         l.t(u"Créances", u"Receivables", u"Madeni ya wateja"),
         l.t(u"Dettes", u"Payables", u"Madeni"),

@@ -14,20 +14,22 @@
 #include "donnees/base/Base.h"
 #include "donnees/requetes/ChiffresAccueil.h"
 #include "donnees/session/Session.h"
+#include "l10n/DerniereSynchro.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
+#include "plateforme/coeur/Horloge.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
-#include "ui/ecrans/synchro/DerniereSynchro.h"
 #include "ui/ecrans/synchro/EcranSynchro.h"
-#include "ui/ecrans/tableau/Affichage.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/CouleursTableau.h"
 #include "ui/theme/Degrade.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/Affichage.h"
 #include "ui/widgets/BandeauAnalyse.h"
 #include "ui/widgets/Carte.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/CarteChiffre.h"
 #include "ui/widgets/LigneListe.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
 #include "ui/widgets/graphiques/GraphiqueBarres.h"
@@ -42,11 +44,6 @@ constexpr int maxAlertes = 6;
 constexpr int arrondiEntete = 28;
 // How far the figure cards reach up into the header.
 constexpr int chevauchement = 28;
-
-constexpr Texte texteAccueil{ u"Accueil", u"Home", u"Nyumbani" };
-constexpr Texte texteRupture{ u"Rupture", u"Out of stock", u"Imeisha" };
-constexpr Texte texteStockFaible{ u"Stock faible", u"Low stock", u"Hifadhi ndogo" };
-constexpr Texte texteAucuneVenteAnneau{ u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo." };
 
 QString texteDe(const Json &objet, const char *cle)
 {
@@ -101,7 +98,8 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const QRect zone = contentsRect();
-        p.drawText(zone, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
+        p.drawText(
+            zone, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
     }
 };
 
@@ -113,50 +111,25 @@ QLabel *etiquette(QWidget *parent, const char *nom)
 }
 
 // One of the three figure cards: the icon on its disc, the label (two lines at most) and the number.
-Carte *carteStat(const char *cle, const QString &icone, const QColor &couleur, QWidget *parent)
+CarteChiffre *carteStat(const char *cle, const QString &icone, const QColor &couleur, QWidget *parent)
 {
-    auto *carte = new Carte(parent);
+    auto *carte = new CarteChiffre(CarteChiffre::Forme::compteur, parent);
     carte->setObjectName(QString::fromLatin1(cle));
     carte->definirTouchable(true);
-    carte->colonne()->setSpacing(Espace::xs);
-    auto *rond = new QLabel(carte);
-    rond->setObjectName(QStringLiteral("icone"));
-    rond->setAlignment(Qt::AlignCenter);
-    rond->setPixmap(rondIcone(icone, couleur, 36, carte->devicePixelRatioF()));
-    auto *libelle = new QLabel(carte);
-    libelle->setObjectName(QStringLiteral("libelle"));
-    libelle->setAlignment(Qt::AlignCenter);
-    libelle->setWordWrap(true);
-    libelle->setForegroundRole(QPalette::PlaceholderText);
-    auto *valeur = new QLabel(carte);
-    valeur->setObjectName(QStringLiteral("valeur"));
-    valeur->setAlignment(Qt::AlignCenter);
-    valeur->setFont(police(valeur->font(), Typo::Titre, QFont::Bold));
-    QPalette palette = valeur->palette();
-    palette.setColor(QPalette::WindowText, couleur);
-    valeur->setPalette(palette);
-    carte->ajouter(rond);
-    carte->ajouter(libelle);
-    carte->ajouter(valeur);
+    carte->definirIcone(icone, couleur);
     return carte;
 }
 
-void remplirCarte(Carte *carte, const QString &libelle, qint64 valeur)
+void remplirCarte(CarteChiffre *carte, const QString &libelle, qint64 valeur)
 {
-    auto *l = carte->findChild<QLabel *>(QStringLiteral("libelle"));
-    const QFontMetrics mesures(l->font());
-    // Two lines at most: a longer label is cut.
-    l->setText(libelle);
-    l->setMaximumHeight(mesures.lineSpacing() * 2 + 2);
-    carte->findChild<QLabel *>(QStringLiteral("valeur"))->setText(QString::number(valeur));
+    carte->definirLibelle(libelle);
+    carte->definirValeur(QString::number(valeur));
 }
 
 QString texteAlertes(const L &l, qint64 n)
 {
-    return l.pluriel(n,
-        { u"Tout est envoyé", u"Everything sent", u"Zote zimetumwa" },
-        { u"1 opération en attente", u"1 operation waiting", u"Operesheni 1 inasubiri" },
-        { u"%1 opérations en attente", u"%1 operations waiting", u"Operesheni %1 zinasubiri" });
+    return l.pluriel(
+        n, TexteCommun::toutEstEnvoye, TexteCommun::uneOperationEnAttente, TexteCommun::nOperationsEnAttente);
 }
 
 OptionsBarres optionsSemaine()
@@ -177,13 +150,9 @@ template <class T> const T *listeDe(const Vivant<T> *vivant)
 
 }
 
-TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
-    std::shared_ptr<const ServicesAccueil> services,
-    std::function<void()> surProduits,
-    QWidget *parent)
+TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs, std::function<void()> surProduits, QWidget *parent)
     : PageEcran(parent, Barre::Sans)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_surProduits(std::move(surProduits))
     , m_requetes(fournisseurs.baseProvider())
     , m_entete(new FondEntete(this))
@@ -250,7 +219,7 @@ TableauAccueil::TableauAccueil(Fournisseurs &fournisseurs,
     m_cartes = { carteStat("carte_ruptures", QStringLiteral("warning"), CouleurTableau::rupture, rangeeCartes),
         carteStat("carte_faible", QStringLiteral("trending_down"), CouleurTableau::faible, rangeeCartes),
         carteStat("carte_envoi", QStringLiteral("cloud_upload"), CouleurTableau::envoi, rangeeCartes) };
-    for (Carte *carte : std::as_const(m_cartes))
+    for (CarteChiffre *carte : std::as_const(m_cartes))
         cartes->addWidget(carte, 1);
     connect(m_cartes.at(0), &Carte::touchee, this, [this] {
         if (m_surProduits)
@@ -366,7 +335,7 @@ void TableauAccueil::retranslate(const L &l)
     }();
     const QString secondaire = texteDe(entreprise, "devise_secondaire");
     const VersPrincipale conversion(principale, taux ? std::optional<Taux>(taux->taux) : std::nullopt);
-    const QDate aujourdhui = m_services->maintenant().toLocalTime().date();
+    const QDate aujourdhui = m_fournisseurs.horlogeProvider().maintenant().toLocalTime().date();
     renouveler(agence, aujourdhui);
 
     // Header.
@@ -383,7 +352,8 @@ void TableauAccueil::retranslate(const L &l)
     }
     const QString nom = texteDe(session.utilisateur(), "nom");
     const QString premierMot = nom.section(u' ', 0, 0);
-    m_salutation->setText(premierMot.isEmpty() ? l.t(texteAccueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
+    m_salutation->setText(
+        premierMot.isEmpty() ? l.t(TexteCommun::accueil) : l.t(u"Bonjour, ", u"Hello, ", u"Habari, ") + premierMot);
 
     m_etatSynchro->setVisible(connecte);
     const QColor puceTexte = enAttente > 0 ? CouleurTableau::chipAttenteTexte : CouleurTableau::chipAJourTexte;
@@ -393,9 +363,8 @@ void TableauAccueil::retranslate(const L &l)
                                      .arg(css(puceFond), css(puceTexte)));
     m_iconeSynchro->setPixmap(
         Icones::pixmap(enAttente > 0 ? u"sync" : u"cloud_done", 16, puceTexte, devicePixelRatioF()));
-    m_texteSynchro->setText(enAttente > 0
-            ? QString::number(enAttente) + l.t(u" à envoyer", u" to send", u" za kutuma")
-            : l.t(u"Synchronisé", u"Synced", u"Imesawazishwa"));
+    m_texteSynchro->setText(enAttente > 0 ? QString::number(enAttente) + l.t(u" à envoyer", u" to send", u" za kutuma")
+                                          : l.t(u"Synchronisé", u"Synced", u"Imesawazishwa"));
 
     QString ligneEntreprise = texteDe(entreprise, "nom");
     if (ligneEntreprise.isEmpty())
@@ -413,18 +382,15 @@ void TableauAccueil::retranslate(const L &l)
     static const std::vector<VenteDuJour> aucuneVente;
     const std::vector<VenteDuJour> *duJour = listeDe(m_vivantes.ventesDuJour);
     const TotalJour jour = totalDuJour(duJour ? *duJour : aucuneVente, conversion);
-    m_libelleJour->setText(l.t(u"Ventes du jour", u"Today's sales", u"Mauzo ya leo"));
+    m_libelleJour->setText(l.t(TexteCommun::ventesDuJour));
     m_totalJour->setText(montantAffiche(jour.total, principale));
-    m_tickets->setText(l.pluriel(jour.tickets,
-        { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
-        { u"1 ticket", u"1 receipt", u"Risiti 1" },
-        { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
+    m_tickets->setText(l.pluriel(jour.tickets, TexteCommun::aucunTicket, TexteCommun::unTicket, TexteCommun::nTickets));
     std::optional<qint64> enSeconde;
     if (!secondaire.isEmpty())
         enSeconde = conversion.versAutre(jour.total, secondaire);
     m_soit->setVisible(enSeconde.has_value());
     if (enSeconde)
-        m_soit->setText(l.t(u"Soit ", u"That is ", u"Sawa na ") + montantAffiche(*enSeconde, secondaire));
+        m_soit->setText(l.t(TexteCommun::soit) + montantAffiche(*enSeconde, secondaire));
 
     // Figure cards.
     static const std::vector<std::tuple<Article, Solde>> aucunSolde;
@@ -432,7 +398,7 @@ void TableauAccueil::retranslate(const L &l)
     const QList<AlerteStock> alertes = alertesStock(soldes ? *soldes : aucunSolde);
     const auto ruptures = std::count_if(alertes.begin(), alertes.end(), [](const AlerteStock &a) { return a.rupture; });
     remplirCarte(m_cartes.at(0), l.t(u"Ruptures", u"Out of stock", u"Zimeisha"), ruptures);
-    remplirCarte(m_cartes.at(1), l.t(texteStockFaible), alertes.size() - ruptures);
+    remplirCarte(m_cartes.at(1), l.t(TexteCommun::stockFaible), alertes.size() - ruptures);
     remplirCarte(m_cartes.at(2), l.t(u"À envoyer", u"To send", u"Za kutuma"), enAttente);
 
     m_bandeau->setVisible(texteDe(entreprise, "statut") == u"en_analyse");
@@ -447,7 +413,7 @@ void TableauAccueil::retranslate(const L &l)
     for (int i = 0; i < 7; ++i)
         barres.libelles.append(l.locale().toString(premier.addDays(i), QStringLiteral("ddd")));
     m_graphe->setDonnees(std::move(barres));
-    titrerSection(m_sectionSemaine, 
+    titrerSection(m_sectionSemaine,
         l.t(u"Ventes des 7 derniers jours", u"Sales over the last 7 days", u"Mauzo ya siku 7 zilizopita"));
 
     // Sales by product.
@@ -468,9 +434,9 @@ void TableauAccueil::retranslate(const L &l)
         total = sommeSaturee(total, part.valeur);
     anneau.texteCentre = montantAffiche(total, principale);
     anneau.sousTexteCentre = l.t(u"au total", u"in total", u"jumla");
-    anneau.texteVide = l.t(texteAucuneVenteAnneau);
+    anneau.texteVide = l.t(TexteCommun::aucuneVenteCeJour);
     m_anneau->setDonnees(std::move(anneau));
-    titrerSection(m_sectionProduits, 
+    titrerSection(m_sectionProduits,
         l.t(u"Ventes par produit · 7 jours", u"Sales by product · 7 days", u"Mauzo kwa bidhaa · siku 7"));
 
     // Stock alerts.
@@ -486,7 +452,7 @@ void TableauAccueil::retranslate(const L &l)
         contenu.couleur = a.rupture ? CouleurTableau::rupture : CouleurTableau::faible;
         contenu.iconeRonde = true;
         contenu.titre = a.article.nom;
-        contenu.sousTitre = a.rupture ? l.t(texteRupture) : l.t(texteStockFaible);
+        contenu.sousTitre = a.rupture ? l.t(TexteCommun::rupture) : l.t(TexteCommun::stockFaible);
         contenu.fin = Format::quantite(a.quantite.texte()) + u' ' + a.article.uniteBase;
         contenu.chevron = false;
         ligne->definirContenu(contenu);
@@ -513,7 +479,7 @@ void TableauAccueil::ouvrirSynchro()
         return;
     // Reached from a tap: nothing may leave it.
     try {
-        navigateur->pousser(new EcranSynchro(m_fournisseurs, m_services));
+        navigateur->pousser(new EcranSynchro(m_fournisseurs));
     } catch (const std::exception &e) {
         qWarning("Ouverture de la synchronisation : %s", e.what());
     }

@@ -9,9 +9,9 @@
 #include "donnees/requetes/RequetesTableau.h"
 #include "ui/widgets/PageEcran.h"
 
-struct ServicesAccueil;
 class BandeauAnalyse;
 class Carte;
+class CarteChiffre;
 class Fournisseurs;
 class GraphiqueAnneau;
 class GraphiqueBarres;
@@ -30,10 +30,7 @@ class TableauAccueil final : public PageEcran
     Q_DISABLE_COPY_MOVE(TableauAccueil)
 
 public:
-    TableauAccueil(Fournisseurs &fournisseurs,
-        std::shared_ptr<const ServicesAccueil> services,
-        std::function<void()> surProduits,
-        QWidget *parent = nullptr);
+    TableauAccueil(Fournisseurs &fournisseurs, std::function<void()> surProduits, QWidget *parent = nullptr);
     ~TableauAccueil() override;
 
     // The agency (none without one) and the day the live queries were made for; none before the first redraw.
@@ -50,7 +47,6 @@ private:
     void ouvrirSynchro();
 
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     const std::function<void()> m_surProduits;
     RequetesTableau m_requetes;
 
@@ -64,7 +60,7 @@ private:
     QLabel *const m_totalJour;
     QLabel *const m_tickets;
     QLabel *const m_soit;
-    QList<Carte *> m_cartes; // ruptures, faible, envoi
+    QList<CarteChiffre *> m_cartes; // ruptures, faible, envoi
     BandeauAnalyse *const m_bandeau;
     Carte *const m_sectionSemaine;
     GraphiqueBarres *const m_graphe;

@@ -10,11 +10,12 @@
 #include "domaine/Format.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/session/Session.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
@@ -32,10 +33,9 @@ QString devise(const nlohmann::ordered_json &entreprise, const char *cle, const 
 
 }
 
-EcranTaux::EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent)
+EcranTaux::EcranTaux(Fournisseurs &fournisseurs, QWidget *parent)
     : PageEcran(parent)
     , m_fournisseurs(fournisseurs)
-    , m_services(std::move(services))
     , m_ligneTaux(new QLabel(this))
     , m_saisiLe(new QLabel(this))
     , m_saisie(new QWidget(this))
@@ -110,8 +110,7 @@ void EcranTaux::retranslate(const L &l)
     m_champ->definirLibelle(l.t(u"Nouveau taux", u"New rate", u"Kiwango kipya") + QStringLiteral(" (1 ") + m_deviseBase
         + QStringLiteral(" = … ") + m_deviseCotee + u')');
     m_champ->setEnabled(connecte);
-    m_bouton->setText(
-        connecte ? l.t(u"Enregistrer", u"Save", u"Hifadhi") : l.t(u"Disponible en ligne", u"Available online", u"Inapatikana mtandaoni"));
+    m_bouton->setText(connecte ? l.t(TexteCommun::enregistrer) : l.t(TexteCommun::disponibleEnLigne));
     m_bouton->definirIcone(connecte ? QStringLiteral("check") : QStringLiteral("cloud_off"));
     m_bouton->definirOccupe(m_occupe);
     m_bouton->setEnabled(connecte && !m_occupe);
@@ -119,15 +118,14 @@ void EcranTaux::retranslate(const L &l)
 
 QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
 {
-    if (m_occupe)
+    ActionOccupee action(this, m_occupe);
+    if (action.refusee())
         co_return;
     const std::optional<Decimal> taux = Decimal::lire(m_champ->texte().replace(u',', u'.').trimmed());
     if (!taux || taux->signe() <= 0)
         co_return;
     QPointer<EcranTaux> moi(this);
-    const std::shared_ptr<const ServicesAccueil> services = m_services;
     Fournisseurs &fournisseurs = m_fournisseurs;
-    m_occupe = true;
     rafraichir();
 
     std::exception_ptr erreur;
@@ -139,21 +137,11 @@ QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
         // Nothing may leave a task started from a tap; the unexpected is logged by messageErreur.
         erreur = std::current_exception();
     }
-    if (!erreur && services->synchroniser) {
-        // The store, and this screen's card with it, gets the new rate from the server.
-        BilanSync bilan;
-        try {
-            QCoro::Task<BilanSync> synchro = services->synchroniser();
-            bilan = co_await std::move(synchro);
-        } catch (...) {
-            bilan = BilanSync(0, 0, 0, std::current_exception());
-        }
-        try {
-            // A closed session takes the application back to the login screen, and this screen with it.
-            fournisseurs.phaseProvider().apresSynchro(bilan);
-        } catch (const std::exception &e) {
-            qWarning("Synchronisation après le taux : %s", e.what());
-        }
+    if (!erreur) {
+        // The store, and this screen's card with it, gets the new rate from the server. A closed session takes the
+        // application back to the login screen, and this screen with it.
+        QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
+        co_await std::move(synchro);
     }
     // The screen may have closed while the rate was sent: it then touches nothing of its own.
     if (!moi)
@@ -164,6 +152,6 @@ QCoro::Task<> EcranTaux::enregistrer(QString deviseBase, QString deviseCotee)
     } else {
         m_champ->definirTexte(QString());
     }
-    m_occupe = false;
+    action.liberer();
     rafraichir();
 }

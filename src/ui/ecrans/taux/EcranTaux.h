@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QCoroTask>
-#include <memory>
 
 #include "l10n/L.h"
 #include "ui/widgets/PageEcran.h"
 
-struct ServicesAccueil;
 class Bouton;
 class ChampTexte;
 class Fournisseurs;
@@ -21,7 +19,7 @@ class EcranTaux final : public PageEcran
     Q_DISABLE_COPY_MOVE(EcranTaux)
 
 public:
-    EcranTaux(Fournisseurs &fournisseurs, std::shared_ptr<const ServicesAccueil> services, QWidget *parent = nullptr);
+    explicit EcranTaux(Fournisseurs &fournisseurs, QWidget *parent = nullptr);
     ~EcranTaux() override;
 
     [[nodiscard]] bool occupe() const;
@@ -34,9 +32,7 @@ protected:
     void retranslate(const L &l) override;
 
 private:
-
     Fournisseurs &m_fournisseurs;
-    const std::shared_ptr<const ServicesAccueil> m_services;
     QLabel *const m_ligneTaux;
     QLabel *const m_saisiLe;
     QWidget *const m_saisie;

@@ -12,28 +12,26 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
-#include "ui/DialogueConfirmation.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/utilisateurs/FormulaireUtilisateur.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/DialogueConfirmation.h"
 #include "ui/widgets/Disposition.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/Pastille.h"
 
 namespace
 {
 
 using Json = nlohmann::ordered_json;
-
-constexpr Texte texteReessayer{ u"Réessayer", u"Retry", u"Jaribu tena" };
-constexpr Texte texteAnnuler{ u"Annuler", u"Cancel", u"Ghairi" };
 
 constexpr int diametreAvatar = 44;
 
@@ -174,17 +172,14 @@ void EcranUtilisateurs::placerBouton()
 
 void EcranUtilisateurs::retranslate(const L &l)
 {
-    definirTitre(l.t(u"Utilisateurs", u"Users", u"Watumiaji"));
-    libellerBoutonIcone(m_actualiser, l.t(texteReessayer));
+    definirTitre(l.t(TexteCommun::utilisateurs));
+    libellerBoutonIcone(m_actualiser, l.t(TexteCommun::reessayer));
     m_actualiser->setIcon(Icones::icone(u"refresh", 22, palette().color(QPalette::WindowText)));
-    m_intro->setText(l.t(
-        u"Rôles et agences de votre équipe", u"Your team’s roles and branches", u"Majukumu na matawi ya timu yako"));
-    m_horsLigne->setText(l.t(u"Internet est nécessaire pour cet écran.",
-        u"Internet is needed for this screen.",
-        u"Intaneti inahitajika kwa skrini hii."));
-    m_reessayer->setText(l.t(texteReessayer));
+    m_intro->setText(l.t(TexteCommun::rolesEtAgences));
+    m_horsLigne->setText(l.t(TexteCommun::internetNecessaire));
+    m_reessayer->setText(l.t(TexteCommun::reessayer));
     m_vide->setText(l.t(u"Aucun utilisateur.", u"No users.", u"Hakuna watumiaji."));
-    m_ajouter->setText(l.t(u"Nouvel utilisateur", u"New user", u"Mtumiaji mpya"));
+    m_ajouter->setText(l.t(TexteCommun::nouvelUtilisateur));
     placerBouton();
     actualiser();
 }
@@ -271,12 +266,12 @@ Carte *EcranUtilisateurs::carte(const Utilisateur &u, bool actions)
         auto *modifier = boutonIcone(QStringLiteral("modifier_") + u.id,
             QStringLiteral("edit"),
             theme.texteSecondaire,
-            l.t(u"Modifier", u"Edit", u"Hariri"),
+            l.t(TexteCommun::modifier),
             carte);
         auto *retirerBouton = boutonIcone(QStringLiteral("retirer_") + u.id,
             QStringLiteral("person_remove"),
             theme.erreur,
-            l.t(u"Retirer", u"Remove", u"Ondoa"),
+            l.t(TexteCommun::retirer),
             carte);
         ligne->addWidget(modifier, 0, Qt::AlignTop);
         ligne->addWidget(retirerBouton, 0, Qt::AlignTop);
@@ -367,8 +362,8 @@ QCoro::Task<> EcranUtilisateurs::retirer(Utilisateur utilisateur)
             + l->t(u" n’aura plus accès à cette entreprise. Son compte n’est pas supprimé.",
                 u" will no longer have access to this business. Their account is not deleted.",
                 u" hataweza tena kuingia kwenye biashara hii. Akaunti yake haifutwi."),
-        l->t(texteAnnuler),
-        l->t(u"Retirer", u"Remove", u"Ondoa"),
+        l->t(TexteCommun::annuler),
+        l->t(TexteCommun::retirer),
         true);
     dialogue->boutons()->action()->setObjectName(QStringLiteral("confirmerRetrait"));
     auto question = navigateur->ouvrirDialogue(dialogue);

@@ -4,7 +4,7 @@
 #include <QList>
 #include <optional>
 
-#include "ui/ecrans/utilisateurs/Utilisateur.h"
+#include "donnees/api/Utilisateur.h"
 #include "ui/widgets/PageEcran.h"
 
 class Bouton;

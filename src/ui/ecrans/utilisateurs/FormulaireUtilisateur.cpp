@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,21 +15,22 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/ChampTexte.h"
-#include "ui/widgets/Icones.h"
 #include "ui/widgets/LibelleChamp.h"
 
 namespace
 {
 
 using Json = nlohmann::ordered_json;
-
 
 QLabel *petitTexte(const QString &nom, QWidget *parent)
 {
@@ -63,7 +64,7 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
     QList<EntreeChoix> roles,
     QList<EntreeChoix> agences,
     QWidget *parent)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_api(api)
     , m_utilisateur(std::move(utilisateur))
     , m_roles(std::move(roles))
@@ -238,13 +239,6 @@ void FormulaireUtilisateur::cocher(const QString &id, bool coche)
         m_agences.removeAll(id);
 }
 
-void FormulaireUtilisateur::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(evenement);
-}
-
 void FormulaireUtilisateur::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
@@ -266,10 +260,11 @@ void FormulaireUtilisateur::retranslate()
     const L *l = L::chercher(this);
     if (!l)
         return;
-    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(u"Nouvel utilisateur", u"New user", u"Mtumiaji mpya"));
-    m_nom->definirLibelle(l->t(u"Nom complet", u"Full name", u"Jina kamili"));
-    m_email->definirLibelle(l->t(u"E-mail", u"Email", u"Barua pepe"));
-    m_email->definirExemple(l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
+    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(TexteCommun::nouvelUtilisateur));
+    m_nom->definirLibelle(l->t(TexteCommun::nomComplet));
+    m_email->definirLibelle(l->t(TexteCommun::email));
+    m_email->definirExemple(
+        l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
     m_telephone->definirLibelle(l->t(u"Téléphone (facultatif)", u"Phone (optional)", u"Simu (si lazima)"));
     m_motDePasse->definirLibelle(l->t(
         u"Mot de passe (8 caractères au moins)", u"Password (at least 8 characters)", u"Nenosiri (angalau herufi 8)"));
@@ -281,7 +276,7 @@ void FormulaireUtilisateur::retranslate()
     m_aideAgences->setText(l->t(u"Aucune case cochée = toutes les agences.",
         u"No box ticked = all branches.",
         u"Usipochagua chochote = matawi yote."));
-    m_boutons->definirLibelles(l->t(u"Annuler", u"Cancel", u"Ghairi"), l->t(u"Enregistrer", u"Save", u"Hifadhi"));
+    m_boutons->definirLibelles(l->t(TexteCommun::annuler), l->t(TexteCommun::enregistrer));
     actualiser();
 }
 
@@ -296,9 +291,8 @@ void FormulaireUtilisateur::actualiser()
     m_motDePasse->definirMasque(!m_motDePasseVisible);
     m_voir->setIcon(Icones::icone(m_motDePasseVisible ? u"visibility_off" : u"visibility", 20, theme.texteSecondaire));
     if (const L *l = L::chercher(this))
-        libellerBoutonIcone(m_voir, m_motDePasseVisible
-                ? l->t(u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri")
-                : l->t(u"Afficher le mot de passe", u"Show password", u"Onyesha nenosiri"));
+        libellerBoutonIcone(
+            m_voir, m_motDePasseVisible ? l->t(TexteCommun::masquerMotDePasse) : l->t(TexteCommun::afficherMotDePasse));
     const std::optional<QString> erreurRole = erreurChamp(m_erreurs, QStringLiteral("role_id"));
     m_erreurRole->setText(erreurRole.value_or(QString()));
     m_erreurRole->setStyleSheet(couleurErreur);
@@ -334,7 +328,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     const QString pasDeConnexion = l->t(textePasDeConnexion);
     QPointer<FormulaireUtilisateur> moi(this);
     ClientApi &api = m_api;
-    m_enregistrement = true;
+    ActionOccupee action(this, m_enregistrement);
     m_general.reset();
     m_erreurs.clear();
     actualiser();
@@ -345,9 +339,8 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
             Json agences = Json::array();
             for (const QString &id : std::as_const(m_agences))
                 agences.push_back(id.toStdString());
-            const QString telephone = m_telephone->texte().trimmed().isEmpty()
-                ? QString()
-                : identifiantSaisi(m_telephone->texte());
+            const QString telephone =
+                m_telephone->texte().trimmed().isEmpty() ? QString() : identifiantSaisi(m_telephone->texte());
             Json corps{ { "nom", nom.toStdString() },
                 { "email", email.toStdString() },
                 { "identifiant", texteOuNull(telephone) },
@@ -366,7 +359,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     }
     if (!moi)
         co_return;
-    m_enregistrement = false;
+    action.liberer();
     if (!erreur) {
         m_motDePasse->editeur()->clear();
         actualiser();

@@ -4,11 +4,11 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QWidget>
 #include <optional>
 
-#include "ui/ecrans/utilisateurs/Utilisateur.h"
-
-#include <QWidget>
+#include "donnees/api/Utilisateur.h"
+#include "ui/widgets/Traduisible.h"
 
 class BoutonsDialogue;
 class ChampTexte;
@@ -25,7 +25,7 @@ class QVBoxLayout;
 // The dialog that adds a user (name, e-mail, phone, password, role, agencies) or changes an existing user's role and
 // agencies. It saves by itself and answers true once the server accepted; a refusal keeps it open with the server's
 // messages under their fields. The password is never kept once the dialog has closed. UI thread.
-class FormulaireUtilisateur final : public QWidget
+class FormulaireUtilisateur final : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FormulaireUtilisateur)
@@ -54,12 +54,11 @@ public:
     static std::optional<QString> erreurChamp(const Erreurs &erreurs, const QString &cle);
 
 protected:
-    void changeEvent(QEvent *evenement) override;
     void hideEvent(QHideEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate();
+    void retranslate() override;
     void actualiser();
     void cocher(const QString &id, bool coche);
 

@@ -10,18 +10,19 @@
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
-#include "ui/MontantAffiche.h"
+#include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
+#include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/correction_vente/EditionVente.h"
-#include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"
 #include "ui/ticket/TicketDeVente.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/Carte.h"
+#include "ui/widgets/EtatVente.h"
 
 namespace
 {
@@ -127,7 +128,7 @@ QCoro::Task<> EcranVenteDetail::construireTicket(Vente vente)
 
 void EcranVenteDetail::retranslate(const L &l)
 {
-    m_pdf->setText(l.t(u"Ticket PDF", u"PDF receipt", u"Risiti PDF"));
+    m_pdf->setText(l.t(TexteCommun::ticketPdf));
     m_whatsapp->setText(QStringLiteral("WhatsApp"));
     const bool present = m_vente->aUneValeur() && m_vente->valeur().has_value();
     m_corps->setVisible(present);
@@ -165,15 +166,15 @@ void EcranVenteDetail::remplirCarte(const L &l, const Vente &vente)
         trait->setForegroundRole(QPalette::Mid);
         m_lignes->addWidget(trait);
     }
-    rangee(l.t(u"Total", u"Total", u"Jumla"), montantAffiche(vente.total, vente.devise), true);
+    rangee(l.t(TexteCommun::total), montantAffiche(vente.total, vente.devise), true);
     if (ticketAJour) {
         for (const auto &[montant, devise] : m_ticket->paiements)
-            rangee(l.t(u"Paiements", u"Payments", u"Malipo"), montantAffiche(montant, devise));
+            rangee(l.t(TexteCommun::paiements), montantAffiche(montant, devise));
     }
     if (vente.rendu > 0)
-        rangee(l.t(u"À rendre", u"Change", u"Chenji"), montantAffiche(vente.rendu, vente.devise));
+        rangee(l.t(TexteCommun::aRendre), montantAffiche(vente.rendu, vente.devise));
     if (vente.resteDu > 0)
-        rangee(l.t(u"Reste dû", u"Balance due", u"Deni lililobaki"), montantAffiche(vente.resteDu, vente.devise));
+        rangee(l.t(TexteCommun::resteDu), montantAffiche(vente.resteDu, vente.devise));
 }
 
 void EcranVenteDetail::rangee(const QString &libelle, const QString &valeur, bool gras)

@@ -13,19 +13,19 @@
 #include "domaine/Format.h"
 #include "donnees/base/Base.h"
 #include "l10n/L.h"
-#include "ui/MontantAffiche.h"
+#include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/ModeleListeVivante.h"
+#include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/accueil/ServicesAccueil.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
-#include "ui/ecrans/ventes/EtatVente.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/BoutonsDialogue.h"
 #include "ui/widgets/Dessin.h"
-#include "ui/widgets/Icones.h"
+#include "ui/widgets/EtatVente.h"
 
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)
@@ -36,7 +36,7 @@ DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *pa
     calendrier->setDateRange(aujourdhui.addDays(-365), aujourdhui.addDays(1));
     calendrier->setSelectedDate(jour);
     calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto *boutons = new BoutonsDialogue(l.t(u"Annuler", u"Cancel", u"Ghairi"), QStringLiteral("OK"), this);
+    auto *boutons = new BoutonsDialogue(l.t(TexteCommun::annuler), QStringLiteral("OK"), this);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
     disposition->setSpacing(Espace::l);
@@ -65,8 +65,7 @@ EcranVentes::EcranVentes(Fournisseurs &fournisseurs, QWidget *parent)
     , m_calendrier(new QToolButton(this))
     , m_vue(new QListView(this))
     , m_aucune(new QLabel(this))
-    , m_modele(new ModeleListeVivante<Vente, QString>(
-          [](const Vente &v) { return v.id; },
+    , m_modele(new ModeleListeVivante<Vente, QString>([](const Vente &v) { return v.id; },
           [this](const Vente &v, int role) -> QVariant {
               switch (role) {
               case Qt::DisplayRole:
@@ -197,15 +196,12 @@ void EcranVentes::retranslate(const L &l)
 {
     const bool avecAgence = m_requete.has_value();
     const qint64 nombre = m_modele->rowCount();
-    m_titre->setText(l.t(u"Ventes", u"Sales", u"Mauzo"));
+    m_titre->setText(l.t(TexteCommun::ventes));
     m_sousTitre->setText(jour().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" · ")
-        + l.pluriel(nombre,
-            { u"Aucun ticket", u"No receipts", u"Hakuna risiti" },
-            { u"1 ticket", u"1 receipt", u"Risiti 1" },
-            { u"%1 tickets", u"%1 receipts", u"Risiti %1" }));
+        + l.pluriel(nombre, TexteCommun::aucunTicket, TexteCommun::unTicket, TexteCommun::nTickets));
     m_calendrier->setIcon(Icones::icone(u"calendar_month", 24, themeCourant().primaireLisible));
     libellerBoutonIcone(m_calendrier, l.t(u"Choisir le jour", u"Choose the day", u"Chagua siku"));
-    m_aucune->setText(l.t(u"Aucune vente ce jour-là.", u"No sales that day.", u"Hakuna mauzo siku hiyo."));
+    m_aucune->setText(l.t(TexteCommun::aucuneVenteCeJour));
     m_aucune->setVisible(nombre == 0);
     m_vue->setVisible(nombre > 0);
     // Without an agency the screen says only that there is no sale.
@@ -243,7 +239,8 @@ void DelegueVente::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
     p.setFont(gras);
     p.setPen(t.texte);
-    p.drawText(haut.adjusted(0, 0, -droite - Espace::s, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(haut.adjusted(0, 0, -droite - Espace::s, 0),
+        Qt::AlignLeft | Qt::AlignVCenter,
         mg.elidedText(index.data().toString(), Qt::ElideRight, haut.width() - droite - Espace::s));
     p.drawText(haut, Qt::AlignRight | Qt::AlignVCenter, mg.elidedText(total, Qt::ElideLeft, droite));
     p.setFont(petite);

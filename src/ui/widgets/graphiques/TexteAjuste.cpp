@@ -68,6 +68,7 @@ void LibelleAjuste::paintEvent(QPaintEvent *)
     const QFont f = policeDessinee();
     p.setFont(f);
     p.setPen(palette().color(foregroundRole()));
-    p.drawText(zone, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+    p.drawText(zone,
+        int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
         QFontMetricsF(f).elidedText(text(), Qt::ElideRight, zone.width()));
 }

@@ -1,0 +1,3 @@
+#include "plateforme/gui/ActionsTicket.h"
+
+ActionsTicket::~ActionsTicket() = default;

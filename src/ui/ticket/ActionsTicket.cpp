@@ -1,3 +1,0 @@
-#include "ui/ticket/ActionsTicket.h"
-
-ActionsTicket::~ActionsTicket() = default;

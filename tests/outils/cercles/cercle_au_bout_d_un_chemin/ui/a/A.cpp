@@ -1,0 +1,2 @@
+#include "ui/b/B.h"
+#include "ui/d/D.h"

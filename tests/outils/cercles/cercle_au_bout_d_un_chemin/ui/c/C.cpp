@@ -1,0 +1,3 @@
+#include "ui/c/C.h"
+
+#include "ui/b/B.h"

@@ -1,0 +1,3 @@
+#include "ui/ecrans/b/B.h"
+
+#include "ui/ecrans/a/A.h"

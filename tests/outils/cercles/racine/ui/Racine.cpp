@@ -1,0 +1,3 @@
+#include "ui/Racine.h"
+
+#include "ui/kit/Bouton.h"

@@ -1,0 +1,3 @@
+#include "ui/kit/Bouton.h"
+
+#include "ui/Racine.h"
