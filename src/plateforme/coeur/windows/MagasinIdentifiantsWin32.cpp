@@ -1,7 +1,9 @@
 #include "plateforme/coeur/windows/MagasinIdentifiantsWin32.h"
 
-#include <wincred.h>
+// clang-format off: wincred.h needs the types of windows.h
 #include <windows.h>
+#include <wincred.h>
+// clang-format on
 
 namespace
 {
