@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | bench | deps
+# Set-up, build, run and test in one place. Usage: ./zendaro.sh run | test | windows | bench | deps
 set -euo pipefail
 cd "$(dirname "$0")"
 # Cache hits across clones of the repository in other folders.
@@ -13,6 +13,7 @@ PAQUETS=(
     fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth x11-utils imagemagick poppler-utils
     dbus dbus-x11 gnome-keyring libsecret-tools openssl
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine wine64
+    dpkg-dev tcl zip
 )
 
 installer() {
@@ -28,7 +29,7 @@ installer() {
 }
 
 construire() {
-    cmake --preset "$1" >/dev/null
+    cmake --preset "$@" >/dev/null
     cmake --build --preset "$1"
 }
 
@@ -46,9 +47,31 @@ run)
     ;;
 test)
     installer
+    # The Windows application first: its test under Wine runs with the others. Its Qt is built once per machine
+    # and kept outside the clone; cold, that build takes about 2.3 CPU-hours (about 1 hour on 2 cores), which does
+    # not fit in CI's 90 minutes beside the rest on fewer than 4 cores. There, without that build at hand, the
+    # Windows test is reported skipped, saying why; ZENDARO_WINDOWS=oui builds it anyway, ZENDARO_WINDOWS=non never.
+    windows=""
+    case "${ZENDARO_WINDOWS:-auto}" in
+    oui) windows=1 ;;
+    auto) if ./outils/windows/dependances.sh --pret >/dev/null || [ "$(nproc)" -ge 4 ]; then windows=1; fi ;;
+    esac
+    if [ -n "$windows" ]; then
+        ./outils/windows/construire.sh
+        windows="$PWD/build/windows"
+    else
+        echo "zendaro: Windows application NOT built or tested (no Qt for Windows on this machine, $(nproc) cores);" \
+            "ZENDARO_WINDOWS=oui ./zendaro.sh test or ./zendaro.sh windows builds it" >&2
+    fi
     # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
-    construire test
+    construire test -DZENDARO_WINDOWS_APPLICATION="$windows"
     ctest --preset test -j "$(nproc)"
+    ;;
+windows)
+    installer
+    # Qt and SQLite for Windows from Debian's sources (built once per version, outside the clone), then the
+    # application, laid out in build/windows/Zendaro and zipped.
+    exec ./outils/windows/construire.sh
     ;;
 bench)
     installer
@@ -60,7 +83,7 @@ bench)
     done
     ;;
 *)
-    echo "usage: $0 run | test | bench | deps" >&2
+    echo "usage: $0 run | test | windows | bench | deps" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "l10n/L.h"
 #include "l10n/PorteeL.h"
 #include "plateforme/coeur/CoffreSecurise.h"
+#include "plateforme/gui/FinApplication.h"
 #include "ui/ecrans/acces/EcranCoffreIndisponible.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/ecrans/accueil/FabriqueAccueil.h"
@@ -66,7 +68,7 @@ void Application::closeEvent(QCloseEvent *evenement)
     // Closed before the start could finish: the event loop ends with 1, whatever closing the last window does.
     if (!m_racine) {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        QCoreApplication::exit(1);
+        terminerApplication(1);
     }
     QWidget::closeEvent(evenement);
 }
@@ -99,6 +101,7 @@ QCoro::Task<> Application::executer()
             montrerCoffre(false);
     });
     std::unique_ptr<Fournisseurs> fournisseurs;
+    QString cause;
     bool coffre = false;
     try {
         QCoro::Task<std::unique_ptr<Fournisseurs>> depart = principal(std::move(m_coffre));
@@ -108,6 +111,7 @@ QCoro::Task<> Application::executer()
         coffre = true;
     } catch (const std::exception &e) {
         qCritical("Échec du démarrage : %s", e.what());
+        cause = QString::fromUtf8(e.what());
     } catch (...) {
         qCritical("Échec du démarrage.");
     }
@@ -118,8 +122,13 @@ QCoro::Task<> Application::executer()
         co_return;
     }
     if (!fournisseurs) {
-        // Queued: a failure met before the event loop runs must still end it.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        // No session yet, so no language of the user's: the system's when served, else French.
+        const std::unique_ptr<L> l = langueSupportee(QLocale()) ? lookupL(QLocale()) : std::make_unique<LFr>();
+        QString message =
+            l->t(u"Zendaro n'a pas pu démarrer.", u"Zendaro could not start.", u"Zendaro imeshindwa kuanza.");
+        if (!cause.isEmpty())
+            message += u"\n\n" + cause;
+        terminerApresEchec(this, message);
         co_return;
     }
     // The store answered late: the start goes on in place of the page.

@@ -18,7 +18,8 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecur
 // What the engine shows: empty until the entry point has finished, then the root view. When the secret store does
 // not answer within `delaiCoffre`, or fails, the window shows why it is needed and how to enable it (the start goes
 // on if the store answers later); closing the window then ends the event loop with 1. Any other start-up failure
-// is logged and ends the event loop with 1, instead of a window that never shows.
+// is logged and ends the event loop with 1, instead of a window that never shows (on Windows, which has no terminal
+// for the log, once the window that says it is closed).
 class Application final : public QWidget
 {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "donnees/ServiceDomaine.h"
 #include "donnees/base/Base.h"
 #include "donnees/session/Session.h"
-#include "plateforme/coeur/CoffreTrousseau.h"
+#include "plateforme/coeur/CoffreSysteme.h"
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/racine/OrvaneStockApp.h"
@@ -29,7 +29,7 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecur
     Surcharges surcharges;
     surcharges.coffre = std::move(coffre);
     if (!surcharges.coffre)
-        surcharges.coffre = std::make_unique<CoffreTrousseau>(QStringLiteral("Zendaro"));
+        surcharges.coffre = creerCoffreSysteme(QStringLiteral("Zendaro"));
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
     co_await surcharges.session->charger();
 

@@ -50,11 +50,12 @@ int ExecuterHote(
         return 1;
     fenetre->SetQuitWhenClosed(true);
 
-    systeme.boucleMessages();
+    // Closing the window quits with 0; the application quits with another code when its start failed.
+    const int code = systeme.boucleMessages();
 
     systeme.terminerCom();
     fenetre.reset();
-    return 0;
+    return code;
 }
 
 }

@@ -30,8 +30,9 @@ public:
     virtual std::optional<std::vector<std::u16string>> ligneDeCommande() = 0;
     // The folder the program lies in, without a trailing separator.
     virtual std::u16string dossierProgramme() = 0;
-    // Gets, translates and dispatches the thread's messages until the quit message.
-    virtual void boucleMessages() = 0;
+    // Gets, translates and dispatches the thread's messages until the quit message; returns the exit code that
+    // message carries, or 1 when getting a message failed.
+    virtual int boucleMessages() = 0;
 };
 
 }

@@ -94,14 +94,16 @@ std::u16string SystemeHoteWin32::dossierProgramme()
     return std::u16string(chemin.begin(), chemin.begin() + static_cast<std::ptrdiff_t>(separateur));
 }
 
-void SystemeHoteWin32::boucleMessages()
+int SystemeHoteWin32::boucleMessages()
 {
     MSG message{};
+    BOOL lu = FALSE;
     // GetMessageW gives -1 on an error: stop then too instead of spinning on it.
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while ((lu = GetMessageW(&message, nullptr, 0, 0)) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return lu == 0 ? static_cast<int>(message.wParam) : 1;
 }
 
 }

@@ -20,7 +20,7 @@ public:
     void terminerCom() override;
     std::optional<std::vector<std::u16string>> ligneDeCommande() override;
     std::u16string dossierProgramme() override;
-    void boucleMessages() override;
+    int boucleMessages() override;
 };
 
 }

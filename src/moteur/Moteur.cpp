@@ -4,13 +4,19 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "moteur/Incrustation.h"
 #include "moteur/zendaro_moteur.h"
 #include "plateforme/coeur/FuseauLocal.h"
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 struct ZendaroEngine {
     std::vector<std::string> arguments;
@@ -35,6 +41,12 @@ public:
         connect(vue, &Application::racinePrete, this, &Trames::demander);
     }
 
+    // The view is now the child of a host's window: shown as far as Qt knows, it draws only once that window shows.
+    void incruster()
+    {
+        m_incrustee = true;
+    }
+
     void ajouter(ZendaroFrameCallback rappel, void *donnee)
     {
         m_rappels.push_back({ rappel, donnee });
@@ -44,12 +56,12 @@ public:
     {
         if (!m_vue->prete() || m_rappels.empty())
             return;
-        if (m_vue->isVisible()) {
+        if (aLEcran()) {
             m_vue->update();
             return;
         }
         QTimer::singleShot(0, this, [this] {
-            if (!m_vue->prete() || m_vue->isVisible())
+            if (!m_vue->prete() || aLEcran())
                 return;
             m_vue->ensurePolished();
             (void)m_vue->grab();
@@ -66,6 +78,14 @@ protected:
     }
 
 private:
+    // Whether a frame drawn now reaches the screen; otherwise it is drawn off screen.
+    [[nodiscard]] bool aLEcran() const
+    {
+        if (!m_incrustee)
+            return m_vue->isVisible();
+        return m_vue->isVisible() && m_vue->windowHandle() && m_vue->windowHandle()->isExposed();
+    }
+
     struct Rappel {
         ZendaroFrameCallback fonction;
         void *donnee;
@@ -83,6 +103,7 @@ private:
 
     Application *m_vue;
     std::vector<Rappel> m_rappels;
+    bool m_incrustee = false;
 };
 
 }
@@ -91,6 +112,8 @@ struct ZendaroViewController {
     std::unique_ptr<ZendaroEngine> engine;
     std::unique_ptr<Application> vue;
     Trames *trames = nullptr;
+    // Goes before the engine's QApplication.
+    std::unique_ptr<Incrustation> incrustation;
 };
 
 extern "C" {
@@ -149,7 +172,18 @@ ZendaroEngine *ZendaroEngineOfController(ZendaroViewController *controller)
 
 uintptr_t ZendaroChildWindowOfView(ZendaroViewController *controller)
 {
-    return controller && controller->vue ? uintptr_t(controller->vue->winId()) : 0;
+    if (!controller || !controller->vue)
+        return 0;
+#if defined(Q_OS_WIN)
+    // The Windows host puts this child in its window and shows that window after the first frame.
+    if (!controller->incrustation) {
+        controller->incrustation = std::make_unique<Incrustation>(controller->vue.get());
+        controller->trames->incruster();
+    }
+    return controller->incrustation->fenetre();
+#else
+    return uintptr_t(controller->vue->winId());
+#endif
 }
 
 void ZendaroOnNextFrame(ZendaroViewController *controller, ZendaroFrameCallback callback, void *userData)
@@ -164,9 +198,25 @@ void ZendaroRequestFrame(ZendaroViewController *controller)
         controller->trames->demander();
 }
 
-int32_t ZendaroOfferWindowMessage(ZendaroViewController *, uintptr_t, uint32_t, uintptr_t, intptr_t, intptr_t *)
+int32_t ZendaroOfferWindowMessage(
+    ZendaroViewController *controller, uintptr_t, uint32_t message, uintptr_t, intptr_t, intptr_t *resultat)
 {
-    // Qt receives its window's messages itself.
+#if defined(Q_OS_WIN)
+    // The host's window closed before the start finished (the page about the secret store, or a start still on its
+    // way): the view ends the loop with its failure code, which the host's own close, ending with 0, would replace.
+    // The window goes with the host once its loop has ended.
+    if (message == WM_CLOSE && controller && controller->vue && !controller->vue->racine()) {
+        controller->vue->close();
+        if (resultat)
+            *resultat = 0;
+        return 1;
+    }
+#else
+    Q_UNUSED(controller)
+    Q_UNUSED(message)
+    Q_UNUSED(resultat)
+#endif
+    // Qt receives its own window's messages itself.
     return 0;
 }
 

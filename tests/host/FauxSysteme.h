@@ -18,6 +18,7 @@ public:
     std::optional<std::vector<std::u16string>> arguments = std::vector<std::u16string>{ u"C:\\Zendaro\\Zendaro.exe" };
     std::u16string dossier = u"C:\\Zendaro";
     std::function<void()> boucle;
+    int codeQuitte = 0; // the exit code of the quit message that ends the loop
 
     std::vector<std::string> journal;
 
@@ -69,10 +70,11 @@ public:
     {
         return dossier;
     }
-    void boucleMessages() override
+    int boucleMessages() override
     {
         journal.emplace_back("boucle");
         if (boucle)
             boucle();
+        return codeQuitte;
     }
 };

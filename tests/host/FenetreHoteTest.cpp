@@ -85,6 +85,15 @@ TEST_F(FenetreHote, CacheeJusquALaPremiereTramePuisFermeeAvecLeCode0)
     EXPECT_TRUE(erreur.str().empty());
 }
 
+// The application quits the loop itself with a non-zero code when its start failed (its window never drew).
+TEST_F(FenetreHote, LeCodeDuMessageDeFinEstLeCodeDeSortie)
+{
+    systeme.codeQuitte = 1;
+    EXPECT_EQ(executer(), 1);
+    EXPECT_FALSE(principale().visible);
+    EXPECT_EQ(systeme.journal, (std::vector<std::string>{ "attacher", "com", "boucle", "fin com" }));
+}
+
 TEST_F(FenetreHote, LaVueALaTailleDeLaZoneClienteEtDevientLeContenu)
 {
     api.zone = { 0, 0, 1350, 781 };

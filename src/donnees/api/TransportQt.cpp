@@ -1,6 +1,5 @@
 #include "TransportQt.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -8,6 +7,11 @@
 #include <stdexcept>
 
 #include "donnees/api/ErreurApi.h"
+#include "plateforme/coeur/FinReponse.h"
+
+#if !defined(Q_OS_WIN)
+#include <QCoroNetworkReply>
+#endif
 
 namespace
 {
@@ -157,8 +161,13 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 #endif
     delaiInactivite->start();
 
+#if defined(Q_OS_WIN)
+    // QCoro's network library is not part of the Windows build.
+    co_await finReponse(reponse.get());
+#else
     if (!reponse->isFinished())
         co_await qCoro(reponse.get()).waitForFinished(std::chrono::milliseconds(-1));
+#endif
     delaiConnexion->stop();
     delaiInactivite->stop();
     _lire(*reponse, lecture, sortie, limites, true);

@@ -2,7 +2,7 @@
 
 #include "plateforme/coeur/CoffreSecurise.h"
 
-// The vault over the platform's secret store (Secret Service on Linux, Credential Manager on Windows).
+// The vault over the Secret Service (Linux) through QtKeychain.
 // Entries are kept under one service name; nothing is ever written in clear to a settings file.
 class CoffreTrousseau final : public CoffreSecurise
 {

@@ -11,5 +11,10 @@ void figerFuseauLocal()
         return;
     qputenv("TZ", ":/etc/localtime");
     tzset();
+#elif defined(Q_OS_WIN)
+    if (!qEnvironmentVariableIsSet("TZ"))
+        return;
+    qunsetenv("TZ");
+    _tzset();
 #endif
 }

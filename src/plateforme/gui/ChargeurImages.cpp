@@ -9,7 +9,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include "plateforme/coeur/FinReponse.h"
+
+#if !defined(Q_OS_WIN)
 #include <QCoro/QCoroNetworkReply>
+#endif
 
 #include "config.h"
 
@@ -62,7 +66,12 @@ QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
     };
     connect(r, &QNetworkReply::metaDataChanged, r, [suivre] { suivre(false); });
     connect(r, &QIODevice::readyRead, r, [suivre] { suivre(true); });
+#if defined(Q_OS_WIN)
+    // QCoro's network library is not part of the Windows build.
+    co_await finReponse(r);
+#else
     co_await reponse.get();
+#endif
     if (!reponse)
         throw std::runtime_error("Image abandonnée.");
     reponse->deleteLater();

@@ -53,7 +53,7 @@
 namespace
 {
 
-QString texte(const nlohmann::ordered_json &carte, const char *cle)
+QString texteCarte(const nlohmann::ordered_json &carte, const char *cle)
 {
     const auto it = carte.find(cle);
     return (it != carte.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
@@ -443,7 +443,7 @@ void PagePlus::miseAJour()
     const std::optional<QString> agence = f.agenceCouranteProvider().valeurOu(std::nullopt);
     const QList<AgenceResumee> agences = f.agencesProvider().valeurOu({});
     const std::optional<TauxLocal> taux = f.tauxLocalProvider().valeurOu(std::nullopt);
-    const bool atelier = texte(entreprise, "type") == QStringLiteral("production");
+    const bool atelier = texteCarte(entreprise, "type") == QStringLiteral("production");
 
     restyler();
     std::optional<QString> nomAgence;
@@ -455,8 +455,10 @@ void PagePlus::miseAJour()
             }
         }
     }
-    afficherProfil(
-        couleursEntreprise(entreprise), texte(session.utilisateur(), "nom"), texte(entreprise, "nom"), nomAgence);
+    afficherProfil(couleursEntreprise(entreprise),
+        texteCarte(session.utilisateur(), "nom"),
+        texteCarte(entreprise, "nom"),
+        nomAgence);
 
     m_achats.carte->setVisible(droits.contains(QStringLiteral("acheter")));
     m_categories->setVisible(droits.contains(QStringLiteral("gerer_categories")));
