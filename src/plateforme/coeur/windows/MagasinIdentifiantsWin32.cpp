@@ -1,6 +1,7 @@
 #include "plateforme/coeur/windows/MagasinIdentifiantsWin32.h"
 
-// clang-format off: wincred.h needs the types of windows.h
+// wincred.h needs the types of windows.h: kept in that order.
+// clang-format off
 #include <windows.h>
 #include <wincred.h>
 // clang-format on
