@@ -8,22 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PrefixeWine.h"
 #include "ServeurLocal.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -31,111 +26,14 @@ namespace
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Variables = std::vector<std::pair<std::string, std::string>>;
-using Journal = std::vector<std::pair<std::string, std::string>>;
+using namespace wine;
 using Demo = ServeurLocal::Demo;
 
-fs::path s_dossier;
 fs::path s_captures;
 
 fs::path programme()
 {
-    return s_dossier / "programme";
-}
-
-fs::path journalWine()
-{
-    return s_dossier / "wine.log";
-}
-
-// Starts a command with extra environment variables, its output appended to the suite's Wine log.
-pid_t demarrer(const std::vector<std::string> &commande, const Variables &variables, int delai)
-{
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    // The sanitizer settings are this test program's own. Passed on to Wine, Zendaro.exe no longer ends after
-    // its window has closed (seen with the test preset's settings, cause not found).
-    for (const char *nom : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS" })
-        unsetenv(nom);
-    for (const auto &[nom, valeur] : variables)
-        setenv(nom.c_str(), valeur.c_str(), 1);
-    const int sortie = open(journalWine().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (sortie >= 0) {
-        dup2(sortie, 1);
-        dup2(sortie, 2);
-    }
-    std::vector<std::string> complete{ "timeout", "-k", "5", std::to_string(delai) };
-    complete.insert(complete.end(), commande.begin(), commande.end());
-    std::vector<char *> argv;
-    for (auto &argument : complete)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execvp("timeout", argv.data());
-    _exit(127);
-}
-
-// The exit code, or -1; 124 when the time-out ended the command.
-int attendreFin(pid_t pid, bool bloquer = true)
-{
-    int etat = 0;
-    const pid_t fini = waitpid(pid, &etat, bloquer ? 0 : WNOHANG);
-    if (fini == 0)
-        return -2; // still running
-    if (fini != pid)
-        return -1;
-    return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
-
-int lancer(const std::vector<std::string> &commande, const Variables &variables = {}, int delai = 60)
-{
-    const pid_t pid = demarrer(commande, variables, delai);
-    return pid < 0 ? -1 : attendreFin(pid);
-}
-
-std::string cheminWindows(const fs::path &chemin)
-{
-    std::string resultat = "Z:" + chemin.string();
-    for (char &c : resultat)
-        if (c == '/')
-            c = '\\';
-    return resultat;
-}
-
-Journal lire(const fs::path &fichier)
-{
-    Journal resultat;
-    std::ifstream entree(fichier);
-    std::string ligne;
-    while (std::getline(entree, ligne)) {
-        const auto egal = ligne.find('=');
-        if (egal != std::string::npos)
-            resultat.emplace_back(ligne.substr(0, egal), ligne.substr(egal + 1));
-    }
-    return resultat;
-}
-
-std::vector<std::string> valeurs(const Journal &journal, const std::string &cle)
-{
-    std::vector<std::string> resultat;
-    for (const auto &[nom, valeur] : journal)
-        if (nom == cle)
-            resultat.push_back(valeur);
-    return resultat;
-}
-
-std::string valeur(const Journal &journal, const std::string &cle)
-{
-    const auto toutes = valeurs(journal, cle);
-    return toutes.size() == 1 ? toutes[0] : "<" + std::to_string(toutes.size()) + " values>";
-}
-
-std::string texteFichier(const fs::path &fichier)
-{
-    std::ifstream entree(fichier);
-    std::ostringstream texte;
-    texte << entree.rdbuf();
-    return texte.str();
+    return dossier() / "programme";
 }
 
 // Rows of a query on a SQLite file, every column as text (NULL as "<null>").
@@ -166,42 +64,30 @@ std::vector<std::vector<std::string>> requete(const fs::path &base, const std::s
     return lignes;
 }
 
-class PrefixeWine final : public ::testing::Environment
+// A screenshot of the whole X screen. ImageMagick's worker threads are what made it outlast the driver's wait on a
+// machine busy with other tests, so it runs on one thread, bounded, and is tried twice.
+bool capturer(const std::string &nom)
 {
-public:
-    void SetUp() override
-    {
-        std::string modele = (fs::temp_directory_path() / "zendaro_windows_XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        s_dossier = modele;
-        const char *captures = std::getenv("ZENDARO_CAPTURES");
-        s_captures = captures && *captures ? fs::path(captures) : s_dossier / "captures";
-        fs::create_directories(s_captures);
-        fs::copy(fs::path(ZENDARO_WINDOWS_APPLICATION) / "Zendaro", programme(), fs::copy_options::recursive);
-        fs::create_directories(programme() / "generic");
-        fs::copy_file(fs::path(ZENDARO_WINDOWS_APPLICATION) / "tests/generic/pilote_zendaro.dll",
-            programme() / "generic/pilote_zendaro.dll");
-        // The Windows user's folders (documents included) are made under this HOME.
-        fs::create_directories(s_dossier / "maison");
-        setenv("HOME", (s_dossier / "maison").c_str(), 1);
-        setenv("WINEPREFIX", (s_dossier / "prefixe").c_str(), 1);
-        // No Mono or Gecko download, no debug chatter.
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        ASSERT_EQ(lancer({ ZENDARO_WINE64, "wineboot", "--init" }, {}, 180), 0);
-        ASSERT_EQ(lancer({ ZENDARO_WINESERVER, "-w" }, {}, 120), 0);
-    }
+    const Variables unFil{ { "MAGICK_THREAD_LIMIT", "1" }, { "OMP_NUM_THREADS", "1" } };
+    const std::string fichier = (s_captures / (nom + ".png")).string();
+    for (int essai = 0; essai < 2; ++essai)
+        if (lancer({ ZENDARO_IMPORT, "-silent", "-window", "root", fichier }, unFil, 30) == 0)
+            return true;
+    return false;
+}
 
-    void TearDown() override
-    {
-        lancer({ ZENDARO_WINESERVER, "-k" }, {}, 30);
-        std::error_code ignoree;
-        fs::remove_all(s_dossier, ignoree);
-    }
-};
-
-const auto *s_prefixe = ::testing::AddGlobalTestEnvironment(new PrefixeWine);
+const auto *s_prefixe = ::testing::AddGlobalTestEnvironment(new Prefixe("zendaro_windows", [] {
+    const char *captures = std::getenv("ZENDARO_CAPTURES");
+    s_captures = captures && *captures ? fs::path(captures) : dossier() / "captures";
+    fs::create_directories(s_captures);
+    fs::copy(fs::path(ZENDARO_WINDOWS_APPLICATION) / "Zendaro", programme(), fs::copy_options::recursive);
+    fs::create_directories(programme() / "generic");
+    fs::copy_file(fs::path(ZENDARO_WINDOWS_APPLICATION) / "tests/generic/pilote_zendaro.dll",
+        programme() / "generic/pilote_zendaro.dll");
+    // The Windows user's folders (documents included) are made under this HOME.
+    fs::create_directories(dossier() / "maison");
+    setenv("HOME", (dossier() / "maison").c_str(), 1);
+}));
 
 class ZendaroWindows : public ::testing::Test
 {
@@ -220,8 +106,8 @@ protected:
     // sale) until the program ends. Returns its exit code.
     int piloter(const std::string &scenario, Variables variables = {})
     {
-        m_journal = s_dossier / ("journal_" + scenario + ".txt");
-        const fs::path signaux = s_dossier / ("signaux_" + scenario);
+        m_journal = dossier() / ("journal_" + scenario + ".txt");
+        const fs::path signaux = dossier() / ("signaux_" + scenario);
         fs::create_directories(signaux);
         variables.emplace_back("ZENDARO_ORIGINE_LOCALE", s_serveur->origine());
         // Wine keeps the machine's QT_* variables from Windows programs; WINEQT_* reach them as QT_*.
@@ -243,12 +129,11 @@ protected:
                 if (nom == "serveur") {
                     EXPECT_TRUE(attendreServeur()) << "the server never held the sale";
                 } else {
-                    EXPECT_EQ(lancer({ ZENDARO_IMPORT, "-window", "root", (s_captures / (nom + ".png")).string() }), 0)
-                        << nom;
+                    EXPECT_TRUE(capturer(nom)) << "no screenshot of " << nom;
                 }
                 std::ofstream(signaux / nom).put('\n');
             }
-            if (code != -2)
+            if (code != enCours)
                 return code;
             std::this_thread::sleep_for(100ms);
         }
@@ -277,7 +162,7 @@ protected:
     {
         // Wine names the Windows user after the Unix account.
         const passwd *compte = getpwuid(getuid());
-        return s_dossier / "prefixe/drive_c/users" / (compte ? compte->pw_name : "root")
+        return dossier() / "prefixe/drive_c/users" / (compte ? compte->pw_name : "root")
             / "Documents/orvane_stock.sqlite";
     }
 
@@ -332,7 +217,7 @@ TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrag
 TEST_F(ZendaroWindows, UnCoffreRefuseArreteLeDemarrageSurLaPageDuCoffre)
 {
     const std::string cle = "HKCU\\Software\\Wine\\Credential Manager";
-    const fs::path sauvegarde = s_dossier / "coffre.reg";
+    const fs::path sauvegarde = dossier() / "coffre.reg";
     const bool sauvee = lancer({ ZENDARO_WINE64, "reg", "export", cle, cheminWindows(sauvegarde), "/y" }) == 0;
     ASSERT_EQ(lancer({ ZENDARO_WINE64, "reg", "add", cle, "/v", "EncryptionKey", "/t", "REG_SZ", "/d", "x", "/f" }), 0);
 

@@ -1,70 +1,22 @@
 // Zendaro.exe under Wine with the stand-in engine library: window, first frame, arguments, exit codes and
 // version block. One private Wine prefix in a temporary folder for the whole suite.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "PrefixeWine.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-using Variables = std::vector<std::pair<std::string, std::string>>;
-using Journal = std::vector<std::pair<std::string, std::string>>;
-
-fs::path s_dossier;
+using namespace wine;
 
 fs::path programme()
 {
-    return s_dossier / "programme";
-}
-
-// Runs a command with extra environment variables, output to the suite's log, killed after delai seconds.
-int lancer(const std::vector<std::string> &commande, const Variables &variables = {}, int delai = 60)
-{
-    const std::string journal = (s_dossier / "wine.log").string();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        for (const auto &[nom, valeur] : variables)
-            setenv(nom.c_str(), valeur.c_str(), 1);
-        const int sortie = open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (sortie >= 0) {
-            dup2(sortie, 1);
-            dup2(sortie, 2);
-        }
-        std::vector<std::string> complete{ "timeout", "-k", "5", std::to_string(delai) };
-        complete.insert(complete.end(), commande.begin(), commande.end());
-        std::vector<char *> argv;
-        for (auto &argument : complete)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execvp("timeout", argv.data());
-        _exit(127);
-    }
-    int etat = 0;
-    if (waitpid(pid, &etat, 0) != pid)
-        return -1;
-    return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
-
-std::string cheminWindows(const fs::path &chemin)
-{
-    std::string resultat = "Z:" + chemin.string();
-    for (char &c : resultat)
-        if (c == '/')
-            c = '\\';
-    return resultat;
+    return dossier() / "programme";
 }
 
 std::string hexa(const std::string &texte)
@@ -78,63 +30,11 @@ std::string hexa(const std::string &texte)
     return resultat;
 }
 
-Journal lire(const fs::path &fichier)
-{
-    Journal resultat;
-    std::ifstream entree(fichier);
-    std::string ligne;
-    while (std::getline(entree, ligne)) {
-        const auto egal = ligne.find('=');
-        if (egal != std::string::npos)
-            resultat.emplace_back(ligne.substr(0, egal), ligne.substr(egal + 1));
-    }
-    return resultat;
-}
-
-std::vector<std::string> valeurs(const Journal &journal, const std::string &cle)
-{
-    std::vector<std::string> resultat;
-    for (const auto &[nom, valeur] : journal)
-        if (nom == cle)
-            resultat.push_back(valeur);
-    return resultat;
-}
-
-std::string valeur(const Journal &journal, const std::string &cle)
-{
-    const auto toutes = valeurs(journal, cle);
-    return toutes.size() == 1 ? toutes[0] : "<" + std::to_string(toutes.size()) + " values>";
-}
-
-class PrefixeWine final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::string modele = (fs::temp_directory_path() / "zendaro_wine_XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        s_dossier = modele;
-        fs::create_directories(programme());
-        for (const char *fichier : { "Zendaro.exe", "app.dll", "lire_version.exe" })
-            fs::copy_file(fs::path(ZENDARO_WINDOWS_BIN) / fichier, programme() / fichier);
-        setenv("WINEPREFIX", (s_dossier / "prefixe").c_str(), 1);
-        // No Mono or Gecko download, no debug chatter; arguments reach Wine as UTF-8.
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        ASSERT_EQ(lancer({ ZENDARO_WINE64, "wineboot", "--init" }, {}, 180), 0);
-        ASSERT_EQ(lancer({ ZENDARO_WINESERVER, "-w" }, {}, 120), 0);
-    }
-
-    void TearDown() override
-    {
-        lancer({ ZENDARO_WINESERVER, "-k" }, {}, 30);
-        std::error_code ignoree;
-        fs::remove_all(s_dossier, ignoree);
-    }
-};
-
-const auto *s_prefixe = ::testing::AddGlobalTestEnvironment(new PrefixeWine);
+const auto *s_prefixe = ::testing::AddGlobalTestEnvironment(new Prefixe("zendaro_wine", [] {
+    fs::create_directories(programme());
+    for (const char *fichier : { "Zendaro.exe", "app.dll", "lire_version.exe" })
+        fs::copy_file(fs::path(ZENDARO_WINDOWS_BIN) / fichier, programme() / fichier);
+}));
 
 class HoteWindows : public ::testing::Test
 {
@@ -142,7 +42,7 @@ protected:
     int executer(const std::vector<std::string> &arguments, Variables variables)
     {
         static int numero = 0;
-        m_journal = s_dossier / ("journal" + std::to_string(++numero) + ".txt");
+        m_journal = dossier() / ("journal" + std::to_string(++numero) + ".txt");
         variables.emplace_back("ZENDARO_FACTICE_JOURNAL", cheminWindows(m_journal));
         std::vector<std::string> commande{ ZENDARO_WINE64, (programme() / "Zendaro.exe").string() };
         commande.insert(commande.end(), arguments.begin(), arguments.end());
@@ -225,7 +125,7 @@ TEST_F(HoteWindows, VueRefuseeDonneLeCode1SansMontrerLaFenetre)
 
 TEST_F(HoteWindows, BlocDeVersionIconeEtManifesteDuProgramme)
 {
-    const fs::path sortie = s_dossier / "version.txt";
+    const fs::path sortie = dossier() / "version.txt";
     ASSERT_EQ(lancer({ ZENDARO_WINE64,
                   (programme() / "lire_version.exe").string(),
                   cheminWindows(programme() / "Zendaro.exe"),

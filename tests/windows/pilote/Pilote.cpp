@@ -161,19 +161,20 @@ private:
         m_etapes.push_back({ std::move(nom), std::move(prete), std::move(agir), delaiMs });
     }
 
-    // Waits for the screen, then asks the test for its part (a screenshot) and waits for its answer.
+    // Waits for the screen, in a window on screen, then asks the test for its part (a screenshot) and waits for its
+    // answer.
     void attendreSignal(const QString &nom, std::function<bool()> prete, int delaiMs = 30000)
     {
         ajouter(
             QStringLiteral("avant_") + nom,
-            std::move(prete),
+            [this, prete = std::move(prete)] { return prete() && fenetreMontree(); },
             [this, nom] { noter(QStringLiteral("signal"), nom); },
             delaiMs);
         ajouter(
             QStringLiteral("signal_") + nom,
             [this, nom] { return QFile::exists(QDir(m_signaux).filePath(nom)); },
             [] {},
-            60000);
+            150000);
     }
 
     void fermer()
@@ -213,15 +214,34 @@ private:
         }
     }
 
-    // The host's window: closing it ends the host's message loop.
+    // The host's window, which holds the application's.
+    static HWND fenetreHote()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"application" && w->internalWinId())
+                return GetAncestor(reinterpret_cast<HWND>(w->internalWinId()), GA_ROOT);
+        return nullptr;
+    }
+
+    // Closing the host's window ends its message loop.
     static void fermerFenetre()
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == u"application" && w->internalWinId()) {
-                PostMessageW(GetAncestor(reinterpret_cast<HWND>(w->internalWinId()), GA_ROOT), WM_CLOSE, 0, 0);
-                return;
-            }
+        if (HWND fenetre = fenetreHote())
+            PostMessageW(fenetre, WM_CLOSE, 0, 0);
+    }
+
+    // The host shows its window after the first frame, and Wine maps and paints it a moment later: a screenshot
+    // taken at once is black. Shown for half a second is taken as on screen.
+    bool fenetreMontree()
+    {
+        HWND fenetre = fenetreHote();
+        if (!fenetre || !IsWindowVisible(fenetre)) {
+            m_montree.invalidate();
+            return false;
         }
+        if (!m_montree.isValid())
+            m_montree.start();
+        return m_montree.elapsed() >= 500;
     }
 
     void noter(const QString &cle, const QString &valeur) const
@@ -322,6 +342,7 @@ private:
     std::size_t m_suivante = 0;
     QTimer m_minuterie;
     QElapsedTimer m_chrono;
+    QElapsedTimer m_montree;
 };
 
 }
