@@ -8,7 +8,10 @@ racine="$PWD"
 construction="$racine/build/windows"
 mingw=x86_64-w64-mingw32
 
-dependances="$(./outils/windows/dependances.sh | tail -1)"
+# Two folders: Qt's WebP plugin, then Qt and SQLite.
+dossiers="$(./outils/windows/dependances.sh | tail -2)"
+webp="$(head -1 <<<"$dossiers")"
+dependances="$(tail -1 <<<"$dossiers")"
 qt="$dependances/qt"
 
 # -O2 as in the Linux builds: GCC 12 warns wrongly on std::string copies at -O3.
@@ -29,12 +32,13 @@ mkdir -p "$dossier"
 cp "$construction/bin/Zendaro.exe" "$construction/bin/app.dll" "$dossier/"
 
 # Qt's plugins the application needs: the Windows platform, the native style, the image formats of photos and
-# logos, and TLS through Schannel.
+# logos (WebP from its own folder), and TLS through Schannel.
 for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qjpeg imageformats/qgif imageformats/qico \
     tls/qschannelbackend; do
     mkdir -p "$dossier/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin.dll" "$dossier/$plugin.dll"
 done
+cp "$webp/plugins/imageformats/qwebp.dll" "$dossier/imageformats/"
 
 # Every DLL those files import that is not part of Windows: from Qt, SQLite or the MinGW runtime.
 cherche=("$qt/bin" "$dependances/sqlite/bin" "$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")"
@@ -56,8 +60,9 @@ while [ ${#a_voir[@]} -gt 0 ]; do
 done
 
 # The fonts of the receipt and of the icons are in app.dll's resources; their licences go along, with those of
-# Qt and SQLite.
+# Qt, SQLite, and the WebP plugin and libwebp.
 mkdir -p "$dossier/licences"
+cp "$webp/licences/"* "$dossier/licences/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$dossier/licences/DejaVu.txt"
 cp /usr/share/doc/fonts-material-design-icons-iconfont/copyright "$dossier/licences/MaterialIcons.txt"
 cp /usr/share/doc/libqt6core6/copyright "$dossier/licences/Qt.txt"
