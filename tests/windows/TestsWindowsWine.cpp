@@ -180,6 +180,11 @@ TEST_F(ZendaroWindows, ConnexionPinPremiereSynchroEtVenteEnEspecesPuisRedemarrag
     ASSERT_EQ(valeur(j, "fin"), "ok");
     EXPECT_EQ(valeur(j, "decalage_systeme"), "32400");
     EXPECT_EQ(valeur(j, "decalage_local"), "32400");
+    // A 3x2 lossless WebP decodes; the other formats of photos and logos are there too.
+    EXPECT_EQ(valeur(j, "webp"), "3x2 ff2060a0");
+    for (const char *format : { "png", "jpeg", "gif", "ico", "webp" })
+        EXPECT_NE((" " + valeur(j, "formats") + " ").find(std::string(" ") + format + " "), std::string::npos)
+            << format;
     for (const char *capture : { "connexion", "pin", "accueil", "caisse", "panier", "vente" })
         EXPECT_TRUE(fs::exists(s_captures / (std::string(capture) + ".png"))) << capture;
 

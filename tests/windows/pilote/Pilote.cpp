@@ -9,11 +9,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,17 @@ public:
         noter(QStringLiteral("decalage_local"), QString::number(maintenant.offsetFromUtc()));
         noter(
             QStringLiteral("decalage_systeme"), QString::number(QTimeZone::systemTimeZone().offsetFromUtc(maintenant)));
+        // The image formats of photos and logos, WebP among them, from the plugins laid out beside the program.
+        noter(QStringLiteral("formats"), QString::fromLatin1(QImageReader::supportedImageFormats().join(' ')));
+        QByteArray webp = QByteArray::fromBase64("UklGRh4AAABXRUJQVlA4TBEAAAAvAkAAAAdQsIIUtP+BiOh/AAA=");
+        QBuffer tampon(&webp);
+        const QImage image = QImageReader(&tampon, "webp").read();
+        noter(QStringLiteral("webp"),
+            image.isNull() ? QStringLiteral("illisible")
+                           : QStringLiteral("%1x%2 %3")
+                                 .arg(image.width())
+                                 .arg(image.height())
+                                 .arg(image.pixel(0, 0), 8, 16, QLatin1Char('0')));
         if (scenario == u"premier")
             premier();
         else if (scenario == u"reprise")
