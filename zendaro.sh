@@ -47,16 +47,25 @@ run)
     ;;
 test)
     installer
-    # The Windows application and its test under Wine, only when asked (ZENDARO_WINDOWS=oui): its Qt is built once
-    # per machine and kept outside the clone, about 2.3 CPU-hours cold, and its test does not yet hold under the load
-    # of the whole run (a screenshot that outlasts the driver's wait). Otherwise it is reported skipped.
+    # The Windows application and its test under Wine. Its Qt is built once per machine and kept outside the clone;
+    # cold, that build alone would take a machine of two cores most of the 90 minutes a test run may last, so there,
+    # unless it is already built, the test is reported skipped with the reason. ZENDARO_WINDOWS=oui builds it
+    # anyway, ZENDARO_WINDOWS=non leaves it out.
     windows=""
-    [ "${ZENDARO_WINDOWS:-non}" = oui ] && windows=1
+    case "${ZENDARO_WINDOWS:-auto}" in
+    oui) windows=1 ;;
+    non) ;;
+    *)
+        if ./outils/windows/dependances.sh --pret >/dev/null 2>&1 || [ "$(nproc)" -ge 4 ]; then
+            windows=1
+        fi
+        ;;
+    esac
     if [ -n "$windows" ]; then
         ./outils/windows/construire.sh
         windows="$PWD/build/windows"
     else
-        echo "zendaro: Windows application not built or tested here;" \
+        echo "zendaro: Windows application not built or tested here (fewer than 4 cores and no Windows Qt built yet);" \
             "ZENDARO_WINDOWS=oui ./zendaro.sh test builds and tests it, ./zendaro.sh windows builds it" >&2
     fi
     # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
