@@ -136,6 +136,7 @@ exec 9>"$cache/.verrou"
 flock 9
 
 construire_qt() {
+    local debut construction dossier_sqlite dossier_qt
     debut=$(date +%s)
     rm -rf "$destination"
     mkdir -p "$destination"

@@ -64,15 +64,30 @@ std::vector<std::vector<std::string>> requete(const fs::path &base, const std::s
     return lignes;
 }
 
-// A screenshot of the whole X screen. ImageMagick's worker threads are what made it outlast the driver's wait on a
-// machine busy with other tests, so it runs on one thread, bounded, and is tried twice.
+// Whether a screenshot shows anything but black: Wine paints a window a moment after it is shown.
+bool dessinee(const fs::path &capture)
+{
+    const fs::path maximum = capture.string() + ".max";
+    if (lancer({ ZENDARO_CONVERT, capture.string(), "-format", "%[max]", "info:" + maximum.string() }, {}, 30) != 0)
+        return false;
+    const std::string texte = texteFichier(maximum);
+    fs::remove(maximum);
+    return !texte.empty() && texte != "0";
+}
+
+// A screenshot of the whole X screen, once something is drawn on it. Each try runs on one thread and is bounded: on a
+// machine busy with other tests, ImageMagick's threads once made a screenshot outlast the driver's wait.
 bool capturer(const std::string &nom)
 {
     const Variables unFil{ { "MAGICK_THREAD_LIMIT", "1" }, { "OMP_NUM_THREADS", "1" } };
-    const std::string fichier = (s_captures / (nom + ".png")).string();
-    for (int essai = 0; essai < 2; ++essai)
-        if (lancer({ ZENDARO_IMPORT, "-silent", "-window", "root", fichier }, unFil, 30) == 0)
+    const fs::path fichier = s_captures / (nom + ".png");
+    const auto limite = std::chrono::steady_clock::now() + 60s;
+    do {
+        if (lancer({ ZENDARO_IMPORT, "-silent", "-window", "root", fichier.string() }, unFil, 30) == 0
+            && dessinee(fichier))
             return true;
+        std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < limite);
     return false;
 }
 
@@ -129,7 +144,7 @@ protected:
                 if (nom == "serveur") {
                     EXPECT_TRUE(attendreServeur()) << "the server never held the sale";
                 } else {
-                    EXPECT_TRUE(capturer(nom)) << "no screenshot of " << nom;
+                    EXPECT_TRUE(capturer(nom)) << "no drawn screenshot of " << nom;
                 }
                 std::ofstream(signaux / nom).put('\n');
             }
