@@ -75,8 +75,8 @@ bool dessinee(const fs::path &capture)
     return !texte.empty() && texte != "0";
 }
 
-// A screenshot of the whole X screen, once something is drawn on it. Each try runs on one thread and is bounded: on a
-// machine busy with other tests, ImageMagick's threads once made a screenshot outlast the driver's wait.
+// A screenshot of the whole X screen, once something is drawn on it. Each try is bounded and runs on one thread: on a
+// machine busy with other tests a screenshot once outlasted the driver's wait, ImageMagick's threads the likely cause.
 bool capturer(const std::string &nom)
 {
     const Variables unFil{ { "MAGICK_THREAD_LIMIT", "1" }, { "OMP_NUM_THREADS", "1" } };
