@@ -68,9 +68,14 @@ test)
         echo "zendaro: Windows application not built or tested here (fewer than 4 cores and no Windows Qt built yet);" \
             "ZENDARO_WINDOWS=oui ./zendaro.sh test builds and tests it, ./zendaro.sh windows builds it" >&2
     fi
-    # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer.
+    # Everything once, under AddressSanitizer + UndefinedBehaviorSanitizer; then the core and its tests again,
+    # optimised, for the faults that only fast code meets (a sender outrun by its reader, or the reverse).
     construire test -DZENDARO_WINDOWS_APPLICATION="$windows"
-    ctest --preset test -j "$(nproc)"
+    construire optimise
+    statut=0
+    ctest --preset optimise -j "$(nproc)" || statut=1
+    ctest --preset test -j "$(nproc)" || statut=1
+    exit "$statut"
     ;;
 windows)
     installer

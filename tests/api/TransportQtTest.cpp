@@ -163,6 +163,7 @@ struct CasVolumineux {
     bool annoncee; // with a Content-Length
     bool versFichier; // RequeteHttp::sortie set
     bool complet; // the whole answer is expected (else ReponseTropVolumineuse)
+    const char *methode = "GET"; // a POST goes with a body, which Qt starts sending from the event loop
 };
 
 void PrintTo(const CasVolumineux &cas, std::ostream *flux)
@@ -183,10 +184,15 @@ TEST_P(ReponseVolumineuse, SArretePasseSaLimiteSansLaGarderEnMemoire)
     auto flux = std::make_shared<ServeurLocal::Flux>(debut, motif, cas.taille, cas.annoncee);
     ServeurLocal::Reponse reponse = ServeurLocal::Reponse::enFlux(flux);
     reponse.statut = cas.statut;
-    serveur.scripter("GET", "sync/pull", reponse);
+    serveur.scripter(cas.methode, "sync/pull", reponse);
 
     TransportQt transport(DelaisHttp{ 5s, 20s }, LimitesHttp{ 1 * Mio, 4 * Mio });
     RequeteHttp r = requete(QString::fromStdString(serveur.origine()) + u"/api/v1/sync/pull"_s);
+    r.methode = cas.methode;
+    if (r.methode == "POST") {
+        r.corps = R"({"operations":[]})";
+        r.poserEntete("Content-Type", "application/json");
+    }
     QTemporaryFile fichier;
     ASSERT_TRUE(fichier.open());
     if (cas.versFichier)
@@ -216,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(TransportQt,
         CasVolumineux{ "longueurAnnonceeTropGrande", 200, 96 * Mio, true, false, false },
         CasVolumineux{ "erreurAuCorpsSansFin", 500, 96 * Mio, false, true, false },
         CasVolumineux{ "fichierPlusGrandQuUneReponseEcritEnEntier", 200, 3 * Mio, false, true, true },
-        CasVolumineux{ "fichierAuDelaDeSaLimite", 200, 96 * Mio, false, true, false }),
+        CasVolumineux{ "fichierAuDelaDeSaLimite", 200, 96 * Mio, false, true, false },
+        CasVolumineux{ "reponseSansFinAUnEnvoi", 200, 96 * Mio, false, false, false, "POST" }),
     [](const auto &info) { return std::string(info.param.nom); });
 
 TEST(TransportQt, AnOutputThatRefusesAWriteEndsTheRequestWithItsError)

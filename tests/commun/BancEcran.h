@@ -330,8 +330,16 @@ public:
         return *m_base;
     }
     // Rows of raw SQL on a connection of its own (to seed or check what the store holds).
+    // The store makes its schema on its first job, and its jobs run in order: one more job, answered, means that the
+    // file exists with its tables and that everything a screen posted before is written.
     [[nodiscard]] std::vector<std::vector<QString>> brut(const QString &sql) const
     {
+        if (m_base) {
+            try {
+                (void)attendre(m_base->lireMeta(QStringLiteral("banc.brut")));
+            } catch (...) { // NOLINT(bugprone-empty-catch): a store that cannot open is read raw as it is
+            }
+        }
         return BaseTemporaire::brut(cheminBase(), sql);
     }
     Session &session()

@@ -9,10 +9,6 @@
 #include "donnees/api/ErreurApi.h"
 #include "plateforme/coeur/FinReponse.h"
 
-#if !defined(Q_OS_WIN)
-#include <QCoroNetworkReply>
-#endif
-
 namespace
 {
 
@@ -48,12 +44,12 @@ bool _succes(const QNetworkReply &reponse)
     return statut.isValid() && statut.toInt() >= 200 && statut.toInt() <= 299;
 }
 
-// Ends the request from inside one of its own handlers: queued, so the awaiting coroutine does not resume (and free
-// what the handler uses) in the middle of it.
+// Ends the request at once, from inside one of its own handlers: the connection closes before Qt's network thread
+// takes more of the answer. The awaiting coroutine resumes later, from the event loop (finReponse).
 void _arreter(QNetworkReply &reponse, Lecture &lecture)
 {
     lecture.arretee = true;
-    QMetaObject::invokeMethod(&reponse, &QNetworkReply::abort, Qt::QueuedConnection);
+    reponse.abort();
 }
 
 // Takes what has arrived (when `prendre`; the head alone only tells the announced length): into the output device for
@@ -114,7 +110,13 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
     // sslErrors() is deliberately left unanswered: a certificate error ends the request.
     const std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
         m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
+    // The buffer size reaches Qt's network thread only once the request has started there, which a request with a
+    // body (the empty one of a GET included) does from the event loop: set now, it would be lost and the network
+    // thread would read the answer as fast as it comes, whatever the reader takes. So it is set again just after that
+    // start, queued behind it.
     reponse->setReadBufferSize(tamponLecture);
+    QMetaObject::invokeMethod(
+        reponse.get(), [r = reponse.get()] { r->setReadBufferSize(tamponLecture); }, Qt::QueuedConnection);
 
     // The answer is read as it arrives. The handlers' connections end with `garde`, before `lecture` goes.
     Lecture lecture;
@@ -161,13 +163,7 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 #endif
     delaiInactivite->start();
 
-#if defined(Q_OS_WIN)
-    // QCoro's network library is not part of the Windows build.
     co_await finReponse(reponse.get());
-#else
-    if (!reponse->isFinished())
-        co_await qCoro(reponse.get()).waitForFinished(std::chrono::milliseconds(-1));
-#endif
     delaiConnexion->stop();
     delaiInactivite->stop();
     _lire(*reponse, lecture, sortie, limites, true);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QPointer>
 #include <coroutine>
 
-// co_await finReponse(reponse): resumes when the reply has finished, at once when it already has or is gone.
-// The coroutine resumes inside finished(), so also inside an abort() made by the reply's owner. Only Qt and the
-// coroutine header: QCoro's network part is a compiled library that the Windows build does not have.
+// co_await finReponse(reponse): resumes once the reply has finished, at once when it already has or is gone.
+// The coroutine resumes from the event loop, after finished() has returned, never inside it: a handler of the reply
+// (readyRead past a size limit) may then abort() it and return to Qt before the awaiting code frees what the handler
+// uses. Only Qt and the coroutine header: QCoro's network part is a compiled library that the Windows build does not
+// have.
 class FinReponse
 {
 public:
@@ -26,7 +29,10 @@ public:
             m_reponse.data(),
             &QNetworkReply::finished,
             m_reponse.data(),
-            [suite] { suite.resume(); },
+            [suite] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [suite] { suite.resume(); }, Qt::QueuedConnection);
+            },
             Qt::SingleShotConnection);
     }
 

@@ -9,13 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "plateforme/coeur/FinReponse.h"
-
-#if !defined(Q_OS_WIN)
-#include <QCoro/QCoroNetworkReply>
-#endif
-
 #include "config.h"
+#include "plateforme/coeur/FinReponse.h"
 
 ChargeurImages::ChargeurImages(QString dossierCache, QObject *parent)
     : QObject(parent)
@@ -58,7 +53,8 @@ QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
         if ((annoncee.isValid() && annoncee.toLongLong() > limite) || octets->size() + r->bytesAvailable() > limite) {
             *tropGrande = true;
             octets->clear();
-            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+            // At once: queued, the abort would wait behind what Qt's network thread keeps delivering.
+            r->abort();
             return;
         }
         if (prendre && r->isOpen())
@@ -66,12 +62,7 @@ QCoro::Task<QImage> ChargeurImages::charger(QUrl url)
     };
     connect(r, &QNetworkReply::metaDataChanged, r, [suivre] { suivre(false); });
     connect(r, &QIODevice::readyRead, r, [suivre] { suivre(true); });
-#if defined(Q_OS_WIN)
-    // QCoro's network library is not part of the Windows build.
     co_await finReponse(r);
-#else
-    co_await reponse.get();
-#endif
     if (!reponse)
         throw std::runtime_error("Image abandonnée.");
     reponse->deleteLater();
