@@ -38,6 +38,13 @@ qint64 statut(const char *cle)
     }
     return -1;
 }
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory in quarantine: there only the bytes sent tell how far the client read.
+constexpr bool memoireMesurable = false;
+#else
+constexpr bool memoireMesurable = true;
+#endif
+
 bool remettrePic()
 {
     QFile fichier(QStringLiteral("/proc/self/clear_refs"));
@@ -119,13 +126,10 @@ TEST_P(ReponseSansFin, SArreteALaLimiteSansQueLaMemoireSuiveLeCorps)
     EXPECT_TRUE(bilan.erreurEst<ReponseTropVolumineuse>()) << bilan.messageErreur().toStdString();
     EXPECT_TRUE(bilan.messageErreur().startsWith(QStringLiteral("La réponse du serveur est trop volumineuse")));
     EXPECT_LT(flux->envoyes.load(), Config::tailleMaxReponse() + 24 * Mio);
-#if !defined(__SANITIZE_ADDRESS__)
-    // The body kept up to the limit (with the room its array grows into) and the reply's buffers. Under
-    // AddressSanitizer, freed memory is held in quarantine: only the bytes sent tell there.
-    if (pic && depart > 0) {
+    // The body kept up to the limit (with the room its array grows into) and the reply's buffers.
+    if (memoireMesurable && pic && depart > 0) {
         EXPECT_LT(croissance, 2 * Config::tailleMaxReponse() + 32 * Mio) << "peak " << statut("VmHWM");
     }
-#endif
     std::printf("[   PEAK   ] body of %lld MiB: peak RSS %lld MiB, %lld MiB over the start\n",
         static_cast<long long>(GetParam() / Mio),
         static_cast<long long>(statut("VmHWM") / Mio),
