@@ -345,9 +345,9 @@ public:
         }
 
         std::optional<Reponse> script;
+        bool notee = false;
         {
             std::lock_guard verrou(mutex);
-            recues.push_back(recue);
             auto file = scripts.find(recue.methode + " " + recue.chemin);
             if (file != scripts.end() && !file->second.empty()) {
                 auto &premiere = file->second.front();
@@ -358,6 +358,12 @@ public:
                     script = std::move(premiere);
                     file->second.pop_front();
                 }
+            }
+            // A request the company will handle is noted with its effect, below, so that whoever sees it noted also
+            // sees what it changed; a scripted or held one is noted as it arrives.
+            if (script && (script->retenue || !script->normale)) {
+                recues.push_back(recue);
+                notee = true;
             }
             if (script && script->retenue)
                 retenuesEnCours.push_back(script->retenue);
@@ -388,6 +394,8 @@ public:
         EntrepriseDemo::Reponse resultat;
         {
             std::lock_guard verrou(mutex);
+            if (!notee)
+                recues.push_back(recue);
             resultat = entreprise->traiter(recue);
         }
         reponse.status = resultat.statut;

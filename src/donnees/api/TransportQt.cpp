@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <stdexcept>
@@ -108,7 +109,7 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
         demande.setRawHeader(nom, valeur);
 
     // sslErrors() is deliberately left unanswered: a certificate error ends the request.
-    const std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
+    std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
         m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
     // The buffer size reaches Qt's network thread only once the request has started there, which a request with a
     // body (the empty one of a GET included) does from the event loop: set now, it would be lost and the network
@@ -163,7 +164,13 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
 #endif
     delaiInactivite->start();
 
+    const QPointer<QNetworkReply> vivante(reponse.get());
     co_await finReponse(reponse.get());
+    if (!vivante) {
+        // Deleted with its manager (the transport going away): nothing of it is left to read or to free.
+        (void)reponse.release();
+        throw ErreurReseau();
+    }
     delaiConnexion->stop();
     delaiInactivite->stop();
     _lire(*reponse, lecture, sortie, limites, true);

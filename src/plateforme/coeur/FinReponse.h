@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <coroutine>
+#include <memory>
+#include <utility>
 
 // co_await finReponse(reponse): resumes once the reply has finished, at once when it already has or is gone.
 // The coroutine resumes from the event loop, after finished() has returned, never inside it: a handler of the reply
@@ -25,15 +27,20 @@ public:
 
     void await_suspend(std::coroutine_handle<> suite)
     {
+        auto reprise = std::make_shared<bool>(false);
+        const auto reprendre = [suite, reprise] {
+            if (!std::exchange(*reprise, true))
+                suite.resume();
+        };
         QObject::connect(
             m_reponse.data(),
             &QNetworkReply::finished,
             m_reponse.data(),
-            [suite] {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [suite] { suite.resume(); }, Qt::QueuedConnection);
-            },
+            [reprendre] { QMetaObject::invokeMethod(QCoreApplication::instance(), reprendre, Qt::QueuedConnection); },
             Qt::SingleShotConnection);
+        // A reply deleted before the coroutine resumed (its manager went first): it resumes there and finds the reply
+        // gone, rather than waiting for ever on an event loop that may not run again.
+        QObject::connect(m_reponse.data(), &QObject::destroyed, QCoreApplication::instance(), reprendre);
     }
 
     void await_resume() const noexcept { }
