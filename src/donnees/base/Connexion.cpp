@@ -13,41 +13,6 @@
 
 namespace
 {
-// minuscules(x): Unicode lower case, the same folding as minuscules() on the C++ side.
-void fonctionMinuscules(sqlite3_context *contexte, int, sqlite3_value **arguments)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-        sqlite3_result_null(contexte);
-        return;
-    }
-    const auto *texte = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
-    const int taille = sqlite3_value_bytes(arguments[0]);
-    if (texte == nullptr) {
-        sqlite3_result_error_nomem(contexte);
-        return;
-    }
-    bool ascii = true;
-    for (int i = 0; i < taille; ++i) {
-        if (static_cast<unsigned char>(texte[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        // Most names are ASCII: fold in place without going through UTF-16.
-        thread_local std::string tampon;
-        tampon.assign(texte, size_t(taille));
-        for (char &c : tampon) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        }
-        sqlite3_result_text(contexte, tampon.data(), taille, SQLITE_TRANSIENT);
-        return;
-    }
-    const QByteArray plie = minuscules(QString::fromUtf8(texte, taille)).toUtf8();
-    sqlite3_result_text(contexte, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
-}
-
 // Resets a statement however the use of it ends.
 struct Remise {
     sqlite3_stmt *instruction;
@@ -79,15 +44,7 @@ Connexion::Connexion(const QString &chemin)
     }
     sqlite3_extended_result_codes(m_db, 1);
     try {
-        sqlite3_create_function_v2(m_db,
-            "minuscules",
-            1,
-            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-            nullptr,
-            fonctionMinuscules,
-            nullptr,
-            nullptr,
-            nullptr);
+        installerMinuscules(m_db);
         // The first read of the header: a file that is not a database fails here.
         executer(QStringLiteral("PRAGMA journal_mode = WAL"));
         executer(QStringLiteral("PRAGMA synchronous = FULL"));
