@@ -90,16 +90,18 @@ sqlite3_stmt *Connexion::preparer(const QString &sql)
 
 namespace
 {
-void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres)
+// Texts are bound without a copy by SQLite: their UTF-8 stays in `textes` until the statement is reset.
+void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres, std::vector<QByteArray> &textes)
 {
+    textes.clear();
     for (size_t i = 0; i < parametres.size(); ++i) {
         const int position = int(i) + 1;
         const auto &valeur = parametres[i];
         if (const auto *entier = std::get_if<qint64>(&valeur)) {
             sqlite3_bind_int64(instruction, position, *entier);
         } else if (const auto *texte = std::get_if<QString>(&valeur)) {
-            const QByteArray utf8 = texte->toUtf8();
-            sqlite3_bind_text(instruction, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            const QByteArray &utf8 = textes.emplace_back(texte->toUtf8());
+            sqlite3_bind_text(instruction, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         } else {
             sqlite3_bind_null(instruction, position);
         }
@@ -109,9 +111,25 @@ void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres)
 
 int Connexion::executer(const QString &sql, const std::vector<ValeurSql> &parametres)
 {
-    sqlite3_stmt *instruction = preparer(sql);
+    return executer(preparer(sql), sql, parametres);
+}
+
+int Connexion::executer(
+    const std::string &cle, const std::function<QString()> &sql, const std::vector<ValeurSql> &parametres)
+{
+    auto trouvee = m_parCle.find(cle);
+    if (trouvee == m_parCle.end()) {
+        QString texte = sql();
+        sqlite3_stmt *instruction = preparer(texte);
+        trouvee = m_parCle.emplace(cle, Preparee{ std::move(texte), instruction }).first;
+    }
+    return executer(trouvee->second.instruction, trouvee->second.sql, parametres);
+}
+
+int Connexion::executer(sqlite3_stmt *instruction, const QString &sql, const std::vector<ValeurSql> &parametres)
+{
     Remise remise{ instruction };
-    lier(instruction, parametres);
+    lier(instruction, parametres, m_textes);
     int code = SQLITE_ROW;
     while (code == SQLITE_ROW)
         code = sqlite3_step(instruction);
@@ -124,8 +142,10 @@ void Connexion::interroger(
     const QString &sql, const std::vector<ValeurSql> &parametres, const std::function<void(const Ligne &)> &parLigne)
 {
     sqlite3_stmt *instruction = preparer(sql);
+    // The callback may run other statements: this query's texts are its own.
+    std::vector<QByteArray> textes;
     Remise remise{ instruction };
-    lier(instruction, parametres);
+    lier(instruction, parametres, textes);
     const int nombre = sqlite3_column_count(instruction);
     auto noms = std::make_shared<std::vector<std::string>>();
     noms->reserve(size_t(nombre));
