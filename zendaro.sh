@@ -89,7 +89,12 @@ bench)
     for programme in build/bench/bench/bench_*; do
         # The folder also holds CMake's bench_*_autogen folders.
         [ -f "$programme" ] && [ -x "$programme" ] || continue
-        "$programme" --benchmark_counters_tabular=true
+        case "$programme" in
+        # Timed from outside the launcher, on an X server and a secret store of its own.
+        */bench_premiere_fenetre)
+            bench/premiere_fenetre/lancer.sh "$programme" build/bench/bin/zendaro --benchmark_counters_tabular=true ;;
+        *) "$programme" --benchmark_counters_tabular=true ;;
+        esac
     done
     ;;
 *)

@@ -1,12 +1,14 @@
-// The till as the screen sees it, over the benchmarks' catalogue (20 000 articles, 60 000 packagings, 20 000
-// balances): a typed character to the grid model updated, and a recorded 10-line sale to the saved-sale page, both
-// through the real registry, database worker and event loop. Also the process's resident memory once the till
-// shows its grid.
+// The till as the user waits on it, over the benchmarks' catalogue (20 000 articles, 60 000 packagings, 20 000
+// balances): a typed character until the grid is painted with its new cards, and a recorded 10-line sale until the
+// saved-sale page is painted, both through the real registry, database worker and event loop. Also the process's
+// resident memory once the till shows its grid. Run under an X server (QT_QPA_PLATFORM=xcb) the paints include
+// the copy to the window.
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -46,6 +48,42 @@ template <class F> void _tournerJusqua(F condition)
     while (!condition())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
+
+// Counts the paint events a widget receives. The filter sees each before it is drawn; once the event loop has
+// returned from the turn that delivered it, that paint (and its copy to the window) is done.
+class Peintures final : public QObject
+{
+public:
+    explicit Peintures(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~Peintures() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    Peintures(const Peintures &) = delete;
+    Peintures &operator=(const Peintures &) = delete;
+
+    [[nodiscard]] int nombre() const
+    {
+        return m_nombre;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            ++m_nombre;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_nombre = 0;
+};
 
 struct Caisse {
     std::unique_ptr<Fournisseurs> fournisseurs;
@@ -101,33 +139,50 @@ Caisse &caisse()
     return *c;
 }
 
-// Keystrokes that build "sav" up and take it back down again; each one reloads the grid.
+// Keystrokes that each change the grid (the saved cards of "sa" and "sav" would be the same, and a load that
+// finds the same cards repaints nothing), up to the grid's viewport painted with the new cards.
 void rechercheCaisse(benchmark::State &etat)
 {
     Caisse &c = caisse();
     const QStringList textes{ QStringLiteral("s"),
         QStringLiteral("sa"),
-        QStringLiteral("sav"),
-        QStringLiteral("sa"),
+        QStringLiteral("s"),
+        QStringLiteral("se"),
         QStringLiteral("s"),
         QString() };
+    const EcranCaisse::ModeleArticles *modele = &c.ecran->modele();
+    Peintures peintures(c.ecran->grille()->viewport());
     catalogue::Centiles centiles;
     int i = 0;
     for (auto _ : etat) {
         bool charge = false;
-        const QMetaObject::Connection connexion =
-            QObject::connect(c.ecran, &EcranCaisse::articlesCharges, c.ecran, [&charge] { charge = true; });
+        bool change = false;
+        int peinturesAuChargement = 0;
+        const QMetaObject::Connection connexions[] = {
+            QObject::connect(c.ecran,
+                &EcranCaisse::articlesCharges,
+                c.ecran,
+                [&] {
+                    charge = true;
+                    peinturesAuChargement = peintures.nombre();
+                }),
+            QObject::connect(modele, &QAbstractItemModel::modelReset, c.ecran, [&change] { change = true; }),
+            QObject::connect(modele, &QAbstractItemModel::dataChanged, c.ecran, [&change] { change = true; }),
+        };
         const auto debut = std::chrono::steady_clock::now();
         c.recherche->setText(textes.at(i++ % textes.size()));
-        _tournerJusqua([&charge] { return charge; });
+        _tournerJusqua([&] { return charge && (!change || peintures.nombre() > peinturesAuChargement); });
         centiles.ajouter(std::chrono::steady_clock::now() - debut);
-        QObject::disconnect(connexion);
+        for (const auto &connexion : connexions)
+            QObject::disconnect(connexion);
+        if (!change)
+            etat.SkipWithError("une frappe n'a pas changé la grille");
     }
     centiles.publier(etat);
     etat.counters["grille"] = double(c.ecran->modele().lignes().size());
 }
 
-// A 10-line cart recorded on the device, handed back to the till, up to the saved-sale page over it.
+// A 10-line cart recorded on the device, handed back to the till, up to the saved-sale page painted over it.
 void venteDixLignes(benchmark::State &etat)
 {
     Caisse &c = caisse();
@@ -159,7 +214,14 @@ void venteDixLignes(benchmark::State &etat)
         auto tache = ecriture(c.fournisseurs.get(), panier, &vente, &fini);
         _tournerJusqua([&fini] { return fini; });
         c.ecran->apresVente(catalogue::agence, *vente);
-        _tournerJusqua([&c] { return qobject_cast<EcranVenteEnregistree *>(c.navigateur->pageCourante()) != nullptr; });
+        // The till pushes the page at once; it is laid out and painted on the event loop's next turns.
+        auto *page = qobject_cast<EcranVenteEnregistree *>(c.navigateur->pageCourante());
+        if (!page) {
+            etat.SkipWithError("la page de la vente enregistrée n'est pas venue");
+            break;
+        }
+        const Peintures peintures(page);
+        _tournerJusqua([&peintures] { return peintures.nombre() > 0; });
         centiles.ajouter(std::chrono::steady_clock::now() - debut);
         etat.PauseTiming();
         c.navigateur->retirerJusquAuPremier();

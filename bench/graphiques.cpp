@@ -1,9 +1,11 @@
 // Painting the bar and ring charts into a 1366 × 820 image, as a full window of that size would: the seven-day
 // chart, the months chart at its busiest (twelve months, four years), the product ring and a ring of twelve
-// categories. Each paint computes its geometry again, as it does on screen.
+// categories. Each paint computes its geometry again, as it does on screen. The figures are absolute times, with
+// the share of a 60 Hz frame they take (part_trame): no other code draws the same marks to compare with.
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
+#include <chrono>
 
 #include "plateforme/coeur/FuseauLocal.h"
 #include "ui/widgets/graphiques/GraphiqueAnneau.h"
@@ -19,25 +21,22 @@ const QList<QColor> couleurs{
     QColor(0x25, 0x63, 0xEB), QColor(0xF5, 0x9E, 0x0B), QColor(0x0D, 0x94, 0x88), QColor(0xC0, 0x26, 0xD3)
 };
 
+constexpr double trame = 1.0 / 60;
+
+// The window's background filled, then the chart drawn over it.
 void peindre(benchmark::State &etat, QWidget &graphique)
 {
     graphique.resize(taille);
     QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+    std::chrono::steady_clock::duration total{};
     for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         image.fill(Qt::white);
         graphique.render(&image);
         benchmark::DoNotOptimize(image.constBits());
+        total += std::chrono::steady_clock::now() - debut;
     }
-}
-
-// The image fill alone, the part of each figure below that is not the chart's.
-void fondSeul(benchmark::State &etat)
-{
-    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : etat) {
-        image.fill(Qt::white);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    etat.counters["part_trame"] = std::chrono::duration<double>(total).count() / double(etat.iterations()) / trame;
 }
 
 void barresSeptJours(benchmark::State &etat)
@@ -110,7 +109,6 @@ void anneauCategories(benchmark::State &etat)
 
 }
 
-BENCHMARK(fondSeul)->Unit(benchmark::kMicrosecond);
 BENCHMARK(barresSeptJours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(barresMois)->Unit(benchmark::kMicrosecond);
 BENCHMARK(anneauProduits)->Unit(benchmark::kMicrosecond);

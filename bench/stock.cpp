@@ -1,13 +1,15 @@
-// The stock screen over 20 000 balances of one agency, shown offscreen at 1366 × 820: switching between "Tous" and
+// The stock screen over 20 000 balances of one agency, shown at 1366 × 820: switching between "Tous" and
 // "Sous le seuil" (the view's layout and the paint of its first screenful), and scrolling one screenful, beside the
-// paint of the same screenful without any change, which every figure includes. A switch must fit in one frame
-// (16.7 ms at 60 Hz).
+// paint of the same screenful without any change, which every figure includes (x_peinture: the ratio to it). Each
+// benchmark starts from the same state: "Tous", laid out, at the top. A switch must fit in one frame (16.7 ms at
+// 60 Hz).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include <QCoro/QCoroTask>
 
@@ -103,37 +105,75 @@ void peindre(QListView *liste)
     benchmark::DoNotOptimize(image.cacheKey());
 }
 
+// "Tous" laid out and painted, scrolled to the top: whatever ran before, and however many iterations it made.
+QListView *etatInitial()
+{
+    EcranStock *ecran = banc().ecran;
+    ecran->choisirVue(EcranStock::Vue::tous);
+    ecran->liste()->doItemsLayout();
+    ecran->liste()->verticalScrollBar()->setValue(0);
+    peindre(ecran->liste());
+    return ecran->liste();
+}
+
+double &peintureMesuree()
+{
+    static double secondes = 0;
+    return secondes;
+}
+
+// The ratio of a benchmark's mean time per iteration to the paint alone, once that has run.
+void rapporter(benchmark::State &etat, std::chrono::steady_clock::duration total)
+{
+    const double moyenne = std::chrono::duration<double>(total).count() / double(etat.iterations());
+    if (peintureMesuree() > 0)
+        etat.counters["x_peinture"] = moyenne / peintureMesuree();
+}
+
 void peintureSeule(benchmark::State &etat)
 {
-    QListView *liste = banc().ecran->liste();
-    for (auto _ : etat)
+    QListView *liste = etatInitial();
+    std::chrono::steady_clock::duration total{};
+    for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         peindre(liste);
+        total += std::chrono::steady_clock::now() - debut;
+    }
+    peintureMesuree() = std::chrono::duration<double>(total).count() / double(etat.iterations());
 }
 
 void basculeFiltre(benchmark::State &etat)
 {
+    etatInitial();
     EcranStock *ecran = banc().ecran;
+    std::chrono::steady_clock::duration total{};
     bool sous = false;
     for (auto _ : etat) {
         sous = !sous;
+        const auto debut = std::chrono::steady_clock::now();
         ecran->choisirVue(sous ? EcranStock::Vue::sousLeSeuil : EcranStock::Vue::tous);
         // The view lays its rows out on its next turn of the event loop; done here so that the paint shows them.
         ecran->liste()->doItemsLayout();
         peindre(ecran->liste());
+        total += std::chrono::steady_clock::now() - debut;
     }
-    ecran->choisirVue(EcranStock::Vue::tous);
+    rapporter(etat, total);
     etat.counters["lignes"] = double(ecran->modele()->rowCount());
 }
 
 void defilementUnEcran(benchmark::State &etat)
 {
-    QListView *liste = banc().ecran->liste();
+    QListView *liste = etatInitial();
     QScrollBar *barre = liste->verticalScrollBar();
+    std::chrono::steady_clock::duration total{};
     for (auto _ : etat) {
+        const auto debut = std::chrono::steady_clock::now();
         const int suivante = barre->value() + liste->viewport()->height();
         barre->setValue(suivante > barre->maximum() ? 0 : suivante);
         peindre(liste);
+        total += std::chrono::steady_clock::now() - debut;
     }
+    rapporter(etat, total);
 }
 
 }

@@ -17,8 +17,10 @@
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/TransportQt.h"
 #include "donnees/base/Base.h"
+#include "donnees/base/Conversion.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/MoteurSync.h"
+#include "donnees/sync/ValeursChangement.h"
 #include "plateforme/coeur/CoffreMemoire.h"
 #include "plateforme/coeur/FuseauLocal.h"
 
@@ -210,6 +212,15 @@ QString fichierNeuf(QTemporaryDir &dossier)
 
 // ---- Raw prepared statements.
 
+// A sale's time read from its text as the applier must: ISO-8601 through the same reader, stored in seconds.
+sqlite3_int64 secondesIso(const Json &valeur)
+{
+    const auto heure = ValeursChangement::lireIso(QString::fromStdString(valeur.get_ref<const std::string &>()));
+    if (!heure)
+        throw std::runtime_error("vendu_le");
+    return conversion::secondes(*heure);
+}
+
 class Brut
 {
 public:
@@ -321,7 +332,7 @@ public:
                     d["rendu"],
                     d["reste_du"],
                     d["statut"],
-                    1740821400,
+                    secondesIso(d["vendu_le"]),
                     d["vendu_par"] });
             lier(m_supprimerLignes, { id });
             for (const auto &l : d["lignes"])

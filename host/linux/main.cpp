@@ -1,5 +1,6 @@
 // Linux launcher: loads the application library beside it, opens its window titled "Zendaro" at (10, 10) with a
-// size of 1366 x 820 scaled by the screen's DPI, and shows it once the application has drawn its first frame.
+// size of 1366 x 820 scaled by the screen's DPI, and shows it once the application has its first screen; the engine
+// lays that screen out before the window's first frame, which is so drawn finished.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -28,8 +28,10 @@ struct ZendaroEngine {
 namespace
 {
 
-// Calls back the host after the view's next complete frame. While the window is hidden (the host shows it only
-// after a first frame) the frame is drawn off screen; nothing is drawn before the entry point has finished.
+// Calls back the host after the view's next complete frame; nothing is drawn before the entry point has finished.
+// A view embedded in a host's hidden window draws that frame off screen. A top-level view not shown yet calls back
+// as soon as it has something to draw: the host shows it, and ZendaroShowView has it laid out before its first
+// frame, so the frame a user first sees is the finished one and is drawn once.
 class Trames final : public QObject
 {
 public:
@@ -58,6 +60,10 @@ public:
             return;
         if (aLEcran()) {
             m_vue->update();
+            return;
+        }
+        if (!m_incrustee) {
+            appeler();
             return;
         }
         QTimer::singleShot(0, this, [this] {
@@ -247,6 +253,11 @@ void ZendaroShowView(ZendaroViewController *controller, int32_t x, int32_t y, co
     controller->vue->move(int(x / ratio), int(y / ratio));
     controller->vue->setWindowTitle(QString::fromUtf8(title ? title : ""));
     controller->vue->show();
+    // Showing words texts and shows scroll bars, and each layout that changes asks its parent's again on a later
+    // turn: all are settled here, before the window's first expose is painted, so that no half laid-out frame
+    // reaches the screen. Only layout requests are delivered; each pass takes those the previous one posted.
+    for (int passe = 0; passe < 8; ++passe)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 int32_t ZendaroRunLoop(ZendaroEngine *)

@@ -13,41 +13,6 @@
 
 namespace
 {
-// minuscules(x): Unicode lower case, the same folding as minuscules() on the C++ side.
-void fonctionMinuscules(sqlite3_context *contexte, int, sqlite3_value **arguments)
-{
-    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
-        sqlite3_result_null(contexte);
-        return;
-    }
-    const auto *texte = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
-    const int taille = sqlite3_value_bytes(arguments[0]);
-    if (texte == nullptr) {
-        sqlite3_result_error_nomem(contexte);
-        return;
-    }
-    bool ascii = true;
-    for (int i = 0; i < taille; ++i) {
-        if (static_cast<unsigned char>(texte[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        // Most names are ASCII: fold in place without going through UTF-16.
-        thread_local std::string tampon;
-        tampon.assign(texte, size_t(taille));
-        for (char &c : tampon) {
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        }
-        sqlite3_result_text(contexte, tampon.data(), taille, SQLITE_TRANSIENT);
-        return;
-    }
-    const QByteArray plie = minuscules(QString::fromUtf8(texte, taille)).toUtf8();
-    sqlite3_result_text(contexte, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
-}
-
 // Resets a statement however the use of it ends.
 struct Remise {
     sqlite3_stmt *instruction;
@@ -79,15 +44,7 @@ Connexion::Connexion(const QString &chemin)
     }
     sqlite3_extended_result_codes(m_db, 1);
     try {
-        sqlite3_create_function_v2(m_db,
-            "minuscules",
-            1,
-            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-            nullptr,
-            fonctionMinuscules,
-            nullptr,
-            nullptr,
-            nullptr);
+        installerMinuscules(m_db);
         // The first read of the header: a file that is not a database fails here.
         executer(QStringLiteral("PRAGMA journal_mode = WAL"));
         executer(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -133,16 +90,18 @@ sqlite3_stmt *Connexion::preparer(const QString &sql)
 
 namespace
 {
-void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres)
+// Texts are bound without a copy by SQLite: their UTF-8 stays in `textes` until the statement is reset.
+void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres, std::vector<QByteArray> &textes)
 {
+    textes.clear();
     for (size_t i = 0; i < parametres.size(); ++i) {
         const int position = int(i) + 1;
         const auto &valeur = parametres[i];
         if (const auto *entier = std::get_if<qint64>(&valeur)) {
             sqlite3_bind_int64(instruction, position, *entier);
         } else if (const auto *texte = std::get_if<QString>(&valeur)) {
-            const QByteArray utf8 = texte->toUtf8();
-            sqlite3_bind_text(instruction, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            const QByteArray &utf8 = textes.emplace_back(texte->toUtf8());
+            sqlite3_bind_text(instruction, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
         } else {
             sqlite3_bind_null(instruction, position);
         }
@@ -152,9 +111,25 @@ void lier(sqlite3_stmt *instruction, const std::vector<ValeurSql> &parametres)
 
 int Connexion::executer(const QString &sql, const std::vector<ValeurSql> &parametres)
 {
-    sqlite3_stmt *instruction = preparer(sql);
+    return executer(preparer(sql), sql, parametres);
+}
+
+int Connexion::executer(
+    const std::string &cle, const std::function<QString()> &sql, const std::vector<ValeurSql> &parametres)
+{
+    auto trouvee = m_parCle.find(cle);
+    if (trouvee == m_parCle.end()) {
+        QString texte = sql();
+        sqlite3_stmt *instruction = preparer(texte);
+        trouvee = m_parCle.emplace(cle, Preparee{ std::move(texte), instruction }).first;
+    }
+    return executer(trouvee->second.instruction, trouvee->second.sql, parametres);
+}
+
+int Connexion::executer(sqlite3_stmt *instruction, const QString &sql, const std::vector<ValeurSql> &parametres)
+{
     Remise remise{ instruction };
-    lier(instruction, parametres);
+    lier(instruction, parametres, m_textes);
     int code = SQLITE_ROW;
     while (code == SQLITE_ROW)
         code = sqlite3_step(instruction);
@@ -167,8 +142,10 @@ void Connexion::interroger(
     const QString &sql, const std::vector<ValeurSql> &parametres, const std::function<void(const Ligne &)> &parLigne)
 {
     sqlite3_stmt *instruction = preparer(sql);
+    // The callback may run other statements: this query's texts are its own.
+    std::vector<QByteArray> textes;
     Remise remise{ instruction };
-    lier(instruction, parametres);
+    lier(instruction, parametres, textes);
     const int nombre = sqlite3_column_count(instruction);
     auto noms = std::make_shared<std::vector<std::string>>();
     noms->reserve(size_t(nombre));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Ligne.h"
@@ -25,6 +28,9 @@ public:
 
     // Runs one statement with bound values; returns the number of rows it changed.
     int executer(const QString &sql, const std::vector<ValeurSql> &parametres = {});
+    // The same for a statement the caller names by a key of its own (what the text is made from): `sql` writes the
+    // text the first time the key is seen only.
+    int executer(const std::string &cle, const std::function<QString()> &sql, const std::vector<ValeurSql> &parametres);
     // Runs a query and hands each row to the callback.
     void interroger(const QString &sql,
         const std::vector<ValeurSql> &parametres,
@@ -36,10 +42,18 @@ public:
     }
 
 private:
+    struct Preparee {
+        QString sql;
+        sqlite3_stmt *instruction;
+    };
+
     sqlite3_stmt *preparer(const QString &sql);
+    int executer(sqlite3_stmt *instruction, const QString &sql, const std::vector<ValeurSql> &parametres);
     [[noreturn]] void echouer(int code, const QString &contexte) const;
 
     QString m_chemin; // absolute, named in every error
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
+    std::unordered_map<std::string, Preparee> m_parCle; // statements of m_cache, by the callers' keys
+    std::vector<QByteArray> m_textes; // UTF-8 of the bound texts, alive until the statement is reset
 };

@@ -1,6 +1,8 @@
 #include "Transaction.h"
 
 #include <QRegularExpression>
+#include <array>
+#include <string>
 
 namespace
 {
@@ -27,11 +29,48 @@ void Transaction::verifier(
         throw DonneesInvalides(texte(), std::move(echecs));
 }
 
+namespace
+{
+template <class T> void ajouterOctets(std::string &cle, const T &valeur)
+{
+    cle.append(reinterpret_cast<const char *>(&valeur), sizeof valeur);
+}
+} // namespace
+
 qint64 Transaction::executerInsertion(
     const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + requete::nomQuote(table.nomReel());
+    // The text depends only on the table, the columns written and the kind of write: written once per connection
+    // and found again by this key.
+    const QString &nom = table.nomReel();
+    std::string cle;
+    cle.reserve(size_t(nom.size()) * sizeof(QChar) + 8 * (colonnes.size() + (miseAJour ? miseAJour->size() : 0) + 3));
+    ajouterOctets(cle, nom.size());
+    cle.append(reinterpret_cast<const char *>(nom.constData()), size_t(nom.size()) * sizeof(QChar));
+    ajouterOctets(cle, char(upsert ? (miseAJour ? 2 : 1) : 0));
     std::vector<ValeurSql> parametres;
+    parametres.reserve(colonnes.size() + (miseAJour ? miseAJour->size() : 0));
+    for (const auto &c : colonnes) {
+        ajouterOctets(cle, c.info);
+        parametres.push_back(c.valeur);
+    }
+    if (miseAJour) {
+        ajouterOctets(cle, static_cast<const InfoColonne *>(nullptr));
+        for (const auto &c : *miseAJour) {
+            ajouterOctets(cle, c.info);
+            parametres.push_back(c.valeur);
+        }
+    }
+    m_connexion.executer(
+        cle, [&] { return sqlInsertion(table, colonnes, miseAJour, upsert); }, parametres);
+    toucher(table.nomReel());
+    return m_connexion.dernierRowid();
+}
+
+QString Transaction::sqlInsertion(
+    const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + requete::nomQuote(table.nomReel());
     if (colonnes.empty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
     } else {
@@ -44,7 +83,6 @@ qint64 Transaction::executerInsertion(
             }
             noms += quote(c.info->sql);
             marques += u'?';
-            parametres.push_back(c.valeur);
         }
         sql += QStringLiteral(" (") + noms + QStringLiteral(") VALUES (") + marques + u')';
     }
@@ -66,7 +104,6 @@ qint64 Transaction::executerInsertion(
             for (const auto &c : *miseAJour) {
                 affectations += (affectations.isEmpty() ? QString() : QStringLiteral(", ")) + quote(c.info->sql)
                     + QStringLiteral(" = ?");
-                parametres.push_back(c.valeur);
             }
         } else {
             // The row the insert proposed is read under the alias "excluded".
@@ -80,9 +117,7 @@ qint64 Transaction::executerInsertion(
         sql +=
             affectations.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + affectations;
     }
-    m_connexion.executer(sql, parametres);
-    toucher(table.nomReel());
-    return m_connexion.dernierRowid();
+    return sql;
 }
 
 int Transaction::executerMiseAJour(
@@ -122,25 +157,52 @@ int Transaction::supprimer(const Table &table, const std::optional<Expression> &
     return changees;
 }
 
+namespace
+{
+// "SAVEPOINT niveau1", "RELEASE niveau1", ...: written once per depth, as a change pulled runs in its own.
+const QString &texteSavepoint(int genre, size_t niveau)
+{
+    static const QString debuts[] = {
+        QStringLiteral("SAVEPOINT niveau"), QStringLiteral("RELEASE niveau"), QStringLiteral("ROLLBACK TO niveau")
+    };
+    constexpr size_t memorises = 8;
+    static const auto textes = [] {
+        std::array<std::array<QString, memorises>, 3> t;
+        for (size_t g = 0; g < t.size(); ++g)
+            for (size_t n = 0; n < memorises; ++n)
+                t[g][n] = debuts[g] + QString::number(n);
+        return t;
+    }();
+    if (niveau < memorises)
+        return textes[size_t(genre)][niveau];
+    thread_local QString autre;
+    autre = debuts[genre] + QString::number(niveau);
+    return autre;
+}
+constexpr int ouvrir = 0;
+constexpr int liberer = 1;
+constexpr int annuler = 2;
+} // namespace
+
 void Transaction::ouvrirSavepoint()
 {
-    m_connexion.executer(QStringLiteral("SAVEPOINT niveau%1").arg(m_touchees.size()));
+    m_connexion.executer(texteSavepoint(ouvrir, m_touchees.size()));
     m_touchees.emplace_back();
 }
 
 void Transaction::fermerSavepoint(bool valider)
 {
-    const QString nom = QStringLiteral("niveau%1").arg(m_touchees.size() - 1);
+    const size_t niveau = m_touchees.size() - 1;
     if (valider) {
-        m_connexion.executer(QStringLiteral("RELEASE ") + nom);
+        m_connexion.executer(texteSavepoint(liberer, niveau));
         const QSet<QString> touchees = std::move(m_touchees.back());
         m_touchees.pop_back();
         m_touchees.back().unite(touchees);
     } else {
         m_touchees.pop_back();
         // The outer transaction goes on; the inner changes are undone as if never made.
-        m_connexion.executer(QStringLiteral("ROLLBACK TO ") + nom);
-        m_connexion.executer(QStringLiteral("RELEASE ") + nom);
+        m_connexion.executer(texteSavepoint(annuler, niveau));
+        m_connexion.executer(texteSavepoint(liberer, niveau));
     }
 }
 

@@ -148,6 +148,8 @@ private:
         const std::function<QString()> &texte) const;
     qint64 executerInsertion(
         const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert);
+    static QString sqlInsertion(
+        const Table &table, const ColonnesEcrites &colonnes, const ColonnesEcrites *miseAJour, bool upsert);
     int executerMiseAJour(
         const Table &table, const ColonnesEcrites &colonnes, const std::optional<Expression> &condition);
     void ouvrirSavepoint();
