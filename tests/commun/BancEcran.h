@@ -102,17 +102,8 @@ public:
         if (m_fournisseurs)
             (void)attendreQue([this] { return !m_fournisseurs->synchroEnCours(); }, 15000);
         // Database jobs a closed screen started end too, or their coroutines would stay suspended and never be
-        // freed. The worker answers in order: once a last read comes back, every earlier answer has resumed its
-        // coroutine; one that went on to a new job is waited for in the next round.
-        for (int tour = 0; m_base && tour < 20; ++tour) {
-            try {
-                (void)attendre(m_base->lireMeta(QStringLiteral("banc.fin")));
-            } catch (...) { // NOLINT(bugprone-empty-catch): a database that cannot open has no job pending either
-                break;
-            }
-            if (m_base->travauxEnCours() == 0)
-                break;
-        }
+        // freed.
+        attendreBase();
         if (m_fournisseurs && m_transport)
             (void)attendreQue([this] { return m_transport->enCours() == 0; });
         m_fournisseurs.reset();
@@ -329,17 +320,17 @@ public:
             throw std::logic_error("BancEcran: no database (sansBase)");
         return *m_base;
     }
-    // Rows of raw SQL on a connection of its own (to seed or check what the store holds).
-    // The store makes its schema on its first job, and its jobs run in order: one more job, answered, means that the
-    // file exists with its tables and that everything a screen posted before is written.
+    // The store is quiet: see attendreBaseCalme. Screens' first reads and their writes are done.
+    void attendreBase() const
+    {
+        if (m_base)
+            attendreBaseCalme(*m_base);
+    }
+    // Rows of raw SQL on a connection of its own (to seed or check what the store holds). The store makes its
+    // schema on its first job: once it is quiet, the file exists with its tables and holds what screens wrote.
     [[nodiscard]] std::vector<std::vector<QString>> brut(const QString &sql) const
     {
-        if (m_base) {
-            try {
-                (void)attendre(m_base->lireMeta(QStringLiteral("banc.brut")));
-            } catch (...) { // NOLINT(bugprone-empty-catch): a store that cannot open is read raw as it is
-            }
-        }
+        attendreBase();
         return BaseTemporaire::brut(cheminBase(), sql);
     }
     Session &session()

@@ -14,6 +14,23 @@
 
 #include <sqlite3.h>
 
+// Waits until the store is quiet: every job posted so far answered, so every live query started has delivered its
+// rows (an empty-state label shows before that, so it cannot stand for a read) and every write posted is committed.
+// The worker answers in order: once a last read comes back, every earlier answer has resumed its coroutine; one
+// that went on to a new job is waited for in the next round.
+inline void attendreBaseCalme(Base &base)
+{
+    for (int tour = 0; tour < 20; ++tour) {
+        try {
+            (void)attendre(base.lireMeta(QStringLiteral("test.attente")));
+        } catch (...) { // NOLINT(bugprone-empty-catch): a database that cannot open has no job pending either
+            break;
+        }
+        if (base.travauxEnCours() == 0)
+            break;
+    }
+}
+
 // A database in a fresh temporary folder, and a raw SQLite view of its file to check what was stored.
 class BaseTemporaire
 {

@@ -184,7 +184,7 @@ protected:
     }
     [[nodiscard]] QString valeurBrute(const QString &sql) const
     {
-        const auto lignes = BaseTemporaire::brut(cheminBase(), sql);
+        const auto lignes = brut(sql);
         return lignes.empty() ? QString() : lignes.front().front();
     }
 

@@ -69,6 +69,8 @@ protected:
         c.navigateur->definirPremierePage(ecran);
         c.racine->resize(700, 900);
         c.racine->show();
+        // "Aucune opération refusée." shows before the list is read too: the screen's reads are waited for first.
+        attendreBaseCalme(*c.base);
         ASSERT_TRUE(QTest::qWaitFor([&] { return texte("aucuneRefusee") != QString() || carte(0); }, 5000));
     }
     QString texte(const char *nom) const

@@ -257,19 +257,16 @@ TEST(CouleursDuRail, LEntreeChoisieSuitLeThemeDeLEntreprise)
         // The company's colours arrive while the home screen is shown (a synchronisation brings them).
         ContexteAccueil c(true);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(defaut)); }));
         appliquerTheme(sarcelle);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }))
             << couleurSelection(f.ecran).name().toStdString();
     }
     {
         // And a home screen built under the company's theme shows it from the start.
         ContexteAccueil c(true);
         Fenetre f(c, 1366);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proche(couleurSelection(f.ecran), indicateurAttendu(sarcelle)); }))
             << couleurSelection(f.ecran).name().toStdString();
     }
     definirThemeCourant(defaut);

@@ -192,6 +192,8 @@ TEST_F(Achats_, SansLeDroitLeRefusSansTitreNiBouton)
 TEST_F(Achats_, SansAchatLaPhraseDuVide)
 {
     montrer<EcranAchats>();
+    // The sentence shows while the list loads too: the list's read is what is waited for.
+    attendreBase();
     EXPECT_TRUE(attendreQue([&] { return trouver(QStringLiteral("aucunAchat"))->isVisible(); }));
     EXPECT_EQ(texte("aucunAchat"), u"Aucun achat récent."_qs);
     EXPECT_FALSE(vue()->isVisible());

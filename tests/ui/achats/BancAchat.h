@@ -30,11 +30,13 @@ class BancAchat : public TestEcran
 {
 protected:
     static constexpr const char *tauxParDefaut = R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2800"})";
+    inline static const QString agences = QStringLiteral(R"([{"id":"A1","nom":"Boutique"}])");
 
     void preparer(std::optional<QString> taux = QString::fromLatin1(tauxParDefaut), bool avecAgence = true)
     {
         sessionOuverte({ { "devise_principale", "CDF" }, { "devise_secondaire", "USD" } });
-        meta(QStringLiteral("agences"), QStringLiteral(R"([{"id":"A1","nom":"Boutique"}])"));
+        // With agencies known, one is always current (the first when none is chosen): none means no agency known.
+        meta(QStringLiteral("agences"), avecAgence ? agences : QStringLiteral("[]"));
         if (avecAgence)
             meta(QStringLiteral("agence_courante"), QStringLiteral("A1"));
         if (taux)

@@ -59,6 +59,8 @@ TEST_P(PorteNouvelAchat, MontreSeulementQuUnTauxManque)
     const CasPorte &cas = GetParam();
     preparer(cas.taux ? std::optional(QString::fromLatin1(tauxParDefaut)) : std::nullopt, cas.agence);
     auto *ecran = ouvrir(cas.edition ? std::optional(copie()) : std::nullopt);
+    // The sentence shows while the rate and the agency are read too: those reads are what is waited for.
+    attendreBase();
     ASSERT_TRUE(
         attendreQue([&] { return chercher(u"aucunTauxAchat"_qs) && chercher(u"aucunTauxAchat"_qs)->isVisible(); }));
     EXPECT_EQ(texte(u"aucunTauxAchat"_qs), u"Aucun taux du jour : synchronisez d'abord."_qs);
@@ -68,8 +70,10 @@ TEST_P(PorteNouvelAchat, MontreSeulementQuUnTauxManque)
 
     if (!cas.taux)
         meta(u"taux"_qs, QString::fromLatin1(tauxParDefaut));
-    if (!cas.agence)
+    if (!cas.agence) {
+        meta(u"agences"_qs, agences);
         meta(u"agence_courante"_qs, u"A1"_qs);
+    }
     EXPECT_TRUE(attendreQue([&] { return trouver(u"formulaireAchat"_qs)->isVisible(); }));
     EXPECT_FALSE(trouver(u"aucunTauxAchat"_qs)->isVisible());
 }

@@ -174,6 +174,8 @@ TEST_F(Clients_, LaCreationRapidePasseParLeFormulaireEtLEcrivain)
     Fournisseurs *f = &fournisseurs();
     montrer<EcranClients>(EcranClients::CreationClient([f](QWidget *contexte) { return nouveauClient(contexte, f); }));
     racine().show();
+    // The label shows while the list loads too: the list's first read is what is waited for.
+    attendreBase();
     ASSERT_TRUE(attendreQue([&] { return trouver<QLabel>(QStringLiteral("aucunClient"))->isVisible(); }));
     const auto formulaireOuvert = [&] {
         return attendreQue([&] {

@@ -119,6 +119,8 @@ TEST_F(EcranProduction_, ListeLesLotsDeLAgenceDuPlusRecentAuPlusAncienEtFiltrePa
 TEST_F(EcranProduction_, SuitLesEcrituresEtOuvreLaFicheDuLotTouche)
 {
     auto *ecran = ouvrir();
+    // Shown while the list loads too: the list's read is what is waited for.
+    attendreBase();
     EXPECT_TRUE(attendreQue([&] { return trouver<EtatVide>(u"aucunLot"_qs)->isVisible(); }));
     ajouter({ "nouveau", "A1", "prevision", 0, std::nullopt, std::nullopt, std::nullopt, "{}" });
     ASSERT_TRUE(attendreQue([&] { return ecran->lotsAffiches() == QStringList{ u"nouveau"_qs }; }));

@@ -261,7 +261,8 @@ TEST_F(Mouvements_, UneNouvelleSelectionPendantUnChargementEcarteLaReponseDeLAnc
     ASSERT_TRUE(attendreQue([&] { return demandes().size() == 2 && !ecran->chargement(); }));
     EXPECT_EQ(ecran->modele()->nombreLignes(), 1);
     retenue->liberer();
-    ASSERT_TRUE(attendreQue([&] { return serveur().requetes().size() >= 2; }));
+    // The server saw both requests before the release: the late answer has been handled once both exchanges ended.
+    ASSERT_TRUE(attendreQue([&] { return transport().terminees("GET", u"mouvements"_qs) == 2; }));
     laisserTourner(300);
     EXPECT_EQ(ecran->modele()->nombreLignes(), 1);
     EXPECT_EQ(ecran->totaux()->sorties, u"1"_qs);

@@ -47,7 +47,7 @@ protected:
         tableau = montrer<TableauAccueil>(std::function<void()>([this] { ++versProduits; }));
         EXPECT_TRUE(attendreQue([&] { return fournisseurs().agenceCouranteProvider().valeur().has_value(); }));
         EXPECT_TRUE(attendreQue([&] { return tableau->cle().has_value() && tableau->cle()->first.has_value(); }));
-        laisserTourner(50);
+        attendreBase();
         return tableau;
     }
     void meta(const char *cle, const QString &valeur)

@@ -81,9 +81,12 @@ TEST_F(Proprietaire, RienDeStockeAucuneDonnee)
     connectiviteInitiale(false);
     sessionOuverte();
     ouvrir();
+    // The sentence shows before the stored answer is read too: that read is what is waited for.
+    attendreBase();
     EXPECT_TRUE(attendreQue([&] { return aucuneDonnee(); }));
     EXPECT_EQ(trouver<QLabel>(u"aucuneDonnee"_s)->text(), u"Aucune donnée."_s);
     stocker(Json::array());
+    attendreBase();
     laisserTourner(100);
     EXPECT_TRUE(aucuneDonnee());
 }
@@ -97,6 +100,7 @@ TEST_F(Proprietaire, CachéAUnAutreUtilisateur)
     sessionOuverte();
     stocker(deuxEntreprises, u"u2"_s);
     ouvrir();
+    attendreBase();
     laisserTourner(100);
     EXPECT_TRUE(aucuneDonnee());
     EXPECT_TRUE(cartes().isEmpty());
@@ -138,7 +142,10 @@ TEST_P(RefusProprietaire, GardeLaReponseStockee)
     ouvrir();
     EXPECT_TRUE(
         attendreQue([&] { return serveur().requetes("GET", "proprietaire/tableau-de-bord").size() >= 1; }, 15000));
-    EXPECT_TRUE(attendreQue([&] { return !ecran->occupe(); }, 15000));
+    EXPECT_TRUE(attendreQue(
+        [&] { return transport().terminees("GET", u"proprietaire/tableau-de-bord"_s) >= 1 && !ecran->occupe(); },
+        15000));
+    attendreBase();
     laisserTourner(100);
     EXPECT_EQ(cartes(), cartesAttendues);
     EXPECT_FALSE(navigateur().toast()->isVisible());

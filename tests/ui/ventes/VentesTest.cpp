@@ -189,9 +189,13 @@ TEST_F(Ventes_, LeCalendrierVaDe365JoursAvantADemain)
 
 TEST_F(Ventes_, SansAgenceRienQueLeJourSansVente)
 {
+    // With agencies known, one is always current (the first when none is chosen): none means no agency known.
+    attendre(base().ecrireMeta(QStringLiteral("agences"), QStringLiteral("[]")));
     attendre(base().ecrireMeta(QStringLiteral("agence_courante"), QString()));
     vente("v1", "V1-0001", QDateTime(QDate(2024, 3, 5), QTime(9, 30)), 1000);
     montrer<EcranVentes>();
+    // The label shows while the screen loads too: its reads are what is waited for, or the sale could come later.
+    attendreBase();
     EXPECT_TRUE(attendreQue([&] { return trouver<QLabel>(QStringLiteral("aucuneVente"))->isVisible(); }));
     EXPECT_FALSE(trouver(QStringLiteral("enteteVentes"))->isVisible());
     EXPECT_TRUE(numeros().isEmpty());
