@@ -3,11 +3,22 @@
 
 using namespace demo;
 
-EntrepriseDemo::EntrepriseDemo(std::string origine)
+EntrepriseDemo::EntrepriseDemo(std::string origine, ServeurLocal::Horloge horloge)
     : m_origine(std::move(origine))
+    , m_horloge(horloge ? std::move(horloge) : [] { return std::chrono::system_clock::now(); })
     , m_domaine(ServeurLocal::Demo::domaine)
 {
     semer();
+}
+
+std::string EntrepriseDemo::maintenantIso() const
+{
+    return iso(m_horloge());
+}
+
+void EntrepriseDemo::definirOrigine(std::string origine)
+{
+    m_origine = std::move(origine);
 }
 
 void EntrepriseDemo::publier(const std::string &entite, const std::string &id, Json donnees)
@@ -219,7 +230,7 @@ bool EntrepriseDemo::operationAppliquee(const std::string &operationId) const
     return m_appliquees.count(operationId) > 0;
 }
 
-EntrepriseDemo::Json EntrepriseDemo::etat() const
+EntrepriseDemo::Json EntrepriseDemo::tables() const
 {
     Json resultat = Json::object();
     for (const auto &[entite, lignes] : m_entites) {
@@ -228,6 +239,12 @@ EntrepriseDemo::Json EntrepriseDemo::etat() const
             table[id] = donnees;
         resultat[entite] = std::move(table);
     }
+    return resultat;
+}
+
+EntrepriseDemo::Json EntrepriseDemo::etat() const
+{
+    Json resultat = tables();
     resultat["entreprise"] = m_entreprise;
     resultat["mouvements"] = m_mouvements;
     return resultat;

@@ -27,7 +27,13 @@ public:
         std::string typeContenu;
     };
 
-    explicit EntrepriseDemo(std::string origine);
+    EntrepriseDemo(std::string origine, ServeurLocal::Horloge horloge);
+
+    // Everything a restart must find again (not the scripted verdicts), as one JSON document.
+    [[nodiscard]] Json sauvegarde() const;
+    // Takes the company back from a sauvegarde(); throws std::runtime_error, changing nothing, on any other document.
+    void restaurer(const Json &sauvegarde);
+    void definirOrigine(std::string origine);
 
     // Answers one request; the path is the whole path ("/api/v1/moi", "/storage/x.jpg").
     Reponse traiter(const ServeurLocal::RequeteRecue &requete);
@@ -61,6 +67,8 @@ private:
     };
 
     void semer();
+    [[nodiscard]] std::string maintenantIso() const;
+    [[nodiscard]] Json tables() const; // the records by kind and id
     void publier(const std::string &entite, const std::string &id, Json donnees);
     void retirer(const std::string &entite, const std::string &id);
     [[nodiscard]] const Json *trouver(const std::string &entite, const std::string &id) const;
@@ -135,6 +143,7 @@ private:
     void effetsAchat(const Json &achat, int signe);
 
     std::string m_origine;
+    ServeurLocal::Horloge m_horloge;
     std::string m_domaine;
     std::map<std::string, std::map<std::string, Json>> m_entites; // kind -> id -> data as pulled
     std::vector<Json> m_journal;

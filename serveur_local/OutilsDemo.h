@@ -61,11 +61,11 @@ inline Reponse json(Json corps, int statut = 200)
     return r;
 }
 
-inline std::string maintenantIso()
+// An instant as the server writes dates: UTC, to the millisecond.
+inline std::string iso(std::chrono::system_clock::time_point instant)
 {
-    const auto maintenant = std::chrono::system_clock::now();
-    const auto secondes = std::chrono::system_clock::to_time_t(maintenant);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(maintenant.time_since_epoch()).count() % 1000;
+    const auto secondes = std::chrono::system_clock::to_time_t(instant);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&secondes, &tm);
     char tampon[64];

@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "EntrepriseDemo.h"
+#include "FichierEtat.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -255,8 +257,28 @@ void couper(const httplib::Request &requete, int port)
 class ServeurLocal::Etat
 {
 public:
-    explicit Etat(int portDemande)
+    explicit Etat(Options options)
+        : entreprise(std::make_unique<EntrepriseDemo>(std::string(), std::move(options.horloge)))
     {
+        // Read before listening: a state that cannot be read stops the server before any client sees a fresh
+        // company in its place.
+        if (!options.fichierEtat.empty()) {
+            fichier.emplace(options.fichierEtat);
+            std::optional<Json> sauvegarde;
+            try {
+                sauvegarde = fichier->lire();
+                if (sauvegarde)
+                    entreprise->restaurer(*sauvegarde);
+            } catch (const std::exception &e) {
+                throw std::runtime_error("L'état du serveur local (" + fichier->chemin().string()
+                    + ") ne peut pas être lu : " + e.what()
+                    + ". Il est laissé tel quel ; déplacez-le ou supprimez-le pour repartir de l'entreprise de "
+                      "démonstration.");
+            }
+            if (!sauvegarde)
+                sauver();
+        }
+        const int portDemande = options.port;
         serveur.set_exception_handler([](const httplib::Request &, httplib::Response &reponse, std::exception_ptr) {
             reponse.status = 500;
             reponse.set_content(R"({"message":"Erreur interne du serveur."})", "application/json");
@@ -285,7 +307,7 @@ public:
         }
         if (port <= 0)
             throw std::runtime_error("Le serveur local ne peut pas écouter sur 127.0.0.1.");
-        entreprise = std::make_unique<EntrepriseDemo>("http://127.0.0.1:" + std::to_string(port));
+        entreprise->definirOrigine("http://127.0.0.1:" + std::to_string(port));
         fil = std::thread([this] {
             serveur.listen_after_bind();
             sorti = true;
@@ -397,6 +419,19 @@ public:
             if (!notee)
                 recues.push_back(recue);
             resultat = entreprise->traiter(recue);
+            // Only reads come by GET. Kept before it is answered, or the change is refused: a client never holds
+            // an acceptance that a restart would forget.
+            if (fichier && recue.methode != "GET") {
+                try {
+                    sauver();
+                } catch (const std::exception &e) {
+                    std::cerr << e.what() << "\n";
+                    resultat = EntrepriseDemo::Reponse{ 500,
+                        Json{ { "message", "Le serveur local ne peut pas enregistrer son état." } },
+                        std::nullopt,
+                        {} };
+                }
+            }
         }
         reponse.status = resultat.statut;
         if (resultat.octets)
@@ -408,12 +443,28 @@ public:
                 "application/json");
     }
 
+    // Under the lock.
+    void sauver()
+    {
+        fichier->ecrire(entreprise->sauvegarde());
+    }
+
+    // Runs a change of the company under the lock, then keeps it.
+    template <class F> void modifier(F &&changement)
+    {
+        std::lock_guard verrou(mutex);
+        changement(*entreprise);
+        if (fichier)
+            sauver();
+    }
+
     httplib::Server serveur;
     std::thread fil;
     std::atomic<bool> sorti = false;
     int port = 0;
     mutable std::mutex mutex;
     std::unique_ptr<EntrepriseDemo> entreprise;
+    std::optional<FichierEtat> fichier;
     std::map<std::string, std::deque<Reponse>> scripts; // "METHOD /path" -> answers
     std::vector<std::shared_ptr<Retenue>> retenuesEnCours;
     std::vector<RequeteRecue> recues;
@@ -547,7 +598,12 @@ ServeurLocal::Json ServeurLocal::RequeteRecue::json() const
 }
 
 ServeurLocal::ServeurLocal(int port)
-    : m_etat(std::make_unique<Etat>(port))
+    : ServeurLocal(Options{ port, {}, {} })
+{
+}
+
+ServeurLocal::ServeurLocal(Options options)
+    : m_etat(std::make_unique<Etat>(std::move(options)))
 {
 }
 
@@ -631,44 +687,37 @@ void ServeurLocal::effacerRequetes()
 
 void ServeurLocal::ajouterChangement(Json changement)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->ajouterChangement(std::move(changement));
+    m_etat->modifier([&](EntrepriseDemo &e) { e.ajouterChangement(std::move(changement)); });
 }
 
 void ServeurLocal::changerPrix(const std::string &conditionnementId, std::int64_t prix, const std::string &devise)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->changerPrix(conditionnementId, prix, devise);
+    m_etat->modifier([&](EntrepriseDemo &e) { e.changerPrix(conditionnementId, prix, devise); });
 }
 
 void ServeurLocal::changerTaux(const std::string &taux)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->changerTaux(taux);
+    m_etat->modifier([&](EntrepriseDemo &e) { e.changerTaux(taux); });
 }
 
 void ServeurLocal::utiliserCurseursTexte(bool texte)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->utiliserCurseursTexte(texte);
+    m_etat->modifier([&](EntrepriseDemo &e) { e.utiliserCurseursTexte(texte); });
 }
 
 void ServeurLocal::revoquerAppareil(const std::string &appareilId)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->revoquerAppareil(appareilId);
+    m_etat->modifier([&](EntrepriseDemo &e) { e.revoquerAppareil(appareilId); });
 }
 
 void ServeurLocal::suspendre(bool suspendue, std::optional<std::string> message)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->suspendre(suspendue, std::move(message));
+    m_etat->modifier([&](EntrepriseDemo &e) { e.suspendre(suspendue, std::move(message)); });
 }
 
 void ServeurLocal::definirDomaine(const std::string &domaine)
 {
-    std::lock_guard verrou(m_etat->mutex);
-    m_etat->entreprise->definirDomaine(domaine);
+    m_etat->modifier([&](EntrepriseDemo &e) { e.definirDomaine(domaine); });
 }
 
 std::string ServeurLocal::stock(const std::string &agenceId, const std::string &articleId) const

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,8 +16,9 @@
 #include <nlohmann/json.hpp>
 
 // A stand-in for the company server, listening on 127.0.0.1 only, on a free port (or a given one), from its own
-// threads. It holds one demo company in memory, applies pushed operations to it, serves its changes by cursor and
-// answers every endpoint under "/api/v1/". Tests script the next answers of a route and read back every request.
+// threads. It holds one demo company in memory (kept in a file too when given one), applies pushed operations to it,
+// serves its changes by cursor and answers every endpoint under "/api/v1/". Tests script the next answers of a route
+// and read back every request.
 //
 // Every public member may be called from any thread while the server runs; the server answers from its own threads.
 // Paths given to the scripting and reading members are those after "/api/v1/" ("sync/pull", "achats/a1"); a path
@@ -174,8 +177,22 @@ public:
         [[nodiscard]] Json json() const;
     };
 
-    // Starts listening at once on 127.0.0.1; port 0 picks a free port. Throws std::runtime_error when it cannot.
+    // The server's "now": the dates it stamps and the day its reports call today. Called from the server's threads.
+    using Horloge = std::function<std::chrono::system_clock::time_point()>;
+
+    struct Options {
+        int port = 0; // 0 picks a free port
+        // Keeps the company across restarts: read at start when the file exists, the seeded company otherwise;
+        // written again (whole, then renamed over the old one) after each change and before its answer, so what
+        // was answered is kept. Empty: the company lives in memory and each server starts from the seed.
+        std::filesystem::path fichierEtat;
+        Horloge horloge; // the system clock when empty
+    };
+
+    // Starts listening at once on 127.0.0.1. Throws std::runtime_error when it cannot, and when the state file
+    // exists but cannot be read as a saved company (the file is left as it is).
     explicit ServeurLocal(int port = 0);
+    explicit ServeurLocal(Options options);
     ~ServeurLocal();
     ServeurLocal(const ServeurLocal &) = delete;
     ServeurLocal &operator=(const ServeurLocal &) = delete;

@@ -5,79 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "Requetes.h"
+
 #include <httplib.h>
 
 namespace
 {
-using Json = ServeurLocal::Json;
-using D = ServeurLocal::Demo;
+using namespace requetes;
 
-constexpr const char *appareil = "9f0c2a4e-1b2d-4c3e-8f4a-5b6c7d8e9f00";
-
-class ServeurLocalTest : public testing::Test
+class ServeurLocalTest : public testing::Test, protected Appels
 {
 protected:
-    httplib::Client client()
+    [[nodiscard]] int port() const override
     {
-        httplib::Client c("127.0.0.1", serveur.port());
-        c.set_read_timeout(5, 0);
-        return c;
-    }
-
-    static httplib::Headers entetes(const std::string &jeton = D::proprietaireJeton)
-    {
-        return { { "Authorization", "Bearer " + jeton }, { "X-Entreprise", D::code }, { "X-Appareil", appareil } };
-    }
-
-    httplib::Result get(const std::string &chemin, const httplib::Headers &h = entetes())
-    {
-        return client().Get(("/api/v1/" + chemin).c_str(), h);
-    }
-
-    httplib::Result post(const std::string &chemin, const Json &corps, const httplib::Headers &h = entetes())
-    {
-        return client().Post(("/api/v1/" + chemin).c_str(), h, corps.dump(), "application/json");
-    }
-
-    Json pousser(const Json &operations, const std::string &jeton = D::proprietaireJeton)
-    {
-        auto r = post("sync/push", Json{ { "operations", operations } }, entetes(jeton));
-        EXPECT_TRUE(r);
-        EXPECT_EQ(r->status, 200) << r->body;
-        return Json::parse(r->body)["resultats"];
-    }
-
-    static Json taux()
-    {
-        return Json{ { "devise_base", "USD" }, { "devise_cotee", "CDF" }, { "taux", "2800" } };
-    }
-
-    static Json operation(const std::string &id, const std::string &type, Json payload)
-    {
-        return Json{
-            { "id", id }, { "type", type }, { "payload", std::move(payload) }, { "cree_le", "2025-03-01T10:30:00.000" }
-        };
-    }
-
-    // 2 packs of 6 sodas at 8500 CDF for Amina, 5000 CDF paid in cash: 12000 CDF left to pay.
-    static Json venteAmina(const std::string &id)
-    {
-        return Json{ { "id", id },
-            { "numero", "V1-000001" },
-            { "agence_id", D::agence1 },
-            { "client_id", D::clientAmina },
-            { "devise", "CDF" },
-            { "taux", taux() },
-            { "vendu_le", "2025-03-01T08:30:00.000Z" },
-            { "lignes",
-                Json::array({ Json{ { "article_id", D::articleSoda },
-                    { "conditionnement_id", D::sodaPack6 },
-                    { "quantite", "2" },
-                    { "prix_unitaire", 8500 },
-                    { "id", id + "-l1" } } }) },
-            { "paiements",
-                Json::array({ Json{
-                    { "montant", 5000 }, { "devise", "CDF" }, { "mode", "especes" }, { "id", id + "-p1" } } }) } };
+        return serveur.port();
     }
 
     ServeurLocal serveur;
@@ -920,5 +861,39 @@ TEST_F(ServeurLocalTest, EquipeAjouteeModifieeEtRetiree)
     auto refuse = get("moi", entetes(jeton));
     EXPECT_EQ(refuse->status, 403);
     EXPECT_EQ(Json::parse(refuse->body)["code"], "non_membre");
+}
+}
+
+namespace
+{
+// Reports and stamped dates follow the server's clock, not the machine's: a demo fixed on a day sees that day's sales.
+TEST(ServeurLocalHorloge, LeJourDesRapportsEtLesDatesSuiventLHorlogeDonnee)
+{
+    using namespace std::chrono;
+    ServeurLocal::Options options;
+    options.horloge = [] {
+        return sys_days(2025y / March / 1) + 9h;
+    };
+    ServeurLocal serveur(options);
+    const AppelsVers appels(serveur.port());
+
+    EXPECT_EQ(serveur.etat()["taux"]["courant"]["saisi_le"], "2025-03-01T09:00:00.000Z");
+    auto veille = venteAmina("v-veille");
+    veille["vendu_le"] = "2025-02-28T23:59:00.000Z";
+    const auto resultats = appels.pousser(Json::array(
+        { operation("op-jour", "vente.creer", venteAmina("v-jour")), operation("op-veille", "vente.creer", veille) }));
+    ASSERT_EQ(resultats.size(), 2u);
+    EXPECT_EQ(resultats[0]["statut"], "accepte");
+    EXPECT_EQ(resultats[1]["statut"], "accepte");
+    const auto tableau = Json::parse(appels.get("proprietaire/tableau-de-bord")->body);
+    ASSERT_EQ(tableau.size(), 1u);
+    EXPECT_EQ(tableau[0]["ventes_jour_principal"], 17000);
+    EXPECT_EQ(tableau[0]["ventes_mois_principal"], 17000);
+
+    auto ajuste = appels.post("stock/ajustements",
+        Json{
+            { "agence_id", D::agence1 }, { "article_id", D::articleRiz }, { "quantite", "-1" }, { "motif", "casse" } });
+    ASSERT_EQ(ajuste->status, 200) << ajuste->body;
+    EXPECT_EQ(serveur.etat()["mouvements"].back()["date"], "2025-03-01T09:00:00.000Z");
 }
 }

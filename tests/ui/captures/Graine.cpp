@@ -1,6 +1,8 @@
 #include "Graine.h"
 
 #include <QFile>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 #include "BancEcran.h"
@@ -117,18 +119,24 @@ QDateTime Graine::maintenant()
 
 void Graine::semer()
 {
-    m_serveur = std::make_unique<ServeurLocal>();
-    if (!Config::definirOrigineLocale(QString::fromStdString(m_serveur->origine())))
-        throw std::runtime_error("Graine: the local server's origin was refused");
-
     // Months of sales need a clock that starts early; the last sale falls before the cases' "now".
     auto horloge = std::make_shared<HorlogeFactice>(QDateTime(QDate(2023, 9, 14), QTime(10, 0)));
-    const auto jusquA = [&horloge](const QDateTime &instant) {
+    // The server's clock follows the seed's, then stays at the cases' "now": its reports' today is theirs.
+    auto instantServeur = std::make_shared<std::atomic<qint64>>(horloge->maintenant().toMSecsSinceEpoch());
+    const auto jusquA = [&horloge, &instantServeur](const QDateTime &instant) {
         const qint64 ms = horloge->maintenant().msecsTo(instant);
         if (ms < 0)
             throw std::logic_error("Graine: the clock cannot go back");
         horloge->avancer(ms);
+        instantServeur->store(instant.toMSecsSinceEpoch());
     };
+    ServeurLocal::Options options;
+    options.horloge = [instantServeur] {
+        return std::chrono::system_clock::time_point(std::chrono::milliseconds(instantServeur->load()));
+    };
+    m_serveur = std::make_unique<ServeurLocal>(std::move(options));
+    if (!Config::definirOrigineLocale(QString::fromStdString(m_serveur->origine())))
+        throw std::runtime_error("Graine: the local server's origin was refused");
     BancEcran banc;
     banc.surcharges().horloge = horloge;
     Fournisseurs &f = banc.fournisseurs();
@@ -239,6 +247,7 @@ void Graine::semer()
     }
     // This morning's batches: one running, one planned.
     jusquA(QDateTime(QDate(2024, 3, 5), QTime(8, 10)));
+    m_serveur->changerTaux(D::taux); // the day's rate, entered again this morning
     lotEnCours = creerLot(25);
     attendre(e.demarrerLot(lotEnCours));
     attendre(e.consommerLot(lotEnCours, consommation));
@@ -255,6 +264,7 @@ void Graine::semer()
     vendre({ { sodaPack, 2 }, { pain, 5 } }, q(D::clientAmina), 0);
 
     synchroniser(f);
+    instantServeur->store(maintenant().toMSecsSinceEpoch());
     if (f.enAttenteProvider().valeurOu(1) != 0 && !attendreQue([&] { return f.enAttenteProvider().valeurOu(1) == 0; }))
         throw std::runtime_error("Graine: operations are still waiting after the synchronisation");
 

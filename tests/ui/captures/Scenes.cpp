@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QRegularExpression>
 
 #include "Graine.h"
 #include "plateforme/gui/ConnectiviteFactice.h"
@@ -408,7 +409,13 @@ std::vector<Scene> construire()
             Depart::accueil,
             [](Parcours &p) {
                 p.plus("tableauProprietaire");
-                p.trouver(u"nomEntreprise"_s);
+                // The server's figures for the cases' day: this morning's sales, not a day without any.
+                p.attendre(
+                    [&] {
+                        auto *jour = p.chercher<QLabel>(u"ventesJour"_s);
+                        return jour && jour->text().contains(QRegularExpression(u"[1-9]"_s));
+                    },
+                    "today's sales on the owner's dashboard");
             } },
 
         // System.
