@@ -110,18 +110,21 @@ bool Superposition::eventFilter(QObject *objet, QEvent *evenement)
 void Superposition::placer()
 {
     const QSize ideale = m_panneau->sizeHint();
+    // A content may ask for more than its layout needs (a chooser opens at most of the window's height, a form that
+    // scrolls asks for its whole height); the panel's own hint would not say so when a wrapped label makes it
+    // answer by height for width.
+    const QMargins marges = m_panneau->layout()->contentsMargins();
+    const int contenu = m_contenu->sizeHint().height() + marges.top() + marges.bottom();
     if (m_genre == Genre::Feuille) {
         const int largeur = qMin(width(), 720);
-        // A content may ask for more than its layout needs (a chooser opens at most of the window's height); the
-        // panel's own hint would not say so when a wrapped label makes it answer by height for width.
-        const QMargins marges = m_panneau->layout()->contentsMargins();
-        const int voulue = qMax(ideale.height(), m_contenu->sizeHint().height() + marges.top() + marges.bottom());
+        const int voulue = qMax(ideale.height(), contenu);
         const int hauteur = qMin(qMax(voulue, m_panneau->minimumSizeHint().height()), height() * 9 / 10);
         m_panneau->setGeometry((width() - largeur) / 2, height() - hauteur, largeur, hauteur);
     } else {
         const int largeur = qMin(width() - 48, qMax(ideale.width(), 360));
         // Wrapped texts need more lines when the window is narrower than the panel would like.
-        const int voulue = m_panneau->hasHeightForWidth() ? m_panneau->heightForWidth(largeur) : ideale.height();
+        const int voulue =
+            qMax(m_panneau->hasHeightForWidth() ? m_panneau->heightForWidth(largeur) : ideale.height(), contenu);
         const int hauteur = qMin(height() - 48, qMax(voulue, m_panneau->minimumSizeHint().height()));
         m_panneau->setGeometry((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
     }

@@ -36,8 +36,9 @@ double facteur(Typo typo)
     return 1.0;
 }
 
-// The arrow of the drop-downs, in the theme's secondary text colour. A style sheet takes images only from files: the
-// icon is written once per colour, at 1x and 2x, to a folder that lives as long as the program.
+// The arrow of the drop-downs (and of the date fields that open a calendar), in the theme's secondary text colour. A
+// style sheet takes images only from files: the icon is written once per colour, at 1x and 2x, to a folder that lives
+// as long as the program.
 QString regleFlecheListe(const ThemeEntreprise &theme)
 {
     static QTemporaryDir dossier;
@@ -54,7 +55,9 @@ QString regleFlecheListe(const ThemeEntreprise &theme)
             return {};
         }
     }
-    return QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 20px; height: 20px; }\n").arg(chemin);
+    return QStringLiteral(
+        "QComboBox::down-arrow, QDateEdit::down-arrow { image: url(\"%1\"); width: 20px; height: 20px; }\n")
+        .arg(chemin);
 }
 
 }

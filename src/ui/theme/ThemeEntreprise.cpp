@@ -166,7 +166,14 @@ ThemeEntreprise themeEntreprise(const QStringList &couleurs, bool sombre)
                        " width: 24px; border: none; background: transparent; }\n"
                        "QComboBox::item:selected { background: %7; color: %2; }\n"
                        "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %6;"
-                       " selection-background-color: %7; selection-color: %2; outline: 0px; padding: 4px; }\n")
+                       " selection-background-color: %7; selection-color: %2; outline: 0px; padding: 4px; }\n"
+                       // An editor inside the kit's field frame (CadreChamp) is bare: the frame draws the box.
+                       "QComboBox[role=\"editeur\"], QAbstractSpinBox[role=\"editeur\"], QLineEdit[role=\"editeur\"],"
+                       " QPlainTextEdit[role=\"editeur\"], QTextEdit[role=\"editeur\"] { background: transparent;"
+                       " border: none; padding: 0px; min-height: 0px; }\n"
+                       "QComboBox[role=\"editeur\"]::drop-down, QAbstractSpinBox[role=\"editeur\"]::drop-down {"
+                       " subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none;"
+                       " background: transparent; }\n")
             .arg(hex(t.surface),
                 hex(t.texte),
                 hex(t.contour),

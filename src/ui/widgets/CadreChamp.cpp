@@ -62,6 +62,9 @@ CadreChamp::CadreChamp(QWidget *editeur, const QString &icone, QWidget *parent)
     m_ligne->setSpacing(10);
     m_ligne->addWidget(m_icone);
     editeur->setParent(m_boite);
+    // Bare under the theme's style sheet, whatever its kind: a drop-down or a text box drawing its own frame too
+    // showed a box inside the box.
+    editeur->setProperty("role", QStringLiteral("editeur"));
     m_ligne->addWidget(editeur, 1);
     editeur->installEventFilter(this);
 

@@ -6,10 +6,10 @@
 class QHBoxLayout;
 class QLabel;
 
-// The frame of a field around its editor (a line edit, a drop-down list): a rounded filled box with an optional
-// Material icon before the editor and an optional widget after it, and under it a help line (3 lines at most) and
-// an error line (4 at most). The border is thin, thicker in the primary colour while the editor has the focus, and
-// in the error colour while there is an error.
+// The frame of a field around its editor (a line edit, a drop-down list, a text box, a date): a rounded filled box with
+// an optional Material icon before the editor and an optional widget after it, and under it a help line (3 lines at
+// most) and an error line (4 at most). The border is thin, thicker in the primary colour while the editor has the
+// focus, and in the error colour while there is an error.
 class CadreChamp final : public QWidget
 {
     Q_OBJECT

@@ -35,9 +35,9 @@ public:
         if (!contenu || !widgetResizable())
             return QScrollArea::sizeHint();
         const int cadre = 2 * frameWidth();
-        const int h = fontMetrics().height();
-        // Qt's own bound: past it the sheet scrolls.
-        return (contenu->sizeHint() + QSize(cadre, cadre)).boundedTo(QSize(36 * h, 24 * h));
+        // Unbounded: the overlay gives the sheet at most most of the window, past which it scrolls. Qt's own bound
+        // (24 lines) made a form scroll in a third of a tall window.
+        return contenu->sizeHint() + QSize(cadre, cadre);
     }
 
 protected:

@@ -1,12 +1,22 @@
 #include "Constats.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/Superposition.h"
+#include "ui/widgets/CadreChamp.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/LigneListe.h"
 
@@ -114,6 +124,138 @@ QString citer(const QString &texte)
     return u"« "_s + texte + u" »"_s;
 }
 
+// What a user types into or picks from. A spin box's or an editable drop-down's line edit is part of its owner.
+bool estChamp(const QWidget *w)
+{
+    if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+        return true;
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget())
+            && !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    if (const auto *texte = qobject_cast<const QPlainTextEdit *>(w))
+        return !texte->isReadOnly();
+    if (const auto *texte = qobject_cast<const QTextEdit *>(w))
+        return !texte->isReadOnly();
+    return false;
+}
+
+// The field that drew `w`'s texts: itself, its owner (a spin box's line edit) or the editor of a viewport.
+const QWidget *champQuiDessine(const QWidget *w)
+{
+    for (int niveau = 0; w && niveau < 2; ++niveau, w = w->parentWidget()) {
+        if (estChamp(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// The box that frames a field: the kit's field frame around its editor, or the field itself.
+const QWidget *boiteDe(const QWidget *champ)
+{
+    for (const QWidget *p = champ; p->parentWidget(); p = p->parentWidget()) {
+        if (qobject_cast<const CadreChamp *>(p->parentWidget()))
+            return p;
+    }
+    return champ;
+}
+
+// The part of `w` that its ancestors let show, in the window.
+QRect partVisible(const QWidget *w, const QWidget *fenetre)
+{
+    QRect r = dansFenetre(w, fenetre);
+    for (const QWidget *p = w->parentWidget(); p && p != fenetre; p = p->parentWidget())
+        r &= dansFenetre(p, fenetre);
+    return r & fenetre->rect();
+}
+
+// Where a field lets its text show, in the window: a drop-down's text area stops before its arrow, a line edit's
+// inside its padding; a text edit's viewport is the widget that draws.
+QRectF zoneDuTexte(const QWidget *champ, const QWidget *dessine, const QWidget *fenetre)
+{
+    QRect zone = dessine->rect();
+    if (const auto *liste = qobject_cast<const QComboBox *>(champ); liste && dessine == champ) {
+        QStyleOptionComboBox option;
+        option.initFrom(liste);
+        option.editable = liste->isEditable();
+        option.frame = liste->hasFrame();
+        option.subControls = QStyle::SC_All;
+        zone = liste->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, liste);
+    } else if (const auto *ligne = qobject_cast<const QLineEdit *>(dessine)) {
+        QStyleOptionFrame option;
+        option.initFrom(ligne);
+        option.rect = ligne->contentsRect();
+        option.lineWidth =
+            ligne->hasFrame() ? ligne->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, ligne) : 0;
+        zone = ligne->style()
+                   ->subElementRect(QStyle::SE_LineEditContents, &option, ligne)
+                   .marginsRemoved(ligne->textMargins());
+    }
+    return QRectF(zone.translated(dessine->mapTo(fenetre, QPoint(0, 0))));
+}
+
+// How far two colours stand apart: the ratio of their relative luminances, as for the contrast of text.
+double contraste(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto canal = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Below this a frame is lost on its background: the kit's thin field border on the page's grey stands at 1.13.
+constexpr double contrasteCadre = 1.08;
+
+// Why each side of the box that frames `champ` does not show, or nothing: its outer pixels (the border, or the fill
+// of a box without one) must stand out from the pixels just outside it, and lie under no other widget. A side that
+// the field's ancestors cut off (a form scrolled) is not looked at.
+QStringList bordsInvisibles(const QWidget *champ, const QWidget *fenetre, const QImage &image)
+{
+    const QWidget *boite = boiteDe(champ);
+    const QRect r = dansFenetre(boite, fenetre);
+    const QRect visible = partVisible(boite, fenetre);
+    const auto dedans = [&](const QWidget *w) {
+        return w && (w == boite || boite->isAncestorOf(w));
+    };
+    // Under a sheet's backdrop or another overlay: that overlay is what shows.
+    if (r.width() < 8 || r.height() < 8 || !visible.contains(r.center()) || !dedans(fenetre->childAt(r.center())))
+        return {};
+    struct Cote {
+        const char *nom;
+        QPoint bord;
+        QPoint versDedans;
+    };
+    const Cote cotes[] = {
+        { "haut", QPoint(r.center().x(), r.top()), QPoint(0, 1) },
+        { "bas", QPoint(r.center().x(), r.bottom()), QPoint(0, -1) },
+        { "gauche", QPoint(r.left(), r.center().y()), QPoint(1, 0) },
+        { "droite", QPoint(r.right(), r.center().y()), QPoint(-1, 0) },
+    };
+    constexpr int ecartDehors = 3;
+    QStringList manquent;
+    for (const Cote &c : cotes) {
+        const QPoint dehors = c.bord - c.versDedans * ecartDehors;
+        if (!visible.contains(c.bord) || !image.rect().contains(dehors))
+            continue;
+        if (const QWidget *dessus = fenetre->childAt(c.bord); !dedans(dessus)) {
+            manquent.append(
+                QString::fromLatin1(c.nom) + u" sous "_s + QString::fromLatin1(dessus->metaObject()->className()));
+            continue;
+        }
+        double meilleur = 1.0;
+        for (int i = 0; i < 3; ++i)
+            meilleur = std::max(meilleur, contraste(image.pixel(c.bord + c.versDedans * i), image.pixel(dehors)));
+        if (meilleur < contrasteCadre)
+            manquent.append(QString::fromLatin1(c.nom) + u" (contraste %1)"_s.arg(meilleur, 0, 'f', 2));
+    }
+    return manquent;
+}
+
 }
 
 const char *nomFaute(Faute genre)
@@ -131,6 +273,10 @@ const char *nomFaute(Faute genre)
         return "rogne";
     case Faute::muet:
         return "muet";
+    case Faute::sansCadre:
+        return "sansCadre";
+    case Faute::defileEtroit:
+        return "defileEtroit";
     }
     return "?";
 }
@@ -194,6 +340,43 @@ QList<Constat> constater(
                 Faute::defileDeCote, zone, u"%1 px de trop en largeur"_s.arg(zone->horizontalScrollBar()->maximum()));
     }
 
+    // Fields: a frame that shows, and a form that takes the room its window has before it scrolls.
+    const QList<QWidget *> champs = [&] {
+        QList<QWidget *> liste;
+        for (QWidget *w : fenetre->findChildren<QWidget *>()) {
+            if (estChamp(w) && w->isVisibleTo(fenetre))
+                liste.append(w);
+        }
+        return liste;
+    }();
+    if (!champs.isEmpty()) {
+        const QImage image = fenetre->grab().toImage();
+        for (const QWidget *champ : champs) {
+            const QStringList manquent = bordsInvisibles(champ, fenetre, image);
+            if (!manquent.isEmpty())
+                ajouter(Faute::sansCadre, champ, u"bords : "_s + manquent.join(u", "_s));
+        }
+    }
+    for (QAbstractScrollArea *zone : fenetre->findChildren<QAbstractScrollArea *>()) {
+        if (!zone->isVisibleTo(fenetre) || estChamp(zone) || zone->verticalScrollBar()->maximum() <= 0
+            || std::none_of(champs.begin(), champs.end(), [zone](const QWidget *c) { return zone->isAncestorOf(c); }))
+            continue;
+        // A sheet or dialog already as tall as the window lets it has no room left to give.
+        const QWidget *panneau = zone;
+        while (panneau->parentWidget() && panneau->parentWidget() != fenetre
+            && !qobject_cast<const Superposition *>(panneau->parentWidget()))
+            panneau = panneau->parentWidget();
+        const bool auMaximum = qobject_cast<const Superposition *>(panneau->parentWidget())
+            && panneau->height() >= fenetre->height() * 85 / 100;
+        const int hauteur = zone->viewport()->height();
+        if (hauteur < fenetre->height() / 2 && !auMaximum)
+            ajouter(Faute::defileEtroit,
+                zone,
+                u"défile dans %1 px (%2 px de plus) dans une fenêtre de %3 px"_s.arg(hauteur)
+                    .arg(zone->verticalScrollBar()->maximum())
+                    .arg(fenetre->height()));
+    }
+
     // A dialog's or sheet's title shows whenever it has one; a question asked without a title shows its message.
     for (Superposition *s : fenetre->findChildren<Superposition *>()) {
         if (!s->isVisibleTo(fenetre) || !s->contenu())
@@ -229,6 +412,18 @@ QList<Constat> constater(
                 ajouter(Faute::elide, t.widget, citer(elision->coupe) + u" pour "_s + citer(elision->original));
             else if (!sources(t.widget, t.zone.center(), fenetre).join(u'\n').contains(t.texte))
                 ajouter(Faute::elide, t.widget, citer(t.texte));
+        }
+        if (const QWidget *champ = champQuiDessine(t.widget)) {
+            // A field shows its whole text or cuts it with an ellipsis; a text edit's lines scroll under its edges.
+            const QRectF zone = zoneDuTexte(champ, t.widget, fenetre);
+            const bool lignes = qobject_cast<const QAbstractScrollArea *>(champ) != nullptr;
+            const qreal dehors = std::max({ zone.left() - t.zone.left(),
+                t.zone.right() - zone.right(),
+                lignes ? 0.0 : zone.top() - t.zone.top(),
+                lignes ? 0.0 : t.zone.bottom() - zone.bottom() });
+            if (dehors > tolerance)
+                ajouter(Faute::rogne, champ, citer(t.texte) + u" coupé par son champ de %1 px"_s.arg(qRound(dehors)));
+            continue;
         }
         const QRectF zone = dansFenetre(t.widget, fenetre);
         const qreal dehors = std::max(zone.left() - t.zone.left(), t.zone.right() - zone.right());

@@ -17,6 +17,8 @@ enum class Faute {
     elide, // a text is drawn cut with an ellipsis
     rogne, // a text is drawn past its widget's edge, so it is cut without an ellipsis
     muet, // the window shows no text at all (what the page is about lies below the fold)
+    sansCadre, // a field's frame does not stand out from what surrounds it, or lies under another widget
+    defileEtroit, // a form scrolls inside an area much smaller than its window
 };
 
 [[nodiscard]] const char *nomFaute(Faute genre);
@@ -42,6 +44,7 @@ struct Permis {
 };
 
 // Every check on a shown window whose layout has settled. `textes` are what it draws, `elisions` what was cut while
-// it was drawn. Findings that a `permis` entry covers are left out.
+// it was drawn; the window is also grabbed to see the frames of its fields. Findings that a `permis` entry covers are
+// left out.
 [[nodiscard]] QList<Constat> constater(
     QWidget *fenetre, const QList<TexteDessine> &textes, const QList<Elision> &elisions, const QList<Permis> &permis);

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -33,6 +35,17 @@ struct CasVerification {
 };
 
 const QString longTexte = u"Supprimer définitivement"_s;
+
+// A field at the top of a taller form that scrolls in an area `hauteur` px high, in a window 120 px high.
+void formulaireDefilant(QWidget &fenetre, int hauteur)
+{
+    auto *zone = new QScrollArea(&fenetre);
+    auto *contenu = new QWidget;
+    (new QLineEdit(u"Farine"_s, contenu))->setGeometry(4, 4, 100, 30);
+    contenu->setMinimumSize(120, 300);
+    zone->setWidget(contenu);
+    zone->setGeometry(150, 0, 145, hauteur);
+}
 
 const CasVerification cas[] = {
     { "boutonDuKitTropEtroit",
@@ -102,6 +115,41 @@ const CasVerification cas[] = {
         },
         std::nullopt,
         { Permis{ Faute::defileDeCote, "bande", "for the test" } } },
+    // Fields: a frame that shows, a text that fits or is elided, a form with room before it scrolls.
+    { "champAuCadreVisible",
+        [](QWidget &f) { (new QLineEdit(u"Farine"_s, &f))->setGeometry(10, 10, 200, 40); },
+        std::nullopt },
+    { "champSansCadre",
+        [](QWidget &f) {
+            auto *champ = new QPlainTextEdit(&f);
+            champ->setStyleSheet(u"QPlainTextEdit { border: none; background: palette(window); }"_s);
+            champ->setGeometry(10, 10, 200, 60);
+        },
+        Faute::sansCadre },
+    { "champAuBordCouvert",
+        [](QWidget &f) {
+            (new QLineEdit(u"Farine"_s, &f))->setGeometry(10, 10, 200, 40);
+            auto *dessus = new QWidget(&f);
+            dessus->setAutoFillBackground(true);
+            dessus->setGeometry(190, 0, 40, 60);
+        },
+        Faute::sansCadre },
+    { "listeTropEtroitePourSonTexte",
+        [](QWidget &f) {
+            auto *liste = new QComboBox(&f);
+            liste->addItem(longTexte + u" et tout le reste"_s);
+            liste->setGeometry(10, 10, 120, 40);
+        },
+        Faute::rogne },
+    { "listeAssezLarge",
+        [](QWidget &f) {
+            auto *liste = new QComboBox(&f);
+            liste->addItem(longTexte);
+            liste->setGeometry(10, 10, 280, 40);
+        },
+        std::nullopt },
+    { "formulaireQuiDefileDansPeuDePlace", [](QWidget &f) { formulaireDefilant(f, 50); }, Faute::defileEtroit },
+    { "formulaireQuiDefileAvecDeLaPlace", [](QWidget &f) { formulaireDefilant(f, 85); }, std::nullopt },
 };
 
 class Verification : public ::testing::TestWithParam<CasVerification>

@@ -373,6 +373,25 @@ TEST_F(Formulaire_, LesChampsObligatoiresManquantsArretentAvantTouteRequete)
     EXPECT_TRUE(serveur().requetes().empty());
 }
 
+// A phone-sized window: the form is longer than it, and its message must still read whole, under no bar.
+TEST_F(Formulaire_, LeMessageDUnFormulaireIncompletSeLitEnEntier)
+{
+    preparer();
+    ouvrir(std::nullopt);
+    racine().resize(380, 800);
+    cliquer(QStringLiteral("enregistrerProduit"));
+    ASSERT_EQ(erreur(), QStringLiteral("Remplissez tous les champs."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto *ligne = formulaire->findChild<QLabel *>(QStringLiteral("erreurFormulaire"));
+    const QRect zone(ligne->mapTo(formulaire, QPoint(0, 0)), ligne->size());
+    for (const QWidget *w = ligne->parentWidget(); w != formulaire; w = w->parentWidget())
+        EXPECT_TRUE(QRect(w->mapTo(formulaire, QPoint(0, 0)), w->size()).contains(zone))
+            << w->metaObject()->className();
+    const auto *barre = formulaire->findChild<QWidget *>(QStringLiteral("barreEnregistrer"));
+    const QRect zoneBarre(barre->mapTo(formulaire, QPoint(0, 0)), barre->size());
+    EXPECT_TRUE(!zoneBarre.intersects(zone) || barre->isAncestorOf(ligne));
+}
+
 struct CasPhoto {
     const char *fichier;
     const char *format;

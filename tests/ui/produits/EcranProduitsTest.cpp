@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPromise>
+#include <QScrollBar>
 #include <map>
 #include <memory>
 
@@ -265,6 +266,30 @@ TEST_F(Produits_, LeFormulaireDeCreationNeRelitQuApresUnEnregistrement)
     ASSERT_TRUE(attendreQue([&] { return noms().contains(QStringLiteral("Jus de mangue")); }));
     EXPECT_EQ(carte(D::articleSoda, DelegueProduit::RolePrix).toString(), q("1 700 FC"));
     EXPECT_TRUE(messageMontre(QStringLiteral("Produit enregistré.")));
+}
+
+// The floating "+" covers no card, at the list's top or its end: the list ends above it.
+TEST_F(Produits_, LeBoutonFlottantNeCouvreAucuneCarte)
+{
+    preparer();
+    agence(D::agence2);
+    ouvrir(6);
+    racine().resize(1366, 768);
+    QWidget *bouton = nullptr;
+    ASSERT_TRUE(attendreQue([&] {
+        bouton = ecran->findChild<QWidget *>(QStringLiteral("ajouterProduit"));
+        return bouton && bouton->isVisible();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QListView *liste = ecran->liste();
+    for (const bool fin : { false, true }) {
+        liste->verticalScrollBar()->setValue(fin ? liste->verticalScrollBar()->maximum() : 0);
+        const QRect zoneBouton(liste->viewport()->mapFromGlobal(bouton->mapToGlobal(QPoint(0, 0))), bouton->size());
+        for (int i = 0; i < liste->model()->rowCount(); ++i) {
+            const QRect carte = liste->visualRect(liste->model()->index(i, 0)) & liste->viewport()->rect();
+            EXPECT_FALSE(carte.intersects(zoneBouton)) << "card " << i << (fin ? " at the end" : " at the top");
+        }
+    }
 }
 
 // At a phone width in French and Swahili: the cards and the floating button lie inside the screen.

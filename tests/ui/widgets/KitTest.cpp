@@ -509,6 +509,52 @@ TEST(DialogueSaisie, RetourRepondLeTexteEchapRienEtUnRefusGardeOuvert)
     EXPECT_EQ(*reponse, std::nullopt);
 }
 
+// Every dialog's title stands in the kit's title type, whether the dialog got it when built or later: a label shown
+// with its text before its font was set took its first font back when its dialog moved into the overlay, under the
+// application's style sheet.
+TEST(TitreDialogue, LeMemeStylePourTousLesDialogues)
+{
+    struct Feuille {
+        const QString avant = qApp->styleSheet();
+        ~Feuille()
+        {
+            qApp->setStyleSheet(avant);
+        }
+    } const garde;
+    qApp->setStyleSheet(QStringLiteral("QPushButton { border-radius: 16px; }"));
+    Navigateur nav;
+    nav.resize(600, 400);
+    nav.definirPremierePage(new QLabel(QStringLiteral("accueil")));
+    nav.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    const std::function<QWidget *()> dialogues[] = {
+        [] {
+            return new DialogueConfirmation(QStringLiteral("Annuler le lot"),
+                QStringLiteral("Rien n'est perdu."),
+                QStringLiteral("Non"),
+                QStringLiteral("Oui"));
+        },
+        [] {
+            return new DialogueSaisie(QStringLiteral("Nouvelle catégorie"),
+                {},
+                {},
+                {},
+                QStringLiteral("Annuler"),
+                QStringLiteral("Enregistrer"));
+        },
+    };
+    const QFont attendue = police(QApplication::font(), Typo::Titre, QFont::Bold);
+    for (const auto &dialogue : dialogues) {
+        QWidget *ouvert = dialogue();
+        auto fin = nav.ouvrirDialogue(ouvert);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ouvert->isVisible(); }));
+        const auto *titre = ouvert->findChild<QLabel *>(QStringLiteral("titre"));
+        EXPECT_EQ(titre->font().weight(), QFont::Bold) << titre->text().toStdString();
+        EXPECT_EQ(titre->font().pointSizeF(), attendue.pointSizeF()) << titre->text().toStdString();
+        nav.fermer(ouvert);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav.superpositionsOuvertes() == 0; }));
+    }
+}
 }
 
 // The icon of a row sits on a square with rounded corners, or on a disc: the corner of its place is tinted only

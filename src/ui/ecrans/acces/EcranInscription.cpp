@@ -35,6 +35,7 @@
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/LibelleChamp.h"
+#include "ui/widgets/ListeDeroulante.h"
 
 namespace
 {
@@ -164,11 +165,10 @@ void EcranInscription::construireFormulaire()
     const auto liste = [this](const QString &cle, const QString &icone, Carte *carte) {
         auto *bloc = new QWidget(carte);
         auto *libelle = new LibelleChamp(bloc);
-        auto *choix = new QComboBox;
+        auto *choix = new ListeDeroulante;
         choix->setObjectName(QStringLiteral("inscription_") + cle);
         choix->setFrame(false);
         choix->setMinimumHeight(44);
-        choix->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choix->setMinimumContentsLength(8);
         auto *decoration = new CadreChamp(choix, icone, bloc);
         auto *colonne = new QVBoxLayout(bloc);

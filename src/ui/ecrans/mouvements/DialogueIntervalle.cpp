@@ -1,7 +1,6 @@
 #include "ui/ecrans/mouvements/DialogueIntervalle.h"
 
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QVBoxLayout>
 
 #include "l10n/L.h"
@@ -9,6 +8,8 @@
 #include "ui/Navigateur.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonsDialogue.h"
+#include "ui/widgets/CadreChamp.h"
+#include "ui/widgets/LibelleChamp.h"
 #include "ui/widgets/LibelleMasquable.h"
 
 namespace
@@ -22,8 +23,20 @@ QDateEdit *champDate(const QString &nom, QDate valeur, QDate premier, QDate dern
     champ->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     champ->setDateRange(premier, dernier);
     champ->setDate(valeur);
-    champ->setMinimumHeight(Hauteur::champ);
     return champ;
+}
+
+// The label above the date in the kit's field frame, as every field stands.
+QVBoxLayout *champLibelle(const QString &libelle, QDateEdit *date, QWidget *parent)
+{
+    auto *titre = new LibelleChamp(parent);
+    titre->definir(libelle, false);
+    titre->setBuddy(date);
+    auto *colonne = new QVBoxLayout;
+    colonne->setSpacing(6);
+    colonne->addWidget(titre);
+    colonne->addWidget(new CadreChamp(date, QString(), parent));
+    return colonne;
 }
 
 }
@@ -39,10 +52,10 @@ DialogueIntervalle::DialogueIntervalle(
     auto *titre = new LibelleMasquable(l.t(TexteCommun::autrePeriode), this);
     auto *message = new LibelleMasquable(this);
     preparerTextesDialogue(titre, message);
-    auto *champs = new QFormLayout;
+    auto *champs = new QVBoxLayout;
     champs->setSpacing(Espace::m);
-    champs->addRow(l.t(TexteCommun::du), m_du);
-    champs->addRow(l.t(TexteCommun::au), m_au);
+    champs->addLayout(champLibelle(l.t(TexteCommun::du), m_du, this));
+    champs->addLayout(champLibelle(l.t(TexteCommun::au), m_au, this));
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
     disposition->setSpacing(Espace::l);

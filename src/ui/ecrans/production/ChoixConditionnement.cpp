@@ -5,18 +5,17 @@
 
 #include "ui/widgets/CadreChamp.h"
 #include "ui/widgets/LibelleChamp.h"
+#include "ui/widgets/ListeDeroulante.h"
 
 ChoixConditionnement::ChoixConditionnement(const QString &cle, QWidget *parent)
     : QWidget(parent)
     , m_libelle(new LibelleChamp(this))
-    , m_liste(new QComboBox)
+    , m_liste(new ListeDeroulante)
 {
     setObjectName(QStringLiteral("champ_") + cle);
     m_liste->setObjectName(cle);
     m_liste->setFrame(false);
     m_liste->setMinimumHeight(44);
-    m_liste->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_liste->setMinimumContentsLength(6);
     auto *cadre = new CadreChamp(m_liste, QString(), this);
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);

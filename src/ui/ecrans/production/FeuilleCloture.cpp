@@ -26,8 +26,10 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BoutonDegrade.h"
+#include "ui/widgets/CadreChamp.h"
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LibelleChamp.h"
 #include "ui/widgets/OutilsEcran.h"
 
 FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t servicesAchetes, QWidget *parent)
@@ -43,7 +45,7 @@ FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t
     , m_titreCharges(new QLabel(m_contenu))
     , m_services(new QLabel(m_contenu))
     , m_charges(new ListeCharges(m_devise, Bouton::Style::Texte, m_contenu))
-    , m_libellePertes(new QLabel(m_contenu))
+    , m_libellePertes(new LibelleChamp(m_contenu))
     , m_pertes(new QPlainTextEdit(m_contenu))
     , m_erreur(new QLabel(m_contenu))
     , m_valider(new BoutonDegrade(
@@ -61,7 +63,7 @@ FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t
     m_services->setVisible(m_servicesAchetes > 0);
     m_pertes->setObjectName(QStringLiteral("pertes"));
     m_pertes->setTabChangesFocus(true);
-    m_pertes->setFixedHeight(m_pertes->fontMetrics().lineSpacing() * 2 + 2 * Espace::m);
+    m_pertes->setFixedHeight(m_pertes->fontMetrics().lineSpacing() * 2 + 2 * Espace::s);
     m_erreur->setObjectName(QStringLiteral("erreurCloture"));
     m_erreur->setWordWrap(true);
     m_erreur->hide();
@@ -79,7 +81,7 @@ FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t
     colonne->addWidget(m_services);
     colonne->addWidget(m_charges);
     colonne->addWidget(m_libellePertes);
-    colonne->addWidget(m_pertes);
+    colonne->addWidget(new CadreChamp(m_pertes, QString(), m_contenu));
     colonne->addWidget(m_erreur);
     colonne->addStretch(1);
     m_cadre->definirPied(m_valider);
@@ -135,7 +137,7 @@ void FeuilleCloture::retranslate()
         + Production::montant(m_servicesAchetes, m_devise)
         + l->t(u" (ne le ressaisissez pas).", u" (do not enter it again).", u" (usiiweke tena)."));
     m_charges->retranslate(*l);
-    m_libellePertes->setText(l->t(u"Pertes (facultatif)", u"Losses (optional)", u"Hasara (si lazima)"));
+    m_libellePertes->definir(l->t(u"Pertes (facultatif)", u"Losses (optional)", u"Hasara (si lazima)"), false);
     m_valider->setText(l->t(TexteProduction::cloturerLot));
 }
 

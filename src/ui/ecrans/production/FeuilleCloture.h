@@ -13,6 +13,7 @@ class CadreFeuille;
 class ChampTexte;
 class ChoixConditionnement;
 class Fournisseurs;
+class LibelleChamp;
 class ListeCharges;
 class QLabel;
 class QPlainTextEdit;
@@ -57,7 +58,7 @@ private:
     QLabel *const m_titreCharges;
     QLabel *const m_services;
     ListeCharges *const m_charges;
-    QLabel *const m_libellePertes;
+    LibelleChamp *const m_libellePertes;
     QPlainTextEdit *const m_pertes;
     QLabel *const m_erreur;
     BoutonDegrade *const m_valider;

@@ -128,7 +128,7 @@ EcranFormulaireProduit::EcranFormulaireProduit(
     , m_titrePhoto(new LibelleChamp(m_formulaire))
     , m_fichierPhoto(new QLabel)
     , m_choisirPhoto(new Bouton(Bouton::Style::Contour, QString()))
-    , m_erreur(new QLabel(m_formulaire))
+    , m_erreur(new QLabel(this))
     , m_annuler(new Bouton(Bouton::Style::Contour, QString(), this))
     , m_enregistrer(new Bouton(Bouton::Style::Plein, QString(), this))
 {
@@ -251,7 +251,6 @@ EcranFormulaireProduit::EcranFormulaireProduit(
     m_colonne->addWidget(m_ajouterUnite, 0, Qt::AlignLeft);
     m_colonne->addWidget(m_titrePhoto);
     m_colonne->addWidget(cadrePhoto);
-    m_colonne->addWidget(m_erreur);
     m_colonne->addStretch(1);
     // Nature and base unit are set once, at creation.
     m_blocNature->setVisible(creation);
@@ -264,11 +263,16 @@ EcranFormulaireProduit::EcranFormulaireProduit(
 
     auto *barreBas = new QFrame(this);
     barreBas->setObjectName(QStringLiteral("barreEnregistrer"));
-    auto *ligneBas = new QHBoxLayout(barreBas);
-    ligneBas->setContentsMargins(Espace::l, Espace::s, Espace::l, Espace::l);
+    // The form's message stands over its buttons, always in view: at the form's end it lay under the bar.
+    auto *colonneBas = new QVBoxLayout(barreBas);
+    colonneBas->setContentsMargins(Espace::l, Espace::s, Espace::l, Espace::l);
+    colonneBas->setSpacing(Espace::s);
+    colonneBas->addWidget(m_erreur);
+    auto *ligneBas = new QHBoxLayout;
     ligneBas->setSpacing(Espace::m);
     ligneBas->addWidget(m_annuler, 1);
     ligneBas->addWidget(m_enregistrer, 1);
+    colonneBas->addLayout(ligneBas);
 
     colonne()->setContentsMargins(0, 0, 0, 0);
     colonne()->setSpacing(0);
@@ -433,8 +437,6 @@ void EcranFormulaireProduit::afficherErreur()
     const QString texte = m_message && l ? m_message(*l) : QString();
     m_erreur->setText(texte);
     m_erreur->setVisible(!texte.isEmpty());
-    if (!texte.isEmpty())
-        m_defilement->ensureWidgetVisible(m_erreur);
 }
 
 void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erreur)

@@ -105,7 +105,6 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     }
     puces->addStretch(1);
 
-    m_delegue->definirMargeBas(margeBoutonFlottant);
     m_liste->setItemDelegate(m_delegue);
     connect(m_photos, &PhotosCartes::arrivee, m_liste->viewport(), qOverload<>(&QWidget::update));
     m_liste->setModel(m_modele);
@@ -130,7 +129,9 @@ EcranProduits::EcranProduits(Fournisseurs &fournisseurs, QWidget *parent)
     colonne->addLayout(puces);
     colonne->addWidget(m_liste, 1);
 
-    reserverBas(0);
+    // The list ends above the floating button: room only under its last card was out of sight until the list was
+    // scrolled, and a list that almost fit had its last price under the button.
+    reserverBas(margeBoutonFlottant);
     ajouter(m_attente, 1);
     ajouter(m_contenu, 1);
     // The list takes the height; the page's closing stretch none.
