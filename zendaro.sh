@@ -7,7 +7,8 @@ export CCACHE_BASEDIR="$PWD"
 
 PAQUETS=(
     build-essential cmake ninja-build ccache pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qcoro-qt6-dev qtkeychain-qt6-dev
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins qt6-translations-l10n qcoro-qt6-dev
+    qtkeychain-qt6-dev
     nlohmann-json3-dev libboost-dev libsqlite3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core fonts-material-design-icons-iconfont xvfb xauth x11-utils imagemagick poppler-utils

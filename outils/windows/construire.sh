@@ -39,6 +39,10 @@ for plugin in platforms/qwindows styles/qwindowsvistastyle imageformats/qjpeg im
     cp "$qt/plugins/$plugin.dll" "$dossier/$plugin.dll"
 done
 cp "$webp/plugins/imageformats/qwebp.dll" "$dossier/imageformats/"
+# Qt's French texts (its file picker, standard buttons, context menus), from Debian's catalogues of the same Qt version;
+# English is Qt's own language and it has no Swahili. The application looks for them in translations/ beside it.
+mkdir -p "$dossier/translations"
+cp /usr/share/qt6/translations/qtbase_fr.qm "$dossier/translations/"
 
 # Every DLL those files import that is not part of Windows: from Qt, SQLite or the MinGW runtime.
 cherche=("$qt/bin" "$dependances/sqlite/bin" "$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")"

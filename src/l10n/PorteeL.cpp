@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "l10n/TraductionsQt.h"
+
 namespace
 {
 constexpr char proprietePortee[] = "zendaro_porteeL";
@@ -18,6 +20,7 @@ PorteeL::PorteeL(QWidget *racine)
     // Qt's own texts (a calendar's month and day names) follow the widgets' locale, not the process default that the
     // system set: the tree speaks the scope's language from the start.
     racine->setLocale(m_l->locale());
+    TraductionsQt::suivre(m_l->nomLocale());
 }
 
 PorteeL::~PorteeL() = default;
@@ -33,6 +36,7 @@ void PorteeL::definirLangue(const QString &code)
         return;
     m_l = lookupL(QLocale(code));
     m_racine->setLocale(m_l->locale());
+    TraductionsQt::suivre(m_l->nomLocale());
     QEvent evenement(QEvent::LanguageChange);
     // QWidget forwards LanguageChange to its children, so the whole tree re-labels.
     QCoreApplication::sendEvent(m_racine, &evenement);

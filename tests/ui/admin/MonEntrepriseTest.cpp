@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "SourisSysteme.h"
 #include "plateforme/gui/SelecteurImageFactice.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/entreprise/ApercuLogo.h"
@@ -14,6 +15,7 @@
 #include "ui/ecrans/entreprise/EcranMonEntreprise.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
+#include "ui/widgets/LigneListe.h"
 
 namespace
 {
@@ -455,6 +457,33 @@ TEST_F(MonEntreprise_, FermeePendantSonChargementOuSonEnregistrementRienNeCasse)
     // Accepted by the server: the session still takes the answer, and the application repaints.
     EXPECT_TRUE(attendreQue([&] { return fournisseurs().rafraichirProvider().valeur() == compteur + 1; }));
     EXPECT_EQ(session().entreprise()["theme"]["couleurs"], Json({ "#0F2F7A", "#F59E0B" }));
+}
+
+// Saved by a double click, the page closes on its first click; its second click does not open the entry of the page
+// beneath that came under the pointer. A click of its own afterwards does.
+TEST_F(MonEntreprise_, UnDoubleClicSurEnregistrerNOuvrePasLEntreeDuDessous)
+{
+    auto *profil = new LigneListe(ContenuLigne{});
+    profil->setObjectName(QStringLiteral("profil"));
+    navigateur().definirPremierePage(profil);
+    racine().show();
+    int ouvertures = 0;
+    QObject::connect(profil, &LigneListe::touchee, profil, [&] { ++ouvertures; });
+    auto pousse = navigateur().pousser(new EcranMonEntreprise(fournisseurs()));
+    ASSERT_TRUE(attendreQue([&] {
+        auto *ecran = qobject_cast<EcranMonEntreprise *>(navigateur().pageCourante());
+        return ecran && ecran->charge() && chercher(QStringLiteral("enregistrerEntreprise"));
+    }));
+
+    SourisSysteme souris;
+    souris.cliquer(trouver(QStringLiteral("enregistrerEntreprise")));
+    ASSERT_TRUE(attendreQue([&] { return souris.pointe(profil); }));
+    souris.recliquer();
+    EXPECT_EQ(ouvertures, 0);
+    EXPECT_EQ(serveur().requetes("POST", "entreprise").size(), 1u);
+
+    souris.recliquer(SourisSysteme::apresLIntervalle());
+    EXPECT_EQ(ouvertures, 1);
 }
 
 }

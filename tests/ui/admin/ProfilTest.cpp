@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "Geometrie.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/profil/DialogueSuppression.h"
 #include "ui/ecrans/profil/EcranProfil.h"
@@ -329,12 +330,8 @@ TEST_P(DialogueSuppressionDessine, TitreTexteChampEtBoutonsEntiers)
     EXPECT_TRUE(texte->text().contains(u"30"));
     EXPECT_GE(dialogue->champ()->height(), dialogue->champ()->minimumSizeHint().height());
 
-    const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-    if (!dossier.isEmpty()) {
-        QDir().mkpath(dossier);
-        EXPECT_TRUE(racine().grab().save(
-            dossier + QStringLiteral("/suppression_%1_%2.png").arg(QLatin1String(cas.langue)).arg(cas.largeur)));
-    }
+    Geometrie::enregistrerSiDemande(
+        racine(), QStringLiteral("suppression_%1_%2").arg(QLatin1String(cas.langue)).arg(cas.largeur));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profil,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "SourisSysteme.h"
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
 #include "donnees/api/ErreurApi.h"
@@ -282,6 +283,20 @@ TEST_P(AlerteStock_, WarnsOnEveryLineOfTheArticleWhenAllPackagingsTogetherExceed
 }
 
 INSTANTIATE_TEST_SUITE_P(Stocks, AlerteStock_, ::testing::Values(std::pair{ 14, true }, std::pair{ 15, false }));
+
+// A quick double tap on a quantity's plus or minus counts both taps, as a double click on any other button would not.
+TEST_F(FeuillePanier_, ADoubleTapOnAQuantityStepsTwice)
+{
+    auto p = panier({ { "riz-kg", 2 } });
+    ouvrir(parametres(p));
+    SourisSysteme souris;
+    souris.cliquer(trouver(QStringLiteral("plus_0")));
+    souris.recliquer();
+    EXPECT_EQ(p->lignes().at(0).quantite, Decimal(4));
+    souris.cliquer(trouver(QStringLiteral("moins_0")), SourisSysteme::apresLIntervalle());
+    souris.recliquer();
+    EXPECT_EQ(p->lignes().at(0).quantite, Decimal(2));
+}
 
 TEST_F(FeuillePanier_, EditsQuantitiesPackagingsAndLinesInTheCartItWasGiven)
 {

@@ -1,9 +1,11 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalSpy>
 
 #include "BancProduction.h"
 #include "Geometrie.h"
+#include "SourisSysteme.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/MoteurSync.h"
 #include "ui/Toast.h"
@@ -141,6 +143,43 @@ TEST_F(FicheLot_, LaFeuilleDeConsommationGranditAvecSesLignes)
     EXPECT_TRUE(vue->rect().contains(zone))
         << "lines end at " << zone.bottom() << " in a view " << vue->height() << " px high";
     EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
+}
+
+// A double click's first click on `nom` puts "Clôturer le lot" under the pointer: the second click, once it is there,
+// does not press it; a click of its own afterwards opens the closing sheet.
+class DoubleClicFicheLot : public FicheLot_
+{
+protected:
+    void doubleCliquerSansCloturer(const QString &nom)
+    {
+        SourisSysteme souris;
+        souris.cliquer(trouver(nom));
+        ASSERT_TRUE(attendreQue([&] { return souris.pointe(chercher(u"cloturerLot"_qs)); }));
+        QSignalSpy cloturer(trouver<QAbstractButton>(u"cloturerLot"_qs), &QAbstractButton::clicked);
+        souris.recliquer();
+        EXPECT_EQ(cloturer.count(), 0);
+        EXPECT_FALSE(chercher<FeuilleCloture>(u"feuilleCloture"_qs));
+
+        souris.recliquer(SourisSysteme::apresLIntervalle());
+        EXPECT_EQ(cloturer.count(), 1);
+        EXPECT_TRUE(attendreQue([&] { return chercher<FeuilleCloture>(u"feuilleCloture"_qs); }));
+    }
+};
+
+TEST_F(DoubleClicFicheLot, SurDemarrerLeLotDemarreSansOuvrirLaCloture)
+{
+    auto *fiche = ouvrir();
+    doubleCliquerSansCloturer(u"demarrerLot"_qs);
+    EXPECT_EQ(fiche->lot()->statut, u"en_cours"_qs);
+}
+
+TEST_F(DoubleClicFicheLot, SurEnregistrerLaConsommationUneSeuleFoisSansOuvrirLaCloture)
+{
+    demarrer(ouvrir());
+    ASSERT_TRUE(consommation());
+    taper(u"consommation_farine"_qs, u"1"_qs);
+    doubleCliquerSansCloturer(u"validerConsommation"_qs);
+    EXPECT_EQ(operations().count(u"lot.consommer"_qs), 1);
 }
 
 TEST_F(FicheLot_, LaVieDuLotSuitLesEcranesJusquALaCloture)

@@ -1,11 +1,13 @@
 #include "ui/ecrans/produits/EcranFormulaireProduit.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -463,6 +465,15 @@ TEST_F(Formulaire_, LeDialogueDeLaGalerieDonneLeFichierChoisi)
     cliquer(QStringLiteral("choisirPhoto"));
     QFileDialog *dialogue = nullptr;
     ASSERT_TRUE(attendreQue([&] { return (dialogue = chercher<QFileDialog>(QStringLiteral("choixPhoto"))); }));
+    // It opens on every format a photo may be in, in the screen's language, Qt's own buttons included.
+    const QString filtre = dialogue->selectedNameFilter();
+    EXPECT_TRUE(filtre.startsWith(u"Toutes les images (")) << filtre.toStdString();
+    const QStringList motifs = filtre.section(u'(', 1).chopped(1).split(u' ');
+    for (const char *motif : { "*.jpg", "*.JPG", "*.jpeg", "*.png", "*.webp", "*.gif", "*.bmp" })
+        EXPECT_TRUE(motifs.contains(QLatin1String(motif))) << motif << " in " << filtre.toStdString();
+    auto *boutons = dialogue->findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(boutons);
+    EXPECT_EQ(boutons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
     dialogue->selectFile(chemin);
     // As the dialog's "Open" button does (accept is protected in QFileDialog).
     static_cast<QDialog *>(dialogue)->accept();

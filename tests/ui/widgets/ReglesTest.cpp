@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Geometrie.h"
 #include "l10n/PorteeL.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/BoutonIcone.h"
@@ -312,13 +312,9 @@ TEST(ListeDeroulante, DessineeAvecSonCadreEtSaLigneCourante)
             }
             EXPECT_GT(encre, 20) << liste->itemText(ligne).toStdString() << ", dark " << sombre;
         }
-        const QString dossier = qEnvironmentVariable("ZENDARO_CAPTURES");
-        if (!dossier.isEmpty()) {
-            QDir().mkpath(dossier);
-            const QString suffixe = sombre ? QStringLiteral("sombre") : QStringLiteral("clair");
-            fenetre.grab().save(dossier + QStringLiteral("/liste_fermee_") + suffixe + QStringLiteral(".png"));
-            ouverte.save(dossier + QStringLiteral("/liste_ouverte_") + suffixe + QStringLiteral(".png"));
-        }
+        const QString suffixe = sombre ? QStringLiteral("sombre") : QStringLiteral("clair");
+        Geometrie::enregistrerSiDemande(fenetre, QStringLiteral("liste_fermee_") + suffixe);
+        Geometrie::enregistrerSiDemande(*vue->viewport(), QStringLiteral("liste_ouverte_") + suffixe);
         liste->hidePopup();
     }
 }

@@ -30,6 +30,7 @@
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/OutilsEcran.h"
 #include "ui/widgets/Puce.h"
+#include "ui/widgets/ReglesWidgets.h"
 #include "ui/widgets/Vignette.h"
 
 namespace
@@ -238,6 +239,8 @@ FeuilleLigneAchat::FeuilleLigneAchat(Fournisseurs &fournisseurs, QString agenceI
     m_prix->definirSurValidation([this](const QString &) { valider(); });
     connect(m_moins, &QToolButton::clicked, this, [this] { pas(-1); });
     connect(m_plus, &QToolButton::clicked, this, [this] { pas(1); });
+    ReglesWidgets::compterChaqueClic(m_moins);
+    ReglesWidgets::compterChaqueClic(m_plus);
     connect(m_conditionnements, &RangeePuces::choixChange, this, [this](int index) {
         const QString cle = m_conditionnements->cleChoisie();
         if (index >= 0 && cle.startsWith(u"condAchat_"))

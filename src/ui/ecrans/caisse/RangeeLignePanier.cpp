@@ -14,6 +14,7 @@
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/DispositionFlux.h"
 #include "ui/widgets/PhotoArticle.h"
+#include "ui/widgets/ReglesWidgets.h"
 
 RangeeLignePanier::RangeeLignePanier(const QString &conditionnementId, QWidget *parent)
     : QWidget(parent)
@@ -33,6 +34,8 @@ RangeeLignePanier::RangeeLignePanier(const QString &conditionnementId, QWidget *
     , plus(boutonIconePanier(QStringLiteral("add"), this))
 {
     setObjectName(conditionnementId);
+    ReglesWidgets::compterChaqueClic(moins);
+    ReglesWidgets::compterChaqueClic(plus);
     nom->setFont(police(font(), Typo::Libelle, QFont::Bold));
     nom->setWordWrap(true);
     stock->setForegroundRole(QPalette::PlaceholderText);

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -45,6 +46,8 @@ const QString natures[] = {
     QStringLiteral("marchandise"), QStringLiteral("produit_fini"), QStringLiteral("matiere"), QStringLiteral("service")
 };
 
+constexpr Texte texteToutesImages{ u"Toutes les images", u"All images", u"Picha zote" };
+
 constexpr Texte textePrixIllisible{
     u"Prix illisible : saisissez un nombre.", u"Unreadable price: enter a number.", u"Bei haisomeki: weka nambari."
 };
@@ -58,6 +61,24 @@ std::string s(const QString &texte)
 void nombre(ChampTexte *champ)
 {
     champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+// The picker's filters: one with every format a photo may be in first, then one per format. File systems that tell
+// cases apart would hide "IMG_0001.JPG" from "*.jpg".
+QStringList filtresPhoto(const L *l)
+{
+    const QMimeDatabase types;
+    QStringList motifs;
+    QStringList filtres;
+    for (const char *nom : { "image/jpeg", "image/png", "image/webp", "image/gif", "image/bmp" }) {
+        const QMimeType type = types.mimeTypeForName(QLatin1String(nom));
+        for (const QString &motif : type.globPatterns())
+            motifs << motif << motif.toUpper();
+        filtres << type.filterString();
+    }
+    motifs.removeDuplicates();
+    filtres.prepend((l ? l->t(texteToutesImages) : QString()) + u" (" + motifs.join(u' ') + u')');
+    return filtres;
 }
 
 // The name of a picked file, whatever the separator of its path.
@@ -358,11 +379,7 @@ void EcranFormulaireProduit::choisirPhoto()
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
     dialogue->setFileMode(QFileDialog::ExistingFile);
     dialogue->setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue->setMimeTypeFilters({ QStringLiteral("image/jpeg"),
-        QStringLiteral("image/png"),
-        QStringLiteral("image/webp"),
-        QStringLiteral("image/gif"),
-        QStringLiteral("image/bmp") });
+    dialogue->setNameFilters(filtresPhoto(l));
     connect(dialogue, &QFileDialog::fileSelected, this, [this](const QString &chemin) { prendrePhoto(chemin); });
     // Window-modal and answered through its signal: no nested event loop.
     dialogue->open();
