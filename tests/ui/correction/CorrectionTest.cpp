@@ -558,4 +558,18 @@ TEST_F(CorrectionServeur_, UneAnnulationConfirmeeAnnuleLaVenteApresLaSynchronisa
     EXPECT_TRUE(attendreQue([&] { return !trouver(QStringLiteral("correctionVente"))->isVisible(); }));
 }
 
+// The synchronisation after a cancellation is the application's own: when it closes the session, the login screen
+// comes back.
+TEST_F(CorrectionServeur_, UneSynchroQuiFermeLaSessionRameneALaConnexion)
+{
+    const QString id = vendre({}, QString::fromLatin1(D::clientAmina));
+    ouvrirDetail(id);
+    revoquerAuProchainPull();
+    cliquer(QStringLiteral("annulerVente"));
+    ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 1; }));
+    cliquer(QStringLiteral("confirmer"));
+    EXPECT_TRUE(revenuALaConnexion());
+    EXPECT_EQ(serveur().requetes("POST", "ventes/" + id.toStdString() + "/annulation").size(), 1u);
+}
+
 } // namespace
