@@ -522,7 +522,7 @@ void EcranConnexion::retranslate()
         u"Enter your details to access your workspace.",
         u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
     m_code->definirLibelle(l->t(TexteCommun::codeEntreprise));
-    m_code->definirExemple(l->t(texteExempleCode));
+    m_code->definirExemple(l->t(TexteCommun::exempleCodeEntreprise));
     m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
     m_identifiant->definirExemple(
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
@@ -542,7 +542,7 @@ void EcranConnexion::retranslate()
     m_invitation->setText(l->t(u"Votre entreprise n'a pas encore de compte ?",
         u"Your business doesn't have an account yet?",
         u"Biashara yako bado haina akaunti?"));
-    m_inscription->setText(l->t(texteEnregistrerEntreprise));
+    m_inscription->setText(l->t(TexteCommun::enregistrerEntreprise));
     afficherMessage();
 }
 
