@@ -68,7 +68,11 @@ QCoro::Task<IssueConnexion> ServiceConnexion::seConnecter(
             if (!refus) {
                 auto enregistrement = garde.enregistrer(utilisateur);
                 co_await std::move(enregistrement);
-                co_await m_base.ecrireMeta(cleIdentifiantMemorise, seSouvenir ? identifiant : QString());
+                // Kept out of the awaited expression: GCC 12 mishandles the temporary of a conditional there.
+                QString memorise;
+                if (seSouvenir)
+                    memorise = identifiant;
+                co_await m_base.ecrireMeta(cleIdentifiantMemorise, std::move(memorise));
             }
         }
         if (refus)

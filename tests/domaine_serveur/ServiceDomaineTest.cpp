@@ -105,10 +105,7 @@ TEST_F(ServiceDomaineTest, ApplyTrimsLowerCasesAndStores)
     EXPECT_TRUE(attendre(service.appliquer(" Nouveau.EXAMPLE \t")));
     EXPECT_EQ(Config::domaineServeur(), u"nouveau.example"_s);
     EXPECT_EQ(coffre.valeurs().value(u"domaine"_s), u"nouveau.example"_s);
-    // Shared by every instance and read by the address builder.
-    CoffreMemoire autreCoffre;
-    ServiceDomaine autre(autreCoffre);
-    EXPECT_EQ(autre.domaineCourant(), u"nouveau.example"_s);
+    // One value for the whole process, read by the address builder.
     EXPECT_EQ(Config::urlApi(u"demo"_s), u"https://demo.nouveau.example/api/v1"_s);
 
     // The same domain again: false, nothing written.

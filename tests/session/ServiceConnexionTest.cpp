@@ -108,8 +108,9 @@ TEST_P(Login, OuvreLaSessionOuLaLaisseFermee)
     const bool repondu = cas.envois == 1 && cas.etat != Etat::echec;
     EXPECT_EQ(Config::domaineServeur(), repondu ? domaineAnnonce : Config::domaineDefaut());
     EXPECT_EQ(attendre(service.identifiantMemorise()), cas.memorise);
-    if (connecte)
+    if (connecte) {
         EXPECT_EQ(attendre(stockage.base().lireMeta(u"code_entreprise"_s)), std::optional(u"demo"_s));
+    }
 }
 
 const std::optional<QString> ancien = u"ancien@demo.example"_s;
