@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "ConfigBuild.h"
-#include "donnees/ServiceDomaine.h"
 
 namespace Config
 {
@@ -17,6 +16,12 @@ std::optional<QUrl> &_origineLocale()
 {
     static std::optional<QUrl> origine;
     return origine;
+}
+
+QString &_domaineServeur()
+{
+    static QString domaine = domaineDefaut();
+    return domaine;
 }
 
 }
@@ -56,6 +61,26 @@ qint64 tailleMaxFichier()
     return qint64(ConfigBuild::tailleMaxFichierMio) * 1024 * 1024;
 }
 
+QString domaineServeur()
+{
+    return _domaineServeur();
+}
+
+void definirDomaineServeur(const QString &domaine)
+{
+    _domaineServeur() = domaine;
+}
+
+bool domaineValide(const QString &texte)
+{
+    if (texte.size() > 253)
+        return false;
+    // \A and \z anchor the whole text: "$" would also accept a trailing newline.
+    static const QRegularExpression motif(
+        QStringLiteral("\\A(?:[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?\\.)+[a-z]{2,63}\\z"));
+    return motif.match(texte).hasMatch();
+}
+
 bool codeValide(const QString &code)
 {
     // The code becomes part of a host name: anything else could send a password to another host.
@@ -67,8 +92,8 @@ QUrl adresseApi(const QString &sousDomaine, const std::optional<QString> &surDom
 {
     if (!codeValide(sousDomaine))
         throw std::invalid_argument("Code d'entreprise invalide.");
-    const QString domaine = surDomaine.value_or(ServiceDomaine::domaineCourant());
-    if (!ServiceDomaine::valide(domaine))
+    const QString domaine = surDomaine.value_or(domaineServeur());
+    if (!domaineValide(domaine))
         throw std::invalid_argument("Domaine du serveur invalide.");
     if (const auto &origine = _origineLocale()) {
         QUrl url = *origine;

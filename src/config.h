@@ -6,7 +6,7 @@
 #include <optional>
 
 // Build-time deployment settings and server addresses. The deployment values are constant; the addresses read the
-// current server domain (ServiceDomaine) and the development origin, both set on the UI thread.
+// current server domain and the development origin, both set on the UI thread.
 namespace Config
 {
 QString domaineDefaut();
@@ -17,6 +17,14 @@ QString version();
 // Largest server answer held in memory, and largest file written from one (an export), in bytes.
 qint64 tailleMaxReponse();
 qint64 tailleMaxFichier();
+
+// The server domain of every address, one value for the whole process: the built-in default until ServiceDomaine
+// makes another one current. UI thread.
+QString domaineServeur();
+void definirDomaineServeur(const QString &domaine);
+// A well-formed lower-case host name of at least two labels, the last one letters only; the whole text must match
+// (no trailing newline).
+bool domaineValide(const QString &texte);
 
 // A company code (or the administration label) is one lower-case DNS label: 1 to 63 letters, digits and hyphens,
 // not beginning or ending with a hyphen.

@@ -1,6 +1,4 @@
-#include "ServiceDomaine.h"
-
-#include <QRegularExpression>
+#include "donnees/ServiceDomaine.h"
 
 #include "config.h"
 #include "plateforme/coeur/CoffreSecurise.h"
@@ -12,12 +10,6 @@ namespace
 
 const QString cleDomaine = QStringLiteral("domaine");
 
-QString &_domaineCourant()
-{
-    static QString domaine = Config::domaineDefaut();
-    return domaine;
-}
-
 }
 
 ServiceDomaine::ServiceDomaine(CoffreSecurise &coffre, std::optional<QStringList> secours)
@@ -28,21 +20,6 @@ ServiceDomaine::ServiceDomaine(CoffreSecurise &coffre, std::optional<QStringList
 
 ServiceDomaine::~ServiceDomaine() = default;
 
-QString ServiceDomaine::domaineCourant()
-{
-    return _domaineCourant();
-}
-
-bool ServiceDomaine::valide(const QString &texte)
-{
-    if (texte.size() > 253)
-        return false;
-    // \A and \z anchor the whole text: "$" would also accept a trailing newline.
-    static const QRegularExpression motif(
-        QStringLiteral("\\A(?:[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?\\.)+[a-z]{2,63}\\z"));
-    return motif.match(texte).hasMatch();
-}
-
 const QStringList &ServiceDomaine::secours() const
 {
     return m_secours;
@@ -51,8 +28,8 @@ const QStringList &ServiceDomaine::secours() const
 QCoro::Task<> ServiceDomaine::charger()
 {
     const std::optional<QString> stocke = co_await m_coffre.lire(cleDomaine);
-    if (stocke && valide(*stocke))
-        _domaineCourant() = *stocke;
+    if (stocke && Config::domaineValide(*stocke))
+        Config::definirDomaineServeur(*stocke);
 }
 
 QCoro::Task<bool> ServiceDomaine::appliquer(nlohmann::ordered_json proposition)
@@ -60,16 +37,16 @@ QCoro::Task<bool> ServiceDomaine::appliquer(nlohmann::ordered_json proposition)
     if (!proposition.is_string())
         co_return false;
     const QString domaine = QString::fromStdString(proposition.get<std::string>()).trimmed().toLower();
-    if (!valide(domaine) || domaine == _domaineCourant())
+    if (!Config::domaineValide(domaine) || domaine == Config::domaineServeur())
         co_return false;
-    _domaineCourant() = domaine;
+    Config::definirDomaineServeur(domaine);
     co_await m_coffre.ecrire(cleDomaine, domaine);
     co_return true;
 }
 
 QCoro::Task<bool> ServiceDomaine::actualiser(LecteurConfiguration lecteur)
 {
-    QStringList candidats{ _domaineCourant() };
+    QStringList candidats{ Config::domaineServeur() };
     for (const QString &domaine : std::as_const(m_secours)) {
         if (!candidats.contains(domaine))
             candidats.append(domaine);

@@ -9,8 +9,8 @@
 
 class CoffreSecurise;
 
-// The current server domain, one value for the whole process, shared by every instance and read by Config each time
-// an address is built. It starts as the built-in default; charger() and appliquer() replace it. UI thread only.
+// Keeps the server domain of Config::domaineServeur(): charger() makes the stored one current, appliquer() and
+// actualiser() the one the server proposes, which is then stored. UI thread only.
 class ServiceDomaine final
 {
 public:
@@ -21,11 +21,6 @@ public:
     explicit ServiceDomaine(CoffreSecurise &coffre, std::optional<QStringList> secours = std::nullopt);
     ~ServiceDomaine();
     Q_DISABLE_COPY_MOVE(ServiceDomaine)
-
-    [[nodiscard]] static QString domaineCourant();
-    // A well-formed lower-case host name of at least two labels, the last one letters only; the whole text must
-    // match (no trailing newline).
-    [[nodiscard]] static bool valide(const QString &texte);
 
     [[nodiscard]] const QStringList &secours() const;
 

@@ -1,10 +1,6 @@
 #include "l10n/L.h"
 
-#include <QVariant>
-#include <QWidget>
 #include <stdexcept>
-
-#include "l10n/PorteeL.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,22 +66,6 @@ QString L::pluriel(qint64 n, const Texte &zero, const Texte &un, const Texte &au
 QString L::pluriel(qint64 n, const Texte &un, const Texte &autre) const
 {
     return avecCompte(pluriel(n, std::nullopt, t(un), t(autre)), n);
-}
-
-const L &L::of(const QWidget *widget)
-{
-    if (const L *l = chercher(widget))
-        return *l;
-    throw std::logic_error("L.of: aucune portée de localisation au-dessus de ce widget");
-}
-
-const L *L::chercher(const QWidget *widget)
-{
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (const auto *portee = PorteeL::de(w))
-            return &portee->l();
-    }
-    return nullptr;
 }
 
 QString L::libelleValeur(const QString &libelle, const QString &valeur) const

@@ -72,7 +72,8 @@ public:
     [[nodiscard]] QString pluriel(qint64 n, const Texte &zero, const Texte &un, const Texte &autre) const;
     [[nodiscard]] QString pluriel(qint64 n, const Texte &un, const Texte &autre) const;
 
-    // The L of the nearest localisation scope above the widget. Throws std::logic_error when there is none.
+    // The L of the nearest localisation scope above the widget (made with the scope, PorteeL). Throws
+    // std::logic_error when there is none.
     static const L &of(const QWidget *widget);
     // The same, or null when the widget is not (yet) under a scope.
     static const L *chercher(const QWidget *widget);

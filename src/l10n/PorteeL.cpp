@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <stdexcept>
 
 #include "l10n/TraductionsQt.h"
 
@@ -46,4 +47,20 @@ void PorteeL::definirLangue(const QString &code)
 PorteeL *PorteeL::de(const QWidget *widget)
 {
     return qobject_cast<PorteeL *>(widget->property(proprietePortee).value<QObject *>());
+}
+
+const L &L::of(const QWidget *widget)
+{
+    if (const L *l = chercher(widget))
+        return *l;
+    throw std::logic_error("L.of: aucune portée de localisation au-dessus de ce widget");
+}
+
+const L *L::chercher(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *portee = PorteeL::de(w))
+            return &portee->l();
+    }
+    return nullptr;
 }

@@ -54,6 +54,10 @@ inline constexpr Texte afficherMotDePasse{ u"Afficher le mot de passe", u"Show p
 inline constexpr Texte masquerMotDePasse{ u"Masquer le mot de passe", u"Hide password", u"Ficha nenosiri" };
 inline constexpr Texte nomEntreprise{ u"Nom de l'entreprise", u"Business name", u"Jina la biashara" };
 inline constexpr Texte codeEntreprise{ u"Code de l'entreprise", u"Company code", u"Msimbo wa kampuni" };
+inline constexpr Texte exempleCodeEntreprise{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
+inline constexpr Texte enregistrerEntreprise{
+    u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
+};
 inline constexpr Texte typeActivite{ u"Type d'activité", u"Type of business", u"Aina ya biashara" };
 inline constexpr Texte productionVersVente{ u"Production → vente", u"Production → sales", u"Uzalishaji → mauzo" };
 inline constexpr Texte achatVersVente{ u"Achat → vente", u"Purchase → sales", u"Ununuzi → mauzo" };

@@ -364,6 +364,18 @@ public:
             throw std::logic_error("BancEcran: no local server (call avecServeurLocal first)");
         return *m_serveur;
     }
+    // The next pull answers that the device was revoked: the synchronisation that meets it closes the session.
+    void revoquerAuProchainPull()
+    {
+        serveur().scripter("GET",
+            "sync/pull",
+            ServeurLocal::Reponse::erreur(401, { { "code", "appareil_revoque" }, { "message", "Appareil révoqué." } }));
+    }
+    // Whether the application went back to the login screen, waiting for it a while.
+    [[nodiscard]] bool revenuALaConnexion()
+    {
+        return attendreQue([this] { return fournisseurs().phaseProvider().phase() == Phase::connexion; }, 15000);
+    }
 
 private:
     std::unique_ptr<ServeurLocal> m_serveur;

@@ -30,7 +30,7 @@ class Validite : public ::testing::TestWithParam<CasValidite>
 
 TEST_P(Validite, MatchesTheWholeText)
 {
-    EXPECT_EQ(ServiceDomaine::valide(GetParam().texte), GetParam().valide) << GetParam().texte.toStdString();
+    EXPECT_EQ(Config::domaineValide(GetParam().texte), GetParam().valide) << GetParam().texte.toStdString();
 }
 
 const QString label63 = QString(63, u'a');
@@ -76,7 +76,7 @@ protected:
         CoffreMemoire jetable;
         ServiceDomaine remise(jetable);
         attendre(remise.appliquer(Config::domaineDefaut().toStdString()));
-        ASSERT_EQ(ServiceDomaine::domaineCourant(), Config::domaineDefaut());
+        ASSERT_EQ(Config::domaineServeur(), Config::domaineDefaut());
     }
 };
 
@@ -96,19 +96,16 @@ TEST_F(ServiceDomaineTest, LoadKeepsOnlyAStoredDomainThatIsValidAsStored)
         if (c.stocke)
             coffre.poser(u"domaine"_s, *c.stocke);
         attendre(service.charger());
-        EXPECT_EQ(ServiceDomaine::domaineCourant(), c.courant) << c.stocke.value_or(u"(absent)"_s).toStdString();
+        EXPECT_EQ(Config::domaineServeur(), c.courant) << c.stocke.value_or(u"(absent)"_s).toStdString();
     }
 }
 
 TEST_F(ServiceDomaineTest, ApplyTrimsLowerCasesAndStores)
 {
     EXPECT_TRUE(attendre(service.appliquer(" Nouveau.EXAMPLE \t")));
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"nouveau.example"_s);
+    EXPECT_EQ(Config::domaineServeur(), u"nouveau.example"_s);
     EXPECT_EQ(coffre.valeurs().value(u"domaine"_s), u"nouveau.example"_s);
-    // Shared by every instance and read by the address builder.
-    CoffreMemoire autreCoffre;
-    ServiceDomaine autre(autreCoffre);
-    EXPECT_EQ(autre.domaineCourant(), u"nouveau.example"_s);
+    // One value for the whole process, read by the address builder.
     EXPECT_EQ(Config::urlApi(u"demo"_s), u"https://demo.nouveau.example/api/v1"_s);
 
     // The same domain again: false, nothing written.
@@ -126,7 +123,7 @@ TEST_F(ServiceDomaineTest, ApplyRefusesWhatIsNotAValidText)
              Json("x.example\n.y") }) {
         EXPECT_FALSE(attendre(service.appliquer(proposition))) << proposition.dump();
     }
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), Config::domaineDefaut());
+    EXPECT_EQ(Config::domaineServeur(), Config::domaineDefaut());
     EXPECT_TRUE(coffre.journal().isEmpty());
 }
 
@@ -134,7 +131,7 @@ TEST_F(ServiceDomaineTest, ApplyPassesOnAStorageFailureAfterTheDomainBecameCurre
 {
     coffre.echouerSur(u"ecrire:domaine"_s);
     EXPECT_THROW(attendre(service.appliquer("nouveau.example")), ErreurCoffre);
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"nouveau.example"_s);
+    EXPECT_EQ(Config::domaineServeur(), u"nouveau.example"_s);
 }
 
 // A configuration reader scripted per domain: an answer, or a failure when none is given.
@@ -195,7 +192,7 @@ TEST_F(ServiceDomaineTest, RefreshStopsAtTheFirstDomainThatAnswers)
         SetUp();
         Lecteur lecteur{ c.reponses, {} };
         EXPECT_EQ(attendre(service.actualiser(fonction(lecteur))), c.change) << c.nom;
-        EXPECT_EQ(ServiceDomaine::domaineCourant(), c.courant) << c.nom;
+        EXPECT_EQ(Config::domaineServeur(), c.courant) << c.nom;
         EXPECT_EQ(lecteur.demandes, c.demandes) << c.nom;
         if (c.change) {
             EXPECT_EQ(coffre.valeurs().value(u"domaine"_s), c.courant) << c.nom;
@@ -209,7 +206,7 @@ TEST_F(ServiceDomaineTest, RefreshAsksACurrentFallbackOnlyOnce)
     Lecteur lecteur;
     EXPECT_FALSE(attendre(service.actualiser(fonction(lecteur))));
     EXPECT_EQ(lecteur.demandes, QStringList({ u"secours-deux.example"_s, u"secours-un.example"_s }));
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"secours-deux.example"_s);
+    EXPECT_EQ(Config::domaineServeur(), u"secours-deux.example"_s);
 }
 
 TEST_F(ServiceDomaineTest, RefreshSwallowsAStorageFailureAndTriesTheNextCandidate)
@@ -221,7 +218,7 @@ TEST_F(ServiceDomaineTest, RefreshSwallowsAStorageFailureAndTriesTheNextCandidat
     // The first answer made "neuf.example" current before its write failed; the next one names it again.
     EXPECT_FALSE(attendre(service.actualiser(fonction(lecteur))));
     EXPECT_EQ(lecteur.demandes.size(), 2);
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"neuf.example"_s);
+    EXPECT_EQ(Config::domaineServeur(), u"neuf.example"_s);
 }
 
 }
@@ -245,7 +242,7 @@ TEST_F(ServiceDomaineTest, RefreshThroughTheConfigurationQueryOfTheLocalServer)
     EXPECT_FALSE(attendre(service.actualiser(lecteur)));
     serveur.definirDomaine("deplace.example");
     EXPECT_TRUE(attendre(service.actualiser(lecteur)));
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), u"deplace.example"_s);
+    EXPECT_EQ(Config::domaineServeur(), u"deplace.example"_s);
     EXPECT_EQ(coffre.valeurs().value(u"domaine"_s), u"deplace.example"_s);
     const auto requetes = serveur.requetes("GET", "configuration");
     EXPECT_EQ(requetes.size(), 2u);

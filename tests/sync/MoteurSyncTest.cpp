@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContexteSync.h"
+#include "config.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ErreurApi.h"
 
@@ -342,7 +343,7 @@ TEST(MoteurSync, PendingEffectsFollowThePushVerdict)
 TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
 {
     ContexteSync c;
-    const QString domaineAvant = ServiceDomaine::domaineCourant();
+    const QString domaineAvant = Config::domaineServeur();
     ServiceDomaine domaine(c.coffre, QStringList());
     MoteurSync moteur(&domaine, *c.base, c.api, c.session, c.horloge);
     c.api.ajouterMoi({ { "droits", { "vendre", "annuler_vente" } },
@@ -362,7 +363,7 @@ TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
             R"({"devise_base":"USD","devise_cotee":"CDF","taux":"2850","saisi_le":"2025-03-01T08:00:00Z"})"));
     EXPECT_EQ(c.session.entreprise().value("nom", ""), "Boutique");
     EXPECT_EQ(c.session.entreprise().value("devise_principale", ""), "CDF"); // merged, not replaced
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), QStringLiteral("autre-serveur.example"));
+    EXPECT_EQ(Config::domaineServeur(), QStringLiteral("autre-serveur.example"));
     attendre(domaine.appliquer(domaineAvant.toStdString()));
 
     // A second answer without rights, rate or server keeps the stored rate and the domain.
@@ -371,7 +372,7 @@ TEST(MoteurSync, ProfileRefreshStoresRightsAgenciesRateCompanyAndDomain)
     EXPECT_EQ(c.meta(QStringLiteral("droits")), QStringLiteral("[]"));
     EXPECT_EQ(c.meta(QStringLiteral("agences")), QStringLiteral("[]"));
     EXPECT_TRUE(c.meta(QStringLiteral("taux"))->contains(QStringLiteral("2850")));
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), domaineAvant);
+    EXPECT_EQ(Config::domaineServeur(), domaineAvant);
 }
 
 TEST(MoteurSync, LostConnectionDuringProfileKeepsSessionAndLastSyncTime)

@@ -64,6 +64,16 @@ QColor erreur(bool sombre)
     return sombre ? QColor(0xF8, 0x71, 0x71) : QColor(0xDC, 0x26, 0x26);
 }
 
+QColor texte(bool sombre)
+{
+    return sombre ? QColor(0xF1, 0xF5, 0xF9) : QColor(0x0F, 0x17, 0x2A);
+}
+
+QColor succes()
+{
+    return QColor(0x16, 0xA3, 0x4A);
+}
+
 QColor langueCourante()
 {
     return QColor(0x0F, 0x17, 0x2A);

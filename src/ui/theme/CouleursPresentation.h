@@ -25,5 +25,9 @@ QColor bordure(bool sombre);
 // Muted text: hints, icons, footer, subtitles.
 QColor discrete(bool sombre);
 QColor erreur(bool sombre);
+// Text of lists and fields.
+QColor texte(bool sombre);
+// A step done (the sign-up's check mark).
+QColor succes();
 QColor langueCourante();
 }

@@ -9,11 +9,11 @@
 #include "domaine/Correction.h"
 #include "domaine/Statuts.h"
 #include "donnees/session/IdUtilisateur.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
@@ -188,7 +188,7 @@ QCoro::Task<> BlocCorrection::synchroniser(QPointer<Navigateur> navigateur, bool
 {
     QPointer<BlocCorrection> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
-    QCoro::Task<BilanSync> synchro = fournisseurs.moteurProvider().synchroniser();
+    QCoro::Task<BilanSync> synchro = fournisseurs.phaseProvider().synchroniser();
     co_await std::move(synchro);
     if (!moi && !fermee)
         co_return;

@@ -155,7 +155,7 @@ TEST_F(Connexion, PremiereConnexionVideLaBaseSaufLesCompteurs)
     EXPECT_EQ(meta(QStringLiteral("curseur")), std::nullopt);
     EXPECT_EQ(valeurBrute(QStringLiteral("SELECT count(*) FROM operations")), QStringLiteral("0"));
     EXPECT_EQ(m_fournisseurs->motifDeconnexionProvider().valeur(), std::nullopt);
-    EXPECT_EQ(ServiceDomaine::domaineCourant(), QString::fromLatin1(Demo::domaine));
+    EXPECT_EQ(Config::domaineServeur(), QString::fromLatin1(Demo::domaine));
 }
 
 TEST_F(Connexion, ChangementDEntrepriseRefuseAvecOperationsEnAttente)

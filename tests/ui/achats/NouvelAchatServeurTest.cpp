@@ -103,6 +103,17 @@ TEST_F(NouvelAchatServeur, LaModificationEnvoieFournisseurLotEtReglementChoisi)
     EXPECT_FALSE(serveur().requetes("GET", "/api/v1/sync/pull").empty());
 }
 
+// The synchronisation after the edit is the application's own: when it closes the session, the login screen comes
+// back.
+TEST_F(NouvelAchatServeur, UneSynchroQuiFermeLaSessionRameneALaConnexion)
+{
+    cliquerQuandPret(u"reglementAchat_comptant"_qs);
+    revoquerAuProchainPull();
+    cliquer(u"enregistrerAchat"_qs);
+    EXPECT_TRUE(revenuALaConnexion());
+    EXPECT_EQ(serveur().requetes("PUT", chemin()).size(), 1U);
+}
+
 TEST_F(NouvelAchatServeur, SansReseauLeMessageDeConnexionEtLaSaisieReste)
 {
     serveur().scripter("PUT", chemin(), ServeurLocal::Reponse::coupure(2));

@@ -297,6 +297,20 @@ TEST_F(Formulaire_, UnProduitModifieGardeSesConditionnementsApresLaSynchro)
             { QStringLiteral("Pack de 6"), 8500 } }));
 }
 
+// The synchronisation after the save is the application's own: when it closes the session, the login screen comes
+// back.
+TEST_F(Formulaire_, UneSynchroQuiFermeLaSessionRameneALaConnexion)
+{
+    preparer();
+    droits({ QStringLiteral("gerer_produits"), QStringLiteral("modifier_prix") });
+    ouvrir(article(D::agence1, D::articleSoda));
+    ASSERT_TRUE(attendreQue([&] { return champ(QStringLiteral("champ_prix"))->isEnabled(); }));
+    remplir("champ_prix", QStringLiteral("1 600"));
+    revoquerAuProchainPull();
+    enregistrer();
+    EXPECT_TRUE(revenuALaConnexion()) << erreur().toStdString();
+}
+
 TEST_F(Formulaire_, UnPrixIlliblePasseAvecUnMessageEtRienNestEnvoye)
 {
     preparer();

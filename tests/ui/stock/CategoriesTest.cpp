@@ -70,6 +70,17 @@ TEST_F(Categories_, ListeLesCategoriesParNomAvecLeursActionsEnLigne)
     EXPECT_EQ(trouver<QToolButton>(QStringLiteral("supprimer_") + epicerie)->toolTip(), QStringLiteral("Supprimer"));
 }
 
+// The synchronisation after a write is the application's own: when it closes the session, the login screen comes back.
+TEST_F(Categories_, UneSynchroQuiFermeLaSessionRameneALaConnexion)
+{
+    ouvrir();
+    revoquerAuProchainPull();
+    cliquer(QStringLiteral("ajouterCategorie"));
+    saisirNom(QStringLiteral("Parfums"));
+    EXPECT_TRUE(revenuALaConnexion());
+    EXPECT_EQ(serveur().requetes("POST", "categories").size(), 1u);
+}
+
 TEST_F(Categories_, CreeUnNomRogneSurLeServeurPuisLeRecoitParLaSynchronisation)
 {
     ouvrir();

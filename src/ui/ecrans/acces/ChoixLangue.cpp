@@ -7,6 +7,7 @@
 #include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "ui/etat/Fournisseurs.h"
+#include "ui/theme/CouleursDrapeau.h"
 #include "ui/theme/CouleursPresentation.h"
 
 namespace
@@ -217,11 +218,11 @@ void ChoixLangue::peindreDrapeau(QPainter &p, const QString &langue)
     };
     if (langue == u"fr") {
         p.fillRect(QRectF(0, 0, 24, 16), Qt::white);
-        p.fillRect(QRectF(0, 0, 8, 16), QColor(0x00, 0x55, 0xA4));
-        p.fillRect(QRectF(16, 0, 8, 16), QColor(0xEF, 0x41, 0x35));
+        p.fillRect(QRectF(0, 0, 8, 16), CouleurDrapeau::franceBleu);
+        p.fillRect(QRectF(16, 0, 8, 16), CouleurDrapeau::franceRouge);
     } else if (langue == u"en") {
-        const QColor rouge(0xC8, 0x10, 0x2E);
-        p.fillRect(QRectF(0, 0, 24, 16), QColor(0x01, 0x21, 0x69));
+        const QColor rouge = CouleurDrapeau::royaumeUniRouge;
+        p.fillRect(QRectF(0, 0, 24, 16), CouleurDrapeau::royaumeUniBleu);
         trait(Qt::white, 3.2, { 0, 0 }, { 24, 16 });
         trait(Qt::white, 3.2, { 24, 0 }, { 0, 16 });
         trait(rouge, 1.4, { 0, 0 }, { 24, 16 });
@@ -231,10 +232,10 @@ void ChoixLangue::peindreDrapeau(QPainter &p, const QString &langue)
         trait(rouge, 3.0, { 12, 0 }, { 12, 16 });
         trait(rouge, 3.0, { 0, 8 }, { 24, 8 });
     } else if (langue == u"sw") {
-        p.fillRect(QRectF(0, 0, 24, 16), QColor(0x00, 0xA3, 0xDD));
-        p.setBrush(QColor(0x1E, 0xB5, 0x3A));
+        p.fillRect(QRectF(0, 0, 24, 16), CouleurDrapeau::tanzanieBleu);
+        p.setBrush(CouleurDrapeau::tanzanieVert);
         p.drawPolygon(QPolygonF({ QPointF(0, 0), QPointF(24, 0), QPointF(0, 16) }));
-        trait(QColor(0xFC, 0xD1, 0x16), 6.4, { -2, 17.33 }, { 26, -1.33 });
+        trait(CouleurDrapeau::tanzanieJaune, 6.4, { -2, 17.33 }, { 26, -1.33 });
         trait(Qt::black, 4.4, { -2, 17.33 }, { 26, -1.33 });
     }
     p.restore();

@@ -14,13 +14,11 @@
 #include <QCoro/QCoroFuture>
 
 #include "config.h"
+#include "donnees/ServiceConnexion.h"
 #include "donnees/ServiceDomaine.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "donnees/base/Base.h"
-#include "donnees/session/GardeConnexion.h"
-#include "donnees/session/IdUtilisateur.h"
-#include "donnees/session/Session.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "plateforme/coeur/Horloge.h"
@@ -29,7 +27,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
 #include "ui/ecrans/acces/EcranInscription.h"
-#include "ui/ecrans/acces/FermetureSession.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
@@ -43,7 +40,6 @@
 namespace
 {
 
-const QString cleIdentifiantMemorise = QStringLiteral("identifiant_memorise");
 const QString cleApparence = QStringLiteral("apparence");
 
 QString texteRefus(const L &l, const RefusConnexion &refus)
@@ -247,10 +243,11 @@ QCoro::Task<> EcranConnexion::ouvrir()
     m_fournisseurs.domaineProvider().actualiser(
         [&api](QString domaine) { return api.configuration(std::move(domaine)); });
 
+    ServiceConnexion service(base, api, m_fournisseurs.domaineProvider(), m_fournisseurs.sessionProvider());
     std::optional<QString> memorise;
     std::optional<QString> apparence;
     try {
-        memorise = co_await base.lireMeta(cleIdentifiantMemorise);
+        memorise = co_await service.identifiantMemorise();
         apparence = co_await base.lireMeta(cleApparence);
     } catch (const std::exception &e) {
         qWarning("Lecture des réglages de connexion : %s", e.what());
@@ -368,88 +365,52 @@ QCoro::Task<> EcranConnexion::seConnecter()
     ActionOccupee action(this, m_chargement);
     if (action.refusee())
         co_return;
-    const QString code = codeNormalise(m_code->editeur()->text());
-    const QString identifiant = m_identifiant->editeur()->text().trimmed();
+    QPointer<EcranConnexion> moi(this);
+    Fournisseurs &fournisseurs = m_fournisseurs;
+    ServiceConnexion service(fournisseurs.baseProvider(),
+        fournisseurs.apiProvider(),
+        fournisseurs.domaineProvider(),
+        fournisseurs.sessionProvider());
+    const QString code = m_code->editeur()->text();
+    const QString identifiant = m_identifiant->editeur()->text();
     const QString motDePasse = m_motDePasse->editeur()->text();
-    if (code.isEmpty() || identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirMessage(texte([](const L &l) { return l.t(TexteCommun::champsVides); }));
-        co_return;
+    const bool seSouvenir = m_seSouvenir->isChecked();
+    definirChargement(true);
+    definirMessage(std::nullopt);
+
+    QCoro::Task<IssueConnexion> connexion = service.seConnecter(code, identifiant, motDePasse, seSouvenir);
+    const IssueConnexion issue = co_await std::move(connexion);
+    if (issue.etat == IssueConnexion::Etat::connecte) {
+        // The root view replaces this screen.
+        fournisseurs.motifDeconnexionProvider().definir(std::nullopt);
+        fournisseurs.phaseProvider().connecte();
     }
-    if (!Config::codeValide(code)) {
+    if (!moi)
+        co_return;
+    // Worded now, in the language shown.
+    switch (issue.etat) {
+    case IssueConnexion::Etat::connecte:
+        break;
+    case IssueConnexion::Etat::champsVides:
+        definirMessage(texte([](const L &l) { return l.t(TexteCommun::champsVides); }));
+        break;
+    case IssueConnexion::Etat::codeInvalide:
         definirMessage(texte([](const L &l) {
             return l.t(u"Code d'entreprise invalide : lettres minuscules, chiffres ou tirets.",
                 u"Invalid company code: lowercase letters, digits or hyphens.",
                 u"Msimbo wa kampuni si sahihi: herufi ndogo, tarakimu au vistari.");
         }));
-        co_return;
+        break;
+    case IssueConnexion::Etat::refusee:
+        definirMessage(texte([refus = *issue.refus](const L &l) { return texteRefus(l, refus); }));
+        break;
+    case IssueConnexion::Etat::echec:
+        definirMessage(texte([erreur = issue.erreur](
+                                 const L &l) { return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion"); }));
+        break;
     }
-
-    QPointer<EcranConnexion> moi(this);
-    Fournisseurs &fournisseurs = m_fournisseurs;
-    Base &base = m_fournisseurs.baseProvider();
-    ClientApi &api = m_fournisseurs.apiProvider();
-    ServiceDomaine &domaine = m_fournisseurs.domaineProvider();
-    Session &session = fournisseurs.sessionProvider();
-    const bool seSouvenir = m_seSouvenir->isChecked();
-    definirChargement(true);
-
-    // Worded once the waits are over, in the language shown then.
-    std::function<QString(const L &)> message;
-    bool sessionOuverte = false;
-    bool connecte = false;
-    GardeConnexion garde(base, code);
-    try {
-        auto verificationEntreprise = garde.verifierEntreprise();
-        std::optional<RefusConnexion> refus = co_await std::move(verificationEntreprise);
-        if (!refus && moi) {
-            moi->definirMessage(std::nullopt);
-            const nlohmann::ordered_json reponse = co_await api.connexion(code, identifiant, motDePasse);
-            sessionOuverte = true;
-            const auto serveur = reponse.find("serveur");
-            if (serveur != reponse.end() && serveur->is_object()) {
-                // Kept out of the awaited expression: GCC 12 mishandles some temporaries there.
-                nlohmann::ordered_json proposition;
-                if (const auto d = serveur->find("domaine"); d != serveur->end())
-                    proposition = *d;
-                co_await domaine.appliquer(std::move(proposition));
-            }
-            const std::optional<QString> nouvelId = idUtilisateur(session);
-            auto verificationUtilisateur = garde.verifierUtilisateur(nouvelId);
-            refus = co_await std::move(verificationUtilisateur);
-            if (!refus) {
-                auto enregistrement = garde.enregistrer(nouvelId);
-                co_await std::move(enregistrement);
-                QString memorise;
-                if (seSouvenir)
-                    memorise = identifiant;
-                co_await base.ecrireMeta(cleIdentifiantMemorise, std::move(memorise));
-                fournisseurs.motifDeconnexionProvider().definir(std::nullopt);
-                connecte = true;
-            }
-        }
-        if (refus)
-            message = [refus = *refus](const L &l) {
-                return texteRefus(l, refus);
-            };
-    } catch (...) {
-        message = [erreur = std::current_exception()](const L &l) {
-            return messageErreur(erreur, l.t(textePasDeConnexion), "Connexion");
-        };
-    }
-
-    if (connecte) {
-        // The root view replaces this screen.
-        fournisseurs.phaseProvider().connecte();
-    } else if (sessionOuverte) {
-        // Refused after the server accepted the login: no session may stay open behind the login screen.
-        co_await fermerSession(session);
-    }
-    if (!moi)
-        co_return;
-    if (message)
-        moi->definirMessage(moi->texte(message));
     action.liberer();
-    moi->definirChargement(false);
+    definirChargement(false);
 }
 
 std::optional<QString> EcranConnexion::texte(const std::function<QString(const L &)> &formule) const
@@ -522,7 +483,7 @@ void EcranConnexion::retranslate()
         u"Enter your details to access your workspace.",
         u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
     m_code->definirLibelle(l->t(TexteCommun::codeEntreprise));
-    m_code->definirExemple(l->t(texteExempleCode));
+    m_code->definirExemple(l->t(TexteCommun::exempleCodeEntreprise));
     m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
     m_identifiant->definirExemple(
         l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
@@ -542,7 +503,7 @@ void EcranConnexion::retranslate()
     m_invitation->setText(l->t(u"Votre entreprise n'a pas encore de compte ?",
         u"Your business doesn't have an account yet?",
         u"Biashara yako bado haina akaunti?"));
-    m_inscription->setText(l->t(texteEnregistrerEntreprise));
+    m_inscription->setText(l->t(TexteCommun::enregistrerEntreprise));
     afficherMessage();
 }
 

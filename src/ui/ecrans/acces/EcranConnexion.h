@@ -90,9 +90,3 @@ private:
     bool m_inscriptionOuverte = false;
     bool m_focusPlace = false;
 };
-
-// Texts of the login form that the sign-up form shows too.
-constexpr Texte texteExempleCode{ u"ex. : boutique-malivu", u"e.g. malivu-shop", u"mf. duka-malivu" };
-constexpr Texte texteEnregistrerEntreprise{
-    u"Enregistrer mon entreprise", u"Register my business", u"Sajili biashara yangu"
-};

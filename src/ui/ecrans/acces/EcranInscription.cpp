@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "donnees/ServiceDomaine.h"
+#include "config.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/api/ErreurApi.h"
 #include "l10n/L.h"
@@ -21,7 +21,6 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/acces/Apparence.h"
-#include "ui/ecrans/acces/EcranConnexion.h"
 #include "ui/ecrans/acces/PagePresentation.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
@@ -73,7 +72,7 @@ EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
     , m_reessayer(new QPushButton(m_contenu))
     , m_formulaire(new QWidget(m_contenu))
     , m_confirmation(new QWidget(m_contenu))
-    , m_domaine(ServiceDomaine::domaineCourant())
+    , m_domaine(Config::domaineServeur())
 {
     setObjectName(QStringLiteral("ecranInscription"));
     m_titre->setObjectName(QStringLiteral("titre"));
@@ -103,6 +102,7 @@ EcranInscription::EcranInscription(Fournisseurs &fournisseurs, QWidget *parent)
     connect(m_reessayer, &QPushButton::clicked, this, [this] { charger(); });
 
     construireFormulaire();
+    construireConfirmation();
 
     auto *colonne = new QVBoxLayout(m_contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -433,14 +433,56 @@ void EcranInscription::montrer()
         m_envoyer->definirAction([this] { enregistrer(); });
     if (const L *l = L::chercher(this)) {
         m_titre->setText(confirme ? l->t(u"Entreprise enregistrée", u"Business registered", u"Biashara imesajiliwa")
-                                  : l->t(texteEnregistrerEntreprise));
+                                  : l->t(TexteCommun::enregistrerEntreprise));
     }
+}
+
+void EcranInscription::construireConfirmation()
+{
+    m_coche = new QLabel(m_confirmation);
+    m_coche->setObjectName(QStringLiteral("coche"));
+    m_coche->setAlignment(Qt::AlignCenter);
+    m_nomConfirme = new QLabel(m_confirmation);
+    m_nomConfirme->setObjectName(QStringLiteral("nomConfirme"));
+    m_nomConfirme->setAlignment(Qt::AlignCenter);
+    m_nomConfirme->setWordWrap(true);
+    QFont gras = m_nomConfirme->font();
+    gras.setBold(true);
+    gras.setPointSizeF(gras.pointSizeF() * 1.2);
+    m_nomConfirme->setFont(gras);
+
+    m_carteCode = nouvelleCarte(QStringLiteral("link"), m_confirmation);
+    m_carteCode->setObjectName(QStringLiteral("carteCode"));
+    m_codeConfirme = new QLabel(m_carteCode);
+    m_codeConfirme->setObjectName(QStringLiteral("codeConfirme"));
+    m_codeConfirme->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont lourd = m_codeConfirme->font();
+    lourd.setPointSizeF(lourd.pointSizeF() * 1.8);
+    lourd.setWeight(QFont::Black);
+    m_codeConfirme->setFont(lourd);
+    m_carteCode->ajouter(m_codeConfirme);
+
+    m_explication = new QLabel(m_confirmation);
+    m_explication->setObjectName(QStringLiteral("explication"));
+    m_explication->setWordWrap(true);
+    auto *analyse = new BandeauAnalyse(m_confirmation);
+    m_fin =
+        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_confirmation);
+    m_fin->setObjectName(QStringLiteral("finInscription"));
+
+    auto *colonne = new QVBoxLayout(m_confirmation);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(14);
+    colonne->addWidget(m_coche);
+    colonne->addWidget(m_nomConfirme);
+    colonne->addWidget(m_carteCode);
+    colonne->addWidget(m_explication);
+    colonne->addWidget(analyse);
+    colonne->addWidget(m_fin);
 }
 
 void EcranInscription::montrerConfirmation()
 {
-    // Children added to a shown widget stay hidden: built while hidden, they show with it.
-    m_confirmation->hide();
     const nlohmann::ordered_json &reponse = *m_resultat;
     const auto texte = [&reponse](const char *cle) -> std::optional<QString> {
         const auto trouve = reponse.is_object() ? reponse.find(cle) : reponse.end();
@@ -451,51 +493,10 @@ void EcranInscription::montrerConfirmation()
     // Without a code in the answer, the one that was sent stands in.
     const QString code = texte("code").value_or(texteChamp(QStringLiteral("code")).toLower());
     const QString email = texteChamp(QStringLiteral("proprietaire_email"));
-
-    auto *coche = new QLabel(m_confirmation);
-    coche->setObjectName(QStringLiteral("coche"));
-    coche->setPixmap(Icones::pixmap(u"check_circle", 72, QColor(0x16, 0xA3, 0x4A)));
-    coche->setAlignment(Qt::AlignCenter);
-    auto *nom = new QLabel(texte("nom").value_or(QString()), m_confirmation);
-    nom->setObjectName(QStringLiteral("nomConfirme"));
-    nom->setAlignment(Qt::AlignCenter);
-    nom->setWordWrap(true);
-    QFont gras = nom->font();
-    gras.setBold(true);
-    gras.setPointSizeF(gras.pointSizeF() * 1.2);
-    nom->setFont(gras);
-
-    auto *carte = nouvelleCarte(QStringLiteral("link"), m_confirmation);
-    carte->setObjectName(QStringLiteral("carteCode"));
-    auto *valeur = new QLabel(code, carte);
-    valeur->setObjectName(QStringLiteral("codeConfirme"));
-    valeur->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont lourd = valeur->font();
-    lourd.setPointSizeF(lourd.pointSizeF() * 1.8);
-    lourd.setWeight(QFont::Black);
-    valeur->setFont(lourd);
-    carte->ajouter(valeur);
-    carte->definirAccent(m_page->primaire());
-    m_cartes.append(carte);
-
-    auto *explication = new QLabel(m_confirmation);
-    explication->setObjectName(QStringLiteral("explication"));
-    explication->setWordWrap(true);
-    auto *analyse = new BandeauAnalyse(m_confirmation);
-    auto *fin =
-        BoutonDegrade::panneau(CouleursPresentation::produit(), QStringLiteral("arrow_forward"), false, m_confirmation);
-    fin->setObjectName(QStringLiteral("finInscription"));
-    fin->definirAction([this, code, email] { fermer(Resultat{ code, email }); });
-
-    auto *colonne = new QVBoxLayout(m_confirmation);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(14);
-    colonne->addWidget(coche);
-    colonne->addWidget(nom);
-    colonne->addWidget(carte);
-    colonne->addWidget(explication);
-    colonne->addWidget(analyse);
-    colonne->addWidget(fin);
+    m_nomConfirme->setText(texte("nom").value_or(QString()));
+    m_codeConfirme->setText(code);
+    m_carteCode->definirAccent(m_page->primaire());
+    m_fin->definirAction([this, code, email] { fermer(Resultat{ code, email }); });
     retranslate();
 }
 
@@ -539,7 +540,7 @@ void EcranInscription::retranslate()
         return m_champs.value(QString::fromLatin1(cle));
     };
     champ("code")->definirLibelle(l->t(TexteCommun::codeEntreprise));
-    champ("code")->definirExemple(l->t(texteExempleCode));
+    champ("code")->definirExemple(l->t(TexteCommun::exempleCodeEntreprise));
     champ("code")->definirAide(l->t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
                                    u"Lowercase letters, digits or hyphens. Website address: code.",
                                    u"Herufi ndogo, tarakimu au vistari. Anwani ya tovuti: code.")
@@ -591,24 +592,20 @@ void EcranInscription::retranslate()
                          u"Without a second currency, there is no daily rate to enter.",
                          u"Bila sarafu ya pili, hakuna kiwango cha siku cha kuingiza.")
                         .toHtmlEscaped());
-    m_envoyer->setText(l->t(texteEnregistrerEntreprise));
-    m_envoyer->setAccessibleName(l->t(texteEnregistrerEntreprise));
+    m_envoyer->setText(l->t(TexteCommun::enregistrerEntreprise));
+    m_envoyer->setAccessibleName(l->t(TexteCommun::enregistrerEntreprise));
     m_dejaUnCompte->setText(l->t(u"J'ai déjà un compte", u"I already have an account", u"Tayari nina akaunti"));
-    if (auto *explication = m_confirmation->findChild<QLabel *>(QStringLiteral("explication")))
-        explication->setText(
-            l->t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
-                 u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
-                u"Your business address is being prepared: it usually opens within 15 minutes. Then sign in with "
-                u"this code, your email or phone, and your password.",
-                u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
-                u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
-    if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        static_cast<Carte *>(carteCode)->definirTitre(l->t(TexteCommun::codeEntreprise));
-    if (auto *fin = m_confirmation->findChild<BoutonDegrade *>(QStringLiteral("finInscription"))) {
-        const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
-        fin->setText(seConnecter);
-        fin->setAccessibleName(seConnecter);
-    }
+    m_explication->setText(
+        l->t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
+             u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
+            u"Your business address is being prepared: it usually opens within 15 minutes. Then sign in with "
+            u"this code, your email or phone, and your password.",
+            u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
+            u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
+    m_carteCode->definirTitre(l->t(TexteCommun::codeEntreprise));
+    const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
+    m_fin->setText(seConnecter);
+    m_fin->setAccessibleName(seConnecter);
     montrer();
 }
 
@@ -619,8 +616,7 @@ void EcranInscription::restyler()
     const QColor accent = couleurLisible(CouleursPresentation::orange(), m_page->fond());
     static_cast<Carte *>(m_cartes.at(0))->definirAccent(primaire);
     static_cast<Carte *>(m_cartes.at(1))->definirAccent(accent);
-    if (auto *carteCode = m_confirmation->findChild<QFrame *>(QStringLiteral("carteCode")))
-        static_cast<Carte *>(carteCode)->definirAccent(primaire);
+    m_carteCode->definirAccent(primaire);
     const QString discrete = CouleursPresentation::discrete(sombre).name();
     m_sousTitre->setStyleSheet(QStringLiteral("color: %1;").arg(discrete));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(CouleursPresentation::erreur(sombre).name()));
@@ -635,7 +631,7 @@ void EcranInscription::restyler()
                               .arg(teinte.green())
                               .arg(teinte.blue())
                               .arg(primaire.name()));
-    const QString texte = sombre ? QStringLiteral("#F1F5F9") : QStringLiteral("#0F172A");
+    const QString texte = CouleursPresentation::texte(sombre).name();
     for (const Liste &liste : std::as_const(m_listes)) {
         liste.choix->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; padding: 0px;"
                                                   " min-height: 0px; color: %1; }")
@@ -644,6 +640,7 @@ void EcranInscription::restyler()
         palette.setColor(QPalette::PlaceholderText, CouleursPresentation::discrete(sombre));
         liste.choix->setPalette(palette);
     }
+    m_coche->setPixmap(Icones::pixmap(u"check_circle", 72, CouleursPresentation::succes()));
     m_oeil->setIcon(Icones::icone(
         m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->masque() ? u"visibility" : u"visibility_off",
         20,

@@ -14,6 +14,7 @@ class BoutonDegrade;
 class Fournisseurs;
 class ChampTexte;
 class CadreChamp;
+class Carte;
 class LibelleChamp;
 class PagePresentation;
 class QComboBox;
@@ -66,6 +67,7 @@ private:
 
     [[nodiscard]] QString texteChamp(const QString &cle) const;
     void construireFormulaire();
+    void construireConfirmation();
     void montrer();
     void placerFocus();
     void montrerConfirmation();
@@ -94,6 +96,12 @@ private:
     BoutonDegrade *m_envoyer = nullptr;
     QPushButton *m_dejaUnCompte = nullptr;
     QList<QWidget *> m_cartes;
+    QLabel *m_coche = nullptr;
+    QLabel *m_nomConfirme = nullptr;
+    Carte *m_carteCode = nullptr;
+    QLabel *m_codeConfirme = nullptr;
+    QLabel *m_explication = nullptr;
+    BoutonDegrade *m_fin = nullptr;
 
     std::optional<QList<OptionsInscription::Devise>> m_devises;
     QString m_domaine;

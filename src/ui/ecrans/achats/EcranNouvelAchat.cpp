@@ -19,7 +19,6 @@
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
-#include "donnees/sync/MoteurSync.h"
 #include "donnees/sync/ReglementAchat.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
@@ -582,7 +581,7 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
         }
         if (!erreur && !argument) {
             try {
-                auto synchro = fournisseurs.moteurProvider().synchroniser();
+                auto synchro = fournisseurs.phaseProvider().synchroniser();
                 (void)co_await std::move(synchro);
             } catch (const std::exception &ex) {
                 // The server holds the change; the next synchronisation brings it.

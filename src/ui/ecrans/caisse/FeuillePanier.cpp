@@ -26,7 +26,6 @@
 #include "ui/Navigateur.h"
 #include "ui/ecrans/caisse/BoutonIconePanier.h"
 #include "ui/ecrans/caisse/CreerClientRapide.h"
-#include "ui/ecrans/caisse/EcranCaisse.h"
 #include "ui/ecrans/caisse/LigneTotalPanier.h"
 #include "ui/ecrans/caisse/RangeeLignePanier.h"
 #include "ui/ecrans/caisse/RangeePaiementPanier.h"

@@ -9,11 +9,11 @@
 
 #include "donnees/api/ClientApi.h"
 #include "donnees/requetes/RequetesCategories.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/L.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
@@ -228,7 +228,7 @@ QCoro::Task<> EcranCategories::executer(Appel appel)
     if (!navigateur || !l)
         co_return;
     const QString pasDeConnexion = l->t(textePasDeConnexion);
-    MoteurSync *moteur = &m_fournisseurs.moteurProvider();
+    ControleurApp *controleur = &m_fournisseurs.phaseProvider();
     std::exception_ptr erreur;
     try {
         QCoro::Task<nlohmann::ordered_json> tache = appel();
@@ -242,7 +242,7 @@ QCoro::Task<> EcranCategories::executer(Appel appel)
             navigateur->montrerMessage(message);
         co_return;
     }
-    // The pull brings the change into the list; the outcome is not shown here.
-    QCoro::Task<BilanSync> synchro = moteur->synchroniser();
+    // The pull brings the change into the list; the outcome is not shown here, but a closed session is.
+    QCoro::Task<BilanSync> synchro = controleur->synchroniser();
     co_await std::move(synchro);
 }

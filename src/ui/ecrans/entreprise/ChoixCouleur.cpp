@@ -13,6 +13,7 @@
 #include "ui/Navigateur.h"
 #include "ui/theme/Couleurs.h"
 #include "ui/theme/Icones.h"
+#include "ui/theme/PaletteEntreprise.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/ChampTexte.h"
@@ -45,27 +46,6 @@ QPixmap ChoixCouleur::pastille(const QString &couleur, int diametre, qreal ratio
     return image;
 }
 
-const QStringList &ChoixCouleur::palette()
-{
-    static const QStringList couleurs{ QStringLiteral("#0F2F7A"),
-        QStringLiteral("#2563EB"),
-        QStringLiteral("#0EA5E9"),
-        QStringLiteral("#14B8A6"),
-        QStringLiteral("#16A34A"),
-        QStringLiteral("#65A30D"),
-        QStringLiteral("#F59E0B"),
-        QStringLiteral("#FE7D02"),
-        QStringLiteral("#F97316"),
-        QStringLiteral("#DC2626"),
-        QStringLiteral("#DB2777"),
-        QStringLiteral("#7C3AED"),
-        QStringLiteral("#6366F1"),
-        QStringLiteral("#334155"),
-        QStringLiteral("#000000"),
-        QStringLiteral("#FFFFFF") };
-    return couleurs;
-}
-
 ChoixCouleur::ChoixCouleur(const QString &couleur, QWidget *parent)
     : Traduisible(parent)
     , m_code(new ChampTexte(QStringLiteral("codeCouleur"), QStringLiteral("palette"), this))
@@ -78,7 +58,7 @@ ChoixCouleur::ChoixCouleur(const QString &couleur, QWidget *parent)
 
     auto *grille = new QGridLayout;
     grille->setSpacing(Espace::s);
-    const QStringList &couleurs = palette();
+    const QStringList &couleurs = paletteEntreprise();
     for (qsizetype i = 0; i < couleurs.size(); ++i) {
         auto *pastille = new QToolButton(this);
         pastille->setObjectName(QStringLiteral("palette") + couleurs.at(i));

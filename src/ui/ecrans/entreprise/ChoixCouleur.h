@@ -23,7 +23,6 @@ public:
     explicit ChoixCouleur(const QString &couleur, QWidget *parent = nullptr);
     ~ChoixCouleur() override;
 
-    static const QStringList &palette();
     // A round swatch of a valid colour with a thin outline; `stylo` adds a pen in the colour that reads on it.
     static QPixmap pastille(const QString &couleur, int diametre, qreal ratio, bool stylo);
 

@@ -25,10 +25,10 @@
 #include "donnees/api/ErreurApi.h"
 #include "donnees/session/DevisePrix.h"
 #include "donnees/session/Session.h"
-#include "donnees/sync/MoteurSync.h"
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
+#include "ui/etat/ControleurApp.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
@@ -573,7 +573,7 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
     QPointer<EcranFormulaireProduit> moi(this);
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     ClientApi &api = m_fournisseurs.apiProvider();
-    MoteurSync &moteur = m_fournisseurs.moteurProvider();
+    ControleurApp &controleur = m_fournisseurs.phaseProvider();
     std::optional<QString> id;
     if (m_article)
         id = m_article->article.id;
@@ -613,8 +613,8 @@ QCoro::Task<> EcranFormulaireProduit::enregistrer()
         co_return;
     }
 
-    // The pull brings the article into the store; its outcome changes nothing here.
-    QCoro::Task<BilanSync> synchro = moteur.synchroniser();
+    // The pull brings the article into the store; its outcome changes nothing here, but a closed session does.
+    QCoro::Task<BilanSync> synchro = controleur.synchroniser();
     co_await std::move(synchro);
     if (!moi)
         co_return;

@@ -15,7 +15,7 @@
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
-#include "ui/ecrans/correction_vente/EditionVente.h"
+#include "ui/ecrans/correction_vente/ModificationVente.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Style.h"
 #include "ui/ticket/LivraisonsTicket.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -13,20 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
-class Fournisseurs;
-class QWidget;
 struct DonneesCorrection;
 
-// The edit of a sale the server holds: the stored sale loaded into a cart, the cart sheet in edit mode, and the
-// corrected sale sent to the server. Nothing is written locally; the synchronisation that follows brings the
-// server's version in.
+// The edit of a sale the server holds: the stored sale loaded into a cart, and the corrected sale's body for the
+// server. Nothing is written locally; the synchronisation that follows brings the server's version in.
 
 // What the cart sheet starts from when it edits a stored sale.
 struct EditionVente {
     std::shared_ptr<Panier> panier;
     // How the sale was settled, as the sheet's starting settlement (a code of typeReglement).
     QString reglement;
-    // What the cart's balance owes only to the payments' conversion at today's rate (see ParametresPanier).
+    // What the cart's balance owes only to the payments' conversion at today's rate: the sale never owed it.
     std::int64_t resteDeConversion = 0;
     // The sale's customer; a stand-in with its id when the device does not hold it, so the edit keeps it.
     std::optional<Client> client;
@@ -49,8 +45,3 @@ enum class RefusEdition {
 
 // The body of the corrected sale: "devise", "client_id", "lignes" and "paiements", in this order.
 [[nodiscard]] nlohmann::ordered_json corpsCorrection(const Panier &panier, const std::optional<QString> &clientId);
-
-// Opens the cart sheet over `contexte` (the correction block) with the sale loaded, and sends the corrected sale
-// when the sheet saves it. True once the server took it. Shows why the sale cannot be edited; does nothing without
-// a rate of the day or once `contexte` is hidden. UI thread.
-[[nodiscard]] QCoro::Task<bool> modifierVente(Fournisseurs *fournisseurs, QWidget *contexte, Vente vente);

@@ -1,0 +1,3 @@
+#include "x/A.h"
+
+#include "B.h"

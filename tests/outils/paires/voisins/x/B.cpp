@@ -1,0 +1,3 @@
+#include "x/B.h"
+
+#include "x/A.h"
