@@ -1,6 +1,5 @@
 #include "ui/tiers/ChoixTiers.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -81,16 +80,16 @@ FeuilleTiers::FeuilleTiers(const L &l, ParametresChoixTiers parametres, QWidget 
     m_liste->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_liste->setMouseTracking(true);
     m_liste->setUniformItemSizes(false);
+    // A row's height follows the width its long name wraps in.
+    m_liste->setResizeMode(QListView::Adjust);
     m_liste->viewport()->setAutoFillBackground(false);
 
-    auto *barre = new QHBoxLayout;
-    barre->setSpacing(Espace::s);
-    barre->addWidget(m_recherche, 1);
-    barre->addWidget(m_nouveau, 0, Qt::AlignBottom);
+    // "New" stands in the title row, so that the search field has the whole width for its hint on a phone.
+    m_cadre->ajouterAction(m_nouveau);
     auto *colonne = new QVBoxLayout(m_cadre->contenu());
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(Espace::m);
-    colonne->addLayout(barre);
+    colonne->addWidget(m_recherche);
     colonne->addWidget(m_liste, 1);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

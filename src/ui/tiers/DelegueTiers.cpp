@@ -58,8 +58,8 @@ void DelegueTiers::paint(QPainter *painter, const QStyleOptionViewItem &option, 
 
 QSize DelegueTiers::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int largeur = option.rect.width() > 0 ? option.rect.width() : 320;
+    const int largeur = DelegueLigneListe::largeurLigne(option);
     if (index.data(ModeleTiers::RoleEntete).toBool())
         return { largeur, QFontMetrics(police(option.font, Typo::Legende, QFont::Bold)).height() + Espace::l };
-    return { largeur, PeintureLigne::hauteur(option.font, DelegueLigneListe::contenu(index)) + 4 };
+    return { largeur, PeintureLigne::hauteur(option.font, DelegueLigneListe::contenu(index), largeur) + 4 };
 }

@@ -1,7 +1,6 @@
 #include "ui/widgets/BlocCorrection.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -18,13 +17,14 @@
 #include "ui/theme/Style.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/DialogueConfirmation.h"
+#include "ui/widgets/RangeeEmpilable.h"
 
 BlocCorrection::BlocCorrection(Fournisseurs &fournisseurs, Regle regle, QWidget *parent)
     : Traduisible(parent)
     , m_fournisseurs(fournisseurs)
     , m_regle(std::move(regle))
     , m_ligne(new QLabel(this))
-    , m_boutons(new QWidget(this))
+    , m_boutons(new RangeeEmpilable(this))
     , m_modifier(new Bouton(Bouton::Style::Contour, QString(), m_boutons))
     , m_annuler(new Bouton(Bouton::Style::Contour, QString(), m_boutons))
 {
@@ -37,11 +37,11 @@ BlocCorrection::BlocCorrection(Fournisseurs &fournisseurs, Regle regle, QWidget 
     m_ligne->setAlignment(Qt::AlignCenter);
     m_ligne->setWordWrap(true);
     m_ligne->setForegroundRole(QPalette::PlaceholderText);
-    auto *ligne = new QHBoxLayout(m_boutons);
-    ligne->setContentsMargins(0, 0, 0, 0);
-    ligne->setSpacing(Espace::m);
-    ligne->addWidget(m_modifier, 1);
-    ligne->addWidget(m_annuler, 1);
+    // Side by side while both labels fit whole, one above the other on a phone. No stretch: shares of the row
+    // would cut the longer label while the two hints still fit.
+    m_boutons->definirEspacement(Espace::m);
+    m_boutons->ajouter(m_modifier);
+    m_boutons->ajouter(m_annuler);
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, Espace::s, 0, 0);
     colonne->setSpacing(Espace::s);

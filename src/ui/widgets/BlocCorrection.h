@@ -16,6 +16,7 @@ class Bouton;
 class Fournisseurs;
 class Navigateur;
 class QLabel;
+class RangeeEmpilable;
 
 // A sale or a purchase as the correction block weighs it.
 struct PieceCorrigeable {
@@ -88,7 +89,7 @@ private:
     Fournisseurs &m_fournisseurs;
     const Regle m_regle;
     QLabel *const m_ligne;
-    QWidget *const m_boutons;
+    RangeeEmpilable *const m_boutons;
     Bouton *const m_modifier;
     Bouton *const m_annuler;
     std::optional<PieceCorrigeable> m_piece;

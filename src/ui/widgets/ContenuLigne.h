@@ -5,12 +5,16 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPaintDevice;
 class QPainter;
 
 // What a list row shows, left to right: an icon square or disc (a Material icon in its accent colour) or round
-// initials, the title over a one-line subtitle cut with an ellipsis, then a badge or a trailing text, then a chevron.
+// initials, the title over a subtitle, then a badge or a trailing text, then a chevron. Where the texts and the badge
+// or trailing text cannot stand side by side whole, the badge or trailing text goes on a line of its own under the
+// texts, and the title and the subtitle wrap rather than being cut: a title on up to three lines, a subtitle on up
+// to two, the last cut with an ellipsis.
 struct ContenuLigne {
     QString icone; // Material name; empty: the initials, or nothing
     QColor couleur; // accent of the icon square or the initials; invalid: the primary colour
@@ -27,15 +31,19 @@ struct ContenuLigne {
     bool operator==(const ContenuLigne &) const = default;
 };
 
-// Where a row's parts go and its texts as drawn, cut with an ellipsis where they do not fit.
+// Where a row's parts go and its texts as drawn, one entry per line.
 struct DispositionLigne {
     QRect titre;
-    QString titreAffiche;
+    QStringList lignesTitre;
+    QString titreAffiche; // the lines put back together: the title itself unless it was cut
     QRect sousTitre;
+    QStringList lignesSousTitre;
     QString sousTitreAffiche;
     QRectF badge; // empty without a badge
     QRect fin; // empty without a trailing text
     QString finAffichee;
+    bool empilee = false; // the badge or trailing text on its own line under the texts
+    int hauteurTextes = 0; // from the title's top to the bottom of the last line
 };
 
 // Row painting shared by LigneListe and DelegueLigneListe.
@@ -43,11 +51,11 @@ namespace PeintureLigne
 {
 // The parts of a row painted in `zone` on `appareil` (null: the screen), whose resolution the texts are measured at.
 // A badge sits across both lines when the title and the subtitle both fit beside it; otherwise on the title's line
-// when the subtitle then shows whole, or else on the subtitle's line, so that the title shows whole.
+// when the subtitle then shows whole, or on the subtitle's line when the title does; otherwise under the texts.
 DispositionLigne disposer(
     const QRect &zone, const QFont &police, const ContenuLigne &contenu, const QPaintDevice *appareil = nullptr);
-// The row's height for this content in this font.
-int hauteur(const QFont &police, const ContenuLigne &contenu);
+// The row's height for this content in this font at this width.
+int hauteur(const QFont &police, const ContenuLigne &contenu, int largeur);
 // Where the row's texts start, after its icon square or initials.
 int retraitTexte(const ContenuLigne &contenu);
 void peindre(QPainter &p,

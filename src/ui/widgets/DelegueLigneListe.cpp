@@ -1,5 +1,6 @@
 #include "ui/widgets/DelegueLigneListe.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 DelegueLigneListe::DelegueLigneListe(QObject *parent)
@@ -38,8 +39,16 @@ void DelegueLigneListe::paint(QPainter *painter, const QStyleOptionViewItem &opt
         option.state.testFlag(QStyle::State_Enabled));
 }
 
+int DelegueLigneListe::largeurLigne(const QStyleOptionViewItem &option)
+{
+    if (const auto *vue = qobject_cast<const QAbstractItemView *>(option.widget))
+        return vue->viewport()->width();
+    return option.rect.width() > 0 ? option.rect.width() : 320;
+}
+
 QSize DelegueLigneListe::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // No width of its own: the list view gives each row its viewport's width, and never scrolls sideways.
-    return { 0, PeintureLigne::hauteur(option.font, contenu(index)) };
+    // No width of its own: the list view gives each row its viewport's width, and never scrolls sideways. The
+    // height follows that width, where texts wrap; the view lays its rows out again when it is resized.
+    return { 0, PeintureLigne::hauteur(option.font, contenu(index), largeurLigne(option)) };
 }

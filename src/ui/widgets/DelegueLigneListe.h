@@ -29,6 +29,8 @@ public:
 
     // The row an item shows.
     [[nodiscard]] static ContenuLigne contenu(const QModelIndex &index);
+    // The width a row of this view is painted at: its viewport's.
+    [[nodiscard]] static int largeurLigne(const QStyleOptionViewItem &option);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -38,12 +38,23 @@ void LigneListe::definirContenu(const ContenuLigne &contenu)
 
 QSize LigneListe::sizeHint() const
 {
-    return { 320, PeintureLigne::hauteur(font(), m_contenu) };
+    return { 320, PeintureLigne::hauteur(font(), m_contenu, 320) };
 }
 
 QSize LigneListe::minimumSizeHint() const
 {
-    return { 160, PeintureLigne::hauteur(font(), m_contenu) };
+    return { 160, PeintureLigne::hauteur(font(), m_contenu, 160) };
+}
+
+// Texts that do not fit the width wrap, so the row grows taller as it narrows.
+bool LigneListe::hasHeightForWidth() const
+{
+    return true;
+}
+
+int LigneListe::heightForWidth(int largeur) const
+{
+    return PeintureLigne::hauteur(font(), m_contenu, largeur);
 }
 
 void LigneListe::paintEvent(QPaintEvent *)

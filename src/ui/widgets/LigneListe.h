@@ -20,6 +20,8 @@ public:
     void definirContenu(const ContenuLigne &contenu);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int largeur) const override;
 
 Q_SIGNALS:
     void touchee();

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "Geometrie.h"
 #include "donnees/sync/EcrituresLocales.h"
 #include "donnees/sync/LigneAchat.h"
 #include "donnees/sync/MoteurSync.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/achats/EcranAchats.h"
+#include "ui/widgets/Bouton.h"
 
 namespace
 {
@@ -137,6 +139,32 @@ TEST_F(FicheAchat_, LesBoutonsSelonLAgeLAuteurLeDroitLEtatEtLaConnexion)
         ASSERT_TRUE(attendreQue([&] { return navigateur().superpositionsOuvertes() == 0; }));
     }
 }
+
+class FicheAchatEtroite_ : public FicheAchat_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// At a phone's width the edit and cancel buttons keep their whole labels in every language: they stand one above
+// the other when they cannot stand side by side.
+TEST_P(FicheAchatEtroite_, LesBoutonsGardentLeurLibelleEntier)
+{
+    ouvrirSession();
+    droits(R"(["acheter"])");
+    connectivite().signaler(true);
+    ASSERT_TRUE(attendreQue([&] { return fournisseurs().connecteProvider().valeurOu(false); }));
+    portee().definirLangue(QString::fromLatin1(GetParam()));
+    racine().resize(380, 800);
+    ouvrir(achatDe("u1", QDateTime(QDate(2024, 3, 5), QTime(8, 0))));
+    ASSERT_TRUE(attendreQue([&] { return montre("annulerAchat") && montre("modifierAchat"); }));
+    Geometrie::disposer();
+    for (const char *nom : { "modifierAchat", "annulerAchat" }) {
+        auto *bouton = trouver<Bouton>(QString::fromLatin1(nom));
+        EXPECT_GE(bouton->width(), bouton->sizeHint().width()) << nom;
+    }
+    EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, FicheAchatEtroite_, ::testing::Values("fr", "en", "sw"));
 
 TEST_F(FicheAchat_, LesChiffresLEcheanceEtAnnuleSansReste)
 {

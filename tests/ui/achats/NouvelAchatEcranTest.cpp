@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BancAchat.h"
+#include "Geometrie.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/ModeleTiers.h"
 #include "ui/widgets/BarreTitre.h"
@@ -247,6 +248,22 @@ TEST_F(NouvelAchat, LeFournisseurSeChoisitSeCreeEtSeRetire)
     choisirLigne(u"tiersAucun"_qs);
     ASSERT_TRUE(attendreQue([&] { return !ecran->fournisseurId().has_value(); }));
     EXPECT_EQ(texte(u"nomFournisseurAchat"_qs), u"Sans fournisseur"_qs);
+}
+
+// At a phone's width, in the language with the longest words, a supplier's long name wraps in its tile: the page
+// never grows wider than its window, so the total and the settlement stay in view.
+TEST_F(NouvelAchat, UnLongNomDeFournisseurNElargitPasLaPage)
+{
+    preparer();
+    portee().definirLangue(u"sw"_qs);
+    racine().resize(380, 800);
+    auto *ecran = ouvrir();
+    attendrePret(ecran);
+    ecran->definirFournisseur(
+        Fournisseur{ u"f1"_qs, u"Établissements Tshibangu et Fils, dépôt central de Kisangani"_qs, std::nullopt });
+    ASSERT_TRUE(attendreQue([&] { return texte(u"nomFournisseurAchat"_qs).startsWith(u"Établissements"_qs); }));
+    Geometrie::disposer();
+    EXPECT_EQ(Geometrie::debordements(racine()), QStringList());
 }
 
 struct CasCopie {

@@ -754,7 +754,7 @@ TEST_F(FeuillePanier_, InEditModeTheCheckoutAwaitsTheGivenActionAndClosesOnlyWhe
 }
 
 // At a phone's width, in the language with the longest words, no control of the sheet reaches past its right edge:
-// the settlement chips and the payment controls wrap or shrink instead of being cut.
+// the settlement chips, the payment controls and a customer's long name wrap or shrink instead of being cut.
 TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
 {
     racine().resize(380, 800);
@@ -767,7 +767,12 @@ TEST_F(FeuillePanier_, AtPhoneWidthNothingStandsOutOfTheSheet)
             portee().definirLangue(langue);
             auto p = panier({ { "riz-kg", 3 } });
             p->ajouterPaiement(1000, QStringLiteral("USD"), QStringLiteral("mobile_money"));
-            FeuillePanier *feuille = ouvrir(parametres(p));
+            ParametresPanier params = parametres(p);
+            params.client = Client{ QStringLiteral("c9"),
+                QStringLiteral("Jean-Baptiste Mukendi wa Kalala, épicerie du marché Kintambo"),
+                std::nullopt,
+                0 };
+            FeuillePanier *feuille = ouvrir(std::move(params));
             if (prixLibre) {
                 ASSERT_TRUE(attendreQue([this] { return chercher<QLineEdit>(QStringLiteral("prix_0")) != nullptr; }));
             }

@@ -25,57 +25,22 @@ const QList<Permis> &permis()
 const QList<DefautConnu> &defautsConnus()
 {
     static const QList<DefautConnu> liste{
-        // Phone width.
-        { "accueil", "sw", 380, Faute::elide, "ligneSynchro", "the home's last synchronisation loses its time" },
-        { "panierClient panierNouveauClient",
-            "sw",
-            380,
-            Faute::elide,
-            "listeTiers (QWidget) — « 0",
-            "the customer chooser cuts the phone so that the name and the longer Swahili debt badge stay whole" },
-        { "nouvelAchatFournisseur",
-            "fr en sw",
-            380,
-            Faute::elide,
-            "listeTiers",
-            "the supplier chooser cuts a long name on its one line" },
-        { "panierClient panierNouveauClient nouvelAchatFournisseur",
-            "fr",
-            380,
-            Faute::elide,
-            "rechercheTiers",
-            "the chooser's search field, beside \"Nouveau\", is too narrow for its hint" },
-        { "clients",
-            "fr en sw",
-            380,
-            Faute::elide,
-            "listeClients",
-            "the customers list squeezes the name for the balance" },
+        // Still open: the same block stacks its buttons on the purchase sheet and alone at this width, but on the
+        // sale's page the row keeps them side by side at equal widths.
         { "venteDetail venteAnnuler venteModifier",
             "fr en",
             380,
             Faute::elide,
             "annulerVente",
             "the sale's cancel button elides beside the edit button" },
-        { "venteModifier",
-            "fr en sw",
-            380,
-            Faute::defileDeCote,
-            "FeuillePanier",
-            "the cart sheet editing a sale is wider than a phone" },
-        { "ventesJour", "sw", 380, Faute::elide, "calendrier", "the day picker's Swahili day names elide alike" },
+        // The sheet is sized from its content's hint, not its height for the width: the wrapped label pushes the
+        // field 2 px down. Label, value and button show whole; only the frame's bottom line is lost.
         { "monEntrepriseCouleur",
             "fr sw",
             380,
             Faute::deborde,
             "champ_codeCouleur",
-            "the colour picker's code field is cut when its label wraps" },
-        { "production",
-            "sw",
-            380,
-            Faute::elide,
-            "listeLots",
-            "a batch row's Swahili target (\"25 Panier de 10 zinalengwa\") elides beside the cost" },
+            "the colour picker's code field loses the bottom 2 px of its frame when its label wraps" },
     };
     return liste;
 }

@@ -204,8 +204,7 @@ void Graine::semer()
         std::nullopt,
         { Paiement{ 186000, u"CDF"_s, u"banque"_s } });
     (void)attendre(std::move(minoterie));
-    QCoro::Task<QString> fournisseur =
-        e.creerFournisseur(q("Établissements Tshibangu et Fils, dépôt de Kisangani"), u"0823456789"_s);
+    QCoro::Task<QString> fournisseur = e.creerFournisseur(q(Graine::fournisseurLongNom), u"0823456789"_s);
     const QString tshibangu = attendre(std::move(fournisseur));
     QCoro::Task<QString> levure = e.enregistrerAchat(agence,
         tshibangu,
@@ -253,13 +252,28 @@ void Graine::semer()
     attendre(e.consommerLot(lotEnCours, consommation));
     lotPrevu = creerLot(30);
 
-    // A customer with a long name who buys on credit, and a payment of the first customer's debt.
-    QCoro::Task<QString> client = e.creerClient(q("Jean-Baptiste Mukendi wa Kalala"), u"0812345678"_s);
+    // A customer with a long name who buys on credit, a payment of the first customer's debt, and one paid in
+    // advance by the customer who owed nothing.
+    QCoro::Task<QString> client =
+        e.creerClient(q("Jean-Baptiste Mukendi wa Kalala, épicerie du marché Kintambo"), u"0812345678"_s);
     clientLongNom = attendre(std::move(client));
     QCoro::Task<QString> reglement = e.encaisserClient(q(D::clientAmina), 5000, u"CDF"_s, u"mobile_money"_s);
     (void)attendre(std::move(reglement));
+    QCoro::Task<QString> avance = e.encaisserClient(q(D::clientBaraka), 7500, u"CDF"_s, u"especes"_s);
+    (void)attendre(std::move(avance));
     jusquA(QDateTime(QDate(2024, 3, 5), QTime(8, 20)));
-    numeroVenteCredit = vendre({ { painPanier, 2 }, { soda, 6 }, { riz, 3 } }, clientLongNom, 10000).numero;
+    // Every packaging of the shop in one sale, so that its detail and its edit show a long cart.
+    numeroVenteCredit = vendre({ { painPanier, 2 },
+                                   { soda, 6 },
+                                   { riz, 3 },
+                                   { sodaPack, 1 },
+                                   { sodaCasier, 1 },
+                                   { rizSac, 1 },
+                                   { pain, 4 },
+                                   { livraison, 1 } },
+        clientLongNom,
+        10000)
+                            .numero;
     jusquA(QDateTime(QDate(2024, 3, 5), QTime(8, 45)));
     vendre({ { sodaPack, 2 }, { pain, 5 } }, q(D::clientAmina), 0);
 

@@ -32,6 +32,8 @@ public:
     QString lotClos;
     QString numeroVenteCredit; // a sale on credit with a deposit, to the customer with a long name
     QString clientLongNom;
+    // A supplier's name of 60 characters, the longest a user is likely to type.
+    static constexpr const char *fournisseurLongNom = "Établissements Tshibangu et Fils, dépôt central de Kisangani";
 
     Graine(const Graine &) = delete;
     Graine &operator=(const Graine &) = delete;

@@ -347,6 +347,20 @@ std::vector<Scene> construire()
                 ouvrir(p, u"fournisseurAchat"_s);
                 p.trouver(u"listeTiers"_s);
             } },
+        { "nouvelAchatFournisseurLong",
+            Depart::accueil,
+            [](Parcours &p) {
+                nouvelAchat(p);
+                ouvrir(p, u"fournisseurAchat"_s);
+                const QString nom = q(Graine::fournisseurLongNom);
+                p.cliquerLigne(u"listeTiers"_s, nom);
+                p.attendre(
+                    [&] {
+                        auto *choisi = p.chercher<QLabel>(u"nomFournisseurAchat"_s);
+                        return choisi && choisi->text() == nom && p.navigateur().superpositionsOuvertes() == 0;
+                    },
+                    "the chosen supplier");
+            } },
 
         // Stock, categories, customers, movements.
         { "stock", Depart::accueil, stock },

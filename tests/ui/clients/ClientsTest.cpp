@@ -171,6 +171,8 @@ TEST_F(Clients_, NouveauClientLanceLaCreationRapideEtUnToucherOuvreLeClient)
 TEST_F(Clients_, LaCreationRapidePasseParLeFormulaireEtLEcrivain)
 {
     sessionOuverte(deuxDevises);
+    // "No customer" shows before the first read: the store must hold its tables before the raw reads below.
+    attendre(base().lireMeta(QStringLiteral("schema")));
     Fournisseurs *f = &fournisseurs();
     montrer<EcranClients>(EcranClients::CreationClient([f](QWidget *contexte) { return nouveauClient(contexte, f); }));
     racine().show();

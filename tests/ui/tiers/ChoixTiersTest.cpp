@@ -1,6 +1,7 @@
 #include "ui/tiers/ChoixTiers.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
 
@@ -332,8 +333,8 @@ class ChoixTiersEtroit : public ChoixTiersTest, public ::testing::WithParamInter
 {
 };
 
-// At a phone's width the chooser opens tall enough for several customers, and a debt badge leaves the name whole
-// (the phone may give way); nothing reaches past the window.
+// At a phone's width the chooser opens tall enough for several customers, a debt badge leaves the name whole and
+// the search field its hint; nothing reaches past the window.
 TEST_P(ChoixTiersEtroit, PlusieursClientsEtLeursNomsEntiers)
 {
     racine().resize(380, 800);
@@ -366,6 +367,10 @@ TEST_P(ChoixTiersEtroit, PlusieursClientsEtLeursNomsEntiers)
         EXPECT_EQ(d.titreAffiche, contenu.titre);
     }
     EXPECT_GE(entieres, 5) << "rows shown whole in a list " << liste->height() << " px high";
+    // The search field leaves room for its whole hint.
+    auto *recherche = trouver<QLineEdit>(QStringLiteral("rechercheTiers"));
+    EXPECT_LE(recherche->fontMetrics().horizontalAdvance(recherche->placeholderText()), recherche->width() - 16)
+        << recherche->placeholderText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues,

@@ -1,10 +1,12 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QListView>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include "BancEcran.h"
+#include "Geometrie.h"
 #include "ui/Toast.h"
 #include "ui/ecrans/correction_vente/CorrectionVente.h"
 #include "ui/ecrans/vente_detail/EcranVenteDetail.h"
@@ -187,6 +189,38 @@ TEST_F(Ventes_, LeCalendrierVaDe365JoursAvantADemain)
     EXPECT_TRUE(texte("jourEtNombre").startsWith(QStringLiteral("01/02/2024")));
 }
 
+class JoursEtroits_ : public Ventes_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// At a phone's width the day picker names the seven days whole and each apart from the others, in every language,
+// in the week's order of that language.
+TEST_P(JoursEtroits_, LesSeptJoursSeLisentEntiersEtDistincts)
+{
+    portee().definirLangue(QString::fromLatin1(GetParam()));
+    racine().resize(380, 800);
+    montrer<EcranVentes>();
+    ASSERT_TRUE(attendreQue([&] { return trouver(QStringLiteral("choisirJour"))->isVisible(); }));
+    cliquer(QStringLiteral("choisirJour"));
+    QWidget *rangee = nullptr;
+    ASSERT_TRUE(
+        attendreQue([&] { return (rangee = chercher(QStringLiteral("joursCalendrier"))) && rangee->isVisible(); }));
+    Geometrie::disposer();
+    auto *calendrier = trouver<QCalendarWidget>(QStringLiteral("calendrier"));
+    QStringList noms;
+    for (const QLabel *nom : rangee->findChildren<QLabel *>()) {
+        EXPECT_TRUE(Geometrie::texteEntier(*nom)) << nom->text().toStdString();
+        noms.append(nom->text());
+    }
+    ASSERT_EQ(noms.size(), 7);
+    EXPECT_EQ(QSet<QString>(noms.begin(), noms.end()).size(), 7) << noms.join(u' ').toStdString();
+    const QString premier =
+        QLocale(QString::fromLatin1(GetParam())).dayName(calendrier->firstDayOfWeek(), QLocale::LongFormat);
+    EXPECT_TRUE(premier.startsWith(noms.first().left(1), Qt::CaseInsensitive)) << noms.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, JoursEtroits_, ::testing::Values("fr", "en", "sw"));
+
 TEST_F(Ventes_, SansAgenceRienQueLeJourSansVente)
 {
     // With agencies known, one is always current (the first when none is chosen): none means no agency known.
@@ -349,6 +383,32 @@ TEST_F(Correction_, HorsLigneSeulementLaPhraseEtLesBoutonsAuRetour)
     EXPECT_TRUE(attendreQue([&] { return trouver(QStringLiteral("annulerVente"))->isVisible(); }));
     EXPECT_EQ(texte("ligneCorrection"), QStringLiteral("Modifiable jusqu'au 07/03 09:00"));
 }
+
+class CorrectionEtroite_ : public Correction_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// At a phone's width the edit and cancel buttons keep their whole labels in every language: they stand one above
+// the other when they cannot stand side by side.
+TEST_P(CorrectionEtroite_, LesBoutonsGardentLeurLibelleEntier)
+{
+    portee().definirLangue(QString::fromLatin1(GetParam()));
+    racine().resize(380, 800);
+    auto *page = montrer<CorrectionVente>(
+        CorrectionVente::Modification([](QWidget *, Vente) -> QCoro::Task<bool> { co_return false; }));
+    page->definirVente(venteDe("u1", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "validee", "envoyee"));
+    ASSERT_TRUE(attendreQue([&] {
+        return trouver(QStringLiteral("annulerVente"))->isVisible()
+            && trouver(QStringLiteral("modifierVente"))->isVisible();
+    }));
+    Geometrie::disposer();
+    for (const char *nom : { "modifierVente", "annulerVente" }) {
+        QWidget *bouton = trouver(QString::fromLatin1(nom));
+        EXPECT_GE(bouton->width(), bouton->sizeHint().width()) << nom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, CorrectionEtroite_, ::testing::Values("fr", "en", "sw"));
 
 TEST_F(Correction_, AnnulerDemandeConfirmationEtUnRefusNEnvoieRien)
 {

@@ -422,7 +422,7 @@ TEST(DelegueLigneListe, PeintLaMemeLigneQueLeWidget)
     contenu.sousTitre = QStringLiteral("Les tickets du jour");
     contenu.fin = QStringLiteral("12 500 FC");
     LigneListe ligne(contenu);
-    ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu));
+    ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu, 360));
     QImage attendu(ligne.size(), QImage::Format_ARGB32_Premultiplied);
     attendu.fill(Qt::white);
     ligne.render(&attendu, {}, {}, QWidget::DrawChildren);
@@ -569,7 +569,7 @@ TEST(LigneListe, IconeSurUnCarreOuUnDisque)
         contenu.titre = QStringLiteral("Huile");
         contenu.chevron = false;
         LigneListe ligne(contenu);
-        ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu));
+        ligne.resize(360, PeintureLigne::hauteur(ligne.font(), contenu, 360));
         QImage image(ligne.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         ligne.render(&image, {}, {}, QWidget::DrawChildren);
@@ -582,6 +582,74 @@ TEST(LigneListe, IconeSurUnCarreOuUnDisque)
         EXPECT_NE(image.pixelColor(bord), fond) << (ronde ? "disc" : "square");
     }
 }
+
+struct CasLigneEtroite {
+    const char *nom;
+    const char *titre;
+    const char *sousTitre;
+    const char *fin;
+    const char *badge;
+    bool empilee; // the figure goes under the texts
+};
+
+class LigneEtroite : public ::testing::TestWithParam<CasLigneEtroite>
+{
+};
+
+// At a phone's width a row keeps every text whole: a long name wraps, and a figure that cannot stand beside the
+// texts goes under them; each part lies inside the row, whose height makes room for it, and none covers another.
+TEST_P(LigneEtroite, GardeChaqueTexteEntier)
+{
+    const CasLigneEtroite &c = GetParam();
+    ContenuLigne contenu;
+    contenu.initiales = QStringLiteral("JB");
+    contenu.titre = QString::fromUtf8(c.titre);
+    contenu.sousTitre = QString::fromUtf8(c.sousTitre);
+    contenu.fin = QString::fromUtf8(c.fin);
+    contenu.badge = QString::fromUtf8(c.badge);
+    const QFont police = QApplication::font();
+    const int largeur = 348;
+    const QRect zone(0, 0, largeur, PeintureLigne::hauteur(police, contenu, largeur));
+    const DispositionLigne d = PeintureLigne::disposer(zone, police, contenu);
+
+    EXPECT_EQ(d.titreAffiche, contenu.titre);
+    EXPECT_EQ(d.sousTitreAffiche, contenu.sousTitre);
+    EXPECT_EQ(d.finAffichee, contenu.fin);
+    EXPECT_EQ(d.empilee, c.empilee);
+    QList<QRectF> parties{ d.titre };
+    if (!contenu.sousTitre.isEmpty())
+        parties.append(d.sousTitre);
+    if (!contenu.fin.isEmpty())
+        parties.append(
+            QRectF(d.fin.left(), d.fin.top(), QFontMetrics(police).horizontalAdvance(contenu.fin), d.fin.height()));
+    if (!contenu.badge.isEmpty())
+        parties.append(d.badge);
+    for (qsizetype i = 0; i < parties.size(); ++i) {
+        EXPECT_TRUE(QRectF(zone).contains(parties.at(i))) << "part " << i;
+        for (qsizetype j = 0; j < i; ++j)
+            EXPECT_FALSE(parties.at(i).intersects(parties.at(j))) << "parts " << j << " and " << i;
+    }
+    EXPECT_GE(zone.height(), Hauteur::ligne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas,
+    LigneEtroite,
+    ::testing::Values(CasLigneEtroite{ "Court", "Amina Kabila", "0990000101", "Anadaiwa 29 000 FC", "", false },
+        CasLigneEtroite{ "NomLong",
+            "Jean-Baptiste Mukendi wa Kalala, épicerie du marché Kintambo",
+            "0812345678",
+            "Anadaiwa 135 200 FC",
+            "",
+            true },
+        CasLigneEtroite{ "AvanceLongue", "Baraka Moto", "0990000102", "7 500 FC (malipo ya awali)", "", true },
+        CasLigneEtroite{ "SousTitreLong", "Vyote vimetumwa", "Usawazishaji wa mwisho: 05/03 09:00", "", "", false },
+        CasLigneEtroite{ "BadgeEtNomLong",
+            "Établissements Tshibangu et Fils, dépôt central de Kisangani",
+            "0823456789",
+            "",
+            "Anadaiwa 1 250 000 FC",
+            true }),
+    [](const auto &info) { return std::string(info.param.nom); });
 
 // Two labels that cannot stand whole side by side at this width stand one above the other, right-aligned, and the
 // row asks for the height of both; with room they share one line again.

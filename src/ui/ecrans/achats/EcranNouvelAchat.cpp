@@ -194,6 +194,8 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     e.nomFournisseur = new QLabel(e.tuileFournisseur);
     e.nomFournisseur->setObjectName(QStringLiteral("nomFournisseurAchat"));
     e.nomFournisseur->setForegroundRole(QPalette::PlaceholderText);
+    // A long name wraps instead of widening the page past a phone's width.
+    e.nomFournisseur->setWordWrap(true);
     e.chevron = new QLabel(e.tuileFournisseur);
     auto *ligneFournisseur = new QWidget(e.tuileFournisseur);
     auto *dispositionFournisseur = new QHBoxLayout(ligneFournisseur);

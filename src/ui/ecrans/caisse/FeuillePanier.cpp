@@ -147,6 +147,8 @@ FeuillePanier::FeuillePanier(Fournisseurs &fournisseurs, ParametresPanier parame
     m_titreClient->setForegroundRole(QPalette::PlaceholderText);
     m_nomClient->setObjectName(QStringLiteral("nomClientChoisi"));
     m_nomClient->setFont(police(font(), Typo::Libelle, QFont::DemiBold));
+    // A long name wraps instead of widening the sheet past a phone's width.
+    m_nomClient->setWordWrap(true);
     m_chevron->setObjectName(QStringLiteral("chevronClient"));
     auto *textesClient = new QVBoxLayout;
     textesClient->setSpacing(0);

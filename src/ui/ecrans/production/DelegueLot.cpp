@@ -77,10 +77,15 @@ Mise disposer(const QFont &base, const QRect &zone, const QModelIndex &index)
         m.quantite = QRect(m.pilule.right() + 1 + Espace::s, y, largeur - largeurPilule - Espace::s, hauteurPilule);
         y += hauteurPilule;
     } else {
-        // A wrapping row: the quantity goes under the pill.
+        // A wrapping row: the quantity goes under the pill, on as many lines as it needs.
         y += hauteurPilule + Espace::xs;
-        m.quantite = QRect(gauche, y, largeur, mPetite.height());
-        y += mPetite.height();
+        const int hauteur =
+            mPetite
+                .boundingRect(
+                    QRect(0, 0, largeur, 1 << 16), Qt::TextWordWrap, index.data(DelegueLot::RoleQuantite).toString())
+                .height();
+        m.quantite = QRect(gauche, y, largeur, qMax(hauteur, mPetite.height()));
+        y += m.quantite.height();
     }
     m.carte.setHeight(qMax(y, m.vignette.bottom() + 1) + marge - zone.top());
 
@@ -169,7 +174,9 @@ void DelegueLot::paint(QPainter *p, const QStyleOptionViewItem &option, const QM
         statut = QFontMetrics(fPilule).elidedText(
             statut, Qt::ElideRight, m.pilule.width() - Dessin::largeurPilule(fPilule, {}));
     Dessin::pilule(*p, QRectF(m.pilule), statut, fPilule, couleur, fond);
-    ecrire(m.quantite, policePetite(base), theme.texte, index.data(RoleQuantite).toString(), Qt::AlignLeft);
+    p->setFont(policePetite(base));
+    p->setPen(theme.texte);
+    p->drawText(m.quantite, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, index.data(RoleQuantite).toString());
 
     ecrire(m.cout, policeCout(base), theme.texte, index.data(RoleCout).toString(), Qt::AlignRight);
     ecrire(

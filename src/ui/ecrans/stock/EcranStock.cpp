@@ -68,6 +68,9 @@ EcranStock::EcranStock(Fournisseurs &fournisseurs, QWidget *parent)
     m_liste->setItemDelegate(m_delegue);
     m_listeEcarts->setModel(m_modeleEcarts);
     m_listeEcarts->setItemDelegate(new DelegueLigneListe(m_listeEcarts));
+    // Its rows wrap a long name, so each has its own height, following the width.
+    m_listeEcarts->setUniformItemSizes(false);
+    m_listeEcarts->setResizeMode(QListView::Adjust);
 
     ajouter(m_vues);
     ajouter(m_liste, 1);

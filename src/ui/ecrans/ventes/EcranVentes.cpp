@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 #include "domaine/Format.h"
 #include "donnees/base/Base.h"
@@ -27,6 +28,51 @@
 #include "ui/widgets/Dessin.h"
 #include "ui/widgets/EtatVente.h"
 
+namespace
+{
+
+// Monday to Sunday, short enough for a phone's column and told apart: Qt's short Swahili names are the whole names,
+// which a column cuts to "Jum…" for five days of seven.
+constexpr std::array<Texte, 7> joursCourts{ Texte{ u"lun.", u"Mon", u"Jtatu" },
+    Texte{ u"mar.", u"Tue", u"Jnne" },
+    Texte{ u"mer.", u"Wed", u"Jtano" },
+    Texte{ u"jeu.", u"Thu", u"Alh" },
+    Texte{ u"ven.", u"Fri", u"Iju" },
+    Texte{ u"sam.", u"Sat", u"Jmosi" },
+    Texte{ u"dim.", u"Sun", u"Jpili" } };
+
+// The calendar's row of day names, ours in place of Qt's, under its month bar and over its columns.
+void nommerJours(QCalendarWidget *calendrier, const L &l)
+{
+    // Qt's calendar is its month bar over its table of days; the names go between them.
+    auto *colonne = qobject_cast<QVBoxLayout *>(calendrier->layout());
+    if (!colonne || colonne->count() != 2)
+        return;
+    // Its own locale, so that the week starts on the day our names start with even after it joins the window.
+    calendrier->setLocale(l.locale());
+    calendrier->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
+    auto *rangee = new QWidget(calendrier);
+    rangee->setObjectName(QStringLiteral("joursCalendrier"));
+    auto *ligne = new QHBoxLayout(rangee);
+    ligne->setContentsMargins(0, Espace::xs, 0, Espace::xs);
+    ligne->setSpacing(0);
+    for (int k = 0; k < 7; ++k) {
+        const auto jour = Qt::DayOfWeek((int(calendrier->firstDayOfWeek()) - 1 + k) % 7 + 1);
+        auto *nom = new QLabel(l.t(joursCourts.at(std::size_t(jour) - 1)), rangee);
+        nom->setAlignment(Qt::AlignCenter);
+        const QBrush teinte = calendrier->weekdayTextFormat(jour).foreground();
+        if (teinte.style() != Qt::NoBrush) {
+            QPalette palette = nom->palette();
+            palette.setColor(QPalette::WindowText, teinte.color());
+            nom->setPalette(palette);
+        }
+        ligne->addWidget(nom, 1);
+    }
+    colonne->insertWidget(1, rangee);
+}
+
+}
+
 DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *parent)
     : QWidget(parent)
 {
@@ -36,6 +82,7 @@ DialogueJour::DialogueJour(const L &l, QDate jour, QDate aujourdhui, QWidget *pa
     calendrier->setDateRange(aujourdhui.addDays(-365), aujourdhui.addDays(1));
     calendrier->setSelectedDate(jour);
     calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    nommerJours(calendrier, l);
     auto *boutons = new BoutonsDialogue(l.t(TexteCommun::annuler), QStringLiteral("OK"), this);
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(Espace::xs, Espace::xs, Espace::xs, Espace::xs);
