@@ -417,9 +417,12 @@ TEST_F(Tableau, RequetesRefaitesSeulementAuChangementDeJourOuDAgence)
     laisserTourner(50);
     EXPECT_EQ(tableau->generations(), premiere);
 
-    // A settings write reloads the agency provider: the queries stay.
+    // A settings write reloads the agency provider: the queries stay. Everything it sets off is over before the clock
+    // moves, or a late redraw would take the new day.
     meta("derniere_synchro", u"2024-03-05T09:30:00"_s);
-    laisserTourner(100);
+    EXPECT_TRUE(attendreQue(
+        [&] { return trouver<LigneListe>(u"ligneSynchro"_s)->contenu().sousTitre.startsWith(u"Dernière synchro"_s); }));
+    attendreBase();
     EXPECT_EQ(tableau->generations(), premiere);
 
     horloge().avancer(std::chrono::hours(15) + std::chrono::minutes(1)); // 00:01 on the 6th
