@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Superposition::Superposition(Genre genre, QWidget *contenu, QWidget *parent)
     : QWidget(parent)
@@ -117,7 +118,9 @@ void Superposition::placer()
     const int contenu = m_contenu->sizeHint().height() + marges.top() + marges.bottom();
     if (m_genre == Genre::Feuille) {
         const int largeur = qMin(width(), 720);
-        const int voulue = qMax(ideale.height(), contenu);
+        // A label that wraps at this width needs more lines than the hint counts.
+        const int pourLaLargeur = m_panneau->hasHeightForWidth() ? m_panneau->heightForWidth(largeur) : 0;
+        const int voulue = std::max({ ideale.height(), pourLaLargeur, contenu });
         const int hauteur = qMin(qMax(voulue, m_panneau->minimumSizeHint().height()), height() * 9 / 10);
         m_panneau->setGeometry((width() - largeur) / 2, height() - hauteur, largeur, hauteur);
     } else {

@@ -120,8 +120,10 @@ bool RangeeEmpilable::event(QEvent *evenement)
         placer();
         updateGeometry();
     }
-    // Items shown or hidden while the row was not are placed when it shows.
+    // Items shown, hidden or relabelled while the row was not are placed when it shows: no layout request reached
+    // it meanwhile, and the box would keep the shares it gave at the same size before.
     if (evenement->type() == QEvent::Show) {
+        m_boite->invalidate();
         disposer();
         placer();
     }

@@ -418,6 +418,33 @@ TEST_F(MonEntreprise_, UneCouleurDeLaPaletteTelleQuelle)
     EXPECT_TRUE(attendreQue([&] { return m_ecran->couleurs().at(0) == QStringLiteral("#DB2777"); }));
 }
 
+class CouleurEtroite : public MonEntreprise_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// On a phone the code field's label wraps: the sheet grows by the lines it takes, and the field stands whole inside
+// the picker, its frame's bottom line too.
+TEST_P(CouleurEtroite, LeChampDuCodeTientEntierQuandSonLibellePasseALaLigne)
+{
+    portee().definirLangue(QString::fromLatin1(GetParam()));
+    racine().resize(380, 800);
+    ouvrir();
+    cliquerVisible(QStringLiteral("couleur0"));
+    ChoixCouleur *choix = nullptr;
+    ASSERT_TRUE(attendreQue([&] { return (choix = chercher<ChoixCouleur>(QStringLiteral("choixCouleur"))); }));
+    QWidget *champ = trouver(QStringLiteral("champ_codeCouleur"));
+    const auto entier = [&] {
+        const QRect dans(champ->mapTo(choix, QPoint(0, 0)), champ->size());
+        return champ->isVisible() && champ->height() >= champ->heightForWidth(champ->width())
+            && choix->rect().contains(dans);
+    };
+    EXPECT_TRUE(attendreQue(entier)) << champ->height() << " for " << champ->heightForWidth(champ->width())
+                                     << ", bottom " << champ->mapTo(choix, QPoint(0, champ->height())).y() << " in "
+                                     << choix->height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, CouleurEtroite, ::testing::Values("fr", "sw"));
+
 TEST_F(MonEntreprise_, HorsLigneLeChargementProposeDeReessayer)
 {
     serveur().scripter("GET", "entreprise", Reponse::coupure(2));

@@ -24,24 +24,7 @@ const QList<Permis> &permis()
 
 const QList<DefautConnu> &defautsConnus()
 {
-    static const QList<DefautConnu> liste{
-        // Still open: the same block stacks its buttons on the purchase sheet and alone at this width, but on the
-        // sale's page the row keeps them side by side at equal widths.
-        { "venteDetail venteAnnuler venteModifier",
-            "fr en",
-            380,
-            Faute::elide,
-            "annulerVente",
-            "the sale's cancel button elides beside the edit button" },
-        // The sheet is sized from its content's hint, not its height for the width: the wrapped label pushes the
-        // field 2 px down. Label, value and button show whole; only the frame's bottom line is lost.
-        { "monEntrepriseCouleur",
-            "fr sw",
-            380,
-            Faute::deborde,
-            "champ_codeCouleur",
-            "the colour picker's code field loses the bottom 2 px of its frame when its label wraps" },
-    };
+    static const QList<DefautConnu> liste;
     return liste;
 }
 

@@ -65,7 +65,8 @@ protected:
         qint64 rendu = 0,
         qint64 resteDu = 0,
         const char *statut = "validee",
-        const char *etat = "locale")
+        const char *etat = "locale",
+        const char *venduPar = nullptr)
     {
         attendre(base().inserer(base().ventes(),
             Changement<Vente>()
@@ -79,7 +80,9 @@ protected:
                 .avec(&Vente::paye, total + rendu - resteDu)
                 .avec(&Vente::rendu, rendu)
                 .avec(&Vente::resteDu, resteDu)
-                .avec(&Vente::venduLe, venduLe)));
+                .avec(&Vente::venduLe, venduLe)
+                .avec(&Vente::venduPar,
+                    venduPar ? std::optional(QString::fromLatin1(venduPar)) : std::optional<QString>())));
     }
     void ligne(const char *venteId, const char *id, const char *quantite, qint64 montant)
     {
@@ -409,6 +412,35 @@ TEST_P(CorrectionEtroite_, LesBoutonsGardentLeurLibelleEntier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, CorrectionEtroite_, ::testing::Values("fr", "en", "sw"));
+
+class DetailEtroit_ : public Ventes_, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// On the sale's page too, at a phone's width, where a sale of many lines makes the page scroll: the two buttons
+// keep their whole labels, one above the other when they cannot stand side by side.
+TEST_P(DetailEtroit_, LesBoutonsDeCorrectionGardentLeurLibelleEntier)
+{
+    portee().definirLangue(QString::fromLatin1(GetParam()));
+    vente("v1", "V1-0001", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), 8000, 0, 0, "validee", "envoyee", "u1");
+    for (int i = 1; i <= 8; ++i)
+        ligne("v1", QByteArray("l" + QByteArray::number(i)).constData(), "1", 1000);
+    racine().resize(380, 700);
+    auto *page = new EcranVenteDetail(fournisseurs(), QStringLiteral("v1"));
+    navigateur().definirPremierePage(page);
+    racine().show();
+    ASSERT_TRUE(attendreQue([&] {
+        QWidget *annuler = chercher(QStringLiteral("annulerVente"));
+        return annuler && annuler->isVisible() && rangees().size() >= 9;
+    }));
+    Geometrie::disposer();
+    for (const char *nom : { "modifierVente", "annulerVente" }) {
+        QWidget *bouton = trouver(QString::fromLatin1(nom));
+        EXPECT_GE(bouton->width(), bouton->sizeHint().width()) << nom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, DetailEtroit_, ::testing::Values("fr", "en", "sw"));
 
 TEST_F(Correction_, AnnulerDemandeConfirmationEtUnRefusNEnvoieRien)
 {

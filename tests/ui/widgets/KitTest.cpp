@@ -843,4 +843,35 @@ INSTANTIATE_TEST_SUITE_P(Largeurs,
         CasRangee{ "etroiteAvecUneSeule", -200, false, false }),
     [](const auto &info) { return std::string(info.param.nom); });
 
+// Labels set while the row is hidden (a block that fills in before it shows) count once it shows: each button gets
+// at least its preferred width, not the equal shares the row gave them empty at the same size.
+TEST(RangeeEmpilable, DesLibellesChangesCacheeComptentAuRetour)
+{
+    QWidget fenetre;
+    auto *colonne = new QVBoxLayout(&fenetre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto *rangee = new RangeeEmpilable;
+    rangee->definirEspacement(Espace::m);
+    auto *court = new Bouton(Bouton::Style::Contour);
+    auto *long_ = new Bouton(Bouton::Style::Contour);
+    rangee->ajouter(court);
+    rangee->ajouter(long_);
+    colonne->addWidget(rangee);
+    colonne->addStretch(1);
+    fenetre.resize(400, 300);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return court->width() > 0 && court->width() == long_->width(); }));
+    rangee->hide();
+    court->setText(QStringLiteral("Modifier"));
+    long_->setText(QStringLiteral("Annuler la vente du jour"));
+    ASSERT_LE(rangee->sizeHint().width(), rangee->width());
+    rangee->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return court->width() >= court->sizeHint().width() && long_->width() >= long_->sizeHint().width();
+    })) << court->width()
+        << " " << long_->width();
+    EXPECT_FALSE(rangee->empilee());
+}
+
 } // namespace

@@ -31,8 +31,9 @@
 namespace
 {
 
-// Monday to Sunday, short enough for a phone's column and told apart: Qt's short Swahili names are the whole names,
-// which a column cuts to "Jum…" for five days of seven.
+// Monday to Sunday, short enough for a phone's column and told apart. Qt's Swahili data has no short names: its short
+// names are the whole names, which a column cuts to "Jum…" for five days of seven, and its narrow ones are English
+// initials that repeat (M T W T F S S).
 constexpr std::array<Texte, 7> joursCourts{ Texte{ u"lun.", u"Mon", u"Jtatu" },
     Texte{ u"mar.", u"Tue", u"Jnne" },
     Texte{ u"mer.", u"Wed", u"Jtano" },
