@@ -13,6 +13,11 @@
 class SourisSysteme
 {
 public:
+    // Apart from any click made before (another test of the same program), which would make a first click double.
+    SourisSysteme()
+    {
+        QTest::lastMouseTimestamp += apresLIntervalle();
+    }
     // A click at the centre of `cible`, `apres` ms after the previous one: within the double-click interval (1 ms by
     // default) it is the second click of a double click.
     void cliquer(QWidget *cible, int apres = 1)
