@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "TitreX.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,30 +38,6 @@ constexpr long pixelsToleres = 400;
 double ms(Horloge::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-std::string titre(Display *d, Window w)
-{
-    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    Atom nom = XInternAtom(d, "_NET_WM_NAME", False);
-    Atom type;
-    int format;
-    unsigned long n, reste;
-    unsigned char *donnees = nullptr;
-    std::string resultat;
-    if (XGetWindowProperty(d, w, nom, 0, 256, False, utf8, &type, &format, &n, &reste, &donnees) == Success
-        && donnees) {
-        resultat.assign(reinterpret_cast<char *>(donnees), n);
-        XFree(donnees);
-    }
-    if (resultat.empty()) {
-        char *ancien = nullptr;
-        if (XFetchName(d, w, &ancien) && ancien) {
-            resultat = ancien;
-            XFree(ancien);
-        }
-    }
-    return resultat;
 }
 
 // Pixels of a rectangle of a drawable, row after row; empty when it cannot be read (not viewable yet).
@@ -156,7 +134,7 @@ Depart demarrer(Display *d)
         while (!fenetre && XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify && e.xmap.event == racine && titre(d, e.xmap.window) == "Zendaro") {
+            if (e.type == MapNotify && e.xmap.event == racine && titreFenetreX(d, e.xmap.window) == "Zendaro") {
                 fenetre = e.xmap.window;
                 resultat.mappee = ms(Horloge::now() - debut);
             }
