@@ -1,6 +1,8 @@
 // The application's entry point, run by the engine once its window exists.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QNetworkInformation>
+#include <QSslSocket>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -19,15 +21,19 @@
 namespace
 {
 
-// The font database (fontconfig reads its whole configuration), the icon font and the text faces of the first
-// screen, loaded while the secret store answers its first request over D-Bus rather than after it.
-void chargerPolices()
+// What the first frame waits for otherwise, loaded while the secret store answers its first request over D-Bus:
+// the font database (fontconfig reads its whole configuration), the icon font and the text faces of the first screen;
+// then the TLS back end and the network monitor, which the first screen's opening request and the connectivity
+// provider would load on the turn before the window's first paint.
+void precharger()
 {
     (void)QFontMetrics(QFont(Icones::famille())).height();
     QFont texte = QApplication::font();
     (void)QFontMetrics(texte).height();
     texte.setWeight(QFont::Bold);
     (void)QFontMetrics(texte).height();
+    (void)QSslSocket::supportsSsl();
+    (void)QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
 }
 
 }
@@ -52,7 +58,7 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecur
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
     QCoro::Task<> session = surcharges.session->charger();
     // Queued after the store's first request, which the store's client sends on the event loop's next turn.
-    QTimer::singleShot(0, qApp, &chargerPolices);
+    QTimer::singleShot(0, qApp, &precharger);
     co_await std::move(session);
 
     // 3. The process's server domain; this instance is dropped, the registry makes its own.
