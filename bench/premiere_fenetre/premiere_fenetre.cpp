@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ std::vector<unsigned long> lire(Display *d, Drawable w, int x, int y, int largeu
     return pixels;
 }
 
+// CPU time the launcher's threads have had so far (the kernel's scheduler statistics, in nanoseconds): unlike the
+// wall time, it hardly moves with the machine's load.
+double cpuMs(pid_t pid)
+{
+    double total = 0;
+    std::error_code erreur;
+    for (const auto &tache : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", erreur)) {
+        std::ifstream statistiques(tache.path() / "schedstat");
+        double ns = 0;
+        if (statistiques >> ns)
+            total += ns / 1e6;
+    }
+    return total;
+}
+
 // An X error on a window that went away ends nothing here: the poll just reads nothing.
 int ignorerErreur(Display *, XErrorEvent *)
 {
@@ -64,6 +80,7 @@ int ignorerErreur(Display *, XErrorEvent *)
 struct Depart {
     double mappee = -1;
     double pixel = -1;
+    double cpu = -1;
     long pixelsDifferents = -1;
     bool finale = false;
     std::string erreur;
@@ -147,6 +164,7 @@ Depart demarrer(Display *d)
             if (!rangees.empty() && rangees != fond && !uni) {
                 tPixel = Horloge::now();
                 resultat.pixel = ms(tPixel - debut);
+                resultat.cpu = cpuMs(pid);
                 premiere = lire(d, fenetre, 0, 0, 1366, 820);
                 break;
             }
@@ -220,7 +238,7 @@ void premiereFenetre(benchmark::State &etat)
         return;
     }
     XSetErrorHandler(ignorerErreur);
-    std::vector<double> mappees, pixels;
+    std::vector<double> mappees, pixels, cpus;
     long finales = 0;
     long pireEcart = 0;
     for (auto _ : etat) {
@@ -232,6 +250,7 @@ void premiereFenetre(benchmark::State &etat)
         etat.SetIterationTime(depart.pixel / 1000.0);
         mappees.push_back(depart.mappee);
         pixels.push_back(depart.pixel);
+        cpus.push_back(depart.cpu);
         finales += depart.finale;
         pireEcart = std::max(pireEcart, depart.pixelsDifferents);
     }
@@ -240,6 +259,8 @@ void premiereFenetre(benchmark::State &etat)
     etat.counters["mappee_max_ms"] = rang(mappees, 1.0);
     etat.counters["pixel_p50_ms"] = rang(pixels, 0.5);
     etat.counters["pixel_max_ms"] = rang(pixels, 1.0);
+    // The launcher's CPU time up to its first drawn pixel: what a loaded machine adds to the wall time is waiting.
+    etat.counters["cpu_p50_ms"] = rang(cpus, 0.5);
     // Starts whose first drawn frame stayed (a blinking cursor aside), and the most pixels that changed after it.
     etat.counters["finales"] = double(finales);
     etat.counters["pixels_changes_max"] = double(pireEcart);
