@@ -540,7 +540,7 @@ void http(benchmark::State &state)
 BENCHMARK(brutUneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(brutMemeForme)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(applicateur)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(http)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(http)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,10 @@
 // The application's entry point, run by the engine once its window exists.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QNetworkInformation>
+#include <QSslSocket>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "app.h"
 #include "config.h"
@@ -11,7 +15,28 @@
 #include "ui/ecrans/acces/FabriqueAcces.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/racine/OrvaneStockApp.h"
+#include "ui/theme/Icones.h"
 #include "ui/widgets/ReglesWidgets.h"
+
+namespace
+{
+
+// What the first frame waits for otherwise, loaded while the secret store answers its first request over D-Bus:
+// the font database (fontconfig reads its whole configuration), the icon font and the text faces of the first screen;
+// then the TLS back end and the network monitor, which the first screen's opening request and the connectivity
+// provider would load on the turn before the window's first paint.
+void precharger()
+{
+    (void)QFontMetrics(QFont(Icones::famille())).height();
+    QFont texte = QApplication::font();
+    (void)QFontMetrics(texte).height();
+    texte.setWeight(QFont::Bold);
+    (void)QFontMetrics(texte).height();
+    (void)QSslSocket::supportsSsl();
+    (void)QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+}
+
+}
 
 QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecurise> coffre)
 {
@@ -31,7 +56,10 @@ QCoro::Task<std::unique_ptr<Fournisseurs>> principal(std::unique_ptr<CoffreSecur
     if (!surcharges.coffre)
         surcharges.coffre = creerCoffreSysteme(QStringLiteral("Zendaro"));
     surcharges.session = std::make_unique<Session>(*surcharges.coffre);
-    co_await surcharges.session->charger();
+    QCoro::Task<> session = surcharges.session->charger();
+    // Queued after the store's first request, which the store's client sends on the event loop's next turn.
+    QTimer::singleShot(0, qApp, &precharger);
+    co_await std::move(session);
 
     // 3. The process's server domain; this instance is dropped, the registry makes its own.
     {

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "TitreX.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,30 +41,6 @@ double ms(Horloge::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::string titre(Display *d, Window w)
-{
-    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    Atom nom = XInternAtom(d, "_NET_WM_NAME", False);
-    Atom type;
-    int format;
-    unsigned long n, reste;
-    unsigned char *donnees = nullptr;
-    std::string resultat;
-    if (XGetWindowProperty(d, w, nom, 0, 256, False, utf8, &type, &format, &n, &reste, &donnees) == Success
-        && donnees) {
-        resultat.assign(reinterpret_cast<char *>(donnees), n);
-        XFree(donnees);
-    }
-    if (resultat.empty()) {
-        char *ancien = nullptr;
-        if (XFetchName(d, w, &ancien) && ancien) {
-            resultat = ancien;
-            XFree(ancien);
-        }
-    }
-    return resultat;
-}
-
 // Pixels of a rectangle of a drawable, row after row; empty when it cannot be read (not viewable yet).
 std::vector<unsigned long> lire(Display *d, Drawable w, int x, int y, int largeur, int hauteur)
 {
@@ -77,6 +56,21 @@ std::vector<unsigned long> lire(Display *d, Drawable w, int x, int y, int largeu
     return pixels;
 }
 
+// CPU time the launcher's threads have had so far (the kernel's scheduler statistics, in nanoseconds): unlike the
+// wall time, it hardly moves with the machine's load.
+double cpuMs(pid_t pid)
+{
+    double total = 0;
+    std::error_code erreur;
+    for (const auto &tache : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", erreur)) {
+        std::ifstream statistiques(tache.path() / "schedstat");
+        double ns = 0;
+        if (statistiques >> ns)
+            total += ns / 1e6;
+    }
+    return total;
+}
+
 // An X error on a window that went away ends nothing here: the poll just reads nothing.
 int ignorerErreur(Display *, XErrorEvent *)
 {
@@ -86,6 +80,7 @@ int ignorerErreur(Display *, XErrorEvent *)
 struct Depart {
     double mappee = -1;
     double pixel = -1;
+    double cpu = -1;
     long pixelsDifferents = -1;
     bool finale = false;
     std::string erreur;
@@ -156,7 +151,7 @@ Depart demarrer(Display *d)
         while (!fenetre && XPending(d)) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify && e.xmap.event == racine && titre(d, e.xmap.window) == "Zendaro") {
+            if (e.type == MapNotify && e.xmap.event == racine && titreFenetreX(d, e.xmap.window) == "Zendaro") {
                 fenetre = e.xmap.window;
                 resultat.mappee = ms(Horloge::now() - debut);
             }
@@ -169,6 +164,7 @@ Depart demarrer(Display *d)
             if (!rangees.empty() && rangees != fond && !uni) {
                 tPixel = Horloge::now();
                 resultat.pixel = ms(tPixel - debut);
+                resultat.cpu = cpuMs(pid);
                 premiere = lire(d, fenetre, 0, 0, 1366, 820);
                 break;
             }
@@ -242,7 +238,7 @@ void premiereFenetre(benchmark::State &etat)
         return;
     }
     XSetErrorHandler(ignorerErreur);
-    std::vector<double> mappees, pixels;
+    std::vector<double> mappees, pixels, cpus;
     long finales = 0;
     long pireEcart = 0;
     for (auto _ : etat) {
@@ -254,6 +250,7 @@ void premiereFenetre(benchmark::State &etat)
         etat.SetIterationTime(depart.pixel / 1000.0);
         mappees.push_back(depart.mappee);
         pixels.push_back(depart.pixel);
+        cpus.push_back(depart.cpu);
         finales += depart.finale;
         pireEcart = std::max(pireEcart, depart.pixelsDifferents);
     }
@@ -262,6 +259,8 @@ void premiereFenetre(benchmark::State &etat)
     etat.counters["mappee_max_ms"] = rang(mappees, 1.0);
     etat.counters["pixel_p50_ms"] = rang(pixels, 0.5);
     etat.counters["pixel_max_ms"] = rang(pixels, 1.0);
+    // The launcher's CPU time up to its first drawn pixel: what a loaded machine adds to the wall time is waiting.
+    etat.counters["cpu_p50_ms"] = rang(cpus, 0.5);
     // Starts whose first drawn frame stayed (a blinking cursor aside), and the most pixels that changed after it.
     etat.counters["finales"] = double(finales);
     etat.counters["pixels_changes_max"] = double(pireEcart);

@@ -54,9 +54,11 @@ void montrerApresTrame(void *donnee)
 int main(int argc, char **argv)
 {
     const std::string dossier = dossierDuProgramme(argv[0]);
-    void *bibliotheque = dlopen((dossier + "/" ZENDARO_APP_LIB).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy: the application's own references bind on first call instead of all before the window (Qt's libraries
+    // bind theirs at load whatever is asked); the engine's entry points are checked one by one below.
+    void *bibliotheque = dlopen((dossier + "/" ZENDARO_APP_LIB).c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!bibliotheque)
-        bibliotheque = dlopen(ZENDARO_APP_LIB, RTLD_NOW | RTLD_LOCAL);
+        bibliotheque = dlopen(ZENDARO_APP_LIB, RTLD_LAZY | RTLD_LOCAL);
     if (!bibliotheque) {
         std::fprintf(stderr, "Cannot load the application library: %s\n", dlerror());
         return 1;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TitreX.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,35 +23,12 @@ std::string g_lanceur;
 std::string g_capture;
 int g_codeAttendu = 0;
 
-std::string titre(Display *d, Window w)
-{
-    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    Atom nom = XInternAtom(d, "_NET_WM_NAME", False);
-    Atom type;
-    int format;
-    unsigned long n, reste;
-    unsigned char *donnees = nullptr;
-    std::string resultat;
-    if (XGetWindowProperty(d, w, nom, 0, 256, False, utf8, &type, &format, &n, &reste, &donnees) == Success
-        && donnees) {
-        resultat.assign(reinterpret_cast<char *>(donnees), n);
-        XFree(donnees);
-    }
-    if (resultat.empty()) {
-        char *ancien = nullptr;
-        if (XFetchName(d, w, &ancien) && ancien) {
-            resultat = ancien;
-            XFree(ancien);
-        }
-    }
-    return resultat;
-}
-
 // The visible top-level window titled "Zendaro", searched depth-first.
 Window chercher(Display *d, Window w)
 {
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && titre(d, w) == "Zendaro" && a.width > 100)
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && titreFenetreX(d, w) == "Zendaro"
+        && a.width > 100)
         return w;
     Window racine, parent, *enfants = nullptr;
     unsigned int n = 0;

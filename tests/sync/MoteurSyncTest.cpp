@@ -312,6 +312,48 @@ TEST(MoteurSync, UnreadablePendingOperationRollsThePageBack)
     EXPECT_FALSE(articlePresent(c, QStringLiteral("p1")));
 }
 
+// The next page is asked for while one is written. When that one cannot be written, the run ends as it would have
+// without the next page asked for: with the same error, nothing of either page kept, the cursor not moved.
+TEST(MoteurSync, PageThatCannotBeWrittenEndsTheRunWhateverThePageAskedMeanwhile)
+{
+    const auto lancer = [](const std::function<void(FauxApiSync &)> &suite) {
+        auto c = std::make_unique<ContexteSync>();
+        c->operation(QStringLiteral("reglement_client.creer"),
+            { { "client_id", "d1" }, { "montant", 5 }, { "devise", "CDF" } },
+            QStringLiteral("o1"));
+        c->api.verdict = [](const OperationAEnvoyer &) {
+            return std::nullopt;
+        }; // stays pending, and its effect cannot be read
+        c->api.ajouterPage(Json::array({ article("p1") }), "4", !suite);
+        if (suite)
+            suite(c->api);
+        return c;
+    };
+    auto seule = lancer(nullptr);
+    const BilanSync attendu = seule->synchroniser();
+    ASSERT_FALSE(attendu.complete());
+
+    const std::function<void(FauxApiSync &)> suites[] = {
+        [](FauxApiSync &api) { api.ajouterPage(Json::array({ article("p2") }), "5", true); },
+        [](FauxApiSync &api) {
+            api.echouerPull(
+                std::make_exception_ptr(ErreurServeur(QStringLiteral("Erreur du serveur (500)."), 500, {})));
+        },
+    };
+    for (const auto &suite : suites) {
+        auto c = lancer(suite);
+        const BilanSync bilan = c->synchroniser();
+        EXPECT_FALSE(bilan.complete());
+        EXPECT_FALSE(bilan.erreurEst<ErreurServeur>());
+        EXPECT_EQ(bilan.messageErreur(), attendu.messageErreur());
+        EXPECT_EQ(bilan.recues(), 0);
+        EXPECT_EQ(c->meta(QStringLiteral("curseur")), std::nullopt);
+        EXPECT_FALSE(articlePresent(*c, QStringLiteral("p1")));
+        EXPECT_FALSE(articlePresent(*c, QStringLiteral("p2")));
+        EXPECT_EQ(c->api.appelsMoi, 0);
+    }
+}
+
 // Effects are read again for every page: an operation accepted by this run's push no longer counts.
 TEST(MoteurSync, PendingEffectsFollowThePushVerdict)
 {

@@ -8,6 +8,8 @@
 
 #include "ContexteHttp.h"
 
+#include <sqlite3.h>
+
 namespace
 {
 using Json = nlohmann::ordered_json;
@@ -20,6 +22,22 @@ const char *const variableOrigine = "ZENDARO_SYNC_ENFANT_ORIGINE";
 QString nomArticle(int i)
 {
     return QStringLiteral("k-%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+// The cursor the child has committed, read beside it without touching its database.
+qint64 curseurEcrit(const QString &chemin)
+{
+    sqlite3 *db = nullptr;
+    qint64 valeur = 0;
+    if (sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT valeur FROM meta WHERE cle = 'curseur'", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            valeur = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return valeur;
 }
 
 // Run only as the child process of the test below: synchronises the given database until it is killed.
@@ -86,6 +104,8 @@ TEST(SyncInterrompue, KilledDuringAPull)
         ASSERT_TRUE(enfant.waitForStarted(10000));
         if (retenue) {
             ASSERT_TRUE(retenue->attendreArrivee(30s));
+            // The third page is asked for while the second is written: killed once that one is stored.
+            ASSERT_TRUE(ContexteHttp::attendreQue([&] { return curseurEcrit(chemin) >= 1000; }, 30000));
         } else {
             QThread::msleep(static_cast<unsigned long>(k.delaiMs));
         }

@@ -254,9 +254,9 @@ QCoro::Task<> MoteurSync::_tirer(std::shared_ptr<Compteurs> compteurs, std::shar
 {
     const QString cle = QStringLiteral("curseur");
     const auto stocke = co_await m_base.lireMeta(cle);
-    QString curseur = stocke.value_or(QStringLiteral("0"));
+    QCoro::Task<Json> demande = m_api.pull(stocke.value_or(QStringLiteral("0")));
     for (;;) {
-        Json reponse = co_await m_api.pull(curseur);
+        Json reponse = co_await std::move(demande);
         if (!reponse.is_object())
             throw ErreurFormatReponse(QStringLiteral("Réponse du pull : objet attendu"));
         const auto it = reponse.find("changements");
@@ -272,22 +272,39 @@ QCoro::Task<> MoteurSync::_tirer(std::shared_ptr<Compteurs> compteurs, std::shar
         std::optional<QString> suivant;
         if (const auto s = reponse.find("curseur_suivant"); s != reponse.end())
             suivant = ValeursChangement::formeTexteDe(*s);
+        const auto fini = reponse.find("fini");
+        // An empty page ends the pull, and without a next cursor the same page would come again and again.
+        const bool derniere =
+            (fini != reponse.end() && fini->is_boolean() && fini->get<bool>()) || changements->empty() || !suivant;
 
+        // The next page travels while this one is written; it is read only once this one and its cursor are stored.
+        std::optional<QCoro::Task<Json>> suivante;
+        if (!derniere)
+            suivante = m_api.pull(*suivant);
         auto page = [applicateur, changements, suivant](Transaction &t) {
             _appliquerPage(t, *applicateur, *changements, suivant);
         };
-        co_await m_base.transaction(std::move(page));
+        std::exception_ptr echec;
+        try {
+            co_await m_base.transaction(std::move(page));
+        } catch (...) {
+            echec = std::current_exception();
+        }
+        if (echec) {
+            // The run ends with this page's failure, as it would have without the next page asked for; that request
+            // still ends within the run, and its answer or error is dropped.
+            if (suivante) {
+                try {
+                    co_await std::move(*suivante);
+                } catch (...) {
+                }
+            }
+            std::rethrow_exception(echec);
+        }
         compteurs->recues += int(changements->size());
-
-        const auto fini = reponse.find("fini");
-        if (fini != reponse.end() && fini->is_boolean() && fini->get<bool>())
+        if (derniere)
             co_return;
-        if (changements->empty())
-            co_return;
-        // Without a next cursor the same page would come again and again.
-        if (!suivant)
-            co_return;
-        curseur = *suivant;
+        demande = std::move(*suivante);
     }
 }
 
