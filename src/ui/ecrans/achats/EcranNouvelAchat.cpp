@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "domaine/EntierJson.h"
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/EditionAchat.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
@@ -51,69 +51,12 @@ constexpr Texte texteFournisseurCredit{ u"Choisissez un fournisseur pour un acha
     u"Chagua msambazaji kwa ununuzi wa mkopo." };
 constexpr std::array reglements{ typeReglement::comptant, typeReglement::avance, typeReglement::credit };
 
-std::optional<QString> texteOuRien(const ordered_json &carte, const char *cle)
-{
-    const auto it = carte.find(cle);
-    if (it == carte.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-// A line of the server's copy. Throws ErreurArgument, with the field, when it does not read.
-LigneAchat ligneDeLaCopie(const ordered_json &ligne)
-{
-    if (!ligne.is_object())
-        throw ErreurArgument(QStringLiteral("ligne"));
-    const std::optional<QString> article = texteOuRien(ligne, "article_id");
-    const std::optional<QString> devise = texteOuRien(ligne, "devise");
-    const auto quantite = ligne.find("quantite");
-    const auto prix = ligne.find("prix_unitaire");
-    if (!article || !devise)
-        throw ErreurArgument(QStringLiteral("article_id, devise"));
-    std::optional<Decimal> q;
-    if (quantite != ligne.end())
-        q = Decimal::lire(quantite->is_string() ? QString::fromStdString(quantite->get<std::string>())
-                                                : QString::fromStdString(quantite->dump()));
-    if (!q)
-        throw ErreurArgument(QStringLiteral("quantite"));
-    const std::optional<qint64> p = prix == ligne.end() ? std::nullopt : entierJson(*prix);
-    if (!p)
-        throw ErreurArgument(QStringLiteral("prix_unitaire"));
-    return LigneAchat{ *article, texteOuRien(ligne, "conditionnement_id"), *q, *p, *devise };
-}
-
-ordered_json corpsModification(const std::optional<QString> &fournisseurId,
-    const std::optional<QString> &lotId,
-    const QList<LigneSaisie> &lignes,
-    const QList<Paiement> &paiements)
-{
-    const auto texteOuNul = [](const std::optional<QString> &t) {
-        return t ? ordered_json(t->toStdString()) : ordered_json(nullptr);
-    };
-    ordered_json corps = ordered_json::object();
-    corps["fournisseur_id"] = texteOuNul(fournisseurId);
-    corps["lot_id"] = texteOuNul(lotId);
-    corps["lignes"] = ordered_json::array();
-    for (const LigneSaisie &l : lignes) {
-        ordered_json ligne = ordered_json::object();
-        ligne["article_id"] = l.ligne.articleId.toStdString();
-        ligne["conditionnement_id"] = texteOuNul(l.ligne.conditionnementId);
-        ligne["quantite"] = l.ligne.quantite.texte().toStdString();
-        ligne["prix_unitaire"] = l.ligne.prixUnitaire;
-        ligne["devise"] = l.ligne.devise.toStdString();
-        corps["lignes"].push_back(std::move(ligne));
-    }
-    corps["paiements"] = ordered_json::array();
-    for (const Paiement &p : paiements)
-        corps["paiements"].push_back(ordered_json{
-            { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
-    return corps;
-}
-
 } // namespace
 
 struct EcranNouvelAchat::Etat {
     std::optional<ordered_json> existant;
+    // What the edit keeps of the copy: its id, and its supplier and batch until the user changes them.
+    CopieAchat copie;
 
     QList<LigneSaisie> lignes;
     std::optional<Fournisseur> fournisseur;
@@ -341,9 +284,9 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     suivreAgence();
 
     if (m_etat->existant) {
-        const ordered_json &copie = *m_etat->existant;
-        e.fournisseurConserve = copie.is_object() ? texteOuRien(copie, "fournisseur_id") : std::nullopt;
-        e.lotId = copie.is_object() ? texteOuRien(copie, "lot_id") : std::nullopt;
+        e.copie = lireCopieAchat(*m_etat->existant);
+        e.fournisseurConserve = e.copie.fournisseurId;
+        e.lotId = e.copie.lotId;
         QTimer::singleShot(0, this, [this] { preremplir(); });
     } else {
         e.prerempli = true;
@@ -395,10 +338,9 @@ bool EcranNouvelAchat::occupe() const
 
 QStringList EcranNouvelAchat::devises() const
 {
-    const ordered_json &entreprise = m_fournisseurs.sessionProvider().entreprise();
-    QStringList liste{ texteOuRien(entreprise, "devise_principale").value_or(QString()) };
-    if (const std::optional<QString> seconde = texteOuRien(entreprise, "devise_secondaire");
-        seconde && !seconde->isEmpty())
+    const Session &session = m_fournisseurs.sessionProvider();
+    QStringList liste{ session.devisePrincipale() };
+    if (const std::optional<QString> seconde = session.deviseSecondaire())
         liste.append(*seconde);
     return liste;
 }
@@ -549,7 +491,7 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     if (!paiements)
         co_return;
     const std::optional<QString> fournisseur = fournisseurId();
-    if (e.reglement != typeReglement::comptant && !fournisseur) {
+    if (fournisseurRequis(e.reglement, fournisseur)) {
         e.erreur = l->t(texteFournisseurCredit);
         rafraichir();
         co_return;
@@ -573,8 +515,8 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
             erreur = std::current_exception();
         }
     } else {
-        const QString id = texteOuRien(*e.existant, "id").value_or(QString());
-        ordered_json corps = corpsModification(fournisseur, e.lotId, e.lignes, *paiements);
+        const QString id = e.copie.id;
+        ordered_json corps = corpsModificationAchat(fournisseur, e.lotId, lignes, *paiements);
         try {
             auto envoi = fournisseurs.apiProvider().modifierAchat(id, std::move(corps));
             (void)co_await std::move(envoi);
@@ -620,16 +562,11 @@ QCoro::Task<> EcranNouvelAchat::preremplir()
     std::optional<Lot> lot;
     std::optional<QString> erreurCopie;
     try {
-        const auto liste = copie.is_object() ? copie.find("lignes") : copie.end();
-        if (liste != copie.end() && !liste->is_null()) {
-            if (!liste->is_array())
-                throw ErreurArgument(QStringLiteral("lignes"));
-            for (const ordered_json &element : *liste) {
-                const LigneAchat ligne = ligneDeLaCopie(element);
-                auto lecture = RequetesSaisieAchat(base).article(ligne.articleId);
-                const std::optional<Article> article = co_await std::move(lecture);
-                lignes.append(LigneSaisie{ article ? article->nom : QStringLiteral("—"), ligne });
-            }
+        const QList<LigneAchat> lues = lignesCopieAchat(copie);
+        for (const LigneAchat &ligne : lues) {
+            auto lecture = RequetesSaisieAchat(base).article(ligne.articleId);
+            const std::optional<Article> article = co_await std::move(lecture);
+            lignes.append(LigneSaisie{ article ? article->nom : QStringLiteral("—"), ligne });
         }
         if (fournisseurConserve) {
             auto lecture = RequetesSaisieAchat(base).fournisseur(*fournisseurConserve);
