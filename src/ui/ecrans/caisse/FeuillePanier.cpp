@@ -16,6 +16,7 @@
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/DemandePanier.h"
 #include "donnees/requetes/RequetesPanier.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
@@ -339,26 +340,6 @@ QStringList FeuillePanier::devisesPaiement() const
     return devises;
 }
 
-Decimal FeuillePanier::demande(const QString &articleId) const
-{
-    Decimal somme;
-    for (const LignePanier &ligne : panier().lignes()) {
-        if (ligne.article.articleId == articleId)
-            somme += ligne.quantite * Decimal::lire(ligne.article.facteur).value_or(Decimal(1));
-    }
-    return somme;
-}
-
-qsizetype FeuillePanier::indexDe(const QString &conditionnementId) const
-{
-    const QList<LignePanier> &lignes = panier().lignes();
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        if (lignes.at(i).article.conditionnementId == conditionnementId)
-            return i;
-    }
-    return -1;
-}
-
 void FeuillePanier::redessiner()
 {
     const L *l = L::chercher(this);
@@ -396,6 +377,9 @@ void FeuillePanier::dessinerLignes(const L &l)
     QHash<QString, RangeeLignePanier *> gardees;
     while (m_colonneLignes->count() > 0)
         delete m_colonneLignes->takeAt(0);
+    // Without a stock map (the online correction gives none) no line is short.
+    const QSet<QString> manques =
+        m_parametres.stocks ? articlesEnManque(panier(), *m_parametres.stocks) : QSet<QString>();
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QString &cle = lignes.at(i).article.conditionnementId;
         RangeeLignePanier *rangee = m_rangees.take(cle);
@@ -410,7 +394,7 @@ void FeuillePanier::dessinerLignes(const L &l)
         }
         gardees.insert(cle, rangee);
         m_colonneLignes->addWidget(rangee);
-        dessinerLigne(l, i, *rangee);
+        dessinerLigne(l, i, *rangee, manques.contains(lignes.at(i).article.articleId));
         rangee->show();
     }
     // Rows of lines that left the cart; one of them may hold the button being clicked.
@@ -421,7 +405,7 @@ void FeuillePanier::dessinerLignes(const L &l)
     m_rangees = std::move(gardees);
 }
 
-void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee)
+void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee, bool court)
 {
     const Panier &p = panier();
     const LignePanier &ligne = p.lignes().at(i);
@@ -444,8 +428,6 @@ void FeuillePanier::dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &ra
     const std::optional<Decimal> stock = m_parametres.stocks && m_parametres.stocks->contains(a.articleId)
         ? std::optional<Decimal>(m_parametres.stocks->value(a.articleId))
         : std::nullopt;
-    // Without a stock for the article (the online correction gives none) there is nothing to show or warn about.
-    const bool court = a.stockable && stock && demande(a.articleId) > *stock;
     rangee.stock->setObjectName(QStringLiteral("stock_") + index);
     if (!a.stockable) {
         rangee.stock->setText(a.conditionnement);
@@ -671,7 +653,7 @@ void FeuillePanier::dessinerTotaux(const L &l)
 
 void FeuillePanier::changerQuantite(const QString &conditionnementId, int pas)
 {
-    const qsizetype i = indexDe(conditionnementId);
+    const qsizetype i = panier().indexConditionnement(conditionnementId);
     if (i < 0)
         return;
     panier().changerQuantite(i, panier().lignes().at(i).quantite + Decimal(pas));
@@ -680,13 +662,13 @@ void FeuillePanier::changerQuantite(const QString &conditionnementId, int pas)
 
 void FeuillePanier::retirerLigne(const QString &conditionnementId)
 {
-    panier().retirer(indexDe(conditionnementId));
+    panier().retirer(panier().indexConditionnement(conditionnementId));
     redessiner();
 }
 
 void FeuillePanier::choisirConditionnement(const QString &conditionnementId, const Conditionnement &conditionnement)
 {
-    const qsizetype i = indexDe(conditionnementId);
+    const qsizetype i = panier().indexConditionnement(conditionnementId);
     if (i < 0)
         return;
     const ArticleVente &a = panier().lignes().at(i).article;
@@ -708,7 +690,7 @@ void FeuillePanier::choisirConditionnement(const QString &conditionnementId, con
 
 void FeuillePanier::saisirPrix(const QString &conditionnementId, const QString &texte)
 {
-    const qsizetype i = indexDe(conditionnementId);
+    const qsizetype i = panier().indexConditionnement(conditionnementId);
     if (i < 0)
         return;
     std::optional<std::int64_t> prix;

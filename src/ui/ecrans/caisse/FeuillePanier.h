@@ -85,13 +85,11 @@ private:
     [[nodiscard]] bool modeEdition() const;
     [[nodiscard]] std::optional<QString> deviseSecondaire() const;
     [[nodiscard]] QStringList devisesPaiement() const;
-    [[nodiscard]] Decimal demande(const QString &articleId) const;
-    [[nodiscard]] qsizetype indexDe(const QString &conditionnementId) const;
 
     void redessiner();
     void dessiner(const L &l);
     void dessinerLignes(const L &l);
-    void dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee);
+    void dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee, bool court);
     void dessinerClient(const L &l);
     void dessinerPaiements(const L &l);
     void dessinerTotaux(const L &l);
