@@ -33,6 +33,7 @@
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/SaisieTiers.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
@@ -73,7 +74,7 @@ struct EcranNouvelAchat::Etat {
     std::optional<QString> erreurCopie;
     // The form's figures do not work out (a line the rate cannot convert).
     std::optional<QString> erreurCalcul;
-    bool enregistrement = false;
+    bool occupe = false;
     bool prerempli = false;
     std::optional<QString> agenceSuivie;
     Vivant<std::vector<Lot>> *lots = nullptr;
@@ -333,7 +334,7 @@ bool EcranNouvelAchat::pret() const
 
 bool EcranNouvelAchat::occupe() const
 {
-    return m_etat->enregistrement;
+    return m_etat->occupe;
 }
 
 QStringList EcranNouvelAchat::devises() const
@@ -473,7 +474,7 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     const L *l = L::chercher(this);
     const std::optional<QString> agence = m_fournisseurs.agenceCouranteProvider().valeurOu(std::nullopt);
     const std::optional<TauxLocal> taux = m_fournisseurs.tauxLocalProvider().valeurOu(std::nullopt);
-    if (e.enregistrement || !l || !agence || !taux || !peutEnregistrer())
+    if (e.occupe || !l || !agence || !taux || !peutEnregistrer())
         co_return;
     const QString principale = devisePrincipale();
     const SaisieReglement saisie{ e.reglement, e.mode, e.deviseAvance.value_or(principale), e.montantPaye->texte() };
@@ -497,7 +498,9 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
         co_return;
     }
 
-    e.enregistrement = true;
+    ActionOccupee action(this, e.occupe);
+    if (action.refusee())
+        co_return;
     QPointer<EcranNouvelAchat> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     const QString pasDeConnexion = l->t(textePasDeConnexion);
@@ -536,7 +539,7 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     if (!moi)
         co_return;
     if (argument || erreur) {
-        m_etat->enregistrement = false;
+        action.liberer();
         m_etat->erreur = argument ? fournisseurCredit : messageErreur(erreur, pasDeConnexion, "Achat");
         rafraichir();
         co_return;

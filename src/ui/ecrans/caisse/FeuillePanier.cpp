@@ -278,9 +278,9 @@ void FeuillePanier::rafraichir()
     redessiner();
 }
 
-bool FeuillePanier::encaissementEnCours() const
+bool FeuillePanier::occupe() const
 {
-    return m_enCours;
+    return m_occupe;
 }
 
 bool FeuillePanier::conditionnementsCharges() const
@@ -305,7 +305,7 @@ void FeuillePanier::changeEvent(QEvent *evenement)
     Traduisible::changeEvent(evenement);
 }
 
-void FeuillePanier::retranslate()
+void FeuillePanier::retranslate(const L &)
 {
     redessiner();
 }
@@ -832,7 +832,7 @@ QCoro::Task<QList<ElementTiers>> clientsCherches(Base *base, QString texte, Libe
 
 QCoro::Task<> FeuillePanier::choisirClient()
 {
-    ActionOccupee action(this, m_choixClientEnCours);
+    ActionOccupee action(this, m_occupe);
     if (action.refusee())
         co_return;
     QPointer<FeuillePanier> moi(this);
@@ -888,7 +888,7 @@ QCoro::Task<> FeuillePanier::choisirClient()
 
 QCoro::Task<> FeuillePanier::encaisser()
 {
-    if (m_enCours || !m_parametres.panier)
+    if (m_occupe || !m_parametres.panier)
         co_return;
     Panier &p = panier();
     const L *l = L::chercher(this);
@@ -908,7 +908,7 @@ QCoro::Task<> FeuillePanier::encaisser()
         redessiner();
         co_return;
     }
-    ActionOccupee action(this, m_enCours);
+    ActionOccupee action(this, m_occupe);
     m_erreur.reset();
     redessiner();
 
@@ -964,7 +964,7 @@ QCoro::Task<> FeuillePanier::encaisser()
 QCoro::Task<> FeuillePanier::annulerPanier()
 {
     // While a checkout runs the cart may already be sold: emptying it then would hide a recorded sale.
-    if (m_enCours || modeEdition())
+    if (m_occupe || modeEdition())
         co_return;
     Navigateur *navigateur = Navigateur::de(this);
     const L *l = L::chercher(this);
@@ -983,7 +983,7 @@ QCoro::Task<> FeuillePanier::annulerPanier()
     QPointer<FeuillePanier> moi(this);
     auto ouvert = navigateur->ouvrirDialogue(dialogue);
     const std::optional<bool> reponse = co_await std::move(ouvert);
-    if (!moi || !reponse.value_or(false) || m_enCours)
+    if (!moi || !reponse.value_or(false) || m_occupe)
         co_return;
     panier().vider();
     fermerFeuille();

@@ -70,14 +70,15 @@ public:
     // The opener changed the cart behind the sheet (a new rate repriced it): draw the figures again.
     void rafraichir();
 
-    [[nodiscard]] bool encaissementEnCours() const;
+    // A checkout or the customer chooser runs.
+    [[nodiscard]] bool occupe() const;
     // The packagings of the cart's articles have been read.
     [[nodiscard]] bool conditionnementsCharges() const;
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent *evenement) override;
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
@@ -121,8 +122,8 @@ private:
     // The payments of the cart as given, for resteDeConversion.
     const QList<Paiement> m_paiementsDeDepart;
     std::optional<QString> m_erreur;
-    bool m_enCours = false;
-    bool m_choixClientEnCours = false;
+    // A checkout or the customer chooser runs.
+    bool m_occupe = false;
     bool m_conditionnementsCharges = false;
     QHash<QString, QList<Conditionnement>> m_conditionnements;
 
