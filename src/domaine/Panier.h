@@ -82,6 +82,8 @@ public:
     void vider();
 
     [[nodiscard]] bool estVide() const;
+    // The index of the line of this packaging, or -1.
+    [[nodiscard]] qsizetype indexConditionnement(const QString &conditionnementId) const;
     // Quantity times unit price, rounded half away from zero. index must be a valid line index.
     [[nodiscard]] std::int64_t montantLigne(qsizetype index) const;
     [[nodiscard]] std::int64_t total() const;
@@ -101,7 +103,6 @@ public:
 
 private:
     [[nodiscard]] std::int64_t prixCatalogue(const ArticleVente &article, const Taux &taux) const;
-    [[nodiscard]] qsizetype indexConditionnement(const QString &conditionnementId) const;
 
     QString m_id;
     QString m_devise;

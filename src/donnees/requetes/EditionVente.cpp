@@ -5,21 +5,6 @@
 #include "domaine/Statuts.h"
 #include "donnees/requetes/RequetesVentes.h"
 
-namespace
-{
-
-qsizetype indexConditionnement(const Panier &panier, const QString &conditionnementId)
-{
-    const QList<LignePanier> &lignes = panier.lignes();
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        if (lignes[i].article.conditionnementId == conditionnementId)
-            return i;
-    }
-    return -1;
-}
-
-}
-
 std::variant<EditionVente, RefusEdition> preparerEdition(
     const Vente &vente, const DonneesCorrection &donnees, const Taux &taux, const QString &nomClientAbsent)
 {
@@ -32,7 +17,7 @@ std::variant<EditionVente, RefusEdition> preparerEdition(
             return RefusEdition::ligneAbsente;
         const std::int64_t prix = std::max<std::int64_t>(ligne.prixUnitaire, 0);
         // A line of a packaging already in the cart adds to that line, which must then keep one price.
-        const qsizetype existante = indexConditionnement(*panier, conditionnement->id);
+        const qsizetype existante = panier->indexConditionnement(conditionnement->id);
         if (existante >= 0 && panier->lignes().at(existante).prixUnitaire != prix)
             return RefusEdition::prixDifferents;
         panier->ajouter(ArticleVente{ .articleId = article->id,

@@ -76,26 +76,8 @@ ordered_json PayloadsOperations::achat(const QString &id,
     p["lot_id"] = texteOuNul(lotId);
     p["achete_le"] = texte(Format::dateIso(acheteLe));
     p["taux"] = taux.versJson();
-    ordered_json objetsLignes = ordered_json::array();
-    for (const LigneAchat &ligne : lignes) {
-        ordered_json objet = ordered_json::object();
-        objet["article_id"] = texte(ligne.articleId);
-        objet["conditionnement_id"] = texteOuNul(ligne.conditionnementId);
-        objet["quantite"] = texte(ligne.quantite.texte());
-        objet["prix_unitaire"] = ligne.prixUnitaire;
-        objet["devise"] = texte(ligne.devise);
-        objetsLignes.push_back(std::move(objet));
-    }
-    p["lignes"] = std::move(objetsLignes);
-    ordered_json objetsPaiements = ordered_json::array();
-    for (const Paiement &paiement : paiements) {
-        ordered_json objet = ordered_json::object();
-        objet["montant"] = paiement.montant;
-        objet["devise"] = texte(paiement.devise);
-        objet["mode"] = texte(paiement.mode);
-        objetsPaiements.push_back(std::move(objet));
-    }
-    p["paiements"] = std::move(objetsPaiements);
+    p["lignes"] = lignesAchat(lignes);
+    p["paiements"] = PayloadsOperations::paiements(paiements);
     return p;
 }
 
@@ -185,4 +167,32 @@ ordered_json PayloadsOperations::lotCloture(const QString &id,
         objets.push_back(charge(c));
     p["charges"] = std::move(objets);
     return p;
+}
+
+ordered_json PayloadsOperations::lignesAchat(const QList<LigneAchat> &lignes)
+{
+    ordered_json objetsLignes = ordered_json::array();
+    for (const LigneAchat &ligne : lignes) {
+        ordered_json objet = ordered_json::object();
+        objet["article_id"] = texte(ligne.articleId);
+        objet["conditionnement_id"] = texteOuNul(ligne.conditionnementId);
+        objet["quantite"] = texte(ligne.quantite.texte());
+        objet["prix_unitaire"] = ligne.prixUnitaire;
+        objet["devise"] = texte(ligne.devise);
+        objetsLignes.push_back(std::move(objet));
+    }
+    return objetsLignes;
+}
+
+ordered_json PayloadsOperations::paiements(const QList<Paiement> &paiements)
+{
+    ordered_json objetsPaiements = ordered_json::array();
+    for (const Paiement &paiement : paiements) {
+        ordered_json objet = ordered_json::object();
+        objet["montant"] = paiement.montant;
+        objet["devise"] = texte(paiement.devise);
+        objet["mode"] = texte(paiement.mode);
+        objetsPaiements.push_back(std::move(objet));
+    }
+    return objetsPaiements;
 }

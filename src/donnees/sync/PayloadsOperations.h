@@ -81,6 +81,10 @@ public:
     // Shared forms.
     [[nodiscard]] static nlohmann::ordered_json texte(const QString &valeur);
     [[nodiscard]] static nlohmann::ordered_json texteOuNul(const std::optional<QString> &valeur);
+    // Each line as {"article_id", "conditionnement_id", "quantite", "prix_unitaire", "devise"}.
+    [[nodiscard]] static nlohmann::ordered_json lignesAchat(const QList<LigneAchat> &lignes);
+    // Each payment as {"montant", "devise", "mode"}.
+    [[nodiscard]] static nlohmann::ordered_json paiements(const QList<Paiement> &paiements);
     // {"libelle", "montant", "devise"}.
     [[nodiscard]] static nlohmann::ordered_json charge(const ChargeLot &charge);
 };

@@ -26,15 +26,12 @@ EcranStockageIllisible::~EcranStockageIllisible() = default;
 
 void EcranStockageIllisible::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     QWidget::showEvent(evenement);
 }
 
-void EcranStockageIllisible::retranslate()
+void EcranStockageIllisible::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_etat->definir(l->t(u"Données illisibles", u"Data cannot be read", u"Data haziwezi kusomwa"),
-        messageStockageIllisible(m_erreur, *l));
+    m_etat->definir(l.t(u"Données illisibles", u"Data cannot be read", u"Data haziwezi kusomwa"),
+        messageStockageIllisible(m_erreur, l));
 }

@@ -24,7 +24,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     const std::exception_ptr m_erreur;
     EtatVide *const m_etat;

@@ -210,17 +210,14 @@ public:
 protected:
     void showEvent(QShowEvent *evenement) override
     {
-        retranslate();
+        rafraichir();
         QWidget::showEvent(evenement);
     }
 
 private:
-    void retranslate() override
+    void retranslate(const L &l) override
     {
-        const L *l = L::chercher(this);
-        if (!l)
-            return;
-        m_libelle->setText(m_phase == Phase::synchroInitiale ? l->premiereSynchronisation() : nomPhase(m_phase));
+        m_libelle->setText(m_phase == Phase::synchroInitiale ? l.premiereSynchronisation() : nomPhase(m_phase));
     }
 
     const Phase m_phase;

@@ -35,17 +35,14 @@ BandeauAnalyse::BandeauAnalyse(QWidget *parent)
 
 BandeauAnalyse::~BandeauAnalyse() = default;
 
-void BandeauAnalyse::retranslate()
+void BandeauAnalyse::retranslate(const L &l)
 {
-    // Not yet under a localisation scope: labelled when it is shown.
-    if (const L *l = L::chercher(this)) {
-        m_titre->setText(l->analyseTitre());
-        m_explication->setText(l->analyseExplication());
-    }
+    m_titre->setText(l.analyseTitre());
+    m_explication->setText(l.analyseExplication());
 }
 
 void BandeauAnalyse::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     QFrame::showEvent(evenement);
 }

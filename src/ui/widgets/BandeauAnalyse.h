@@ -20,7 +20,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     QLabel *const m_titre;
     QLabel *const m_explication;

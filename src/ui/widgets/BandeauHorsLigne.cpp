@@ -51,7 +51,7 @@ void BandeauHorsLigne::actualiser()
         m_texte->setText(l->horsLigne(m_enAttente->valeurOu(0)));
 }
 
-void BandeauHorsLigne::retranslate()
+void BandeauHorsLigne::retranslate(const L &)
 {
     actualiser();
 }

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] QString texte() const;
 
 protected:
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

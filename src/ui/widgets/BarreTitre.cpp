@@ -58,19 +58,23 @@ QString BarreTitre::titre() const
 void BarreTitre::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
-        retranslate();
+        peindre();
     Traduisible::changeEvent(evenement);
 }
 
 void BarreTitre::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    peindre();
+    rafraichir();
     QFrame::showEvent(evenement);
 }
 
-void BarreTitre::retranslate()
+void BarreTitre::peindre()
 {
     m_retour->setIcon(Icones::icone(u"arrow_back", 22, palette().color(QPalette::WindowText)));
-    if (const L *l = L::chercher(this))
-        libellerBoutonIcone(m_retour, l->t(TexteCommun::retour));
+}
+
+void BarreTitre::retranslate(const L &l)
+{
+    libellerBoutonIcone(m_retour, l.t(TexteCommun::retour));
 }

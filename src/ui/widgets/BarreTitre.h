@@ -27,7 +27,8 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
+    void peindre();
 
     QToolButton *const m_retour;
     QLabel *const m_titre;

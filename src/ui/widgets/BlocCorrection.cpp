@@ -112,7 +112,7 @@ bool BlocCorrection::visible(const PieceCorrigeable &piece) const
         f.horlogeProvider().maintenant());
 }
 
-void BlocCorrection::retranslate()
+void BlocCorrection::retranslate(const L &)
 {
     reconstruire();
 }

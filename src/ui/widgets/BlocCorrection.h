@@ -83,7 +83,7 @@ protected:
     // still there, or `fermee`); run by an action that holds the busy flag, so the buttons stay inert until then.
     QCoro::Task<> synchroniser(QPointer<Navigateur> navigateur, bool fermee = false);
 
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
 private:
     Fournisseurs &m_fournisseurs;

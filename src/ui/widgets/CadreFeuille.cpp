@@ -156,7 +156,7 @@ void CadreFeuille::changeEvent(QEvent *evenement)
     Traduisible::changeEvent(evenement);
 }
 
-void CadreFeuille::retranslate()
+void CadreFeuille::retranslate(const L &)
 {
     nommerFermer();
 }

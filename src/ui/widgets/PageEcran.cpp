@@ -9,7 +9,7 @@
 #include "ui/widgets/BarreTitre.h"
 
 PageEcran::PageEcran(QWidget *parent, Barre barre, Corps corps)
-    : QWidget(parent)
+    : Traduisible(parent)
     , m_barre(barre == Barre::Avec ? new BarreTitre(this) : nullptr)
     , m_contenu(new QWidget(corps == Corps::Fixe ? this : nullptr))
     , m_colonne(new QVBoxLayout(m_contenu))
@@ -69,19 +69,6 @@ void PageEcran::reserverBas(int hauteur)
 {
     const QMargins marges = m_colonne->contentsMargins();
     m_colonne->setContentsMargins(marges.left(), marges.top(), marges.right(), hauteur);
-}
-
-void PageEcran::rafraichir()
-{
-    if (const L *l = L::chercher(this))
-        retranslate(*l);
-}
-
-void PageEcran::changeEvent(QEvent *evenement)
-{
-    if (evenement->type() == QEvent::LanguageChange)
-        rafraichir();
-    QWidget::changeEvent(evenement);
 }
 
 void PageEcran::showEvent(QShowEvent *evenement)

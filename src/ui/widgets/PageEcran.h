@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
+#include "ui/widgets/Traduisible.h"
+
 class BarreTitre;
-class L;
 class QScrollArea;
 class QVBoxLayout;
 
 // The frame every pushed screen shares: a title bar with its back button, a scrolling body with the page's
-// margins, and one place where the screen sets its texts: `retranslate`, called when the page is shown, when the
-// language changes and whenever the screen calls `rafraichir` because what it shows has changed.
-class PageEcran : public QWidget
+// margins, and the kit's relabel hook (Traduisible), also run when the page is shown.
+class PageEcran : public Traduisible<QWidget>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PageEcran)
@@ -40,11 +40,6 @@ protected:
     // Room kept under the body's last widget, for a floating button.
     void reserverBas(int hauteur);
 
-    // Sets every text of the page from what it holds. Not called before the page finds its language.
-    virtual void retranslate(const L &l) = 0;
-    void rafraichir();
-
-    void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

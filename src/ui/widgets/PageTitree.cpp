@@ -28,12 +28,12 @@ QWidget *PageTitree::corps() const
 
 void PageTitree::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     QWidget::showEvent(evenement);
 }
 
-void PageTitree::retranslate()
+void PageTitree::retranslate(const L &l)
 {
-    if (const L *l = L::chercher(this); l && m_texteTitre)
-        m_barre->definirTitre(m_texteTitre(*l));
+    if (m_texteTitre)
+        m_barre->definirTitre(m_texteTitre(l));
 }

@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     std::function<QString(const L &)> m_texteTitre;
     BarreTitre *const m_barre;

@@ -164,7 +164,7 @@ void ChoixLangue::changeEvent(QEvent *evenement)
     Traduisible::changeEvent(evenement);
 }
 
-void ChoixLangue::retranslate()
+void ChoixLangue::retranslate(const L &)
 {
     disposer();
 }

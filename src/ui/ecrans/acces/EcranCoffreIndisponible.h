@@ -30,7 +30,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     Etat m_etat;
     EtatVide *const m_vue;

@@ -131,7 +131,7 @@ EcranConnexion::EcranConnexion(Fournisseurs &fournisseurs, QWidget *parent)
     m_motDePasse->definirSuffixe(m_oeil);
     connect(m_oeil, &QToolButton::clicked, this, [this] {
         m_motDePasse->definirMasque(!m_motDePasse->masque());
-        retranslate();
+        rafraichir();
         restyler();
     });
 
@@ -221,7 +221,7 @@ EcranConnexion::~EcranConnexion() = default;
 
 bool EcranConnexion::chargement() const
 {
-    return m_chargement;
+    return m_occupe;
 }
 
 const std::optional<nlohmann::ordered_json> &EcranConnexion::apparence() const
@@ -362,7 +362,7 @@ void EcranConnexion::definirChargement(bool chargement)
 QCoro::Task<> EcranConnexion::seConnecter()
 {
     // Held before the first wait, so a second press meanwhile does nothing.
-    ActionOccupee action(this, m_chargement);
+    ActionOccupee action(this, m_occupe);
     if (action.refusee())
         co_return;
     QPointer<EcranConnexion> moi(this);
@@ -423,7 +423,7 @@ std::optional<QString> EcranConnexion::texte(const std::function<QString(const L
 
 QCoro::Task<> EcranConnexion::inscrire()
 {
-    if (m_chargement || m_inscriptionOuverte)
+    if (m_occupe || m_inscriptionOuverte)
         co_return;
     Navigateur *navigateur = Navigateur::de(this);
     if (!navigateur)
@@ -463,7 +463,7 @@ void EcranConnexion::changeEvent(QEvent *evenement)
 
 void EcranConnexion::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     restyler();
     QWidget::showEvent(evenement);
     // A form opens with the focus in its first empty field, so that typing goes there at once.
@@ -473,37 +473,33 @@ void EcranConnexion::showEvent(QShowEvent *evenement)
     }
 }
 
-void EcranConnexion::retranslate()
+void EcranConnexion::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_titre->setText(l->t(u"Connectez-vous à votre compte", u"Sign in to your account", u"Ingia kwenye akaunti yako"));
-    m_sousTitre->setText(l->t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
+    m_titre->setText(l.t(u"Connectez-vous à votre compte", u"Sign in to your account", u"Ingia kwenye akaunti yako"));
+    m_sousTitre->setText(l.t(u"Entrez vos identifiants pour accéder à votre espace de gestion.",
         u"Enter your details to access your workspace.",
         u"Weka taarifa zako ili kuingia kwenye eneo lako la usimamizi."));
-    m_code->definirLibelle(l->t(TexteCommun::codeEntreprise));
-    m_code->definirExemple(l->t(TexteCommun::exempleCodeEntreprise));
-    m_identifiant->definirLibelle(l->t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
+    m_code->definirLibelle(l.t(TexteCommun::codeEntreprise));
+    m_code->definirExemple(l.t(TexteCommun::exempleCodeEntreprise));
+    m_identifiant->definirLibelle(l.t(u"E-mail ou téléphone", u"Email or phone", u"Barua pepe au simu"));
     m_identifiant->definirExemple(
-        l->t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
-    m_motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
-    const QString oeil =
-        l->t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
+        l.t(u"ex. : awa@boutique-malivu.cd", u"e.g. awa@malivu-shop.com", u"mf. amina@duka-malivu.co.tz"));
+    m_motDePasse->definirLibelle(l.t(TexteCommun::motDePasse));
+    const QString oeil = l.t(m_motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
-    m_seSouvenir->setText(l->t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
-    m_oublie->setText(l->t(u"Mot de passe oublié ?", u"Forgot your password?", u"Umesahau nenosiri?"));
-    const QString connexion = l->t(u"Connexion", u"Sign in", u"Ingia");
+    m_seSouvenir->setText(l.t(u"Se souvenir de moi", u"Remember me", u"Nikumbuke"));
+    m_oublie->setText(l.t(u"Mot de passe oublié ?", u"Forgot your password?", u"Umesahau nenosiri?"));
+    const QString connexion = l.t(u"Connexion", u"Sign in", u"Ingia");
     m_connexion->setText(connexion);
     m_connexion->setAccessibleName(connexion);
-    m_nouveau->setText(l->t(u"Nouveau sur Zendaro ?", u"New to Zendaro?", u"Mgeni kwenye Zendaro?").toUpper());
+    m_nouveau->setText(l.t(u"Nouveau sur Zendaro ?", u"New to Zendaro?", u"Mgeni kwenye Zendaro?").toUpper());
     // One line when it fits in its 230 pixels.
     m_nouveau->setMinimumWidth(std::min(230, m_nouveau->fontMetrics().horizontalAdvance(m_nouveau->text()) + 4));
-    m_invitation->setText(l->t(u"Votre entreprise n'a pas encore de compte ?",
+    m_invitation->setText(l.t(u"Votre entreprise n'a pas encore de compte ?",
         u"Your business doesn't have an account yet?",
         u"Biashara yako bado haina akaunti?"));
-    m_inscription->setText(l->t(TexteCommun::enregistrerEntreprise));
+    m_inscription->setText(l.t(TexteCommun::enregistrerEntreprise));
     afficherMessage();
 }
 

@@ -59,7 +59,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void definirChargement(bool chargement);
     void ouvrirAide();
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void restyler();
     void afficherMessage();
     void placerFocus();
@@ -86,7 +86,7 @@ private:
     std::optional<QString> m_texteMessage;
     std::optional<nlohmann::ordered_json> m_apparence;
     QString m_codeDemande;
-    bool m_chargement = false;
+    bool m_occupe = false;
     bool m_inscriptionOuverte = false;
     bool m_focusPlace = false;
 };

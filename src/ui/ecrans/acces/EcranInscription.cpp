@@ -134,7 +134,7 @@ EcranInscription::~EcranInscription() = default;
 
 bool EcranInscription::envoi() const
 {
-    return m_envoi;
+    return m_occupe;
 }
 
 bool EcranInscription::confirme() const
@@ -212,7 +212,7 @@ void EcranInscription::construireFormulaire()
     motDePasse->definirSuffixe(m_oeil);
     connect(m_oeil, &QToolButton::clicked, this, [this, motDePasse] {
         motDePasse->definirMasque(!motDePasse->masque());
-        retranslate();
+        rafraichir();
         restyler();
     });
 
@@ -270,7 +270,7 @@ QCoro::Task<> EcranInscription::charger()
     if (erreur)
         message = messageErreur(erreur, L::of(moi).t(textePasDeConnexion), "Options d'inscription");
     moi->definirMessage(message);
-    moi->retranslate();
+    moi->rafraichir();
     moi->montrer();
     if (!erreur)
         moi->placerFocus();
@@ -316,7 +316,7 @@ void EcranInscription::remplirListes()
 
 QCoro::Task<> EcranInscription::enregistrer()
 {
-    if (m_envoi || !m_devises)
+    if (m_occupe || !m_devises)
         co_return;
     const QString motDePasse = m_champs.value(QStringLiteral("proprietaire_mot_de_passe"))->editeur()->text();
     const QVariant type = m_listes.value(QStringLiteral("type")).choix->currentData();
@@ -335,7 +335,7 @@ QCoro::Task<> EcranInscription::enregistrer()
         co_return;
     }
     definirMessage(std::nullopt);
-    ActionOccupee action(this, m_envoi);
+    ActionOccupee action(this, m_occupe);
     montrer();
 
     nlohmann::ordered_json inscription = nlohmann::ordered_json::object();
@@ -426,8 +426,8 @@ void EcranInscription::montrer()
     m_dejaUnCompte->setVisible(!confirme && charge);
     m_message->setVisible(!confirme && m_texteMessage.has_value() && !m_texteMessage->isEmpty());
     m_confirmation->setVisible(confirme);
-    m_envoyer->definirOccupe(m_envoi);
-    if (m_envoi)
+    m_envoyer->definirOccupe(m_occupe);
+    if (m_occupe)
         m_envoyer->definirAction(nullptr);
     else
         m_envoyer->definirAction([this] { enregistrer(); });
@@ -497,7 +497,7 @@ void EcranInscription::montrerConfirmation()
     m_codeConfirme->setText(code);
     m_carteCode->definirAccent(m_page->primaire());
     m_fin->definirAction([this, code, email] { fermer(Resultat{ code, email }); });
-    retranslate();
+    rafraichir();
 }
 
 void EcranInscription::fermer(std::optional<Resultat> compte)
@@ -520,90 +520,87 @@ void EcranInscription::changeEvent(QEvent *evenement)
 
 void EcranInscription::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     restyler();
     QWidget::showEvent(evenement);
 }
 
-void EcranInscription::retranslate()
+void EcranInscription::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_sousTitre->setText(l->t(u"Utilisable pendant l'analyse de votre demande.",
+    m_sousTitre->setText(l.t(u"Utilisable pendant l'analyse de votre demande.",
         u"Use it while we review your request.",
         u"Itumie wakati tunakagua ombi lako."));
-    m_reessayer->setText(l->t(TexteCommun::reessayer));
-    static_cast<Carte *>(m_cartes.at(0))->definirTitre(l->t(u"Entreprise", u"Business", u"Biashara"));
-    static_cast<Carte *>(m_cartes.at(1))->definirTitre(l->t(u"Propriétaire", u"Owner", u"Mmiliki"));
+    m_reessayer->setText(l.t(TexteCommun::reessayer));
+    static_cast<Carte *>(m_cartes.at(0))->definirTitre(l.t(u"Entreprise", u"Business", u"Biashara"));
+    static_cast<Carte *>(m_cartes.at(1))->definirTitre(l.t(u"Propriétaire", u"Owner", u"Mmiliki"));
     const auto champ = [this](const char *cle) {
         return m_champs.value(QString::fromLatin1(cle));
     };
-    champ("code")->definirLibelle(l->t(TexteCommun::codeEntreprise));
-    champ("code")->definirExemple(l->t(TexteCommun::exempleCodeEntreprise));
-    champ("code")->definirAide(l->t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
+    champ("code")->definirLibelle(l.t(TexteCommun::codeEntreprise));
+    champ("code")->definirExemple(l.t(TexteCommun::exempleCodeEntreprise));
+    champ("code")->definirAide(l.t(u"Lettres minuscules, chiffres ou tirets. Adresse du site : code.",
                                    u"Lowercase letters, digits or hyphens. Website address: code.",
                                    u"Herufi ndogo, tarakimu au vistari. Anwani ya tovuti: code.")
         + m_domaine);
-    champ("nom")->definirLibelle(l->t(TexteCommun::nomEntreprise));
-    champ("nom")->definirExemple(l->t(u"ex. : Boutique Malivu", u"e.g. Malivu Shop", u"mf. Duka la Malivu"));
-    champ("proprietaire_nom")->definirLibelle(l->t(TexteCommun::nomComplet));
+    champ("nom")->definirLibelle(l.t(TexteCommun::nomEntreprise));
+    champ("nom")->definirExemple(l.t(u"ex. : Boutique Malivu", u"e.g. Malivu Shop", u"mf. Duka la Malivu"));
+    champ("proprietaire_nom")->definirLibelle(l.t(TexteCommun::nomComplet));
     champ("proprietaire_nom")
-        ->definirExemple(l->t(u"ex. : Malivu Tembeka", u"e.g. Malivu Tembeka", u"mf. Malivu Tembeka"));
-    champ("proprietaire_email")->definirLibelle(l->t(TexteCommun::email));
+        ->definirExemple(l.t(u"ex. : Malivu Tembeka", u"e.g. Malivu Tembeka", u"mf. Malivu Tembeka"));
+    champ("proprietaire_email")->definirLibelle(l.t(TexteCommun::email));
     champ("proprietaire_email")
-        ->definirExemple(l->t(u"ex. : malivu@exemple.com", u"e.g. malivu@exemple.com", u"mf. malivu@exemple.com"));
+        ->definirExemple(l.t(u"ex. : malivu@exemple.com", u"e.g. malivu@exemple.com", u"mf. malivu@exemple.com"));
     const QString exempleTelephone = QStringLiteral("+243990000000");
-    champ("proprietaire_identifiant")->definirLibelle(l->t(TexteCommun::telephone));
+    champ("proprietaire_identifiant")->definirLibelle(l.t(TexteCommun::telephone));
     champ("proprietaire_identifiant")->definirExemple(exempleTelephone);
     champ("proprietaire_identifiant")
-        ->definirAide(l->t(u"Sans espaces, par exemple %1. Pour vous connecter et pour vous contacter.",
+        ->definirAide(l.t(u"Sans espaces, par exemple %1. Pour vous connecter et pour vous contacter.",
                            u"Without spaces, for example %1. To sign in and to contact you.",
                            u"Bila nafasi, kwa mfano %1. Kwa kuingia na kuwasiliana nawe.")
                           .arg(exempleTelephone));
     ChampTexte *motDePasse = champ("proprietaire_mot_de_passe");
-    motDePasse->definirLibelle(l->t(TexteCommun::motDePasse));
-    motDePasse->definirAide(l->t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
+    motDePasse->definirLibelle(l.t(TexteCommun::motDePasse));
+    motDePasse->definirAide(l.t(u"8 caractères au moins. Si vous avez déjà un compte, mettez son mot de passe.",
         u"At least 8 characters. If you already have an account, use its password.",
         u"Angalau herufi 8. Ikiwa tayari una akaunti, weka nenosiri lake."));
-    const QString oeil = l->t(motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
+    const QString oeil = l.t(motDePasse->masque() ? TexteCommun::afficherMotDePasse : TexteCommun::masquerMotDePasse);
     libellerBoutonIcone(m_oeil, oeil);
     m_oeil->setAccessibleName(oeil);
 
     const Liste type = m_listes.value(QStringLiteral("type"));
-    type.libelle->definir(l->t(TexteCommun::typeActivite), true);
+    type.libelle->definir(l.t(TexteCommun::typeActivite), true);
     if (type.choix->count() == 2) {
-        type.choix->setItemText(0, l->t(TexteCommun::productionVersVente));
-        type.choix->setItemText(1, l->t(TexteCommun::achatVersVente));
+        type.choix->setItemText(0, l.t(TexteCommun::productionVersVente));
+        type.choix->setItemText(1, l.t(TexteCommun::achatVersVente));
     }
     const Liste principale = m_listes.value(QStringLiteral("devise_principale"));
-    principale.libelle->definir(l->t(u"Devise principale", u"Main currency", u"Sarafu kuu"), true);
+    principale.libelle->definir(l.t(u"Devise principale", u"Main currency", u"Sarafu kuu"), true);
     const Liste secondaire = m_listes.value(QStringLiteral("devise_secondaire"));
     secondaire.libelle->definir(
-        l->t(u"Devise secondaire (facultative)", u"Second currency (optional)", u"Sarafu ya pili (si lazima)"), false);
+        l.t(u"Devise secondaire (facultative)", u"Second currency (optional)", u"Sarafu ya pili (si lazima)"), false);
     if (secondaire.choix->count() > 0)
         secondaire.choix->setItemText(
-            0, l->t(u"Aucune — une seule devise", u"None — single currency", u"Hakuna — sarafu moja tu"));
+            0, l.t(u"Aucune — une seule devise", u"None — single currency", u"Hakuna — sarafu moja tu"));
     for (const Liste &liste : { type, principale, secondaire }) {
-        liste.choix->setPlaceholderText(l->t(u"Choisir", u"Choose", u"Chagua"));
+        liste.choix->setPlaceholderText(l.t(u"Choisir", u"Choose", u"Chagua"));
         liste.choix->setAccessibleName(liste.libelle->texte());
     }
-    m_info->setText(l->t(u"Sans devise secondaire, l'entreprise n'a pas de taux du jour à saisir.",
+    m_info->setText(l.t(u"Sans devise secondaire, l'entreprise n'a pas de taux du jour à saisir.",
                          u"Without a second currency, there is no daily rate to enter.",
                          u"Bila sarafu ya pili, hakuna kiwango cha siku cha kuingiza.")
                         .toHtmlEscaped());
-    m_envoyer->setText(l->t(TexteCommun::enregistrerEntreprise));
-    m_envoyer->setAccessibleName(l->t(TexteCommun::enregistrerEntreprise));
-    m_dejaUnCompte->setText(l->t(u"J'ai déjà un compte", u"I already have an account", u"Tayari nina akaunti"));
+    m_envoyer->setText(l.t(TexteCommun::enregistrerEntreprise));
+    m_envoyer->setAccessibleName(l.t(TexteCommun::enregistrerEntreprise));
+    m_dejaUnCompte->setText(l.t(u"J'ai déjà un compte", u"I already have an account", u"Tayari nina akaunti"));
     m_explication->setText(
-        l->t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
-             u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
+        l.t(u"L'adresse de votre entreprise est en préparation : elle s'ouvre en général dans les 15 minutes. "
+            u"Connectez-vous ensuite avec ce code, votre e-mail ou votre téléphone, et votre mot de passe.",
             u"Your business address is being prepared: it usually opens within 15 minutes. Then sign in with "
             u"this code, your email or phone, and your password.",
             u"Anwani ya biashara yako inaandaliwa: kwa kawaida hufunguka ndani ya dakika 15. Kisha ingia kwa "
             u"msimbo huu, barua pepe au simu yako, na nenosiri lako."));
-    m_carteCode->definirTitre(l->t(TexteCommun::codeEntreprise));
-    const QString seConnecter = l->t(u"Se connecter", u"Sign in", u"Ingia");
+    m_carteCode->definirTitre(l.t(TexteCommun::codeEntreprise));
+    const QString seConnecter = l.t(u"Se connecter", u"Sign in", u"Ingia");
     m_fin->setText(seConnecter);
     m_fin->setAccessibleName(seConnecter);
     montrer();

@@ -75,7 +75,7 @@ private:
     void definirMessage(std::optional<QString> message);
     void remplirListes();
     void fermer(std::optional<Resultat> compte);
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void restyler();
 
     Fournisseurs &m_fournisseurs;
@@ -108,6 +108,6 @@ private:
     QMap<QString, QString> m_erreurs;
     std::optional<QString> m_texteMessage;
     bool m_chargementOptions = false;
-    bool m_envoi = false;
+    bool m_occupe = false;
     std::optional<nlohmann::ordered_json> m_resultat;
 };

@@ -115,7 +115,7 @@ void EcranPin::definirMessage(Message message, const QString &autre)
 {
     m_genreMessage = message;
     m_autreMessage = autre;
-    retranslate();
+    rafraichir();
 }
 
 QCoro::Task<> EcranPin::valider()
@@ -201,49 +201,51 @@ QCoro::Task<> EcranPin::codeOublie()
 void EcranPin::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
-        retranslate();
+        peindre();
     Traduisible::changeEvent(evenement);
 }
 
 void EcranPin::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    peindre();
+    rafraichir();
     QWidget::showEvent(evenement);
     // The only field is the first empty one: typing goes there at once.
     m_pin->editeur()->setFocus(Qt::OtherFocusReason);
 }
 
-void EcranPin::retranslate()
+void EcranPin::peindre()
 {
     const ThemeEntreprise &theme = themeCourant();
     m_cadenas->setPixmap(Icones::pixmap(u"lock", 48, theme.texte, devicePixelRatioF()));
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(css(theme.erreur)));
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
+}
+
+void EcranPin::retranslate(const L &l)
+{
     if (!m_creation)
-        m_titre->setText(l->t(u"Entrez votre code PIN", u"Enter your PIN code", u"Weka PIN yako"));
+        m_titre->setText(l.t(u"Entrez votre code PIN", u"Enter your PIN code", u"Weka PIN yako"));
     else if (m_premier)
-        m_titre->setText(l->t(u"Confirmez votre code PIN", u"Confirm your PIN code", u"Thibitisha PIN yako"));
+        m_titre->setText(l.t(u"Confirmez votre code PIN", u"Confirm your PIN code", u"Thibitisha PIN yako"));
     else
-        m_titre->setText(l->t(u"Choisissez votre code PIN", u"Choose your PIN code", u"Chagua PIN yako"));
-    m_valider->setText(l->t(u"Valider", u"Confirm", u"Thibitisha"));
-    m_oublie->setText(l->t(u"Code oublié ? Se reconnecter", u"Forgot it? Sign in again", u"Umesahau? Ingia tena"));
+        m_titre->setText(l.t(u"Choisissez votre code PIN", u"Choose your PIN code", u"Chagua PIN yako"));
+    m_valider->setText(l.t(u"Valider", u"Confirm", u"Thibitisha"));
+    m_oublie->setText(l.t(u"Code oublié ? Se reconnecter", u"Forgot it? Sign in again", u"Umesahau? Ingia tena"));
     QString message = m_autreMessage;
     switch (m_genreMessage) {
     case Message::aucun:
         break;
     case Message::malForme:
-        message = l->t(u"Le code PIN doit avoir 4 à 6 chiffres.",
+        message = l.t(u"Le code PIN doit avoir 4 à 6 chiffres.",
             u"The PIN must have 4 to 6 digits.",
             u"PIN lazima iwe na tarakimu 4 hadi 6.");
         break;
     case Message::differents:
-        message = l->t(
-            u"Les deux codes ne correspondent pas.", u"The two codes do not match.", u"Nambari mbili hazilingani.");
+        message =
+            l.t(u"Les deux codes ne correspondent pas.", u"The two codes do not match.", u"Nambari mbili hazilingani.");
         break;
     case Message::incorrect:
-        message = l->t(u"Code PIN incorrect.", u"Wrong PIN code.", u"PIN si sahihi.");
+        message = l.t(u"Code PIN incorrect.", u"Wrong PIN code.", u"PIN si sahihi.");
         break;
     }
     m_message->setText(message);

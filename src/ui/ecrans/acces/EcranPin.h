@@ -38,7 +38,8 @@ protected:
 private:
     enum class Message { aucun, malForme, differents, incorrect };
     void definirMessage(Message message, const QString &autre = {});
-    void retranslate() override;
+    void retranslate(const L &l) override;
+    void peindre();
 
     Fournisseurs &m_fournisseurs;
     const bool m_creation;

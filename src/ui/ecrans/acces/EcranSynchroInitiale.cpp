@@ -62,12 +62,11 @@ EcranSynchroInitiale::~EcranSynchroInitiale() = default;
 
 void EcranSynchroInitiale::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     QWidget::showEvent(evenement);
 }
 
-void EcranSynchroInitiale::retranslate()
+void EcranSynchroInitiale::retranslate(const L &l)
 {
-    if (const L *l = L::chercher(this))
-        m_libelle->setText(l->premiereSynchronisation());
+    m_libelle->setText(l.premiereSynchronisation());
 }

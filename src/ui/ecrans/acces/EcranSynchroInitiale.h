@@ -23,7 +23,7 @@ protected:
 
 private:
     class Roue;
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     Roue *const m_roue;
     QLabel *const m_libelle;

@@ -352,7 +352,7 @@ PagePresentation::PagePresentation(
     auto *disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_defilement);
-    rafraichir();
+    redessiner();
 }
 
 PagePresentation::~PagePresentation() = default;
@@ -360,7 +360,7 @@ PagePresentation::~PagePresentation() = default;
 void PagePresentation::definirApparence(std::optional<nlohmann::ordered_json> apparence)
 {
     m_apparence = std::move(apparence);
-    rafraichir();
+    redessiner();
 }
 
 const std::optional<nlohmann::ordered_json> &PagePresentation::apparence() const
@@ -375,7 +375,7 @@ void PagePresentation::definirRetour(std::function<void()> retour)
     if (retour)
         connect(bouton, &QToolButton::clicked, this, [retour] { retour(); });
     bouton->setProperty("avecRetour", bool(retour));
-    rafraichir();
+    redessiner();
 }
 
 QStringList PagePresentation::couleurs() const
@@ -401,22 +401,22 @@ QScrollArea *PagePresentation::defilement() const
 void PagePresentation::changeEvent(QEvent *evenement)
 {
     if (evenement->type() == QEvent::PaletteChange)
-        rafraichir();
+        redessiner();
     Traduisible::changeEvent(evenement);
 }
 
-void PagePresentation::retranslate()
+void PagePresentation::retranslate(const L &)
 {
-    rafraichir();
+    redessiner();
 }
 
 void PagePresentation::showEvent(QShowEvent *evenement)
 {
-    rafraichir();
+    redessiner();
     QWidget::showEvent(evenement);
 }
 
-void PagePresentation::rafraichir()
+void PagePresentation::redessiner()
 {
     const bool sombre = themeSombre(this);
     const QColor fondPage = fond();

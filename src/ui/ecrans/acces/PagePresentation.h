@@ -42,12 +42,12 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
     class Bandeau;
-    void rafraichir();
+    void redessiner();
 
     Fournisseurs &m_fournisseurs;
     const bool m_fondClair;

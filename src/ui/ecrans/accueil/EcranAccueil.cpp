@@ -216,10 +216,16 @@ void EcranAccueil::calculerOnglets()
     m_onglets = std::move(onglets);
     if (m_onglet >= int(m_onglets.size()))
         m_onglet = 0;
-    retranslate();
+    dessinerDestinations();
 }
 
-void EcranAccueil::retranslate()
+void EcranAccueil::retranslate(const L &)
+{
+    dessinerDestinations();
+}
+
+// Also before the screen finds its language: the destinations are there, unlabelled, for the first layout.
+void EcranAccueil::dessinerDestinations()
 {
     const L *l = L::chercher(this);
     QList<BarreNavigation::Destination> destinations;
@@ -311,7 +317,7 @@ void EcranAccueil::limiterPage()
 void EcranAccueil::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    retranslate();
+    dessinerDestinations();
     if (m_premiereImage)
         return;
     m_premiereImage = true;

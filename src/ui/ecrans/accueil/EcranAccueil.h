@@ -69,7 +69,8 @@ private:
     void construirePage();
     void disposer(bool forcer);
     void limiterPage();
-    void retranslate() override;
+    void retranslate(const L &l) override;
+    void dessinerDestinations();
     void peindreSeparateur();
     void surConnecte();
     void surEnAttente();

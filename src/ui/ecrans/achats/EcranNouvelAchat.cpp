@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "domaine/EntierJson.h"
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
 #include "domaine/Statuts.h"
 #include "donnees/api/ClientApi.h"
 #include "donnees/base/Base.h"
+#include "donnees/requetes/EditionAchat.h"
 #include "donnees/requetes/RequetesSaisieAchat.h"
 #include "donnees/session/Session.h"
 #include "donnees/sync/EcrituresLocales.h"
@@ -26,13 +26,16 @@
 #include "ui/ModePaiement.h"
 #include "ui/MontantAffiche.h"
 #include "ui/Navigateur.h"
+#include "ui/ecrans/achats/ChoixReglementAchat.h"
 #include "ui/ecrans/achats/FeuilleLigneAchat.h"
+#include "ui/ecrans/achats/ListeLignesAchat.h"
 #include "ui/ecrans/taux/EcranTaux.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/tiers/ChoixTiers.h"
 #include "ui/tiers/SaisieTiers.h"
+#include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonIcone.h"
@@ -49,71 +52,13 @@ namespace
 constexpr Texte texteFournisseurCredit{ u"Choisissez un fournisseur pour un achat à crédit.",
     u"Choose a supplier for a credit purchase.",
     u"Chagua msambazaji kwa ununuzi wa mkopo." };
-constexpr std::array reglements{ typeReglement::comptant, typeReglement::avance, typeReglement::credit };
-
-std::optional<QString> texteOuRien(const ordered_json &carte, const char *cle)
-{
-    const auto it = carte.find(cle);
-    if (it == carte.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-// A line of the server's copy. Throws ErreurArgument, with the field, when it does not read.
-LigneAchat ligneDeLaCopie(const ordered_json &ligne)
-{
-    if (!ligne.is_object())
-        throw ErreurArgument(QStringLiteral("ligne"));
-    const std::optional<QString> article = texteOuRien(ligne, "article_id");
-    const std::optional<QString> devise = texteOuRien(ligne, "devise");
-    const auto quantite = ligne.find("quantite");
-    const auto prix = ligne.find("prix_unitaire");
-    if (!article || !devise)
-        throw ErreurArgument(QStringLiteral("article_id, devise"));
-    std::optional<Decimal> q;
-    if (quantite != ligne.end())
-        q = Decimal::lire(quantite->is_string() ? QString::fromStdString(quantite->get<std::string>())
-                                                : QString::fromStdString(quantite->dump()));
-    if (!q)
-        throw ErreurArgument(QStringLiteral("quantite"));
-    const std::optional<qint64> p = prix == ligne.end() ? std::nullopt : entierJson(*prix);
-    if (!p)
-        throw ErreurArgument(QStringLiteral("prix_unitaire"));
-    return LigneAchat{ *article, texteOuRien(ligne, "conditionnement_id"), *q, *p, *devise };
-}
-
-ordered_json corpsModification(const std::optional<QString> &fournisseurId,
-    const std::optional<QString> &lotId,
-    const QList<LigneSaisie> &lignes,
-    const QList<Paiement> &paiements)
-{
-    const auto texteOuNul = [](const std::optional<QString> &t) {
-        return t ? ordered_json(t->toStdString()) : ordered_json(nullptr);
-    };
-    ordered_json corps = ordered_json::object();
-    corps["fournisseur_id"] = texteOuNul(fournisseurId);
-    corps["lot_id"] = texteOuNul(lotId);
-    corps["lignes"] = ordered_json::array();
-    for (const LigneSaisie &l : lignes) {
-        ordered_json ligne = ordered_json::object();
-        ligne["article_id"] = l.ligne.articleId.toStdString();
-        ligne["conditionnement_id"] = texteOuNul(l.ligne.conditionnementId);
-        ligne["quantite"] = l.ligne.quantite.texte().toStdString();
-        ligne["prix_unitaire"] = l.ligne.prixUnitaire;
-        ligne["devise"] = l.ligne.devise.toStdString();
-        corps["lignes"].push_back(std::move(ligne));
-    }
-    corps["paiements"] = ordered_json::array();
-    for (const Paiement &p : paiements)
-        corps["paiements"].push_back(ordered_json{
-            { "montant", p.montant }, { "devise", p.devise.toStdString() }, { "mode", p.mode.toStdString() } });
-    return corps;
-}
 
 } // namespace
 
 struct EcranNouvelAchat::Etat {
     std::optional<ordered_json> existant;
+    // What the edit keeps of the copy: its id, and its supplier and batch until the user changes them.
+    CopieAchat copie;
 
     QList<LigneSaisie> lignes;
     std::optional<Fournisseur> fournisseur;
@@ -122,15 +67,12 @@ struct EcranNouvelAchat::Etat {
     std::optional<QString> lotId;
     // The copy's batch, to name it in the list when it is no longer open.
     std::optional<Lot> lotLie;
-    QString reglement;
-    QString mode = QString(modePaiement::parDefaut);
-    std::optional<QString> deviseAvance;
     std::optional<QString> erreur;
     // What the copy held that does not read: blocks the save for the life of the screen.
     std::optional<QString> erreurCopie;
     // The form's figures do not work out (a line the rate cannot convert).
     std::optional<QString> erreurCalcul;
-    bool enregistrement = false;
+    bool occupe = false;
     bool prerempli = false;
     std::optional<QString> agenceSuivie;
     Vivant<std::vector<Lot>> *lots = nullptr;
@@ -145,18 +87,11 @@ struct EcranNouvelAchat::Etat {
     QWidget *champLot = nullptr;
     QLabel *libelleLot = nullptr;
     QComboBox *lot = nullptr;
-    QWidget *listeLignes = nullptr;
-    QVBoxLayout *colonneLignes = nullptr;
+    ListeLignesAchat *listeLignes = nullptr;
     Bouton *ajouter = nullptr;
     QLabel *libelleTotal = nullptr;
     QLabel *total = nullptr;
-    QButtonGroup *groupeReglement = nullptr;
-    QList<Puce *> pucesReglement;
-    QLabel *aideReglement = nullptr;
-    QWidget *saisiePaiement = nullptr;
-    RangeePuces *devisesAvance = nullptr;
-    QComboBox *modes = nullptr;
-    ChampTexte *montantPaye = nullptr;
+    ChoixReglementAchat *choixReglement = nullptr;
     QLabel *message = nullptr;
     QWidget *bas = nullptr;
     Bouton *enregistrer = nullptr;
@@ -169,8 +104,6 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
 {
     Etat &e = *m_etat;
     e.existant = std::move(existant);
-    if (!e.existant)
-        e.reglement = QString(typeReglement::parDefaut);
     setObjectName(QStringLiteral("EcranNouvelAchat"));
 
     e.porte = new QLabel(this);
@@ -224,11 +157,7 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     e.champLot->hide();
     colonne->addWidget(e.champLot);
 
-    e.listeLignes = new QWidget(e.formulaire);
-    e.listeLignes->setObjectName(QStringLiteral("lignesAchat"));
-    e.colonneLignes = new QVBoxLayout(e.listeLignes);
-    e.colonneLignes->setContentsMargins(0, 0, 0, 0);
-    e.colonneLignes->setSpacing(Espace::s);
+    e.listeLignes = new ListeLignesAchat(e.formulaire);
     colonne->addWidget(e.listeLignes);
 
     e.ajouter = new Bouton(Bouton::Style::Contour, QString(), e.formulaire);
@@ -251,45 +180,10 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     ligneTotal->addWidget(e.total);
     colonne->addLayout(ligneTotal);
 
-    // No segment is chosen until the user picks one when an edit starts: the copy does not say how it was settled.
-    auto *segments = new QWidget(e.formulaire);
-    segments->setObjectName(QStringLiteral("reglementAchat"));
-    auto *ligneSegments = new QHBoxLayout(segments);
-    ligneSegments->setContentsMargins(0, 0, 0, 0);
-    ligneSegments->setSpacing(Espace::s);
-    e.groupeReglement = new QButtonGroup(segments);
-    e.groupeReglement->setExclusive(true);
-    for (std::size_t k = 0; k < reglements.size(); ++k) {
-        auto *puce = new Puce(QString(), segments);
-        puce->setObjectName(QStringLiteral("reglementAchat_") + QString(reglements.at(k)));
-        puce->setCheckable(true);
-        e.groupeReglement->addButton(puce, int(k));
-        ligneSegments->addWidget(puce);
-        e.pucesReglement.append(puce);
-    }
-    ligneSegments->addStretch(1);
-    colonne->addWidget(segments);
-    e.aideReglement = new QLabel(e.formulaire);
-    e.aideReglement->setObjectName(QStringLiteral("aideReglementAchat"));
-    e.aideReglement->setWordWrap(true);
-    e.aideReglement->setForegroundRole(QPalette::PlaceholderText);
-    colonne->addWidget(e.aideReglement);
-
-    e.saisiePaiement = new QWidget(e.formulaire);
-    auto *lignePaiement = new QHBoxLayout(e.saisiePaiement);
-    lignePaiement->setContentsMargins(0, 0, 0, 0);
-    lignePaiement->setSpacing(Espace::s);
-    e.devisesAvance = new RangeePuces(e.saisiePaiement);
-    e.devisesAvance->setObjectName(QStringLiteral("devisesAvance"));
-    e.modes = new QComboBox(e.saisiePaiement);
-    e.modes->setObjectName(QStringLiteral("modePaiementAchat"));
-    e.modes->setMinimumHeight(Hauteur::puce);
-    lignePaiement->addWidget(e.devisesAvance);
-    lignePaiement->addWidget(e.modes, 1);
-    colonne->addWidget(e.saisiePaiement);
-    e.montantPaye = new ChampTexte(QStringLiteral("montantPaye"), QString(), e.formulaire);
-    e.montantPaye->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    colonne->addWidget(e.montantPaye);
+    // An edit starts with no settlement: the copy does not say how it was settled.
+    e.choixReglement =
+        new ChoixReglementAchat(e.existant ? QString() : QString(typeReglement::parDefaut), e.formulaire);
+    colonne->addWidget(e.choixReglement);
     e.message = new QLabel(e.formulaire);
     e.message->setObjectName(QStringLiteral("erreurAchat"));
     e.message->setWordWrap(true);
@@ -314,21 +208,9 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     connect(e.tuileFournisseur, &Carte::touchee, this, [this] { choisirFournisseur(); });
     connect(e.ajouter, &Bouton::clicked, this, [this] { ajouterLigne(); });
     connect(e.enregistrer, &Bouton::clicked, this, [this] { enregistrer(); });
-    connect(e.groupeReglement, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id >= 0 && id < int(reglements.size()))
-            choisirReglement(QString(reglements.at(std::size_t(id))));
-    });
-    connect(e.devisesAvance, &RangeePuces::choixChange, this, [this](int index) {
-        const QStringList d = devises();
-        if (index >= 0 && index < d.size())
-            m_etat->deviseAvance = d.at(index);
-        rafraichir();
-    });
-    connect(e.modes, &QComboBox::activated, this, [this](int index) {
-        const QString code = m_etat->modes->itemData(index).toString();
-        if (!code.isEmpty())
-            m_etat->mode = code;
-    });
+    connect(e.listeLignes, &ListeLignesAchat::retirer, this, &EcranNouvelAchat::retirerLigne);
+    connect(e.choixReglement, &ChoixReglementAchat::reglementChoisi, this, &EcranNouvelAchat::choisirReglement);
+    connect(e.choixReglement, &ChoixReglementAchat::deviseChange, this, [this] { rafraichir(); });
     connect(e.lot, &QComboBox::activated, this, [this](int index) {
         const QString id = m_etat->lot->itemData(index).toString();
         m_etat->lotId = id.isEmpty() ? std::nullopt : std::optional(id);
@@ -341,9 +223,9 @@ EcranNouvelAchat::EcranNouvelAchat(Fournisseurs &fournisseurs, std::optional<ord
     suivreAgence();
 
     if (m_etat->existant) {
-        const ordered_json &copie = *m_etat->existant;
-        e.fournisseurConserve = copie.is_object() ? texteOuRien(copie, "fournisseur_id") : std::nullopt;
-        e.lotId = copie.is_object() ? texteOuRien(copie, "lot_id") : std::nullopt;
+        e.copie = lireCopieAchat(*m_etat->existant);
+        e.fournisseurConserve = e.copie.fournisseurId;
+        e.lotId = e.copie.lotId;
         QTimer::singleShot(0, this, [this] { preremplir(); });
     } else {
         e.prerempli = true;
@@ -371,7 +253,7 @@ std::optional<QString> EcranNouvelAchat::lotId() const
 
 QString EcranNouvelAchat::reglement() const
 {
-    return m_etat->reglement;
+    return m_etat->choixReglement->reglement();
 }
 
 std::optional<QString> EcranNouvelAchat::erreur() const
@@ -390,15 +272,14 @@ bool EcranNouvelAchat::pret() const
 
 bool EcranNouvelAchat::occupe() const
 {
-    return m_etat->enregistrement;
+    return m_etat->occupe;
 }
 
 QStringList EcranNouvelAchat::devises() const
 {
-    const ordered_json &entreprise = m_fournisseurs.sessionProvider().entreprise();
-    QStringList liste{ texteOuRien(entreprise, "devise_principale").value_or(QString()) };
-    if (const std::optional<QString> seconde = texteOuRien(entreprise, "devise_secondaire");
-        seconde && !seconde->isEmpty())
+    const Session &session = m_fournisseurs.sessionProvider();
+    QStringList liste{ session.devisePrincipale() };
+    if (const std::optional<QString> seconde = session.deviseSecondaire())
         liste.append(*seconde);
     return liste;
 }
@@ -411,7 +292,8 @@ QString EcranNouvelAchat::devisePrincipale() const
 bool EcranNouvelAchat::peutEnregistrer() const
 {
     const Etat &e = *m_etat;
-    return !e.lignes.isEmpty() && e.prerempli && !e.reglement.isEmpty() && !e.erreurCopie && !e.erreurCalcul;
+    return !e.lignes.isEmpty() && e.prerempli && !e.choixReglement->reglement().isEmpty() && !e.erreurCopie
+        && !e.erreurCalcul;
 }
 
 void EcranNouvelAchat::suivreAgence()
@@ -518,9 +400,8 @@ void EcranNouvelAchat::definirFournisseur(std::optional<Fournisseur> fournisseur
 
 void EcranNouvelAchat::choisirReglement(const QString &reglement)
 {
-    if (std::find(reglements.begin(), reglements.end(), reglement) == reglements.end())
+    if (!m_etat->choixReglement->choisir(reglement))
         return;
-    m_etat->reglement = reglement;
     m_etat->erreur.reset();
     rafraichir();
 }
@@ -531,10 +412,10 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     const L *l = L::chercher(this);
     const std::optional<QString> agence = m_fournisseurs.agenceCouranteProvider().valeurOu(std::nullopt);
     const std::optional<TauxLocal> taux = m_fournisseurs.tauxLocalProvider().valeurOu(std::nullopt);
-    if (e.enregistrement || !l || !agence || !taux || !peutEnregistrer())
+    if (e.occupe || !l || !agence || !taux || !peutEnregistrer())
         co_return;
     const QString principale = devisePrincipale();
-    const SaisieReglement saisie{ e.reglement, e.mode, e.deviseAvance.value_or(principale), e.montantPaye->texte() };
+    const SaisieReglement saisie = e.choixReglement->saisie(principale);
     QList<LigneAchat> lignes;
     for (const LigneSaisie &ligne : std::as_const(e.lignes))
         lignes.append(ligne.ligne);
@@ -549,13 +430,15 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     if (!paiements)
         co_return;
     const std::optional<QString> fournisseur = fournisseurId();
-    if (e.reglement != typeReglement::comptant && !fournisseur) {
+    if (fournisseurRequis(saisie.reglement, fournisseur)) {
         e.erreur = l->t(texteFournisseurCredit);
         rafraichir();
         co_return;
     }
 
-    e.enregistrement = true;
+    ActionOccupee action(this, e.occupe);
+    if (action.refusee())
+        co_return;
     QPointer<EcranNouvelAchat> moi(this);
     Fournisseurs &fournisseurs = m_fournisseurs;
     const QString pasDeConnexion = l->t(textePasDeConnexion);
@@ -573,8 +456,8 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
             erreur = std::current_exception();
         }
     } else {
-        const QString id = texteOuRien(*e.existant, "id").value_or(QString());
-        ordered_json corps = corpsModification(fournisseur, e.lotId, e.lignes, *paiements);
+        const QString id = e.copie.id;
+        ordered_json corps = corpsModificationAchat(fournisseur, e.lotId, lignes, *paiements);
         try {
             auto envoi = fournisseurs.apiProvider().modifierAchat(id, std::move(corps));
             (void)co_await std::move(envoi);
@@ -594,7 +477,7 @@ QCoro::Task<> EcranNouvelAchat::enregistrer()
     if (!moi)
         co_return;
     if (argument || erreur) {
-        m_etat->enregistrement = false;
+        action.liberer();
         m_etat->erreur = argument ? fournisseurCredit : messageErreur(erreur, pasDeConnexion, "Achat");
         rafraichir();
         co_return;
@@ -620,16 +503,11 @@ QCoro::Task<> EcranNouvelAchat::preremplir()
     std::optional<Lot> lot;
     std::optional<QString> erreurCopie;
     try {
-        const auto liste = copie.is_object() ? copie.find("lignes") : copie.end();
-        if (liste != copie.end() && !liste->is_null()) {
-            if (!liste->is_array())
-                throw ErreurArgument(QStringLiteral("lignes"));
-            for (const ordered_json &element : *liste) {
-                const LigneAchat ligne = ligneDeLaCopie(element);
-                auto lecture = RequetesSaisieAchat(base).article(ligne.articleId);
-                const std::optional<Article> article = co_await std::move(lecture);
-                lignes.append(LigneSaisie{ article ? article->nom : QStringLiteral("—"), ligne });
-            }
+        const QList<LigneAchat> lues = lignesCopieAchat(copie);
+        for (const LigneAchat &ligne : lues) {
+            auto lecture = RequetesSaisieAchat(base).article(ligne.articleId);
+            const std::optional<Article> article = co_await std::move(lecture);
+            lignes.append(LigneSaisie{ article ? article->nom : QStringLiteral("—"), ligne });
         }
         if (fournisseurConserve) {
             auto lecture = RequetesSaisieAchat(base).fournisseur(*fournisseurConserve);
@@ -713,7 +591,7 @@ void EcranNouvelAchat::retranslate(const L &l)
         e.nomFournisseur->setText(l.t(TexteCommun::sansFournisseur));
 
     dessinerLots(l);
-    dessinerLignes(l);
+    e.listeLignes->dessiner(l, e.lignes);
     e.ajouter->setText(l.t(TexteCommun::achatProduit));
     e.libelleTotal->setText(l.t(TexteCommun::total));
     const QString principale = devisePrincipale();
@@ -727,7 +605,7 @@ void EcranNouvelAchat::retranslate(const L &l)
         e.total->setText(QStringLiteral("—"));
         e.erreurCalcul = QString::fromUtf8(ex.what());
     }
-    dessinerReglement(l);
+    e.choixReglement->dessiner(l, devises());
 
     OutilsEcran::montrerErreur(e.message, erreur());
     e.enregistrer->setText(l.t(TexteCommun::enregistrer));
@@ -765,86 +643,4 @@ void EcranNouvelAchat::dessinerLots(const L &l)
     for (const auto &[id, texte] : elements)
         e.lot->addItem(texte, id);
     e.lot->setCurrentIndex(e.lotId ? std::max(0, e.lot->findData(*e.lotId)) : 0);
-}
-
-void EcranNouvelAchat::dessinerLignes(const L &l)
-{
-    Etat &e = *m_etat;
-    while (QLayoutItem *element = e.colonneLignes->takeAt(0)) {
-        if (QWidget *w = element->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete element;
-    }
-    const ThemeEntreprise &theme = themeCourant();
-    for (qsizetype i = 0; i < e.lignes.size(); ++i) {
-        const LigneSaisie &ligne = e.lignes.at(i);
-        auto *carte = new Carte(e.listeLignes);
-        carte->setObjectName(QStringLiteral("ligneAchat_") + QString::number(i));
-        auto *contenu = new QWidget(carte);
-        auto *rangee = new QHBoxLayout(contenu);
-        rangee->setContentsMargins(0, 0, 0, 0);
-        auto *textes = new QVBoxLayout;
-        textes->setSpacing(2);
-        auto *titre = new QLabel(ligne.libelle, contenu);
-        titre->setObjectName(QStringLiteral("libelle"));
-        titre->setFont(police(font(), Typo::Corps, QFont::Bold));
-        titre->setWordWrap(true);
-        auto *detail = new QLabel(Format::quantite(ligne.ligne.quantite.texte()) + QStringLiteral(" × ")
-                + montantAffiche(ligne.ligne.prixUnitaire, ligne.ligne.devise),
-            contenu);
-        detail->setObjectName(QStringLiteral("detail"));
-        detail->setForegroundRole(QPalette::PlaceholderText);
-        textes->addWidget(titre);
-        textes->addWidget(detail);
-        rangee->addLayout(textes, 1);
-        auto *retirer = boutonIcone(QStringLiteral("retirerLigneAchat_") + QString::number(i),
-            QStringLiteral("delete_outline"),
-            theme.erreur,
-            l.t(u"Retirer la ligne", u"Remove the line", u"Ondoa mstari"),
-            contenu);
-        connect(retirer, &QToolButton::clicked, this, [this, i] { retirerLigne(i); });
-        rangee->addWidget(retirer);
-        carte->ajouter(contenu);
-        e.colonneLignes->addWidget(carte);
-    }
-}
-
-void EcranNouvelAchat::dessinerReglement(const L &l)
-{
-    Etat &e = *m_etat;
-    const QStringList libelles = libellesReglements(l);
-    for (qsizetype k = 0; k < e.pucesReglement.size(); ++k) {
-        Puce *puce = e.pucesReglement.at(k);
-        puce->setText(libelles.value(k));
-        const bool choisie = e.reglement == reglements.at(std::size_t(k));
-        if (puce->isChecked() != choisie) {
-            const QSignalBlocker bloque(puce);
-            puce->setChecked(choisie);
-        }
-    }
-    e.aideReglement->setText(l.t(u"Choisissez comment cet achat a été réglé.",
-        u"Choose how this purchase was settled.",
-        u"Chagua jinsi ununuzi huu ulivyolipwa."));
-    e.aideReglement->setVisible(e.reglement.isEmpty());
-
-    const bool avance = e.reglement == typeReglement::avance;
-    e.saisiePaiement->setVisible(!e.reglement.isEmpty() && e.reglement != typeReglement::credit);
-    const QStringList d = devises();
-    const QString deviseAvance = e.deviseAvance && d.contains(*e.deviseAvance) ? *e.deviseAvance : d.constFirst();
-    QList<std::pair<QString, QString>> puces;
-    for (const QString &code : d)
-        puces.append({ QStringLiteral("deviseAvance_") + code, code });
-    {
-        const QSignalBlocker bloque(e.devisesAvance);
-        if (e.devisesAvance->nombre() != puces.size())
-            e.devisesAvance->definirPuces(puces);
-        e.devisesAvance->choisir(int(d.indexOf(deviseAvance)));
-    }
-    e.devisesAvance->setVisible(avance && d.size() > 1);
-    remplirModesPaiement(e.modes, l, e.mode);
-    e.montantPaye->setVisible(avance);
-    e.montantPaye->definirLibelle(
-        l.t(u"Montant payé", u"Amount paid", u"Kiasi kilicholipwa") + QStringLiteral(" (") + deviseAvance + u')');
 }

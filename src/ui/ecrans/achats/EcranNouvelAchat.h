@@ -72,9 +72,7 @@ private:
     [[nodiscard]] QString devisePrincipale() const;
     [[nodiscard]] bool peutEnregistrer() const;
     void suivreAgence();
-    void dessinerLignes(const L &l);
     void dessinerLots(const L &l);
-    void dessinerReglement(const L &l);
     void placerBas();
     QCoro::Task<> preremplir();
 

@@ -376,7 +376,7 @@ void FeuilleLigneAchat::changeEvent(QEvent *evenement)
         redessiner();
 }
 
-void FeuilleLigneAchat::retranslate()
+void FeuilleLigneAchat::retranslate(const L &)
 {
     redessiner();
 }

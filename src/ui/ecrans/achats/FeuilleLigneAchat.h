@@ -63,7 +63,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
 private:
     class Tuile;

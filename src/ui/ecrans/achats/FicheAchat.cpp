@@ -147,31 +147,28 @@ void FicheAchat::changeEvent(QEvent *evenement)
 {
     // Placed in its overlay, the sheet finds its language: its texts are set before the overlay measures it.
     if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::ParentChange)
-        retranslate();
+        rafraichir();
     Traduisible::changeEvent(evenement);
 }
 
 void FicheAchat::showEvent(QShowEvent *evenement)
 {
-    retranslate();
+    rafraichir();
     QWidget::showEvent(evenement);
 }
 
-void FicheAchat::retranslate()
+void FicheAchat::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
     const QString devise = devisePrincipale(m_fournisseurs.sessionProvider());
     m_cadre->definirTitre(m_achat.numero.value_or(QStringLiteral("—")));
     m_cadre->titre()->setObjectName(QStringLiteral("numeroAchat"));
     m_cadre->titre()->setFont(police(font(), Typo::GrandTitre, QFont::Bold));
     m_cadre->definirSousTitre(m_achat.acheteLe.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    m_annule->setText(l->t(TexteCommun::annule));
+    m_annule->setText(l.t(TexteCommun::annule));
     m_annule->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
-    m_libelleTotal->setText(l->t(TexteCommun::total));
+    m_libelleTotal->setText(l.t(TexteCommun::total));
     m_total->setText(montantAffiche(m_achat.totalPrincipal, devise));
-    m_libelleReste->setText(l->t(TexteCommun::resteDu));
+    m_libelleReste->setText(l.t(TexteCommun::resteDu));
     m_reste->setText(montantAffiche(m_achat.resteDuPrincipal, devise));
     m_correction->reconstruire();
 }

@@ -48,7 +48,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     Fournisseurs &m_fournisseurs;
     const Achat m_achat;

@@ -38,20 +38,14 @@ struct ParametresPanier {
     std::int64_t resteDeConversion = 0;
 };
 
-class BoutonDegrade;
 class Bouton;
 class CadreFeuille;
 class Carte;
-class ChampTexte;
 class L;
-class LigneTotalPanier;
-class QComboBox;
+class LignesPanier;
+class PaiementsPanier;
 class QLabel;
-class QVBoxLayout;
-class RangeeLignePanier;
-class RangeePaiementPanier;
-class RangeePuces;
-struct Conditionnement;
+class TotauxPanier;
 
 // The cart sheet: lines, packagings and prices, customer, settlement and payments, checkout. Opened as a bottom
 // sheet. UI thread.
@@ -70,43 +64,26 @@ public:
     // The opener changed the cart behind the sheet (a new rate repriced it): draw the figures again.
     void rafraichir();
 
-    [[nodiscard]] bool encaissementEnCours() const;
+    // A checkout or the customer chooser runs.
+    [[nodiscard]] bool occupe() const;
     // The packagings of the cart's articles have been read.
     [[nodiscard]] bool conditionnementsCharges() const;
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent *evenement) override;
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:
     [[nodiscard]] Panier &panier() const;
     [[nodiscard]] bool modeEdition() const;
-    [[nodiscard]] std::optional<QString> deviseSecondaire() const;
-    [[nodiscard]] QStringList devisesPaiement() const;
-    [[nodiscard]] Decimal demande(const QString &articleId) const;
-    [[nodiscard]] qsizetype indexDe(const QString &conditionnementId) const;
 
     void redessiner();
     void dessiner(const L &l);
-    void dessinerLignes(const L &l);
-    void dessinerLigne(const L &l, qsizetype i, RangeeLignePanier &rangee);
     void dessinerClient(const L &l);
-    void dessinerPaiements(const L &l);
-    void dessinerTotaux(const L &l);
-
-    void changerQuantite(const QString &conditionnementId, int pas);
-    void retirerLigne(const QString &conditionnementId);
-    void choisirConditionnement(const QString &conditionnementId, const Conditionnement &conditionnement);
-    void saisirPrix(const QString &conditionnementId, const QString &texte);
-    void choisirReglement(int index);
-    void ajouterPaiement();
-    void payerLeReste();
-    void retirerPaiement(qsizetype index);
     void afficherErreur(const std::exception_ptr &erreur, const char *action);
 
-    QCoro::Task<> chargerConditionnements();
     QCoro::Task<> choisirClient();
     QCoro::Task<> encaisser();
     QCoro::Task<> annulerPanier();
@@ -116,49 +93,22 @@ private:
     const ParametresPanier m_parametres;
 
     // State of the open sheet; lost when it closes (the cart keeps its lines and payments).
-    QString m_devise;
-    QString m_mode;
-    QString m_reglement;
     std::optional<Client> m_client;
     // The payments of the cart as given, for resteDeConversion.
     const QList<Paiement> m_paiementsDeDepart;
     std::optional<QString> m_erreur;
-    bool m_enCours = false;
-    bool m_choixClientEnCours = false;
-    bool m_conditionnementsCharges = false;
-    QHash<QString, QList<Conditionnement>> m_conditionnements;
+    // A checkout or the customer chooser runs.
+    bool m_occupe = false;
 
     CadreFeuille *const m_cadre;
     Bouton *const m_annulerPanier;
     QLabel *const m_vide;
-    QWidget *const m_lignes;
-    QVBoxLayout *const m_colonneLignes;
+    LignesPanier *const m_lignes;
     Carte *const m_tuileClient;
     QLabel *const m_avatarClient;
     QLabel *const m_titreClient;
     QLabel *const m_nomClient;
     QLabel *const m_chevron;
-    QLabel *const m_titrePaiements;
-    RangeePuces *const m_reglements;
-    QLabel *const m_aide;
-    QWidget *const m_saisie;
-    RangeePuces *const m_devises;
-    QComboBox *const m_modes;
-    ChampTexte *const m_montant;
-    Bouton *const m_ajouter;
-    Bouton *const m_payerReste;
-    QWidget *const m_paiements;
-    QVBoxLayout *const m_colonnePaiements;
-    QLabel *const m_libelleTotal;
-    QLabel *const m_total;
-    QLabel *const m_soit;
-    LigneTotalPanier *const m_ligneRecu;
-    LigneTotalPanier *const m_bandeRendu;
-    LigneTotalPanier *const m_bandeReste;
-    QLabel *const m_message;
-    BoutonDegrade *const m_encaisser;
-
-    // Line rows by packaging id, so that a row (and a price being typed) survives the removal of another line.
-    QHash<QString, RangeeLignePanier *> m_rangees;
-    QList<RangeePaiementPanier *> m_rangeesPaiements;
+    PaiementsPanier *const m_paiements;
+    TotauxPanier *const m_totaux;
 };

@@ -105,15 +105,12 @@ void ChoixCouleur::repondre(const QString &couleur)
 void ChoixCouleur::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    retranslate();
+    rafraichir();
 }
 
-void ChoixCouleur::retranslate()
+void ChoixCouleur::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
     m_code->definirLibelle(
-        l->t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
-    m_enregistrer->setText(l->t(TexteCommun::enregistrer));
+        l.t(u"Code couleur (ex. #F97316)", u"Colour code (e.g. #F97316)", u"Msimbo wa rangi (mf. #F97316)"));
+    m_enregistrer->setText(l.t(TexteCommun::enregistrer));
 }

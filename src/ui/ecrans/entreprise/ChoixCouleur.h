@@ -30,7 +30,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void repondre(const QString &couleur);
 
     ChampTexte *const m_code;

@@ -280,7 +280,7 @@ bool EcranMonEntreprise::charge() const
 
 bool EcranMonEntreprise::enregistrement() const
 {
-    return m_enregistrement;
+    return m_occupe;
 }
 
 const QStringList &EcranMonEntreprise::couleurs() const
@@ -370,8 +370,8 @@ void EcranMonEntreprise::actualiser()
     m_erreur->setText(m_erreurTexte.value_or(QString()));
     m_erreur->setStyleSheet(QStringLiteral("color: %1;").arg(css(themeCourant().erreur)));
     m_erreur->setVisible(m_erreurTexte.has_value());
-    m_enregistrer->definirOccupe(m_enregistrement);
-    m_enregistrer->setEnabled(!m_enregistrement);
+    m_enregistrer->definirOccupe(m_occupe);
+    m_enregistrer->setEnabled(!m_occupe);
     actualiserBandeau();
 }
 
@@ -541,7 +541,7 @@ void EcranMonEntreprise::supprimerLogo()
 QCoro::Task<> EcranMonEntreprise::enregistrer()
 {
     const L *l = L::chercher(this);
-    if (m_enregistrement || !l || !m_entreprise)
+    if (m_occupe || !l || !m_entreprise)
         co_return;
     const QString nom = m_nom->texte().trimmed();
     if (nom.isEmpty()) {
@@ -575,7 +575,7 @@ QCoro::Task<> EcranMonEntreprise::enregistrer()
     QPointer<EcranMonEntreprise> moi(this);
     QPointer<Navigateur> navigateur = Navigateur::de(this);
     Fournisseurs &f = m_fournisseurs;
-    ActionOccupee action(this, m_enregistrement);
+    ActionOccupee action(this, m_occupe);
     m_erreurTexte.reset();
     actualiser();
 

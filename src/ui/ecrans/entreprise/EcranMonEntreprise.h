@@ -101,7 +101,7 @@ private:
     std::optional<QString> m_nouveauLogo;
     QImage m_apercuNouveau;
     bool m_logoSupprime = false;
-    bool m_enregistrement = false;
+    bool m_occupe = false;
     std::optional<QString> m_erreurTexte;
     QTemporaryDir m_envoi; // the logo as sent, re-encoded
 };

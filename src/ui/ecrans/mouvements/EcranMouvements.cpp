@@ -287,7 +287,7 @@ bool EcranMouvements::encore() const
 
 bool EcranMouvements::chargement() const
 {
-    return m_chargement;
+    return m_occupe;
 }
 
 const std::optional<QString> &EcranMouvements::erreur() const
@@ -383,7 +383,7 @@ void EcranMouvements::nouvelleSelection()
     m_encore = false;
     m_totauxSelection.reset();
     m_messageErreur.reset();
-    m_chargement = false;
+    m_occupe = false;
     m_demarre = false;
     if (connecte()) {
         m_demarre = true;
@@ -403,7 +403,7 @@ void EcranMouvements::surConnexion()
 
 void EcranMouvements::actualiser()
 {
-    if (m_chargement || !connecte())
+    if (m_occupe || !connecte())
         return;
     m_demarre = true;
     charger(false);
@@ -411,20 +411,20 @@ void EcranMouvements::actualiser()
 
 void EcranMouvements::voirPlus()
 {
-    if (m_chargement || !m_encore)
+    if (m_occupe || !m_encore)
         return;
     charger(true);
 }
 
 QCoro::Task<> EcranMouvements::charger(bool suite)
 {
-    if (m_chargement)
+    if (m_occupe)
         co_return;
     QPointer<EcranMouvements> moi(this);
     const int selection = m_selection;
     const L *l = L::chercher(this);
     const QString pasDeConnexion = l ? l->t(textePasDeConnexion) : QString();
-    m_chargement = true;
+    m_occupe = true;
     m_messageErreur.reset();
     if (!suite) {
         m_modele->vider();
@@ -456,7 +456,7 @@ QCoro::Task<> EcranMouvements::charger(bool suite)
     } else {
         m_messageErreur = messageErreur(echec, pasDeConnexion, "Mouvements");
     }
-    m_chargement = false;
+    m_occupe = false;
     actualiserEtat();
 }
 
@@ -562,8 +562,8 @@ void EcranMouvements::actualiserEtat()
     m_liste->setVisible(avecListe && m_modele->rowCount() > 0);
     m_erreur->setVisible(avecListe && m_messageErreur.has_value());
     m_erreur->setText(m_messageErreur.value_or(QString()));
-    m_aucun->setVisible(avecListe && !m_chargement && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
-    m_chargementRoue->setVisible(avecListe && m_chargement);
-    m_voirPlus->setVisible(avecListe && m_encore && !m_chargement);
+    m_aucun->setVisible(avecListe && !m_occupe && m_modele->nombreLignes() == 0 && !m_messageErreur.has_value());
+    m_chargementRoue->setVisible(avecListe && m_occupe);
+    m_voirPlus->setVisible(avecListe && m_encore && !m_occupe);
     m_horsLigne->setVisible(!avecListe);
 }

@@ -104,7 +104,7 @@ private:
     int m_page = 0;
     bool m_encore = false;
     std::optional<PageMouvements::Totaux> m_totauxSelection;
-    bool m_chargement = false;
+    bool m_occupe = false;
     std::optional<QString> m_messageErreur;
     // The current selection's first load has started; a selection made offline loads when the connection comes.
     bool m_demarre = false;

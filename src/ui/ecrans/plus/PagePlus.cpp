@@ -371,50 +371,46 @@ void PagePlus::changeEvent(QEvent *evenement)
 void PagePlus::showEvent(QShowEvent *evenement)
 {
     if (!m_traduit)
-        retranslate();
+        rafraichir();
     QWidget::showEvent(evenement);
 }
 
-void PagePlus::retranslate()
+void PagePlus::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
     m_traduit = true;
-    m_titre->setText(l->t(TexteCommun::plus));
-    libellerBoutonIcone(m_boutonSynchro, l->t(texteSynchroniserMaintenant));
-    m_sectionPrincipale->definirTexte(l->t(u"Principal", u"Main", u"Kuu"));
-    m_sectionGestion->definirTexte(l->t(u"Gestion", u"Management", u"Usimamizi"));
-    m_sectionSysteme->definirTexte(l->t(u"Système", u"System", u"Mfumo"));
-    m_ventes.titre->setText(l->t(TexteCommun::ventes));
-    m_achats.titre->setText(l->t(TexteCommun::achats));
-    m_achats.sousTitre->setText(l->t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"));
-    definirTextes(m_stock,
-        l->t(texteStock),
-        l->t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"));
-    definirTextes(m_categories, l->t(TexteCommun::categories), l->t(TexteCommun::exempleCategories));
+    m_titre->setText(l.t(TexteCommun::plus));
+    libellerBoutonIcone(m_boutonSynchro, l.t(texteSynchroniserMaintenant));
+    m_sectionPrincipale->definirTexte(l.t(u"Principal", u"Main", u"Kuu"));
+    m_sectionGestion->definirTexte(l.t(u"Gestion", u"Management", u"Usimamizi"));
+    m_sectionSysteme->definirTexte(l.t(u"Système", u"System", u"Mfumo"));
+    m_ventes.titre->setText(l.t(TexteCommun::ventes));
+    m_achats.titre->setText(l.t(TexteCommun::achats));
+    m_achats.sousTitre->setText(l.t(u"Fournisseurs et dettes", u"Suppliers and debts", u"Wasambazaji na madeni"));
     definirTextes(
-        m_clients, l->t(texteClients), l->t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"));
+        m_stock, l.t(texteStock), l.t(u"Soldes et ajustements", u"Balances and adjustments", u"Salio na marekebisho"));
+    definirTextes(m_categories, l.t(TexteCommun::categories), l.t(TexteCommun::exempleCategories));
+    definirTextes(
+        m_clients, l.t(texteClients), l.t(u"Dettes et paiements", u"Debts and payments", u"Madeni na malipo"));
     definirTextes(m_mouvements,
-        l->t(TexteCommun::mouvements),
-        l->t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"));
+        l.t(TexteCommun::mouvements),
+        l.t(u"Entrées et sorties de stock", u"Stock in and out", u"Bidhaa zilizoingia na kutoka"));
     definirTextes(m_statistiques,
-        l->t(TexteCommun::statistiques),
-        l->t(u"Ventes par catégorie, meilleurs produits",
+        l.t(TexteCommun::statistiques),
+        l.t(u"Ventes par catégorie, meilleurs produits",
             u"Sales by category, best sellers",
             u"Mauzo kwa aina, bidhaa bora"));
     definirTextes(m_tableauProprietaire,
-        l->t(TexteCommun::tableauProprietaire),
-        l->t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"));
-    definirTextes(m_synchronisation, l->t(TexteCommun::synchronisation), {});
-    definirTextes(m_taux, l->t(texteTauxDuJour), {});
-    definirTextes(m_utilisateurs, l->t(TexteCommun::utilisateurs), l->t(TexteCommun::rolesEtAgences));
+        l.t(TexteCommun::tableauProprietaire),
+        l.t(u"Toutes vos entreprises", u"All your businesses", u"Biashara zako zote"));
+    definirTextes(m_synchronisation, l.t(TexteCommun::synchronisation), {});
+    definirTextes(m_taux, l.t(texteTauxDuJour), {});
+    definirTextes(m_utilisateurs, l.t(TexteCommun::utilisateurs), l.t(TexteCommun::rolesEtAgences));
     definirTextes(m_monEntreprise,
-        l->t(TexteCommun::monEntreprise),
-        l->t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"));
+        l.t(TexteCommun::monEntreprise),
+        l.t(u"Nom, logo et couleurs", u"Name, logo and colours", u"Jina, nembo na rangi"));
     definirTextes(m_profilEntree,
-        l->t(TexteCommun::profil),
-        l->t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"));
+        l.t(TexteCommun::profil),
+        l.t(u"Langue, apparence, mises à jour", u"Language, appearance, updates", u"Lugha, mwonekano, masasisho"));
     actualiser();
 }
 

@@ -44,7 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent *evenement) override;
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void showEvent(QShowEvent *evenement) override;
 
 private:

@@ -151,7 +151,7 @@ ChoixMatieres::ChoixMatieres(Fournisseurs &fournisseurs, QSet<QString> exclus, Q
     connect(m_recherche, &ChampTexte::texteChange, this, &ChoixMatieres::chercher);
     connect(m_valider, &Bouton::clicked, this, &ChoixMatieres::valider);
     connect(&fournisseurs.agenceCouranteProvider(), &SignalChangement::change, this, [this] { charger(); });
-    retranslate();
+    rafraichir();
     charger();
 }
 
@@ -184,7 +184,7 @@ void ChoixMatieres::changeEvent(QEvent *evenement)
 {
     Traduisible::changeEvent(evenement);
     if (evenement->type() == QEvent::ParentChange)
-        retranslate();
+        rafraichir();
 }
 
 void ChoixMatieres::resizeEvent(QResizeEvent *evenement)
@@ -194,16 +194,13 @@ void ChoixMatieres::resizeEvent(QResizeEvent *evenement)
         disposer();
 }
 
-void ChoixMatieres::retranslate()
+void ChoixMatieres::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_recherche->definirExemple(l->t(TexteCommun::rechercherOuScanner));
-    m_valider->setText(l->t(TexteCommun::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
+    m_recherche->definirExemple(l.t(TexteCommun::rechercherOuScanner));
+    m_valider->setText(l.t(TexteCommun::ajouter) + QStringLiteral(" (") + QString::number(m_selection.size()) + u')');
     m_valider->setEnabled(!m_selection.empty());
     for (TuileMatiere *tuile : m_tuiles)
-        tuile->retranslate(*l);
+        tuile->retranslate(l);
 }
 
 QCoro::Task<> ChoixMatieres::charger()
@@ -238,7 +235,7 @@ QCoro::Task<> ChoixMatieres::charger()
         m_candidats.push_back(std::move(candidat));
     }
     m_charge = true;
-    retranslate();
+    rafraichir();
     disposer();
 }
 
@@ -280,7 +277,7 @@ void ChoixMatieres::basculer(const QString &articleId)
     else
         m_selection.erase(deja);
     (*tuile)->definirChoisie(choisie);
-    retranslate();
+    rafraichir();
 }
 
 void ChoixMatieres::valider()

@@ -47,7 +47,7 @@ protected:
 private:
     QCoro::Task<> charger();
     void disposer();
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void valider();
 
     Fournisseurs &m_fournisseurs;

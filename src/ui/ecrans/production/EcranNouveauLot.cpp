@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,19 +25,17 @@
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
 #include "ui/ecrans/production/ChoixConditionnement.h"
-#include "ui/ecrans/production/ChoixMatieres.h"
 #include "ui/ecrans/production/EcranFicheLot.h"
 #include "ui/ecrans/production/ListeCharges.h"
+#include "ui/ecrans/production/ListeMatieres.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/etat/Fournisseurs.h"
 #include "ui/theme/Couleurs.h"
-#include "ui/theme/Icones.h"
 #include "ui/theme/Style.h"
 #include "ui/widgets/ActionOccupee.h"
 #include "ui/widgets/BarreTitre.h"
 #include "ui/widgets/Bouton.h"
 #include "ui/widgets/BoutonDegrade.h"
-#include "ui/widgets/BoutonIcone.h"
 #include "ui/widgets/Carte.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/OutilsEcran.h"
@@ -124,8 +121,7 @@ EcranNouveauLot::EcranNouveauLot(Fournisseurs &fournisseurs, QWidget *parent)
     , m_conditionnement(new ChoixConditionnement(QStringLiteral("uniteLot"), m_saisieProduit))
     , m_titreMatieres(titrePanneau(this))
     , m_aucuneMatiere(new QLabel(this))
-    , m_listeMatieres(new QWidget(this))
-    , m_matieresDisposition(new QVBoxLayout(m_listeMatieres))
+    , m_listeMatieres(new ListeMatieres(fournisseurs, ListeMatieres::Saisie::Prevision, m_devise, std::nullopt, this))
     , m_ajouterMatieres(new Bouton(Bouton::Style::Contour, QString(), this))
     , m_titreCharges(titrePanneau(this))
     , m_charges(new ListeCharges(m_devise, Bouton::Style::Contour, this))
@@ -154,8 +150,6 @@ EcranNouveauLot::EcranNouveauLot(Fournisseurs &fournisseurs, QWidget *parent)
     m_aucuneMatiere->setObjectName(QStringLiteral("aucuneMatiere"));
     m_aucuneMatiere->setForegroundRole(QPalette::PlaceholderText);
     m_listeMatieres->setObjectName(QStringLiteral("matieresPrevues"));
-    m_matieresDisposition->setContentsMargins(0, 0, 0, 0);
-    m_matieresDisposition->setSpacing(Espace::m);
     m_ajouterMatieres->setObjectName(QStringLiteral("ajouterMatieres"));
     m_ajouterMatieres->definirIcone(QStringLiteral("add"));
     m_panneau->setObjectName(QStringLiteral("panneauCout"));
@@ -203,6 +197,7 @@ EcranNouveauLot::EcranNouveauLot(Fournisseurs &fournisseurs, QWidget *parent)
     bas->addWidget(m_creer);
 
     connect(m_ajouterMatieres, &Bouton::clicked, this, [this] { ajouterMatieres(); });
+    connect(m_listeMatieres, &ListeMatieres::change, this, &EcranNouveauLot::recalculer);
     connect(m_charges, &ListeCharges::change, this, &EcranNouveauLot::recalculer);
     recalculer();
     QTimer::singleShot(0, this, [this] { chargerProduits(); });
@@ -222,10 +217,7 @@ ChoixConditionnement *EcranNouveauLot::conditionnement() const
 
 QStringList EcranNouveauLot::matieres() const
 {
-    QStringList ids;
-    for (const Matiere &matiere : m_matieres)
-        ids.append(matiere.article.id);
-    return ids;
+    return m_listeMatieres->articles();
 }
 
 ListeCharges *EcranNouveauLot::charges() const
@@ -274,13 +266,7 @@ void EcranNouveauLot::retranslate(const L &l)
     m_ajouterMatieres->setText(l.t(TexteProduction::ajouterDesMatieres));
     m_titreCharges->setText(l.t(TexteProduction::chargesPrevues));
     m_charges->retranslate(l);
-    for (const Matiere &matiere : m_matieres) {
-        matiere.quantite->definirLibelle(
-            l.t(TexteCommun::quantite) + QStringLiteral(" (") + matiere.conditionnement.nom + u')');
-        matiere.prix->definirLibelle(l.t(TexteCommun::prix) + QStringLiteral(" (") + m_devise + u')');
-        if (auto *retirer = matiere.rangee->findChild<QToolButton *>())
-            libellerBoutonIcone(retirer, l.t(TexteCommun::supprimer));
-    }
+    m_listeMatieres->retranslate(l);
     m_libelleCout->setText(l.t(TexteProduction::coutPrevu));
     m_creer->setText(l.t(u"Créer la prévision", u"Create the plan", u"Unda mpango"));
     placerPanneau();
@@ -339,101 +325,21 @@ QCoro::Task<> EcranNouveauLot::choisirProduit(Article article)
 
 QCoro::Task<> EcranNouveauLot::ajouterMatieres()
 {
-    Navigateur *navigateur = Navigateur::de(this);
-    if (!navigateur)
-        co_return;
-    QPointer<EcranNouveauLot> moi(this);
-    QSet<QString> exclus;
-    for (const Matiere &matiere : m_matieres)
-        exclus.insert(matiere.article.id);
-    auto choix = navigateur->ouvrirFeuille(new ChoixMatieres(m_fournisseurs, std::move(exclus)));
-    const std::optional<std::vector<Article>> choisis = co_await std::move(choix);
-    if (!moi || !choisis)
-        co_return;
-    const RequetesProduction requetes(m_fournisseurs.baseProvider());
-    for (const Article &article : *choisis) {
-        std::optional<Conditionnement> base;
-        try {
-            auto lecture = requetes.conditionnementBase(article.id);
-            base = co_await std::move(lecture);
-        } catch (const std::exception &e) {
-            qWarning("Unité de base d'une matière : %s", e.what());
-        }
-        if (!moi)
-            co_return;
-        const bool deja = std::any_of(
-            m_matieres.begin(), m_matieres.end(), [&article](const Matiere &m) { return m.article.id == article.id; });
-        // A material without a base unit cannot be priced per unit: it is left out.
-        if (base && !deja)
-            ajouterMatiere(article, *base);
-    }
-    rafraichir();
-    recalculer();
-}
-
-void EcranNouveauLot::ajouterMatiere(const Article &article, const Conditionnement &conditionnement)
-{
-    auto *rangee = new QWidget(m_listeMatieres);
-    rangee->setObjectName(QStringLiteral("matiere_") + article.id);
-    auto *nom = new QLabel(article.nom, rangee);
-    nom->setObjectName(QStringLiteral("nom"));
-    nom->setFont(police(font(), Typo::Corps, QFont::DemiBold));
-    auto *quantite = new ChampTexte(QStringLiteral("quantiteMatiere_") + article.id, QString(), rangee);
-    auto *prix = new ChampTexte(QStringLiteral("prixMatiere_") + article.id, QString(), rangee);
-    for (ChampTexte *champ : { quantite, prix }) {
-        champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(champ, &ChampTexte::texteChange, this, &EcranNouveauLot::recalculer);
-    }
-    auto *retirer = new QToolButton(rangee);
-    retirer->setObjectName(QStringLiteral("retirerMatiere_") + article.id);
-    retirer->setAutoRaise(true);
-    retirer->setCursor(Qt::PointingHandCursor);
-    retirer->setIcon(Icones::icone(u"close", 20, themeCourant().texteSecondaire));
-    const QString id = article.id;
-    connect(retirer, &QToolButton::clicked, this, [this, id] { retirerMatiere(id); });
-
-    auto *champs = new QHBoxLayout;
-    champs->setSpacing(Espace::s);
-    champs->addWidget(quantite, 1);
-    champs->addWidget(prix, 1);
-    auto *milieu = new QVBoxLayout;
-    milieu->setSpacing(Espace::xs);
-    milieu->addWidget(nom);
-    milieu->addLayout(champs);
-    auto *ligne = new QHBoxLayout(rangee);
-    ligne->setContentsMargins(0, 0, 0, 0);
-    ligne->setSpacing(Espace::s);
-    ligne->addWidget(new Vignette(m_fournisseurs, article.photo, 44, rangee), 0, Qt::AlignTop);
-    ligne->addLayout(milieu, 1);
-    ligne->addWidget(retirer, 0, Qt::AlignTop);
-    m_matieresDisposition->addWidget(rangee);
-    m_matieres.push_back({ article, conditionnement, rangee, nom, quantite, prix });
-}
-
-void EcranNouveauLot::retirerMatiere(const QString &articleId)
-{
-    const auto it = std::find_if(
-        m_matieres.begin(), m_matieres.end(), [&articleId](const Matiere &m) { return m.article.id == articleId; });
-    if (it == m_matieres.end())
-        return;
-    it->rangee->hide();
-    it->rangee->deleteLater();
-    m_matieres.erase(it);
-    recalculer();
+    return m_listeMatieres->choisir();
 }
 
 void EcranNouveauLot::recalculer()
 {
     std::int64_t cout = 0;
-    for (const Matiere &matiere : m_matieres)
+    for (const ListeMatieres::Matiere &matiere : m_listeMatieres->matieres())
         cout =
             sommeSaturee(cout, Production::montantMatiere(matiere.quantite->texte(), matiere.prix->texte(), m_devise));
     for (const Production::ChargeSaisie &charge : m_charges->charges())
         cout = sommeSaturee(cout, charge.montant);
     m_coutPrevu = cout;
     m_cout->setText(Production::montant(cout, m_devise));
-    m_aucuneMatiere->setVisible(m_matieres.empty());
-    m_listeMatieres->setVisible(!m_matieres.empty());
+    m_aucuneMatiere->setVisible(m_listeMatieres->matieres().empty());
+    m_listeMatieres->setVisible(!m_listeMatieres->matieres().empty());
 }
 
 void EcranNouveauLot::definirErreur(std::optional<QString> erreur)
@@ -463,7 +369,7 @@ QCoro::Task<> EcranNouveauLot::creer()
     m_creer->definirOccupe(true);
 
     QList<LigneLot> lignes;
-    for (const Matiere &matiere : m_matieres) {
+    for (const ListeMatieres::Matiere &matiere : m_listeMatieres->matieres()) {
         const std::optional<Decimal> quantite = Production::lireQuantite(matiere.quantite->texte());
         if (!quantite || quantite->signe() <= 0)
             continue;

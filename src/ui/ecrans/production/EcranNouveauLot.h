@@ -15,9 +15,9 @@ class ChampTexte;
 class ChoixConditionnement;
 class Fournisseurs;
 class ListeCharges;
+class ListeMatieres;
 class QHBoxLayout;
 class QLabel;
-class QVBoxLayout;
 class TuileProduit;
 
 // The planning of a production batch: the finished product, the target quantity and its packaging, the planned
@@ -52,18 +52,7 @@ protected:
     void resizeEvent(QResizeEvent *evenement) override;
 
 private:
-    struct Matiere {
-        Article article;
-        Conditionnement conditionnement;
-        QWidget *rangee;
-        QLabel *nom;
-        ChampTexte *quantite;
-        ChampTexte *prix;
-    };
-
     QCoro::Task<> chargerProduits();
-    void ajouterMatiere(const Article &article, const Conditionnement &conditionnement);
-    void retirerMatiere(const QString &articleId);
     void recalculer();
     void definirErreur(std::optional<QString> erreur);
     void placerPanneau();
@@ -78,8 +67,7 @@ private:
     ChoixConditionnement *const m_conditionnement;
     QLabel *const m_titreMatieres;
     QLabel *const m_aucuneMatiere;
-    QWidget *const m_listeMatieres;
-    QVBoxLayout *const m_matieresDisposition;
+    ListeMatieres *const m_listeMatieres;
     Bouton *const m_ajouterMatieres;
     QLabel *const m_titreCharges;
     ListeCharges *const m_charges;
@@ -90,7 +78,6 @@ private:
     BoutonDegrade *const m_creer;
     std::vector<TuileProduit *> m_tuiles;
     std::optional<Article> m_produit;
-    std::vector<Matiere> m_matieres;
     std::optional<QString> m_texteErreur;
     std::int64_t m_coutPrevu = 0;
     bool m_occupe = false;

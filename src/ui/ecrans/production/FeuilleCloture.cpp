@@ -89,7 +89,7 @@ FeuilleCloture::FeuilleCloture(Fournisseurs &fournisseurs, Lot lot, std::int64_t
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->addWidget(m_cadre);
 
-    retranslate();
+    rafraichir();
     QTimer::singleShot(0, this, [this] { charger(); });
 }
 
@@ -119,26 +119,23 @@ void FeuilleCloture::changeEvent(QEvent *evenement)
 {
     Traduisible::changeEvent(evenement);
     if (evenement->type() == QEvent::ParentChange)
-        retranslate();
+        rafraichir();
 }
 
-void FeuilleCloture::retranslate()
+void FeuilleCloture::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_cadre->definirTitre(l->t(TexteProduction::cloturerLot));
-    m_quantite->definirLibelle(l->t(TexteProduction::quantiteObtenue));
-    m_conditionnement->definirLibelle(l->t(TexteProduction::conditionnement));
-    m_titreCharges->setText(l->t(TexteProduction::chargesDuLot));
-    m_services->setText(l->t(u"Déjà compté via les achats rattachés : ",
+    m_cadre->definirTitre(l.t(TexteProduction::cloturerLot));
+    m_quantite->definirLibelle(l.t(TexteProduction::quantiteObtenue));
+    m_conditionnement->definirLibelle(l.t(TexteProduction::conditionnement));
+    m_titreCharges->setText(l.t(TexteProduction::chargesDuLot));
+    m_services->setText(l.t(u"Déjà compté via les achats rattachés : ",
                             u"Already counted through linked purchases: ",
                             u"Tayari imehesabiwa kupitia manunuzi: ")
         + Production::montant(m_servicesAchetes, m_devise)
-        + l->t(u" (ne le ressaisissez pas).", u" (do not enter it again).", u" (usiiweke tena)."));
-    m_charges->retranslate(*l);
-    m_libellePertes->definir(l->t(u"Pertes (facultatif)", u"Losses (optional)", u"Hasara (si lazima)"), false);
-    m_valider->setText(l->t(TexteProduction::cloturerLot));
+        + l.t(u" (ne le ressaisissez pas).", u" (do not enter it again).", u" (usiiweke tena)."));
+    m_charges->retranslate(l);
+    m_libellePertes->definir(l.t(u"Pertes (facultatif)", u"Losses (optional)", u"Hasara (si lazima)"), false);
+    m_valider->setText(l.t(TexteProduction::cloturerLot));
 }
 
 void FeuilleCloture::definirErreur(std::optional<QString> erreur)
@@ -150,7 +147,7 @@ void FeuilleCloture::definirErreur(std::optional<QString> erreur)
 QCoro::Task<> FeuilleCloture::charger()
 {
     // Shown by now, under the window's language.
-    retranslate();
+    rafraichir();
     QPointer<FeuilleCloture> moi(this);
     std::vector<Conditionnement> conditionnements;
     try {

@@ -45,7 +45,7 @@ protected:
 private:
     QCoro::Task<> charger();
     void definirErreur(std::optional<QString> erreur);
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     Fournisseurs &m_fournisseurs;
     const Lot m_lot;

@@ -1,13 +1,11 @@
 #include "ui/ecrans/production/FeuilleConsommation.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "domaine/Erreurs.h"
 #include "domaine/Format.h"
@@ -20,7 +18,7 @@
 #include "l10n/TextesCommuns.h"
 #include "ui/MessageErreur.h"
 #include "ui/Navigateur.h"
-#include "ui/ecrans/production/ChoixMatieres.h"
+#include "ui/ecrans/production/ListeMatieres.h"
 #include "ui/ecrans/production/StatutLot.h"
 #include "ui/ecrans/production/TextesProduction.h"
 #include "ui/etat/Fournisseurs.h"
@@ -32,7 +30,6 @@
 #include "ui/widgets/CadreFeuille.h"
 #include "ui/widgets/ChampTexte.h"
 #include "ui/widgets/OutilsEcran.h"
-#include "ui/widgets/Vignette.h"
 
 using nlohmann::ordered_json;
 
@@ -45,8 +42,8 @@ FeuilleConsommation::FeuilleConsommation(
     , m_contenu(new QWidget)
     , m_cadre(new CadreFeuille(QString(), m_contenu, this))
     , m_chargement(new QLabel(m_contenu))
-    , m_liste(new QWidget(m_contenu))
-    , m_listeDisposition(new QVBoxLayout(m_liste))
+    , m_liste(
+          new ListeMatieres(fournisseurs, ListeMatieres::Saisie::Consommation, QString(), m_lot.agenceId, m_contenu))
     , m_ajouter(new Bouton(Bouton::Style::Texte, QString(), m_contenu))
     , m_erreur(new QLabel(m_contenu))
     , m_valider(new BoutonDegrade(
@@ -57,8 +54,6 @@ FeuilleConsommation::FeuilleConsommation(
     m_chargement->setText(QStringLiteral("…"));
     m_chargement->setAlignment(Qt::AlignCenter);
     m_liste->setObjectName(QStringLiteral("lignesConsommation"));
-    m_listeDisposition->setContentsMargins(0, 0, 0, 0);
-    m_listeDisposition->setSpacing(Espace::m);
     m_ajouter->setObjectName(QStringLiteral("ajouterMatieres"));
     m_ajouter->definirIcone(QStringLiteral("add"));
     m_erreur->setObjectName(QStringLiteral("erreurConsommation"));
@@ -82,7 +77,7 @@ FeuilleConsommation::FeuilleConsommation(
     disposition->addWidget(m_cadre);
 
     connect(m_ajouter, &Bouton::clicked, this, [this] { plus(); });
-    retranslate();
+    rafraichir();
     // Once the sheet exists: its planned materials.
     QTimer::singleShot(0, this, [this] { charger(); });
 }
@@ -101,10 +96,7 @@ bool FeuilleConsommation::occupe() const
 
 QStringList FeuilleConsommation::articles() const
 {
-    QStringList ids;
-    for (const Ligne &ligne : m_lignes)
-        ids.append(ligne.article.id);
-    return ids;
+    return m_liste->articles();
 }
 
 std::optional<QString> FeuilleConsommation::erreur() const
@@ -116,28 +108,15 @@ void FeuilleConsommation::changeEvent(QEvent *evenement)
 {
     Traduisible::changeEvent(evenement);
     if (evenement->type() == QEvent::ParentChange)
-        retranslate();
+        rafraichir();
 }
 
-void FeuilleConsommation::retranslate()
+void FeuilleConsommation::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_cadre->definirTitre(l->t(TexteProduction::saisirConsommations));
-    m_ajouter->setText(l->t(TexteProduction::ajouterDesMatieres));
-    m_valider->setText(l->t(TexteCommun::enregistrer));
-    for (const Ligne &ligne : m_lignes)
-        ecrireStock(ligne);
-}
-
-void FeuilleConsommation::ecrireStock(const Ligne &ligne)
-{
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    ligne.stock->setText(
-        l->t(TexteProduction::stock) + Production::quantiteEtUnite(ligne.quantiteStock, ligne.article.uniteBase));
+    m_cadre->definirTitre(l.t(TexteProduction::saisirConsommations));
+    m_ajouter->setText(l.t(TexteProduction::ajouterDesMatieres));
+    m_valider->setText(l.t(TexteCommun::enregistrer));
+    m_liste->retranslate(l);
 }
 
 void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
@@ -149,7 +128,7 @@ void FeuilleConsommation::definirErreur(std::optional<QString> erreur)
 QCoro::Task<> FeuilleConsommation::charger()
 {
     // Shown by now, under the window's language.
-    retranslate();
+    rafraichir();
     QPointer<FeuilleConsommation> moi(this);
     const std::vector<ordered_json> prevues = m_lignesPrevues;
     for (const ordered_json &entree : prevues) {
@@ -160,7 +139,7 @@ QCoro::Task<> FeuilleConsommation::charger()
             continue;
         const QString conditionnementId = Details::texte(entree, "conditionnement_id");
         QCoro::Task<> ajout =
-            ajouterLigne(articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
+            m_liste->ajouter(articleId, conditionnementId.isEmpty() ? std::nullopt : std::optional(conditionnementId));
         co_await std::move(ajout);
         if (!moi)
             co_return;
@@ -169,103 +148,9 @@ QCoro::Task<> FeuilleConsommation::charger()
     m_chargement->hide();
 }
 
-QCoro::Task<> FeuilleConsommation::ajouterLigne(QString articleId, std::optional<QString> conditionnementId)
-{
-    const auto deja = [&articleId](const Ligne &ligne) {
-        return ligne.article.id == articleId;
-    };
-    if (std::any_of(m_lignes.begin(), m_lignes.end(), deja))
-        co_return;
-    QPointer<FeuilleConsommation> moi(this);
-    const RequetesProduction requetes(m_fournisseurs.baseProvider());
-    std::optional<Article> article;
-    std::optional<Conditionnement> conditionnement;
-    try {
-        auto lectureArticle = requetes.article(articleId);
-        article = co_await std::move(lectureArticle);
-        if (conditionnementId) {
-            auto lecture = requetes.conditionnement(*conditionnementId);
-            conditionnement = co_await std::move(lecture);
-        } else {
-            auto lecture = requetes.conditionnementBase(articleId);
-            conditionnement = co_await std::move(lecture);
-        }
-    } catch (const std::exception &e) {
-        qWarning("Matière consommée : %s", e.what());
-        co_return;
-    }
-    // A material no longer on the device has no line.
-    if (!moi || !article || !conditionnement || std::any_of(m_lignes.begin(), m_lignes.end(), deja))
-        co_return;
-
-    auto *rangee = new QWidget(m_liste);
-    rangee->setObjectName(QStringLiteral("ligne_") + articleId);
-    auto *nom = new QLabel(article->nom, rangee);
-    nom->setObjectName(QStringLiteral("nom"));
-    nom->setFont(police(font(), Typo::Corps, QFont::DemiBold));
-    nom->setWordWrap(true);
-    auto *stock = new QLabel(rangee);
-    stock->setObjectName(QStringLiteral("stock"));
-    stock->setFont(police(font(), Typo::Legende));
-    auto *champ = new ChampTexte(QStringLiteral("consommation_") + articleId, QString(), rangee);
-    champ->definirLibelle(conditionnement->nom);
-    champ->editeur()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    champ->setFixedWidth(110);
-    auto *textes = new QVBoxLayout;
-    textes->setSpacing(2);
-    textes->addWidget(nom);
-    textes->addWidget(stock);
-    auto *ligne = new QHBoxLayout(rangee);
-    ligne->setContentsMargins(0, 0, 0, 0);
-    ligne->setSpacing(Espace::m);
-    ligne->addWidget(new Vignette(m_fournisseurs, article->photo, 44, rangee), 0, Qt::AlignVCenter);
-    ligne->addLayout(textes, 1);
-    ligne->addWidget(champ);
-    m_listeDisposition->addWidget(rangee);
-    m_lignes.push_back({ *article, *conditionnement, champ, stock, QStringLiteral("0") });
-    ecrireStock(m_lignes.back());
-    lireStock(articleId);
-}
-
-QCoro::Task<> FeuilleConsommation::lireStock(QString articleId)
-{
-    QPointer<FeuilleConsommation> moi(this);
-    std::optional<Solde> solde;
-    try {
-        auto lecture = RequetesProduction(m_fournisseurs.baseProvider()).solde(m_lot.agenceId, articleId);
-        solde = co_await std::move(lecture);
-    } catch (const std::exception &e) {
-        qWarning("Stock d'une matière : %s", e.what());
-    }
-    if (!moi || !solde)
-        co_return;
-    for (Ligne &ligne : m_lignes) {
-        if (ligne.article.id == articleId) {
-            ligne.quantiteStock = solde->quantite;
-            ecrireStock(ligne);
-        }
-    }
-}
-
 QCoro::Task<> FeuilleConsommation::plus()
 {
-    Navigateur *navigateur = Navigateur::de(this);
-    if (!navigateur)
-        co_return;
-    QPointer<FeuilleConsommation> moi(this);
-    QSet<QString> exclus;
-    for (const Ligne &ligne : m_lignes)
-        exclus.insert(ligne.article.id);
-    auto choix = navigateur->ouvrirFeuille(new ChoixMatieres(m_fournisseurs, std::move(exclus)));
-    const std::optional<std::vector<Article>> choisis = co_await std::move(choix);
-    if (!moi || !choisis)
-        co_return;
-    for (const Article &article : *choisis) {
-        QCoro::Task<> ajout = ajouterLigne(article.id, std::nullopt);
-        co_await std::move(ajout);
-        if (!moi)
-            co_return;
-    }
+    return m_liste->choisir();
 }
 
 QCoro::Task<> FeuilleConsommation::valider()
@@ -278,14 +163,14 @@ QCoro::Task<> FeuilleConsommation::valider()
     if (!l)
         co_return;
     QList<LigneConsommation> lignes;
-    for (const Ligne &ligne : m_lignes) {
-        const Production::SaisieConsommation saisie = Production::lireConsommation(ligne.champ->texte());
+    for (const ListeMatieres::Matiere &ligne : m_liste->matieres()) {
+        const Production::SaisieConsommation saisie = Production::lireConsommation(ligne.quantite->texte());
         if (saisie.etat == Production::SaisieConsommation::Etat::Illisible) {
             definirErreur(l->t(u"Quantité illisible pour %1 : saisissez un nombre supérieur à 0.",
                                u"Unreadable quantity for %1: enter a number above 0.",
                                u"Kiasi hakisomeki kwa %1: weka namba kubwa kuliko 0.")
                               .arg(ligne.article.nom));
-            ligne.champ->editeur()->setFocus(Qt::OtherFocusReason);
+            ligne.quantite->editeur()->setFocus(Qt::OtherFocusReason);
             co_return;
         }
         if (saisie.etat == Production::SaisieConsommation::Etat::Positive)

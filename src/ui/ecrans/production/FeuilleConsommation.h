@@ -5,8 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "donnees/base/tables/ArticlesTable.h"
-#include "donnees/base/tables/ConditionnementsTable.h"
 #include "donnees/base/tables/LotsTable.h"
 #include "ui/widgets/Traduisible.h"
 
@@ -15,10 +13,9 @@
 class Bouton;
 class BoutonDegrade;
 class CadreFeuille;
-class ChampTexte;
 class Fournisseurs;
+class ListeMatieres;
 class QLabel;
-class QVBoxLayout;
 
 // The bottom sheet that records what a running batch consumed: one line per planned material (in its planned
 // packaging), more through the raw-material picker, each with the agency's stock for information. "Enregistrer"
@@ -51,21 +48,9 @@ protected:
     void changeEvent(QEvent *evenement) override;
 
 private:
-    struct Ligne {
-        Article article;
-        Conditionnement conditionnement;
-        ChampTexte *champ;
-        QLabel *stock;
-        QString quantiteStock; // base units at the batch's agency
-    };
-
     QCoro::Task<> charger();
-    // One line for the article in that packaging (its base one without), unless it is already listed.
-    QCoro::Task<> ajouterLigne(QString articleId, std::optional<QString> conditionnementId);
-    QCoro::Task<> lireStock(QString articleId);
-    void ecrireStock(const Ligne &ligne);
     void definirErreur(std::optional<QString> erreur);
-    void retranslate() override;
+    void retranslate(const L &l) override;
 
     Fournisseurs &m_fournisseurs;
     const Lot m_lot;
@@ -73,12 +58,10 @@ private:
     QWidget *const m_contenu;
     CadreFeuille *const m_cadre;
     QLabel *const m_chargement;
-    QWidget *const m_liste;
-    QVBoxLayout *const m_listeDisposition;
+    ListeMatieres *const m_liste;
     Bouton *const m_ajouter;
     QLabel *const m_erreur;
     BoutonDegrade *const m_valider;
-    std::vector<Ligne> m_lignes;
     std::optional<QString> m_texteErreur;
     bool m_charge = false;
     bool m_occupe = false;

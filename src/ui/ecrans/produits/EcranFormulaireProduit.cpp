@@ -316,7 +316,7 @@ EcranFormulaireProduit::~EcranFormulaireProduit() = default;
 
 bool EcranFormulaireProduit::enregistrement() const
 {
-    return m_enregistrement;
+    return m_occupe;
 }
 
 std::optional<QString> EcranFormulaireProduit::erreur() const
@@ -479,9 +479,9 @@ void EcranFormulaireProduit::montrerErreursChamps(const std::exception_ptr &erre
 QCoro::Task<> EcranFormulaireProduit::enregistrer()
 {
     // Held before the first wait, so a second press meanwhile does nothing.
-    ActionOccupee action(this, m_enregistrement, [this] {
-        m_enregistrer->definirOccupe(m_enregistrement);
-        m_enregistrer->setEnabled(!m_enregistrement);
+    ActionOccupee action(this, m_occupe, [this] {
+        m_enregistrer->definirOccupe(m_occupe);
+        m_enregistrer->setEnabled(!m_occupe);
     });
     if (action.refusee())
         co_return;

@@ -113,7 +113,7 @@ private:
     QByteArray m_photo;
     QString m_nomPhoto;
     Message m_message;
-    bool m_enregistrement = false;
+    bool m_occupe = false;
 };
 
 constexpr Texte texteAjouterProduit{ u"Ajouter un produit", u"Add a product", u"Ongeza bidhaa" };

@@ -72,7 +72,7 @@ void DialogueSuppression::confirmer()
 void DialogueSuppression::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    retranslate();
+    rafraichir();
     m_champ->editeur()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -85,32 +85,29 @@ void DialogueSuppression::hideEvent(QHideEvent *evenement)
     QWidget::hideEvent(evenement);
 }
 
-void DialogueSuppression::retranslate()
+void DialogueSuppression::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_titre->setText(l->t(u"Supprimer votre compte ?", u"Delete your account?", u"Futa akaunti yako?"));
+    m_titre->setText(l.t(u"Supprimer votre compte ?", u"Delete your account?", u"Futa akaunti yako?"));
     m_message->setText(
-        l->t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les "
-             u"ventes "
-             u"déjà enregistrées restent dans les registres de l'entreprise, sans votre nom. Les opérations pas encore "
-             u"envoyées seront perdues.",
+        l.t(u"Votre nom, votre e-mail et votre numéro seront effacés, et vous ne pourrez plus vous connecter. Les "
+            u"ventes "
+            u"déjà enregistrées restent dans les registres de l'entreprise, sans votre nom. Les opérations pas encore "
+            u"envoyées seront perdues.",
             u"Your name, e-mail and phone number will be erased and you will no longer be able to sign in. Sales "
             u"already recorded stay in the company's records, without your name. Operations not yet sent will be lost.",
             u"Jina lako, barua pepe na namba ya simu vitafutwa, na hutaweza kuingia tena. Mauzo yaliyokwisha "
             u"rekodiwa yanabaki kwenye kumbukumbu za kampuni, bila jina lako. Operesheni ambazo bado hazijatumwa "
             u"zitapotea.")
         + QStringLiteral("\n\n")
-        + l->t(u"Si vous êtes propriétaire, vos entreprises seront suspendues et leurs données supprimées dans les 30 "
-               u"jours.",
+        + l.t(u"Si vous êtes propriétaire, vos entreprises seront suspendues et leurs données supprimées dans les 30 "
+              u"jours.",
             u"If you are the owner, your companies will be suspended and their data deleted within 30 days.",
             u"Ikiwa wewe ni mmiliki, kampuni zako zitasimamishwa na data zake kufutwa ndani ya siku 30.")
         + QStringLiteral("\n\n")
-        + l->t(u"Saisissez votre mot de passe pour confirmer.",
+        + l.t(u"Saisissez votre mot de passe pour confirmer.",
             u"Enter your password to confirm.",
             u"Weka nenosiri lako kuthibitisha."));
-    m_champ->definirLibelle(l->t(TexteCommun::motDePasse));
+    m_champ->definirLibelle(l.t(TexteCommun::motDePasse));
     m_boutons->definirLibelles(
-        l->t(TexteCommun::annuler), l->t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
+        l.t(TexteCommun::annuler), l.t(u"Supprimer définitivement", u"Delete permanently", u"Futa kabisa"));
 }

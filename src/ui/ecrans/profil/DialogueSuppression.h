@@ -30,7 +30,7 @@ protected:
     void hideEvent(QHideEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void confirmer();
 
     LibelleMasquable *const m_titre;

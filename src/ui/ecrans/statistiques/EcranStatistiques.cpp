@@ -296,7 +296,7 @@ bool EcranStatistiques::modeIntervalle() const
 
 bool EcranStatistiques::chargement() const
 {
-    return m_chargement;
+    return m_occupe;
 }
 
 const std::optional<Statistiques> &EcranStatistiques::donnees() const
@@ -354,7 +354,7 @@ QCoro::Task<> EcranStatistiques::charger()
     const QList<int> choisies = annees();
     const int du = m_moisDu;
     const int au = m_moisAu;
-    m_chargement = true;
+    m_occupe = true;
     m_erreur.reset();
     rafraichir();
 
@@ -376,7 +376,7 @@ QCoro::Task<> EcranStatistiques::charger()
         const L *l = L::chercher(this);
         m_erreur = messageErreur(erreur, l ? l->t(TexteCommun::internetNecessaire) : QString(), "Statistiques");
     }
-    m_chargement = false;
+    m_occupe = false;
     rafraichir();
 }
 
@@ -401,7 +401,7 @@ void EcranStatistiques::retranslate(const L &l)
 
     definirTitre(l.t(TexteCommun::statistiques));
     m_actualiser->setText(l.t(TexteCommun::actualiser));
-    m_actualiser->definirOccupe(m_chargement);
+    m_actualiser->definirOccupe(m_occupe);
     m_modeUnMois->setText(l.t(u"Un mois", u"One month", u"Mwezi mmoja"));
     m_modeIntervalleBouton->setText(l.t(u"De … à …", u"From … to …", u"Kuanzia … hadi …"));
     m_modeUnMois->setChecked(!m_modeIntervalle);
@@ -422,7 +422,7 @@ void EcranStatistiques::retranslate(const L &l)
         bouton->definir(fond, texte, borne || dedans);
     }
 
-    m_progression->setVisible(m_chargement && !m_donnees);
+    m_progression->setVisible(m_occupe && !m_donnees);
     m_texteErreur->setVisible(m_erreur.has_value());
     m_texteErreur->setText(m_erreur.value_or(QString()));
     m_resultats->setVisible(m_donnees.has_value());

@@ -67,7 +67,7 @@ private:
     bool m_attenteFin = false;
     std::optional<Statistiques> m_donnees;
     std::optional<QString> m_erreur;
-    bool m_chargement = false;
+    bool m_occupe = false;
     quint64 m_generation = 0; // of the latest load
     bool m_meilleursAJour = false;
 

@@ -149,7 +149,7 @@ const std::optional<QList<Utilisateur>> &EcranUtilisateurs::utilisateurs() const
 
 bool EcranUtilisateurs::chargement() const
 {
-    return m_chargement;
+    return m_occupe;
 }
 
 bool EcranUtilisateurs::connecte() const
@@ -187,10 +187,10 @@ void EcranUtilisateurs::retranslate(const L &l)
 void EcranUtilisateurs::actualiser()
 {
     const bool enLigne = connecte();
-    m_actualiser->setEnabled(!m_chargement);
+    m_actualiser->setEnabled(!m_occupe);
     m_horsLigne->setVisible(!enLigne);
     m_ajouter->setVisible(enLigne && m_utilisateurs.has_value());
-    m_progression->setVisible(m_chargement && !m_utilisateurs);
+    m_progression->setVisible(m_occupe && !m_utilisateurs);
     m_carteErreur->setVisible(m_erreur.has_value());
     m_messageErreur->setText(m_erreur.value_or(QString()));
     m_vide->setVisible(m_utilisateurs && m_utilisateurs->isEmpty());
@@ -286,7 +286,7 @@ QCoro::Task<> EcranUtilisateurs::charger()
 {
     QPointer<EcranUtilisateurs> moi(this);
     ClientApi &api = m_fournisseurs.apiProvider();
-    m_chargement = true;
+    m_occupe = true;
     m_erreur.reset();
     actualiser();
 
@@ -321,7 +321,7 @@ QCoro::Task<> EcranUtilisateurs::charger()
         const L *l = L::chercher(this);
         m_erreur = messageErreur(erreur, l ? l->t(textePasDeConnexion) : QString(), "Utilisateurs");
     }
-    m_chargement = false;
+    m_occupe = false;
     actualiser();
 }
 

@@ -63,5 +63,5 @@ private:
     QList<EntreeChoix> m_roles;
     QList<EntreeChoix> m_agences;
     std::optional<QString> m_erreur;
-    bool m_chargement = false;
+    bool m_occupe = false;
 };

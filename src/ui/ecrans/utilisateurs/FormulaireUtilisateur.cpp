@@ -184,7 +184,7 @@ FormulaireUtilisateur::FormulaireUtilisateur(ClientApi &api,
             m_roleId = id.toString();
     });
     connect(m_boutons, &BoutonsDialogue::annule, this, [this] {
-        if (m_enregistrement)
+        if (m_occupe)
             return;
         if (auto *navigateur = Navigateur::de(this))
             navigateur->fermer(this);
@@ -209,7 +209,7 @@ bool FormulaireUtilisateur::nouveau() const
 
 bool FormulaireUtilisateur::enregistrement() const
 {
-    return m_enregistrement;
+    return m_occupe;
 }
 
 const QStringList &FormulaireUtilisateur::agencesCochees() const
@@ -242,7 +242,7 @@ void FormulaireUtilisateur::cocher(const QString &id, bool coche)
 void FormulaireUtilisateur::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    retranslate();
+    rafraichir();
     if (nouveau())
         m_nom->editeur()->setFocus(Qt::OtherFocusReason);
 }
@@ -255,28 +255,25 @@ void FormulaireUtilisateur::hideEvent(QHideEvent *evenement)
     QWidget::hideEvent(evenement);
 }
 
-void FormulaireUtilisateur::retranslate()
+void FormulaireUtilisateur::retranslate(const L &l)
 {
-    const L *l = L::chercher(this);
-    if (!l)
-        return;
-    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l->t(TexteCommun::nouvelUtilisateur));
-    m_nom->definirLibelle(l->t(TexteCommun::nomComplet));
-    m_email->definirLibelle(l->t(TexteCommun::email));
+    m_titre->setText(m_utilisateur ? m_utilisateur->nom : l.t(TexteCommun::nouvelUtilisateur));
+    m_nom->definirLibelle(l.t(TexteCommun::nomComplet));
+    m_email->definirLibelle(l.t(TexteCommun::email));
     m_email->definirExemple(
-        l->t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
-    m_telephone->definirLibelle(l->t(u"Téléphone (facultatif)", u"Phone (optional)", u"Simu (si lazima)"));
-    m_motDePasse->definirLibelle(l->t(
+        l.t(u"ex. : awa.diop@exemple.com", u"e.g. awa.diop@example.com", u"mf. awa.diop@mfano.com"));
+    m_telephone->definirLibelle(l.t(u"Téléphone (facultatif)", u"Phone (optional)", u"Simu (si lazima)"));
+    m_motDePasse->definirLibelle(l.t(
         u"Mot de passe (8 caractères au moins)", u"Password (at least 8 characters)", u"Nenosiri (angalau herufi 8)"));
-    m_motDePasse->definirAide(l->t(u"Ignoré si la personne a déjà un compte Zendaro.",
+    m_motDePasse->definirAide(l.t(u"Ignoré si la personne a déjà un compte Zendaro.",
         u"Ignored if the person already has a Zendaro account.",
         u"Hupuuzwa ikiwa mtu tayari ana akaunti ya Zendaro."));
-    m_libelleRole->definir(l->t(u"Rôle", u"Role", u"Jukumu"), false);
-    m_titreAgences->setText(l->t(u"Agences autorisées", u"Allowed branches", u"Matawi yanayoruhusiwa"));
-    m_aideAgences->setText(l->t(u"Aucune case cochée = toutes les agences.",
+    m_libelleRole->definir(l.t(u"Rôle", u"Role", u"Jukumu"), false);
+    m_titreAgences->setText(l.t(u"Agences autorisées", u"Allowed branches", u"Matawi yanayoruhusiwa"));
+    m_aideAgences->setText(l.t(u"Aucune case cochée = toutes les agences.",
         u"No box ticked = all branches.",
         u"Usipochagua chochote = matawi yote."));
-    m_boutons->definirLibelles(l->t(TexteCommun::annuler), l->t(TexteCommun::enregistrer));
+    m_boutons->definirLibelles(l.t(TexteCommun::annuler), l.t(TexteCommun::enregistrer));
     actualiser();
 }
 
@@ -304,14 +301,14 @@ void FormulaireUtilisateur::actualiser()
     m_messageGeneral->setText(m_general.value_or(QString()));
     m_messageGeneral->setStyleSheet(couleurErreur);
     m_messageGeneral->setVisible(m_general.has_value());
-    m_boutons->action()->definirOccupe(m_enregistrement);
-    m_boutons->action()->setEnabled(!m_enregistrement);
-    m_boutons->annuler()->setEnabled(!m_enregistrement);
+    m_boutons->action()->definirOccupe(m_occupe);
+    m_boutons->action()->setEnabled(!m_occupe);
+    m_boutons->annuler()->setEnabled(!m_occupe);
 }
 
 QCoro::Task<> FormulaireUtilisateur::enregistrer()
 {
-    if (m_enregistrement)
+    if (m_occupe)
         co_return;
     const L *l = L::chercher(this);
     if (!l)
@@ -328,7 +325,7 @@ QCoro::Task<> FormulaireUtilisateur::enregistrer()
     const QString pasDeConnexion = l->t(textePasDeConnexion);
     QPointer<FormulaireUtilisateur> moi(this);
     ClientApi &api = m_api;
-    ActionOccupee action(this, m_enregistrement);
+    ActionOccupee action(this, m_occupe);
     m_general.reset();
     m_erreurs.clear();
     actualiser();

@@ -58,7 +58,7 @@ protected:
     void showEvent(QShowEvent *evenement) override;
 
 private:
-    void retranslate() override;
+    void retranslate(const L &l) override;
     void actualiser();
     void cocher(const QString &id, bool coche);
 
@@ -88,6 +88,6 @@ private:
     QStringList m_agences;
     Erreurs m_erreurs;
     std::optional<QString> m_general;
-    bool m_enregistrement = false;
+    bool m_occupe = false;
     bool m_motDePasseVisible = false;
 };
