@@ -72,8 +72,9 @@ template <class T> QCoro::Task<> recevoir(QCoro::Task<T> tache, std::optional<T>
     sortie->emplace(co_await std::move(tache));
 }
 
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-template <class F> bool attendreQue(F condition, int millisecondes = 5000)
+// Runs the event loop until the condition holds or the time is up; returns the condition. The default bound only
+// stops a test that hangs: a loaded machine can take seconds over a server round trip and a redraw.
+template <class F> bool attendreQue(F condition, int millisecondes = 20000)
 {
     QDeadlineTimer fin(millisecondes);
     while (!condition()) {
