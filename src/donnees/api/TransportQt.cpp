@@ -109,12 +109,16 @@ QCoro::Task<ReponseHttp> TransportQt::envoyer(RequeteHttp requete)
         demande.setRawHeader(nom, valeur);
 
     // sslErrors() is deliberately left unanswered: a certificate error ends the request.
-    std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(
-        m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
-    // The buffer size reaches Qt's network thread only once the request has started there, which a request with a
-    // body (the empty one of a GET included) does from the event loop: set now, it would be lost and the network
-    // thread would read the answer as fast as it comes, whatever the reader takes. So it is set again just after that
-    // start, queued behind it.
+    // The buffer size reaches Qt's network thread only once the request has started there. A request without a body
+    // starts inside this call, so the size set just below follows its start at once; one with a body (even an empty
+    // one) starts from the event loop, where the size set now would be lost and the network thread would read the
+    // answer as fast as it comes, whatever the reader takes. So it is also set again just after that start, queued
+    // behind it. A GET goes without a body: under load a whole turn of the event loop between its start and the
+    // queued size was enough for an endless answer to be read in full.
+    const bool sansCorps = requete.corps.isEmpty() && (requete.methode == "GET" || requete.methode == "HEAD");
+    std::unique_ptr<QNetworkReply, SupprimerPlusTard> reponse(sansCorps
+            ? m_reseau.sendCustomRequest(demande, requete.methode)
+            : m_reseau.sendCustomRequest(demande, requete.methode, requete.corps));
     reponse->setReadBufferSize(tamponLecture);
     QMetaObject::invokeMethod(
         reponse.get(), [r = reponse.get()] { r->setReadBufferSize(tamponLecture); }, Qt::QueuedConnection);
